@@ -1,0 +1,92 @@
+#pragma once
+// Typed text identifiers: the kind parameter exists only at compile time, the value is the text.
+#include "text/text.hpp"
+
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace zgraph {
+
+/// Marker kinds that give identifiers their type.
+struct Node_ {
+    friend bool operator==(const Node_&, const Node_&) = default;
+};
+struct NodeType_ {
+    friend bool operator==(const NodeType_&, const NodeType_&) = default;
+};
+struct GroupType_ {
+    friend bool operator==(const GroupType_&, const GroupType_&) = default;
+};
+
+template <typename T>
+struct BaseEdge;
+struct Group;
+struct AttributeDefinition;
+struct Notation;
+struct TransformStep;
+
+template <typename T>
+struct Identifier {
+    std::string id;
+
+    Identifier() = default;
+    /// From a text literal.
+    Identifier(const char* text) : id(text) {}
+    /// From a text value (the raw-value and string initialisers are the same operation).
+    explicit Identifier(std::string text) : id(std::move(text)) {}
+    explicit Identifier(std::string_view text) : id(text) {}
+
+    static Identifier fromRawValue(std::string text) { return Identifier(std::move(text)); }
+
+    const std::string& description() const noexcept { return id; }
+    const std::string& rawValue() const noexcept { return id; }
+
+    /// The identifier's text, ".", then the suffix; nothing is validated.
+    Identifier add(std::string_view suffix) const {
+        std::string text;
+        text.reserve(id.size() + 1 + suffix.size());
+        text.append(id).push_back('.');
+        text.append(suffix);
+        return Identifier(std::move(text));
+    }
+
+    /// Whole-character prefix test under canonical equivalence.
+    bool startsWith(std::string_view prefix) const { return text::startsWith(id, prefix); }
+    bool startsWithID(const Identifier& prefix) const { return text::startsWith(id, prefix.id); }
+
+    friend bool operator==(const Identifier& a, const Identifier& b) { return text::equal(a.id, b.id); }
+    friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
+        int c = text::compare(a.id, b.id);
+        return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+    }
+};
+
+using NodeId = Identifier<Node_>;
+using NodeTypeId = Identifier<NodeType_>;
+using EdgeId = Identifier<BaseEdge<Node_>>;
+using EdgeTypeId = Identifier<BaseEdge<NodeType_>>;
+using GroupId = Identifier<Group>;
+using GroupTypeId = Identifier<GroupType_>;
+using AttributeId = Identifier<AttributeDefinition>;
+using NotationId = Identifier<Notation>;
+using TransformStepId = Identifier<TransformStep>;
+
+/// Element types that carry their own typed identifier are equal, ordered and hashed by its text.
+template <typename T>
+concept UseIdentifier = requires(const T& value) {
+    { value.id } -> std::convertible_to<Identifier<T>>;
+};
+
+} // namespace zgraph
+
+template <typename T>
+struct std::hash<zgraph::Identifier<T>> {
+    std::size_t operator()(const zgraph::Identifier<T>& identifier) const noexcept {
+        return zgraph::text::hash(identifier.id);
+    }
+};

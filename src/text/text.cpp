@@ -1,0 +1,378 @@
+#include "text/text.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace zgraph::text {
+
+namespace {
+
+const icu::Normalizer2* nfcNormalizer() {
+    static const icu::Normalizer2* instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+        return U_SUCCESS(status) ? n : nullptr;
+    }();
+    return instance;
+}
+
+// A character break iterator per thread: creating one is far more costly than using it.
+icu::BreakIterator* characterBreaker() {
+    thread_local std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> bi(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) bi.reset();
+        return bi;
+    }();
+    return breaker.get();
+}
+
+std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
+
+std::string fromUnicodeString(const icu::UnicodeString& u) {
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+} // namespace
+
+bool isAscii(std::string_view s) noexcept {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isValidUtf8(std::string_view s) noexcept {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    int32_t length = static_cast<int32_t>(std::min<std::size_t>(s.size(), INT32_MAX));
+    if (static_cast<std::size_t>(length) != s.size()) return false;
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string nfc(std::string_view s) {
+    if (isAscii(s)) return std::string(s);
+    const icu::Normalizer2* n = nfcNormalizer();
+    if (n == nullptr || s.size() > INT32_MAX || !isValidUtf8(s)) return std::string(s);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
+    if (n->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return std::string(s);
+    status = U_ZERO_ERROR;
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out);
+    n->normalizeUTF8(0, piece, sink, nullptr, status);
+    return U_SUCCESS(status) ? out : std::string(s);
+}
+
+bool equal(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;
+    return nfc(a) == nfc(b);
+}
+
+int compare(std::string_view a, std::string_view b) {
+    // UTF-8 byte order is Unicode scalar order.
+    if (isAscii(a) && isAscii(b)) return a.compare(b);
+    return nfc(a).compare(nfc(b));
+}
+
+std::size_t hash(std::string_view s) noexcept {
+    if (isAscii(s)) return hashBytes(s);
+    try {
+        return hashBytes(nfc(s));
+    } catch (...) {
+        return hashBytes(s);
+    }
+}
+
+std::vector<std::string_view> characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    if (s.empty()) return out;
+    if (isAscii(s)) {
+        out.reserve(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+                out.push_back(s.substr(i, 2));
+                ++i;
+            } else {
+                out.push_back(s.substr(i, 1));
+            }
+        }
+        return out;
+    }
+    icu::BreakIterator* bi = characterBreaker();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    if (bi == nullptr || U_FAILURE(status)) {
+        if (ut != nullptr) utext_close(ut);
+        // Without ICU's iterator, fall back to whole scalars.
+        out.push_back(s);
+        return out;
+    }
+    bi->setText(ut, status);
+    int32_t start = bi->first();
+    for (int32_t end = bi->next(); end != icu::BreakIterator::DONE; start = end, end = bi->next()) {
+        out.push_back(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    }
+    // Detach the iterator from the text before it goes away.
+    icu::UnicodeString empty;
+    bi->setText(empty);
+    utext_close(ut);
+    return out;
+}
+
+std::size_t characterCount(std::string_view s) { return characters(s).size(); }
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    if (prefix.empty()) return true;
+    if (isAscii(s) && isAscii(prefix)) {
+        if (!s.starts_with(prefix)) return false;
+        // "\r\n" is one character: a prefix ending in "\r" does not match it.
+        return !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
+    }
+    auto cs = characters(s);
+    auto cp = characters(prefix);
+    if (cp.size() > cs.size()) return false;
+    for (std::size_t i = 0; i < cp.size(); ++i) {
+        if (!equal(cs[i], cp[i])) return false;
+    }
+    return true;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    if (suffix.empty()) return true;
+    auto cs = characters(s);
+    auto cx = characters(suffix);
+    if (cx.size() > cs.size()) return false;
+    std::size_t offset = cs.size() - cx.size();
+    for (std::size_t i = 0; i < cx.size(); ++i) {
+        if (!equal(cs[offset + i], cx[i])) return false;
+    }
+    return true;
+}
+
+std::string lowercased(std::string_view s) {
+    if (isAscii(s)) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    if (s.size() > INT32_MAX) return std::string(s);
+    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    return fromUnicodeString(u.toLower(icu::Locale::getRoot()));
+}
+
+std::string uppercased(std::string_view s) {
+    if (isAscii(s)) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
+    if (s.size() > INT32_MAX) return std::string(s);
+    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    return fromUnicodeString(u.toUpper(icu::Locale::getRoot()));
+}
+
+std::string capitalizedFirst(std::string_view s) {
+    auto chars = characters(s);
+    if (chars.empty()) return std::string();
+    std::string out = uppercased(chars.front());
+    out.append(s.substr(chars.front().size()));
+    return out;
+}
+
+bool isTrimSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) noexcept {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isTrimSpace(s[b])) ++b;
+    while (e > b && isTrimSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+namespace {
+
+// Splitting over a sequence of characters, with the semantics of the readers: empty pieces do not
+// count towards maxSplits when they are omitted; the rest after the last split is one piece.
+template <typename Pieces, typename IsSeparator>
+std::vector<std::string_view> splitCharacters(std::string_view s, const Pieces& chars, IsSeparator isSeparator,
+                                              SplitOptions options) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0; // byte offset where the current piece starts
+    auto append = [&](std::size_t end) {
+        if (start == end && options.omitEmpty) return false;
+        result.push_back(s.substr(start, end - start));
+        return true;
+    };
+    if (options.maxSplits == 0 || s.empty()) {
+        append(s.size());
+        return result;
+    }
+    std::size_t offset = 0;
+    for (const auto& c : chars) {
+        std::size_t next = offset + c.size();
+        if (isSeparator(c)) {
+            bool appended = append(offset);
+            start = next;
+            if (appended && result.size() == options.maxSplits) break;
+        }
+        offset = next;
+    }
+    if (start != s.size() || !options.omitEmpty) result.push_back(s.substr(start));
+    return result;
+}
+
+struct ByteChars {
+    std::string_view s;
+    struct It {
+        const char* p;
+        std::string_view operator*() const { return std::string_view(p, 1); }
+        It& operator++() {
+            ++p;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return p != o.p; }
+    };
+    It begin() const { return It{s.data()}; }
+    It end() const { return It{s.data() + s.size()}; }
+};
+
+} // namespace
+
+std::vector<std::string_view> split(std::string_view s, std::string_view separator, SplitOptions options) {
+    bool asciiSeparator = separator.size() == 1 && isAscii(separator) && separator[0] != '\r' && separator[0] != '\n';
+    if (asciiSeparator && isAscii(s) && s.find('\r') == std::string_view::npos) {
+        char sep = separator[0];
+        return splitCharacters(s, ByteChars{s}, [sep](std::string_view c) { return c[0] == sep; }, options);
+    }
+    auto chars = characters(s);
+    return splitCharacters(s, chars, [&](std::string_view c) { return equal(c, separator); }, options);
+}
+
+std::vector<std::string_view> split(std::string_view s, char separator, SplitOptions options) {
+    return split(s, std::string_view(&separator, 1), options);
+}
+
+std::vector<std::string_view> components(std::string_view s, std::string_view separator) {
+    std::vector<std::string_view> out;
+    if (separator.empty()) {
+        out.push_back(s);
+        return out;
+    }
+    std::size_t start = 0;
+    for (std::size_t pos = s.find(separator); pos != std::string_view::npos; pos = s.find(separator, start)) {
+        out.push_back(s.substr(start, pos - start));
+        start = pos + separator.size();
+    }
+    out.push_back(s.substr(start));
+    return out;
+}
+
+template <typename Piece>
+static std::string joinPieces(const std::vector<Piece>& pieces, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out.append(separator);
+        out.append(pieces[i]);
+    }
+    return out;
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+    return joinPieces(pieces, separator);
+}
+
+std::string join(const std::vector<std::string_view>& pieces, std::string_view separator) {
+    return joinPieces(pieces, separator);
+}
+
+std::vector<char32_t> scalars(std::string_view s) {
+    std::vector<char32_t> out;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    int64_t length = static_cast<int64_t>(s.size());
+    int64_t i = 0;
+    while (i < length) {
+        int32_t chunk = static_cast<int32_t>(std::min<int64_t>(length - i, INT32_MAX));
+        int32_t j = 0;
+        UChar32 c;
+        U8_NEXT(bytes + i, j, chunk, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+        i += j;
+    }
+    return out;
+}
+
+std::string fromScalar(char32_t c) {
+    char buffer[4];
+    int32_t length = 0;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(c));
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+char32_t firstScalar(std::string_view character) {
+    if (character.empty()) return 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(character.data());
+    int32_t length = static_cast<int32_t>(std::min<std::size_t>(character.size(), 4));
+    int32_t i = 0;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+namespace {
+int8_t category(std::string_view character) { return u_charType(static_cast<UChar32>(firstScalar(character))); }
+} // namespace
+
+bool isLetter(std::string_view character) {
+    if (character.empty()) return false;
+    int8_t t = category(character);
+    return t == U_UPPERCASE_LETTER || t == U_LOWERCASE_LETTER || t == U_TITLECASE_LETTER || t == U_MODIFIER_LETTER ||
+           t == U_OTHER_LETTER;
+}
+
+bool isDecimalDigit(std::string_view character) {
+    return !character.empty() && category(character) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+bool isNumber(std::string_view character) {
+    if (character.empty()) return false;
+    int8_t t = category(character);
+    return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+bool isWhitespace(std::string_view character) {
+    return !character.empty() && u_isUWhiteSpace(static_cast<UChar32>(firstScalar(character)));
+}
+
+bool isUppercase(std::string_view character) {
+    return !character.empty() && u_isUUppercase(static_cast<UChar32>(firstScalar(character)));
+}
+
+bool isLowercase(std::string_view character) {
+    return !character.empty() && u_isULowercase(static_cast<UChar32>(firstScalar(character)));
+}
+
+bool isPunctuation(std::string_view character) {
+    return !character.empty() && u_ispunct(static_cast<UChar32>(firstScalar(character)));
+}
+
+bool isAlphanumeric(std::string_view character) { return isLetter(character) || isNumber(character); }
+
+} // namespace zgraph::text

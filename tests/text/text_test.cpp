@@ -1,0 +1,119 @@
+#include "text/text.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zgraph;
+
+namespace {
+const std::string precomposed = "caf\xC3\xA9";    // café with U+00E9
+const std::string decomposed = "cafe\xCC\x81";    // café with e + U+0301
+} // namespace
+
+TEST(TextEquality, CanonicalEquivalence) {
+    EXPECT_TRUE(text::equal(precomposed, decomposed));
+    EXPECT_EQ(text::compare(precomposed, decomposed), 0);
+    EXPECT_EQ(text::hash(precomposed), text::hash(decomposed));
+    EXPECT_FALSE(text::equal("cafe", precomposed));
+    // The Kelvin sign composes to plain "K": an ASCII text can be equivalent to a non-ASCII one.
+    EXPECT_TRUE(text::equal("K", "\xE2\x84\xAA"));
+    EXPECT_EQ(text::hash("K"), text::hash("\xE2\x84\xAA"));
+}
+
+TEST(TextOrder, ScalarOrderOfNfc) {
+    EXPECT_LT(text::compare("Node10", "Node2"), 0);
+    EXPECT_LT(text::compare("Zebra", "apple"), 0);
+    EXPECT_LT(text::compare("B", "a"), 0);
+    EXPECT_LT(text::compare("a", "ab"), 0);
+    EXPECT_GT(text::compare(precomposed, "cafz"), 0);
+}
+
+TEST(TextCharacters, GraphemeClusters) {
+    struct Case {
+        std::string text;
+        std::size_t count;
+    } cases[] = {
+        {"", 0}, {"abc", 3}, {"\r\n", 1}, {"a\r\nb", 3}, {"\n\r", 2}, {decomposed, 4}, {precomposed, 4},
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1}, // thumbs up with skin tone
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1}, // regional indicator pair (flag)
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::characterCount(c.text), c.count) << c.text;
+    const std::string word = "x" + decomposed;
+    auto chars = text::characters(word);
+    ASSERT_EQ(chars.size(), 5u);
+    EXPECT_EQ(chars[4], "e\xCC\x81");
+}
+
+TEST(TextCase, FullMapping) {
+    EXPECT_EQ(text::uppercased("stra\xC3\x9F" "e"), "STRASSE");
+    EXPECT_EQ(text::lowercased("ABC def"), "abc def");
+    EXPECT_EQ(text::lowercased("\xC3\x84PFEL"), "\xC3\xA4pfel");
+    EXPECT_EQ(text::capitalizedFirst("\xC3\xA4pfel"), "\xC3\x84pfel");
+    EXPECT_EQ(text::capitalizedFirst(""), "");
+}
+
+TEST(TextPrefix, WholeCharacters) {
+    EXPECT_TRUE(text::startsWith("node.label", "node.la"));
+    EXPECT_TRUE(text::startsWith("", ""));
+    EXPECT_FALSE(text::startsWith("node", "node.label"));
+    EXPECT_TRUE(text::startsWith(precomposed + "!", decomposed));
+    // "e" is not a whole character of "e" + combining accent.
+    EXPECT_FALSE(text::startsWith(decomposed, "cafe"));
+    EXPECT_FALSE(text::startsWith("a\r\n", "a\r"));
+    EXPECT_TRUE(text::endsWith("a.b", ".b"));
+}
+
+TEST(TextTrim, BlankTabLineFeedCarriageReturn) {
+    EXPECT_EQ(text::trimmed(" \t\r\n x y \n"), "x y");
+    EXPECT_EQ(text::trimmed("   "), "");
+    EXPECT_EQ(text::trimmed("\vx\v"), "\vx\v");
+}
+
+TEST(TextSplit, OmitEmptyAndMaxSplits) {
+    using V = std::vector<std::string_view>;
+    struct Case {
+        std::string text;
+        text::SplitOptions options;
+        V expected;
+    } cases[] = {
+        {"a,b,c", {}, V{"a", "b", "c"}},
+        {",a,,b,", {}, V{"a", "b"}},
+        {",a,,b,", {.omitEmpty = false}, V{"", "a", "", "b", ""}},
+        {"", {}, V{}},
+        {"", {.omitEmpty = false}, V{""}},
+        {",,", {}, V{}},
+        {"a|b|c|d", {.maxSplits = 1}, V{"a", "b|c|d"}},
+        {"||a|b|c", {.maxSplits = 1}, V{"a", "b|c"}},
+        {"a|b", {.maxSplits = 0}, V{"a|b"}},
+        {"a|", {.maxSplits = 1}, V{"a"}},
+        {"a|", {.omitEmpty = false, .maxSplits = 1}, V{"a", ""}},
+    };
+    for (const auto& c : cases) {
+        char sep = c.text.find('|') != std::string::npos ? '|' : ',';
+        EXPECT_EQ(text::split(c.text, sep, c.options), c.expected) << c.text;
+    }
+    // A separator followed by a combining mark is a different character.
+    EXPECT_EQ(text::split("a,\xCC\x81" "b,c", ','), (V{"a,\xCC\x81" "b", "c"}));
+    EXPECT_EQ(text::split("a\r\nb\nc", '\n'), (V{"a\r\nb", "c"}));
+    EXPECT_EQ(text::components("a::b::", "::"), (V{"a", "b", ""}));
+}
+
+TEST(TextProperties, Characters) {
+    EXPECT_TRUE(text::isLetter("\xC3\xA9"));
+    EXPECT_FALSE(text::isLetter("1"));
+    EXPECT_TRUE(text::isDecimalDigit("7"));
+    EXPECT_TRUE(text::isWhitespace(" "));
+    EXPECT_TRUE(text::isUppercase("A"));
+    EXPECT_TRUE(text::isPunctuation("!"));
+    EXPECT_EQ(text::scalars("a\xC3\xA9"), (std::vector<char32_t>{U'a', U'\u00E9'}));
+    EXPECT_EQ(text::fromScalar(U'\u00E9'), "\xC3\xA9");
+}
+
+TEST(TextRobustness, IllFormedUtf8NeverFails) {
+    const std::string bad = "ab\xFF\xC3";
+    EXPECT_FALSE(text::isValidUtf8(bad));
+    EXPECT_EQ(text::nfc(bad), bad);
+    EXPECT_TRUE(text::equal(bad, bad));
+    EXPECT_GE(text::characterCount(bad), 3u);
+    (void)text::lowercased(bad);
+    (void)text::split(bad, ',');
+}
