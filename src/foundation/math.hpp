@@ -1,0 +1,35 @@
+#pragma once
+// Numeric helpers of the geometry and colour code. Conversions to integers are checked: a value
+// that is not finite or does not fit 64 bits never reaches an integer conversion.
+#include <cstdint>
+
+namespace zgraph::Math {
+
+double cos(double x);
+double sin(double x);
+double atan2(double y, double x);
+double pow(double base, double exponent);
+double sqrt(double x);
+
+/// Smallest whole number at or above x, as a 64-bit integer (saturating; NaN gives 0).
+std::int64_t ceil(double x);
+/// Largest whole number at or below x, as a 64-bit integer (saturating; NaN gives 0).
+std::int64_t floor(double x);
+
+/// x truncated towards zero into `out`; false (and `out` untouched) when x is not finite or does
+/// not fit a signed 64-bit integer.
+bool toInt64(double x, std::int64_t& out);
+
+} // namespace zgraph::Math
+
+namespace zgraph {
+
+/// Rounded up through a 64-bit integer (so -0.5 gives 0, not -0); values that do not fit keep the
+/// plain floating-point ceiling.
+double ceiled(double x);
+/// Rounded down through a 64-bit integer; values that do not fit keep the plain floor.
+double floored(double x);
+/// |a - b| <= precision.
+bool isEqual(double a, double b, double precision);
+
+} // namespace zgraph
