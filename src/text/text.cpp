@@ -199,11 +199,41 @@ std::string capitalizedFirst(std::string_view s) {
 
 bool isTrimSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string_view trimmed(std::string_view s) noexcept {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isTrimSpace(s[b])) ++b;
-    while (e > b && isTrimSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
+namespace {
+
+template <typename InSet>
+std::string_view trimClusters(std::string_view s, InSet inSet) {
+    auto chars = characters(s);
+    std::size_t b = 0, e = chars.size();
+    while (b < e && inSet(chars[b])) ++b;
+    while (e > b && inSet(chars[e - 1])) --e;
+    if (b == e) return s.substr(0, 0);
+    std::size_t start = static_cast<std::size_t>(chars[b].data() - s.data());
+    std::size_t end = static_cast<std::size_t>(chars[e - 1].data() + chars[e - 1].size() - s.data());
+    return s.substr(start, end - start);
+}
+
+} // namespace
+
+std::string_view trimmingCharacters(std::string_view s, std::string_view set) {
+    if (isAscii(s) && isAscii(set)) {
+        auto in = [&](std::size_t i) { return set.find(s[i]) != std::string_view::npos; };
+        std::size_t b = 0, e = s.size();
+        // "\r\n" is a single character that no set of single characters holds.
+        while (b < e && in(b) && !(s[b] == '\r' && b + 1 < e && s[b + 1] == '\n')) ++b;
+        while (e > b && in(e - 1) && !(s[e - 1] == '\n' && e - 1 > b && s[e - 2] == '\r')) --e;
+        return s.substr(b, e - b);
+    }
+    auto setChars = characters(set);
+    return trimClusters(s, [&](std::string_view c) {
+        return std::any_of(setChars.begin(), setChars.end(), [&](std::string_view x) { return equal(c, x); });
+    });
+}
+
+std::string_view trimmed(std::string_view s) { return trimmingCharacters(s, " \t\n\r"); }
+
+std::string_view trimmingWhitespace(std::string_view s) {
+    return trimClusters(s, [](std::string_view c) { return isWhitespace(c); });
 }
 
 namespace {

@@ -53,8 +53,16 @@ std::string capitalizedFirst(std::string_view s);
 /// The characters trimmed by the text-form readers: blank, tab, line feed, carriage return.
 bool isTrimSpace(char c) noexcept;
 
-/// Without leading and trailing blanks, tabs, line feeds and carriage returns.
-std::string_view trimmed(std::string_view s) noexcept;
+/// Without the leading and trailing characters (whole grapheme clusters) that are in `set`.
+/// "\r\n" is one character, so it is never in a set of single characters and stays.
+std::string_view trimmingCharacters(std::string_view s, std::string_view set);
+
+/// Without leading and trailing blanks, tabs, line feeds and carriage returns (a trailing "\r\n"
+/// stays: it is one character of its own).
+std::string_view trimmed(std::string_view s);
+
+/// Without leading and trailing Unicode whitespace characters ("\r\n" included).
+std::string_view trimmingWhitespace(std::string_view s);
 
 struct SplitOptions {
     /// Drop empty pieces (the readers' default).

@@ -63,9 +63,17 @@ TEST(TextPrefix, WholeCharacters) {
 }
 
 TEST(TextTrim, BlankTabLineFeedCarriageReturn) {
-    EXPECT_EQ(text::trimmed(" \t\r\n x y \n"), "x y");
+    EXPECT_EQ(text::trimmed(" \t\n\r x y \n"), "x y");
     EXPECT_EQ(text::trimmed("   "), "");
     EXPECT_EQ(text::trimmed("\vx\v"), "\vx\v");
+    // "\r\n" is one character, not in the set.
+    EXPECT_EQ(text::trimmed("abc\r\n"), "abc\r\n");
+    EXPECT_EQ(text::trimmed("\r\n abc \n"), "\r\n abc");
+    EXPECT_EQ(text::trimmed("\n\r"), "");
+    EXPECT_EQ(text::trimmingWhitespace("\r\n abc\u00A0\r\n"), "abc");
+    EXPECT_EQ(text::trimmingCharacters("xxaxx", "x"), "a");
+    // A blank with a combining mark is a different character.
+    EXPECT_EQ(text::trimmed(" \xCC\x81" "a "), " \xCC\x81" "a");
 }
 
 TEST(TextSplit, OmitEmptyAndMaxSplits) {
