@@ -1,0 +1,107 @@
+#include "legacy/import/identifier_minter.hpp"
+
+#include "text/text.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace ZembrelLegacyImport {
+
+namespace {
+
+bool isAllowed(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Apostrophes join a word instead of splitting it: "don't" reads as "dont".
+std::string withoutApostrophes(std::string_view text) {
+    constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\'') {
+            ++i;
+        } else if (text.substr(i, rightSingleQuote.size()) == rightSingleQuote) {
+            i += rightSingleQuote.size();
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
+}
+
+// Words of allowed characters; every other character (a whole grapheme cluster, so an accented
+// letter too) separates words.
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (std::string_view character : zgraph::text::characters(text)) {
+        if (character.size() == 1 && isAllowed(character.front())) {
+            current.push_back(character.front());
+        } else if (!current.empty()) {
+            out.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) out.push_back(std::move(current));
+    return out;
+}
+
+bool isReserved(std::string_view text) {
+    const auto& words = IdentifierMinter::reserved();
+    return words.find(zgraph::text::lowercased(text)) != words.end();
+}
+
+} // namespace
+
+const std::set<std::string>& IdentifierMinter::reserved() {
+    static const std::set<std::string> words{
+        "zgraph", "znotation", "metagraph", "metadescription", "group", "folded", "node", "edge", "extends",
+        "from",   "to",        "type",      "layout",          "graph", "digraph", "subgraph", "strict",
+    };
+    return words;
+}
+
+std::string IdentifierMinter::slug(std::string_view text, std::int64_t maxLength) {
+    auto parts = words(withoutApostrophes(text));
+    if (parts.empty()) return std::string();
+    // After the filter every character is one ASCII byte, so lengths in bytes are lengths in characters.
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0));
+
+    std::string slug = std::move(parts.front());
+    slug.front() = asciiLower(slug.front());
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::string& word = parts[i];
+        // A word that does not fit ends the slug: later, shorter words are not squeezed in.
+        if (slug.size() + word.size() > limit) break;
+        word.front() = asciiUpper(word.front());
+        slug += word;
+    }
+    if (slug.size() > limit) slug.resize(limit);
+    if (!slug.empty() && slug.front() >= '0' && slug.front() <= '9') slug.insert(0, "n");
+    return slug;
+}
+
+std::string IdentifierMinter::unreserved(std::string_view text) {
+    std::string out(text);
+    // No reserved word ends in "_", so one is always enough.
+    if (isReserved(out)) out.push_back('_');
+    return out;
+}
+
+std::string IdentifierMinter::mint(std::optional<std::string_view> preferred, std::string_view fallback) {
+    std::string s = slug(preferred.value_or(std::string_view()), maxLength_);
+    if (s.empty()) s = slug(fallback, maxLength_);
+    if (s.empty()) s = "n";
+    if (isReserved(s)) s.push_back('_');
+    if (used_.insert(s).second) return s;
+    for (std::int64_t counter = 2;; ++counter) {
+        std::string candidate = s + "_" + std::to_string(counter);
+        if (used_.insert(candidate).second) return candidate;
+    }
+}
+
+} // namespace ZembrelLegacyImport

@@ -1,0 +1,41 @@
+#pragma once
+// Turns free text (labels typed by users, in any script) into ZGL identifiers: ASCII letters,
+// digits and "_", not starting with a digit, never a keyword, unique within one minter.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace ZembrelLegacyImport {
+
+class IdentifierMinter {
+public:
+    /// `maxLength` is the longest slug `mint` asks for; the converter's minters use 32.
+    explicit IdentifierMinter(std::int64_t maxLength) : maxLength_(maxLength) {}
+
+    /// The lower-camel-case word for `text`, at most `maxLength` characters plus a leading "n"
+    /// before a digit; empty when the text holds no ASCII letter, digit or "_". A negative
+    /// `maxLength` counts as 0.
+    static std::string slug(std::string_view text, std::int64_t maxLength);
+
+    /// `text` with "_" appended when it is a reserved word in any letter case, else unchanged.
+    static std::string unreserved(std::string_view text);
+
+    /// A new identifier, never empty and never handed out before by this minter: the slug of
+    /// `preferred`, else of `fallback`, else "n"; kept clear of the reserved words, then made
+    /// unique with "_2", "_3", ... The suffixes come on top of the length limit.
+    std::string mint(std::optional<std::string_view> preferred, std::string_view fallback);
+
+    /// The 17 lower-case words that ZGL reads as keywords.
+    static const std::set<std::string>& reserved();
+
+    const std::set<std::string>& used() const noexcept { return used_; }
+    std::int64_t maxLength() const noexcept { return maxLength_; }
+
+private:
+    std::set<std::string> used_;
+    std::int64_t maxLength_;
+};
+
+} // namespace ZembrelLegacyImport

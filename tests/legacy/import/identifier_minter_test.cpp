@@ -1,0 +1,154 @@
+#include "legacy/import/identifier_minter.hpp"
+
+#include "text/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace ZembrelLegacyImport;
+
+namespace {
+
+const std::vector<std::string> reservedWords = {
+    "zgraph", "znotation", "metagraph", "metadescription", "group", "folded", "node", "edge", "extends",
+    "from",   "to",        "type",      "layout",          "graph", "digraph", "subgraph", "strict",
+};
+
+// Each letter alternately upper and lower case, starting with upper.
+std::string alternatingCase(const std::string& word) {
+    std::string out = word;
+    for (std::size_t i = 0; i < out.size(); i += 2) out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+TEST(IdentifierMinterSlug, Shapes) {
+    struct Row {
+        std::string text;
+        std::int64_t maxLength;
+        std::string slug;
+    };
+    const std::string forty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    const std::string digits35 = "12345678901234567890123456789012345";
+    const Row rows[] = {
+        {"Hello world", 32, "helloWorld"},
+        {"HTTP server", 32, "hTTPServer"},  // only first characters change case
+        {"don't panic", 32, "dontPanic"},
+        {"don\u2019t panic", 32, "dontPanic"},
+        {"don\u201Ct panic", 32, "donTPanic"},  // other quotation marks split words
+        {"don\"t panic", 32, "donTPanic"},
+        {"foo-bar_baz", 32, "fooBar_baz"},  // "_" is a word character
+        {"  foo    bar  ", 32, "fooBar"},
+        {"caf\u00E9 au lait", 32, "cafAuLait"},
+        {"cafe\u0301 au lait", 32, "cafAuLait"},  // decomposed: the accented e is one character
+        {"", 32, ""},
+        {"!? -- ...", 32, ""},
+        {"\u00FC\u00DF \u65E5\u672C \u0661\u0662", 32, ""},  // letters and digits of other scripts
+        {"3 little pigs", 32, "n3LittlePigs"},
+        {"a.b\tc\r\nd\ne", 32, "aBCDE"},
+        {"_private", 32, "_private"},
+        {forty, 32, "abcdefghijklmnopqrstuvwxyzABCDEF"},
+        {"Z" + forty, 32, "zabcdefghijklmnopqrstuvwxyzABCDE"},
+        {digits35, 32, "n" + digits35.substr(0, 32)},
+        {"alpha beta gamma", 10, "alphaBeta"},
+        {"alpha beta gamma x", 10, "alphaBeta"},  // a later word that would fit stays out
+        {"alpha beta", 9, "alphaBeta"},
+        {"alpha beta", 8, "alpha"},
+        {"alpha", 0, ""},
+        {"alpha beta", -5, ""},
+        {"9 lives", 1, "n9"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IdentifierMinter::slug(row.text, row.maxLength), row.slug) << row.text << " / " << row.maxLength;
+}
+
+TEST(IdentifierMinterSlug, NeverFailsOnDamagedText) {
+    for (std::string damaged : {std::string("\xFF\xFE"), std::string("ok\xC3"), std::string("a\0b", 3)}) {
+        std::string slug = IdentifierMinter::slug(damaged, 32);
+        for (char c : slug) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    }
+}
+
+TEST(IdentifierMinterReserved, SeventeenWordsInAnyCase) {
+    const auto& reserved = IdentifierMinter::reserved();
+    EXPECT_EQ(reserved.size(), 17u);
+    for (const std::string& word : reservedWords) {
+        EXPECT_TRUE(reserved.contains(word)) << word;
+        for (const std::string& spelling :
+             {word, zgraph::text::uppercased(word), zgraph::text::capitalizedFirst(word), alternatingCase(word)}) {
+            EXPECT_EQ(IdentifierMinter::unreserved(spelling), spelling + "_") << spelling;
+            IdentifierMinter minter(32);
+            // The slug lower-cases the first character only; the test sees the whole word in any case.
+            std::string slug = IdentifierMinter::slug(spelling, 32);
+            EXPECT_EQ(minter.mint(spelling, "x"), slug + "_") << spelling;
+        }
+    }
+    EXPECT_EQ(IdentifierMinter::unreserved("Edge"), "Edge_");
+    EXPECT_EQ(IdentifierMinter::unreserved("from"), "from_");
+    EXPECT_EQ(IdentifierMinter::unreserved("Question"), "Question");
+    EXPECT_EQ(IdentifierMinter::unreserved("nodes"), "nodes");
+    EXPECT_EQ(IdentifierMinter::unreserved("edge_"), "edge_");
+    EXPECT_EQ(IdentifierMinter::unreserved(""), "");
+}
+
+TEST(IdentifierMinterMint, ReservedWordsAreTestedOnTheSlug) {
+    IdentifierMinter minter(32);
+    EXPECT_EQ(minter.mint("Node", "x"), "node_");
+    EXPECT_EQ(minter.mint("Graph", "x"), "graph_");
+    EXPECT_EQ(minter.mint("ZGraph", "x"), "zGraph_");
+    EXPECT_EQ(minter.mint("Nodes", "x"), "nodes");
+    EXPECT_EQ(minter.mint("sub graph", "x"), "subGraph_");
+    // The fallback goes through the same test.
+    EXPECT_EQ(minter.mint(std::nullopt, "edge"), "edge_");
+}
+
+TEST(IdentifierMinterMint, DuplicateCounters) {
+    IdentifierMinter minter(32);
+    EXPECT_EQ(minter.mint("Idea", "n1"), "idea");
+    EXPECT_EQ(minter.mint("Idea", "n2"), "idea_2");
+    EXPECT_EQ(minter.mint("idea", "n3"), "idea_3");
+    EXPECT_EQ(minter.mint("idea_2", "n4"), "idea_2_2");  // counters go on the slug, never on a candidate
+    EXPECT_EQ(minter.mint("Type", "n5"), "type_");
+    EXPECT_EQ(minter.mint("TYPE", "n6"), "tYPE_");
+    EXPECT_EQ(minter.mint("type", "n7"), "type__2");  // the counter is not tested for reserved words
+    EXPECT_EQ(minter.mint("ab", "n8"), "ab");
+    EXPECT_EQ(minter.mint("a b", "n9"), "aB");  // used ids compare exactly
+    EXPECT_EQ(minter.used().size(), 9u);
+    EXPECT_TRUE(minter.used().contains("idea_2_2"));
+}
+
+TEST(IdentifierMinterMint, FallbacksAndLength) {
+    IdentifierMinter minter(32);
+    EXPECT_EQ(minter.maxLength(), 32);
+    EXPECT_EQ(minter.mint(std::nullopt, "n2222200001"), "n2222200001");
+    EXPECT_EQ(minter.mint("", "group2222200002"), "group2222200002");
+    EXPECT_EQ(minter.mint("\u2014 \u00E9 \u2014", "!!"), "n");
+    EXPECT_EQ(minter.mint(std::nullopt, ""), "n_2");
+    EXPECT_EQ(minter.mint("42", "x"), "n42");
+
+    // The length limit is the slug's: prefix and suffixes come on top of it.
+    const std::string digits = std::string(40, '7');
+    EXPECT_EQ(minter.mint(digits, "x"), "n" + std::string(32, '7'));
+    EXPECT_EQ(minter.mint(digits, "x"), "n" + std::string(32, '7') + "_2");
+
+    IdentifierMinter shortMinter(5);
+    EXPECT_EQ(shortMinter.mint("Metagraph", "x"), "metag");
+    EXPECT_EQ(shortMinter.mint("Graph wide", "x"), "graph_");
+}
+
+TEST(IdentifierMinterMint, EveryIdIsNewAndWellFormed) {
+    IdentifierMinter minter(32);
+    std::vector<std::string> ids;
+    for (const char* label : {"Idea", "", "Idea", "idea_2", "3", "n3", "Idea", "", "node", "Node", "NODE"})
+        ids.push_back(minter.mint(label, "n"));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_FALSE(ids[i].empty());
+        EXPECT_FALSE(ids[i].front() >= '0' && ids[i].front() <= '9') << ids[i];
+        EXPECT_FALSE(IdentifierMinter::reserved().contains(zgraph::text::lowercased(ids[i]))) << ids[i];
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
+    }
+}
