@@ -165,23 +165,6 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return true;
 }
 
-std::optional<std::string_view> range(std::string_view s, std::string_view needle) {
-    if (needle.empty() || s.empty()) return std::nullopt;
-    auto cs = characters(s);
-    auto cn = characters(needle);
-    if (cn.size() > cs.size()) return std::nullopt;
-    for (std::size_t start = 0; start + cn.size() <= cs.size(); ++start) {
-        std::size_t i = 0;
-        while (i < cn.size() && equal(cs[start + i], cn[i])) ++i;
-        if (i == cn.size()) {
-            const char* first = cs[start].data();
-            const char* last = cs[start + cn.size() - 1].data() + cs[start + cn.size() - 1].size();
-            return std::string_view(first, static_cast<std::size_t>(last - first));
-        }
-    }
-    return std::nullopt;
-}
-
 std::string lowercased(std::string_view s) {
     if (isAscii(s)) {
         std::string out(s);

@@ -43,10 +43,6 @@ bool startsWith(std::string_view s, std::string_view prefix);
 /// Whether `s` ends with `suffix`, character by character under canonical equivalence.
 bool endsWith(std::string_view s, std::string_view suffix);
 
-/// The first occurrence of `needle` in `s`, found character by character under canonical
-/// equivalence (case counts), as the matching slice of `s`; nothing when either text is empty.
-std::optional<std::string_view> range(std::string_view s, std::string_view needle);
-
 /// Full Unicode lower- and upper-casing (root locale): "ß" upper-cases to "SS".
 std::string lowercased(std::string_view s);
 std::string uppercased(std::string_view s);

@@ -12,6 +12,13 @@ TEST(TextOps, SearchAndReplace) {
     EXPECT_FALSE(containsCaseInsensitive("ab", "abc"));
     EXPECT_EQ(rangeOf("aaa", "aa"), (CharacterRange{0, 2}));
     EXPECT_FALSE(rangeOf("", "a").has_value());
+    EXPECT_FALSE(contains("Junctor", "junctor"));
+    EXPECT_TRUE(contains("andjunctor", "junctor"));
+    EXPECT_FALSE(contains("ab", "abc"));
+    // Whole characters under canonical equivalence.
+    EXPECT_FALSE(contains("cafe\xCC\x81", "cafe"));
+    EXPECT_TRUE(contains("xcafe\xCC\x81y", "caf\xC3\xA9"));
+    EXPECT_FALSE(contains("a\r\n", "\r"));
     EXPECT_EQ(replacingOccurrences("aaa", "aa", "b"), "ba");
     EXPECT_EQ(replacingOccurrences("abc", "", "x"), "abc");
     using V = std::vector<std::string>;

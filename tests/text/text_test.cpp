@@ -62,22 +62,6 @@ TEST(TextPrefix, WholeCharacters) {
     EXPECT_TRUE(text::endsWith("a.b", ".b"));
 }
 
-TEST(TextRange, FirstOccurrenceOfWholeCharacters) {
-    auto found = text::range("andjunctor", "junctor");
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(*found, "junctor");
-    const std::string hay = "xbxb";
-    EXPECT_EQ(text::range(hay, "b")->data(), hay.data() + 1);
-    EXPECT_FALSE(text::range("Junctor", "junctor"));  // case counts
-    EXPECT_FALSE(text::range("abc", ""));
-    EXPECT_FALSE(text::range("", "a"));
-    EXPECT_FALSE(text::range("ab", "abc"));
-    // Characters are compared whole and under canonical equivalence.
-    EXPECT_FALSE(text::range(decomposed, "cafe"));
-    EXPECT_EQ(*text::range("x" + decomposed + "y", precomposed), decomposed);
-    EXPECT_FALSE(text::range("a\r\n", "\r"));
-}
-
 TEST(TextTrim, BlankTabLineFeedCarriageReturn) {
     EXPECT_EQ(text::trimmed(" \t\n\r x y \n"), "x y");
     EXPECT_EQ(text::trimmed("   "), "");

@@ -1,6 +1,7 @@
 #include "legacy/import/legacy_notation_map.hpp"
 
 #include "legacy/import/identifier_minter.hpp"
+#include "text/text_ops.hpp"
 
 #include <initializer_list>
 #include <vector>
@@ -31,8 +32,6 @@ bool isOneOf(std::optional<std::string_view> key, std::initializer_list<std::str
         if (text::equal(*key, k)) return true;
     return false;
 }
-
-bool contains(std::string_view s, std::string_view needle) { return text::range(s, needle).has_value(); }
 
 std::string capitalisedSlug(std::string_view source) {
     return text::capitalizedFirst(IdentifierMinter::slug(source, nameSlugLength));
@@ -237,9 +236,9 @@ NodeTypeResolution LegacyNotationMap::resolve(std::string_view localName, std::o
 
     // Junctors are recognised by name in every notation that has them, whatever their legacy home.
     for (const std::string& candidate : candidates) {
-        if (!contains(candidate, "junctor")) continue;
+        if (!text::contains(candidate, "junctor")) continue;
         if (!into) break;
-        if (contains(candidate, "and") && takesAndJunctor) return NodeTypeResolution::exact("AndJunctor");
+        if (text::contains(candidate, "and") && takesAndJunctor) return NodeTypeResolution::exact("AndJunctor");
         if (isOneOf(into, {"EC"})) return NodeTypeResolution::exact("OrJunctor");
         if (isOneOf(into, {"PRT"})) return NodeTypeResolution::exact("OR");
     }
