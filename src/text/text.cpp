@@ -199,10 +199,27 @@ std::string capitalizedFirst(std::string_view s) {
 
 bool isTrimSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string_view trimmed(std::string_view s) noexcept {
+std::string_view trimmingCharacters(std::string_view s, std::string_view set) {
+    auto chars = characters(s);
+    auto setChars = characters(set);
+    auto inSet = [&](std::string_view c) {
+        return std::any_of(setChars.begin(), setChars.end(), [&](std::string_view m) { return equal(c, m); });
+    };
+    std::size_t first = 0, last = chars.size();
+    while (first < last && inSet(chars[first])) ++first;
+    while (last > first && inSet(chars[last - 1])) --last;
+    if (first == last) return s.substr(0, 0);
+    std::size_t begin = static_cast<std::size_t>(chars[first].data() - s.data());
+    std::size_t end = static_cast<std::size_t>(chars[last - 1].data() + chars[last - 1].size() - s.data());
+    return s.substr(begin, end - begin);
+}
+
+std::string_view trimmed(std::string_view s) {
+    // Outside ASCII a blank may carry a combining mark and be one character with it.
+    if (!isAscii(s)) return trimmingCharacters(s, " \t\n\r");
     std::size_t b = 0, e = s.size();
-    while (b < e && isTrimSpace(s[b])) ++b;
-    while (e > b && isTrimSpace(s[e - 1])) --e;
+    while (b < e && isTrimSpace(s[b]) && !(s[b] == '\r' && b + 1 < e && s[b + 1] == '\n')) ++b;
+    while (e > b && isTrimSpace(s[e - 1]) && !(s[e - 1] == '\n' && e - 1 > b && s[e - 2] == '\r')) --e;
     return s.substr(b, e - b);
 }
 

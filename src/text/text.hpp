@@ -53,8 +53,14 @@ std::string capitalizedFirst(std::string_view s);
 /// The characters trimmed by the text-form readers: blank, tab, line feed, carriage return.
 bool isTrimSpace(char c) noexcept;
 
-/// Without leading and trailing blanks, tabs, line feeds and carriage returns.
-std::string_view trimmed(std::string_view s) noexcept;
+/// Without leading and trailing blanks, tabs, line feeds and carriage returns. Whole characters
+/// are compared: "\r\n" is one character that is not among them and stays, as does a blank
+/// carrying a combining mark.
+std::string_view trimmed(std::string_view s);
+
+/// Without the leading and trailing characters that occur in `set`, compared as whole characters
+/// under canonical equivalence.
+std::string_view trimmingCharacters(std::string_view s, std::string_view set);
 
 struct SplitOptions {
     /// Drop empty pieces (the readers' default).
