@@ -74,6 +74,16 @@ TEST(TextTrim, BlankTabLineFeedCarriageReturn) {
     EXPECT_EQ(text::trimmingCharacters("xxaxx", "x"), "a");
     // A blank with a combining mark is a different character.
     EXPECT_EQ(text::trimmed(" \xCC\x81" "a "), " \xCC\x81" "a");
+    EXPECT_EQ(text::trimmed(" \t\r \n x y \n"), "x y");
+    // A carriage return followed by a line feed is one character, and not one of the four.
+    EXPECT_EQ(text::trimmed("[a]\r\n"), "[a]\r\n");
+    EXPECT_EQ(text::trimmed(" \r\nx\n\r"), "\r\nx");
+    EXPECT_EQ(text::trimmed("x\n\r\n "), "x\n\r\n");
+    // A blank carrying a combining mark is one character that stays; a plain one goes.
+    EXPECT_EQ(text::trimmed(" x \u0301"), "x \u0301");
+    EXPECT_EQ(text::trimmed("\u00e9 \t"), "\u00e9");
+    EXPECT_EQ(text::trimmingCharacters("xxaxbxx", "x"), "axb");
+    EXPECT_EQ(text::trimmingCharacters("e\u0301ae\u0301", "\u00e9"), "a");
 }
 
 TEST(TextSplit, OmitEmptyAndMaxSplits) {

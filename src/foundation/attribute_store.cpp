@@ -1,0 +1,218 @@
+#include "foundation/attribute_store.hpp"
+
+#include <algorithm>
+
+namespace zgraph {
+
+// --- value tables ---
+
+ValueTable add(const ValueTable& table, const AttributeDefinition& definition) {
+    return add(table, definition, definition.defaultValue);
+}
+
+ValueTable add(const ValueTable& table, const AttributeDefinition& definition, std::string value) {
+    ValueTable copy = table;
+    copy.insert_or_assign(definition.id, std::move(value));
+    return copy;
+}
+
+bool isEqual(const ValueTable& a, const ValueTable& b) {
+    if (a.size() != b.size())
+        return false;
+    return std::all_of(a.begin(), a.end(), [&](const auto& entry) {
+        auto other = b.find(entry.first);
+        return other != b.end() && text::equal(entry.second, other->second);
+    });
+}
+
+std::optional<std::string> value(const ValueTable& table, const AttributeId& id) {
+    auto found = table.find(id);
+    if (found == table.end())
+        return std::nullopt;
+    return found->second;
+}
+
+ValueTable combine(const ValueTable& parent, const ValueTable& child) {
+    ValueTable combined = parent;
+    for (const auto& [id, text] : child)
+        combined.insert_or_assign(id, text);
+    return combined;
+}
+
+// --- definition tables ---
+
+DefinitionTable add(const DefinitionTable& table, const AttributeDefinition& definition) {
+    DefinitionTable copy = table;
+    copy.insert_or_assign(definition.id, definition);
+    return copy;
+}
+
+DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& child) {
+    DefinitionTable combined = parent;
+    for (const auto& [id, definition] : child)
+        combined.insert_or_assign(id, definition);
+    return combined;
+}
+
+// --- the store ---
+// Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
+// edit checks everything before it changes anything.
+
+AttributeStore AttributeStore::createItem(std::string_view id) const& {
+    return AttributeStore(*this).createItem(id);
+}
+
+AttributeStore AttributeStore::createItem(std::string_view id) && {
+    if (items.contains(id))
+        throw ZError::idCollision(std::string(id));
+    items.emplace(std::string(id), ValueTable());
+    return std::move(*this);
+}
+
+AttributeStore AttributeStore::deleteItem(std::string_view id) const& {
+    return AttributeStore(*this).deleteItem(id);
+}
+
+AttributeStore AttributeStore::deleteItem(std::string_view id) && {
+    if (auto found = items.find(id); found != items.end())
+        items.erase(found);
+    return std::move(*this);
+}
+
+AttributeStore AttributeStore::define(const AttributeDefinition& definition) const& {
+    return AttributeStore(*this).define(definition);
+}
+
+AttributeStore AttributeStore::define(const AttributeDefinition& definition) && {
+    if (auto found = definitions.find(definition.id); found != definitions.end()) {
+        if (found->second == definition)
+            return std::move(*this);
+        throw ZError::definitionAlreadyExists(definition.id);
+    }
+    definitions.emplace(definition.id, definition);
+    return std::move(*this);
+}
+
+AttributeStore AttributeStore::define(const DefinitionTable& table) const& {
+    return AttributeStore(*this).define(table);
+}
+
+AttributeStore AttributeStore::define(const DefinitionTable& table) && {
+    // Each definition under its own id: the table's keys play no part.
+    for (const auto& entry : table)
+        definitions.try_emplace(entry.second.id, entry.second);
+    return std::move(*this);
+}
+
+AttributeStore AttributeStore::setAttribute(std::string_view target, const Attribute& attribute) const& {
+    return AttributeStore(*this).setAttribute(target, attribute);
+}
+
+AttributeStore AttributeStore::setAttribute(std::string_view target, const Attribute& attribute) && {
+    if (!definitions.contains(attribute.id()))
+        throw ZError::attributeNotFound(attribute.id());
+    auto item = items.find(target);
+    if (item == items.end())
+        throw ZError::unknownItem(std::string(target));
+    item->second.insert_or_assign(attribute.id(), attribute.stringValue());
+    used.insert(attribute.id());
+    return std::move(*this);
+}
+
+AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
+    return AttributeStore(*this).deleteAttribute(target, attribute);
+}
+
+AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) && {
+    if (auto item = items.find(target); item != items.end())
+        item->second.erase(attribute);
+    return std::move(*this);
+}
+
+std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
+                                                        const AttributeId& attribute) const {
+    auto item = items.find(target);
+    if (item == items.end())
+        throw ZError::unknownItem(std::string(target));
+    return value(item->second, attribute);
+}
+
+ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {
+    ValueTable result;
+    auto item = items.find(target);
+    if (item == items.end())
+        return result;
+    for (const auto& [id, text] : item->second) {
+        auto definition = definitions.find(id);
+        if (definition != definitions.end() && definition->second.target == for_)
+            result.emplace(id, text);
+    }
+    return result;
+}
+
+ValueTable AttributeStore::getDefinitions(AttributeTarget target, bool includeNonUsed) const {
+    ValueTable result;
+    for (const auto& [id, definition] : definitions)
+        if (definition.target == target && (includeNonUsed || used.contains(id)))
+            result.emplace(id, definition.defaultValue);
+    return result;
+}
+
+std::optional<AttributeDefinition> AttributeStore::find(const AttributeId& attributeId) const {
+    auto found = definitions.find(attributeId);
+    if (found == definitions.end())
+        return std::nullopt;
+    return found->second;
+}
+
+AttributeStore::Counts AttributeStore::counts() const {
+    Counts c;
+    c.definitions = static_cast<std::int64_t>(definitions.size());
+    c.items = static_cast<std::int64_t>(items.size());
+    c.used = static_cast<std::int64_t>(used.size());
+    for (const auto& entry : items)
+        c.entries += static_cast<std::int64_t>(entry.second.size());
+    return c;
+}
+
+std::vector<std::string> AttributeStore::sort(std::vector<std::string> nodes, const Attribute& by) const {
+    auto found = definitions.find(by.id());
+    if (found == definitions.end())
+        throw ZError::attributeNotFound(by.id());
+    const AttributeDefinition& definition = found->second;
+
+    // Every element's sort value first, so an unknown element fails before any comparison.
+    struct Keyed {
+        std::string id;
+        std::string value;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(nodes.size());
+    for (std::string& id : nodes) {
+        auto item = items.find(id);
+        if (item == items.end())
+            throw ZError::unknownItem(id);
+        auto explicitValue = item->second.find(definition.id);
+        std::string sortValue =
+            explicitValue != item->second.end() ? explicitValue->second : definition.defaultValue;
+        keyed.push_back(Keyed{std::move(id), std::move(sortValue)});
+    }
+    // A comparison that throws leaves only this local copy half sorted.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return definition.isLessThan(a.value, b.value); });
+    std::vector<std::string> sorted;
+    sorted.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        sorted.push_back(std::move(k.id));
+    return sorted;
+}
+
+bool operator==(const AttributeStore& a, const AttributeStore& b) {
+    if (a.definitions != b.definitions || a.used != b.used || a.items.size() != b.items.size())
+        return false;
+    return std::equal(a.items.begin(), a.items.end(), b.items.begin(), [](const auto& x, const auto& y) {
+        return text::equal(x.first, y.first) && isEqual(x.second, y.second);
+    });
+}
+
+} // namespace zgraph

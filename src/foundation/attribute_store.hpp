@@ -1,0 +1,194 @@
+#pragma once
+// The attribute store: a graph's registered attribute definitions and, per element, the table of
+// values set explicitly on it. Inherited and default values are never stored; lookups compute them.
+//
+// Elements are known by their bare id text only: nodes, node types, edges, edge types, groups,
+// group types and the root group share one keyspace, and registering an id that any element holds
+// fails with idCollision. That is how a graph keeps ids unique across element kinds.
+//
+// The store is a value. Every edit returns a new store: on an lvalue it copies, on an rvalue it
+// changes in place, so chained building costs what the change costs:
+//     store = std::move(store).createItem("n1").define(label).setAttribute("n1", attr);
+// A failing edit throws ZError and leaves the receiver as it was.
+//
+// Tables are ordered by id text, so anything iterating them is deterministic.
+#include "foundation/attribute_definition.hpp"
+#include "foundation/attribute_target.hpp"
+#include "foundation/attribute_type.hpp"
+#include "foundation/hash.hpp"
+#include "foundation/identifier.hpp"
+#include "foundation/zerror.hpp"
+#include "text/text.hpp"
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+/// The values of one element, each in its value type's text form.
+using ValueTable = std::map<AttributeId, std::string>;
+
+/// Definitions by their ids.
+using DefinitionTable = std::map<AttributeId, AttributeDefinition>;
+
+// --- value tables ---
+
+/// A copy in which the definition's id maps to its default text.
+ValueTable add(const ValueTable& table, const AttributeDefinition& definition);
+/// A copy in which the definition's id maps to `value`.
+ValueTable add(const ValueTable& table, const AttributeDefinition& definition, std::string value);
+/// Same ids mapped to canonically equal texts.
+bool isEqual(const ValueTable& a, const ValueTable& b);
+/// The text under the id, or absent.
+std::optional<std::string> value(const ValueTable& table, const AttributeId& id);
+
+/// The text under the definition's id read as `T`; the typed default when there is none or it
+/// does not read. Never fails.
+template <AttributeType T> T value(const ValueTable& table, const TypedAttributeDefinition<T>& definition) {
+    auto found = table.find(definition.id);
+    if (found == table.end())
+        return definition.defaultValue;
+    try {
+        return zgraph::fromString<T>(found->second);
+    } catch (const ZError&) {
+        return definition.defaultValue;
+    }
+}
+
+/// A copy of the parent with every entry of the child set: the child wins.
+ValueTable combine(const ValueTable& parent, const ValueTable& child);
+
+// --- definition tables ---
+
+/// A copy in which the definition's id maps to it, replacing any definition there.
+DefinitionTable add(const DefinitionTable& table, const AttributeDefinition& definition);
+/// A copy of the parent with every definition of the child set: the child wins.
+DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& child);
+
+// --- attribute modules ---
+
+/// A named set of definitions registered in a store at once: anything with a readable and
+/// writable `definitions` table (the store itself and the standard catalogues).
+template <typename M>
+concept AttributeModule = requires(M& module) {
+    { module.definitions } -> std::same_as<DefinitionTable&>;
+};
+
+/// Sets the definition in the module in place, replacing any with its id (no conflict test).
+template <AttributeModule M> void add(M& module, const AttributeDefinition& definition) {
+    module.definitions.insert_or_assign(definition.id, definition);
+}
+
+template <AttributeModule M, AttributeType T>
+void add(M& module, const TypedAttributeDefinition<T>& definition) {
+    add(module, definition.asDefinition());
+}
+
+// --- the store ---
+
+struct AttributeStore {
+    struct Counts {
+        std::int64_t definitions = 0;
+        std::int64_t items = 0;
+        std::int64_t used = 0;
+        /// Values over all elements.
+        std::int64_t entries = 0;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    /// Element id text to its values; ids compare canonically.
+    using ItemTable = std::map<std::string, ValueTable, text::Less>;
+
+    /// Registered definitions. Writing here directly bypasses the checks of `define`.
+    DefinitionTable definitions;
+    /// One entry per registered element; an element without values has an empty table.
+    ItemTable items;
+    /// Every definition that has received a value here; it only grows.
+    std::set<AttributeId> used;
+
+    /// Registers an element with no values; ZError idCollision when the id is registered.
+    AttributeStore createItem(std::string_view id) const&;
+    AttributeStore createItem(std::string_view id) &&;
+
+    /// Removes the element and its values; an unknown id changes nothing.
+    AttributeStore deleteItem(std::string_view id) const&;
+    AttributeStore deleteItem(std::string_view id) &&;
+
+    /// Registers the definition. Defining an equal one again changes nothing; a different one
+    /// under a registered id fails with ZError definitionAlreadyExists.
+    AttributeStore define(const AttributeDefinition& definition) const&;
+    AttributeStore define(const AttributeDefinition& definition) &&;
+
+    template <AttributeType T> AttributeStore define(const TypedAttributeDefinition<T>& definition) const& {
+        return define(definition.asDefinition());
+    }
+    template <AttributeType T> AttributeStore define(const TypedAttributeDefinition<T>& definition) && {
+        return std::move(*this).define(definition.asDefinition());
+    }
+
+    /// Registers every definition; one that conflicts with a registered different one is skipped
+    /// and the registered one stays. Never fails.
+    AttributeStore define(const DefinitionTable& table) const&;
+    AttributeStore define(const DefinitionTable& table) &&;
+
+    template <AttributeModule M> AttributeStore define(const M& module) const& {
+        return define(module.definitions);
+    }
+    template <AttributeModule M> AttributeStore define(const M& module) && {
+        return std::move(*this).define(module.definitions);
+    }
+
+    /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
+    /// the definition used. ZError attributeNotFound when the definition is not registered (tested
+    /// first), unknownItem when the element is not.
+    AttributeStore setAttribute(std::string_view target, const Attribute& attribute) const&;
+    AttributeStore setAttribute(std::string_view target, const Attribute& attribute) &&;
+
+    /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
+    AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;
+    AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) &&;
+
+    /// The element's explicit value, absent when it has none (no default applies); ZError
+    /// unknownItem when the element is not registered.
+    std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
+
+    /// The element's values whose registered definition has the target (empty for an unknown
+    /// element); values of unregistered definitions are left out.
+    ValueTable getAllAttributes(std::string_view target, AttributeTarget for_) const;
+
+    /// For every registered definition with the target, its id mapped to its default text; with
+    /// `includeNonUsed` false, only the definitions in `used`.
+    ValueTable getDefinitions(AttributeTarget target, bool includeNonUsed) const;
+
+    std::optional<AttributeDefinition> find(const AttributeId& attributeId) const;
+
+    Counts counts() const;
+
+    /// The element ids in ascending order of their value for the attribute's definition (their own
+    /// text, else the registered default), compared by the definition's `isLessThan`; a stable
+    /// sort. ZError attributeNotFound for an unregistered definition, unknownItem for the first
+    /// unregistered element, or the comparison's failure.
+    std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
+
+    friend bool operator==(const AttributeStore& a, const AttributeStore& b);
+};
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::AttributeStore::Counts> {
+    std::size_t operator()(const zgraph::AttributeStore::Counts& c) const noexcept {
+        using zgraph::hashCombine;
+        std::size_t h = std::hash<std::int64_t>{}(c.definitions);
+        h = hashCombine(h, std::hash<std::int64_t>{}(c.items));
+        h = hashCombine(h, std::hash<std::int64_t>{}(c.used));
+        return hashCombine(h, std::hash<std::int64_t>{}(c.entries));
+    }
+};

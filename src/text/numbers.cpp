@@ -1,0 +1,158 @@
+#include "text/numbers.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace zgraph::text {
+
+namespace {
+
+bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+// 2^63 as a double: the first value past the signed 64-bit range on either side but the lowest.
+constexpr double twoTo63 = 9223372036854775808.0;
+// Positional form is used up to 2^53, beyond which not every whole number is a double.
+constexpr double positionalMaximum = 9007199254740992.0;
+constexpr double positionalMinimum = 0.0001;
+
+} // namespace
+
+std::optional<std::int64_t> parseInteger(std::string_view text) noexcept {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // The magnitude of the lowest value, 2^63, is one more than the highest.
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        // Any byte of a multi-byte character, or a digit carrying a mark, is outside the grammar.
+        if (!isDigit(text[i]))
+            return std::nullopt;
+        auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative)
+        return static_cast<std::int64_t>(magnitude);
+    if (magnitude == std::uint64_t{1} << 63)
+        return std::numeric_limits<std::int64_t>::min();
+    return -static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<double> parseDecimal(std::string_view text) noexcept {
+    double value = 0.0;
+    bool negative = false;
+    bool fraction = false;
+    double scale = 0.1;
+    // Byte by byte: every accepted character is one ASCII byte, and any non-ASCII byte (a character
+    // of another script, or a mark combining with a digit) ends the parse as the grammar demands.
+    for (char c : text) {
+        if (c == '-') {
+            // A sign only while nothing but zeros has been read; repeated signs count as one.
+            if (value != 0.0 || fraction)
+                return std::nullopt;
+            negative = true;
+        } else if (c == '.') {
+            if (fraction)
+                return std::nullopt;
+            fraction = true;
+        } else if (isDigit(c)) {
+            double digit = c - '0';
+            if (!fraction) {
+                value = value * 10.0 + digit;
+            } else {
+                value = value + digit * scale;
+                scale = scale * 0.1;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return negative ? -value : value;
+}
+
+std::string shortestNumberText(double value) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    if (value == 0.0)
+        return std::signbit(value) ? "-0.0" : "0.0";
+
+    // The shortest round-trip digits, in scientific form: "-1.2345e+02".
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+
+    double magnitude = std::fabs(value);
+    if (magnitude < positionalMinimum || magnitude > positionalMaximum)
+        return std::string(scientific);
+
+    std::string_view body = scientific;
+    bool negative = body.front() == '-';
+    if (negative)
+        body.remove_prefix(1);
+    std::size_t e = body.find('e');
+    std::string digits;
+    for (char c : body.substr(0, e))
+        if (c != '.')
+            digits.push_back(c);
+    int exponent = 0;
+    std::string_view exponentText = body.substr(e + 1);
+    if (exponentText.front() == '+')
+        exponentText.remove_prefix(1);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+    // The digits stand for d.ddd × 10^exponent; the window keeps the exponent within -4 ... 15.
+    std::string out;
+    if (negative)
+        out.push_back('-');
+    if (exponent < 0) {
+        out.append("0.");
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits);
+        return out;
+    }
+    auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        out.append(digits);
+        out.append(integerDigits - digits.size(), '0');
+        out.append(".0");
+    } else {
+        out.append(digits, 0, integerDigits);
+        out.push_back('.');
+        out.append(digits, integerDigits);
+    }
+    return out;
+}
+
+std::optional<std::int64_t> truncatedInteger(double value) noexcept {
+    // NaN fails both comparisons; the bounds are exact doubles, so no value past them slips in.
+    if (!(value >= -twoTo63 && value < twoTo63))
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+std::string asString(double value, int decimals) {
+    double factor = 1.0;
+    for (int i = 0; i < decimals && !std::isinf(factor); ++i)
+        factor = factor * 10.0;
+    double scaled = value * factor;
+    // Half away from zero; negative zero counts as not negative.
+    double shifted = scaled < 0.0 ? scaled - 0.5 : scaled + 0.5;
+    auto rounded = truncatedInteger(shifted);
+    if (!rounded)
+        return shortestNumberText(value);
+    return shortestNumberText(static_cast<double>(*rounded) / factor);
+}
+
+} // namespace zgraph::text

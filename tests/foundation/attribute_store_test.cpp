@@ -1,0 +1,232 @@
+#include "foundation/attribute_store.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zgraph;
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+AttributeDefinition def(const char* id, const char* type, const char* defaultValue = "",
+                        AttributeTarget target = AttributeTarget::node) {
+    return AttributeDefinition{.id = id,
+                               .name = id,
+                               .description = "",
+                               .defaultValue = defaultValue,
+                               .kind = AttributeKind::persistent,
+                               .target = target,
+                               .typeAsString = type};
+}
+
+const AttributeDefinition label = def("node.label", "String");
+const AttributeDefinition weight = def("node.weight", "Double", "5");
+const AttributeDefinition color = def("node.color", "Color", "#000000");
+const AttributeDefinition edgeLabel = def("edge.label", "String", "", AttributeTarget::edge);
+
+template <typename Edit> void expectError(Edit edit, const ZError& expected) {
+    try {
+        edit();
+        ADD_FAILURE() << "no error, expected: " << expected.description();
+    } catch (const ZError& e) {
+        EXPECT_EQ(e, expected) << e.description();
+    }
+}
+
+// A catalogue shaped like the standard ones: a module whose only field is its definitions.
+struct Catalogue {
+    DefinitionTable definitions;
+};
+
+} // namespace
+
+static_assert(AttributeModule<AttributeStore> && AttributeModule<Catalogue> &&
+              !AttributeModule<DefinitionTable>);
+
+TEST(AttributeStore, OneKeyspaceForEveryElement) {
+    const AttributeStore store = AttributeStore().createItem("a");
+    // A second registration fails whatever kind of element asks: the store sees only the text.
+    expectError([&] { store.createItem("a"); }, ZError::idCollision("a"));
+    expectError([&] { store.createItem("\u0061"); }, ZError::idCollision("a"));
+    const AttributeStore composed = AttributeStore().createItem("\u00e9");
+    expectError([&] { composed.createItem("e\u0301"); }, ZError::idCollision("e\u0301"));
+
+    AttributeStore again = store.deleteItem("a").createItem("a");
+    EXPECT_EQ(again, store);
+    EXPECT_EQ(store.deleteItem("missing"), store);
+    EXPECT_EQ(store.counts().items, 1);
+}
+
+TEST(AttributeStore, DefiningIsIdempotentAndRefusesConflicts) {
+    const AttributeStore store = AttributeStore().define(label);
+    EXPECT_EQ(store.define(label), store);
+    AttributeDefinition renamed = label;
+    renamed.name = "Other";
+    expectError([&] { store.define(renamed); }, ZError::definitionAlreadyExists("node.label"));
+
+    // A table skips its conflicting definition and registers the rest.
+    DefinitionTable table = add(add(DefinitionTable(), renamed), weight);
+    AttributeStore fromTable = store.define(table);
+    EXPECT_EQ(fromTable.find("node.label"), label);
+    EXPECT_EQ(fromTable.find("node.weight"), weight);
+    EXPECT_EQ(fromTable.find("node.none"), std::nullopt);
+
+    // Modules and typed definitions register the same way.
+    Catalogue catalogue;
+    add(catalogue, color);
+    add(catalogue, TypedAttributeDefinition<bool>{
+                       .id = "node.flag", .name = "Flag", .description = "", .defaultValue = true});
+    add(catalogue, renamed); // a module's own add replaces without a test
+    AttributeStore fromModule = AttributeStore().define(catalogue);
+    EXPECT_EQ(fromModule.counts().definitions, 3);
+    EXPECT_EQ(fromModule.find("node.flag")->defaultValue, "true");
+    EXPECT_EQ(fromModule.find("node.label")->name, "Other");
+    EXPECT_EQ(AttributeStore().define(fromTable).definitions, fromTable.definitions);
+}
+
+TEST(AttributeStore, SettingGettingDeleting) {
+    const AttributeStore store =
+        AttributeStore().define(label).define(weight).createItem("n1").createItem("n2");
+
+    // The definition is checked before the element.
+    expectError([&] { store.setAttribute("nobody", color.attributeFromString("#fff")); },
+                ZError::attributeNotFound("node.color"));
+    expectError([&] { store.setAttribute("nobody", label.attributeFromString("x")); },
+                ZError::unknownItem("nobody"));
+    expectError([&] { store.getAttribute("nobody", "node.label"); }, ZError::unknownItem("nobody"));
+
+    // Texts are stored unchecked, replacing any value.
+    AttributeStore set = store.setAttribute("n1", weight.attributeFromString("heavy"))
+                             .setAttribute("n1", label.attributeFromString("first"))
+                             .setAttribute("n1", label.attributeFromString("One"));
+    EXPECT_EQ(set.getAttribute("n1", "node.label"), "One");
+    EXPECT_EQ(set.getAttribute("n1", "node.weight"), "heavy");
+    EXPECT_EQ(set.getAttribute("n2", "node.label"), std::nullopt);   // no default applies
+    EXPECT_EQ(store.getAttribute("n1", "node.label"), std::nullopt); // the receiver is unchanged
+
+    // Deleting a value keeps its definition used.
+    AttributeStore deleted = set.deleteAttribute("n1", "node.label");
+    EXPECT_EQ(deleted.getAttribute("n1", "node.label"), std::nullopt);
+    EXPECT_TRUE(deleted.used.contains("node.label"));
+    EXPECT_EQ(deleted.getDefinitions(AttributeTarget::node, false),
+              (ValueTable{{"node.label", ""}, {"node.weight", "5"}}));
+    EXPECT_EQ(deleted.deleteAttribute("n1", "node.none"), deleted);
+
+    // Deleting on an unknown element changes nothing; the element can be created afterwards.
+    EXPECT_EQ(store.deleteAttribute("later", "node.label"), store);
+    expectError([&] { store.deleteAttribute("later", "node.label").getAttribute("later", "node.label"); },
+                ZError::unknownItem("later"));
+    EXPECT_NO_THROW(store.deleteAttribute("later", "node.label").createItem("later"));
+}
+
+TEST(AttributeStore, ValuesAndDefinitionsByTarget) {
+    AttributeStore store = AttributeStore().define(label).define(edgeLabel).define(weight).createItem("x");
+    store = std::move(store)
+                .setAttribute("x", label.attributeFromString("L"))
+                .setAttribute("x", edgeLabel.attributeFromString("E"));
+    // A value under a definition written past `define` and then removed from the table is left out.
+    add(store, def("node.gone", "String"));
+    store = std::move(store).setAttribute("x", def("node.gone", "String").attributeFromString("G"));
+    store.definitions.erase("node.gone");
+
+    EXPECT_EQ(store.getAllAttributes("x", AttributeTarget::node), (ValueTable{{"node.label", "L"}}));
+    EXPECT_EQ(store.getAllAttributes("x", AttributeTarget::edge), (ValueTable{{"edge.label", "E"}}));
+    EXPECT_EQ(store.getAllAttributes("x", AttributeTarget::graph), ValueTable());
+    EXPECT_EQ(store.getAllAttributes("nobody", AttributeTarget::node), ValueTable());
+
+    EXPECT_EQ(store.getDefinitions(AttributeTarget::node, true),
+              (ValueTable{{"node.label", ""}, {"node.weight", "5"}}));
+    EXPECT_EQ(store.getDefinitions(AttributeTarget::node, false), (ValueTable{{"node.label", ""}}));
+    EXPECT_EQ(store.getDefinitions(AttributeTarget::edge, false), (ValueTable{{"edge.label", ""}}));
+}
+
+TEST(AttributeStore, Counts) {
+    EXPECT_EQ(AttributeStore().counts(), AttributeStore::Counts{});
+    AttributeStore store =
+        AttributeStore().define(label).define(weight).define(color).createItem("a").createItem("b");
+    store = std::move(store)
+                .setAttribute("a", label.attributeFromString("x"))
+                .setAttribute("a", weight.attributeFromString("1"))
+                .setAttribute("a", color.attributeFromString("#fff"));
+    EXPECT_EQ(store.counts(),
+              (AttributeStore::Counts{.definitions = 3, .items = 2, .used = 3, .entries = 3}));
+    store = std::move(store).deleteItem("a");
+    EXPECT_EQ(store.counts(),
+              (AttributeStore::Counts{.definitions = 3, .items = 1, .used = 3, .entries = 0}));
+}
+
+TEST(AttributeStore, SortByDefinitionType) {
+    const AttributeDefinition text = def("node.text", "String", "9.2");
+    AttributeStore store = AttributeStore().define(weight).define(text).define(color).define(label);
+    for (const char* id : {"ten", "nine", "nineAndHalf", "none", "ten2"})
+        store = std::move(store).createItem(id);
+    for (auto [id, v] : {std::pair{"ten", "10"}, {"nine", "9"}, {"nineAndHalf", "9.5"}, {"ten2", "10"}}) {
+        store = std::move(store)
+                    .setAttribute(id, weight.attributeFromString(v))
+                    .setAttribute(id, text.attributeFromString(v));
+    }
+    const Ids all{"ten", "nine", "nineAndHalf", "none", "ten2"};
+    // Numerically; the element without a value sorts by the default 5; equal values keep their order.
+    EXPECT_EQ(store.sort(all, weight.attributeFromString("")),
+              (Ids{"none", "nine", "nineAndHalf", "ten", "ten2"}));
+    EXPECT_EQ(store.sort(Ids{"ten2", "ten"}, weight.attributeFromString("")), (Ids{"ten2", "ten"}));
+    // As text: "10" < "9" < "9.2" (default) < "9.5".
+    EXPECT_EQ(store.sort(all, text.attributeFromString("")),
+              (Ids{"ten", "ten2", "nine", "none", "nineAndHalf"}));
+    EXPECT_EQ(store.sort(Ids{"nine", "nine"}, weight.attributeFromString("")), (Ids{"nine", "nine"}));
+    EXPECT_EQ(store.sort(Ids{}, weight.attributeFromString("")), Ids{});
+
+    expectError([&] { store.sort(Ids{}, edgeLabel.attributeFromString("")); },
+                ZError::attributeNotFound("edge.label"));
+    expectError(
+        [&] {
+            store.sort(Ids{"ten", "who", "what"}, weight.attributeFromString(""));
+        },
+        ZError::unknownItem("who"));
+    // Not comparable as soon as two elements meet; a single element needs no comparison.
+    expectError(
+        [&] {
+            store.sort(Ids{"ten", "nine"}, color.attributeFromString(""));
+        },
+        ZError::attributeTypeNotComparable("Color"));
+    EXPECT_EQ(store.sort(Ids{"ten"}, color.attributeFromString("")), Ids{"ten"});
+    // A value that does not read as the number type fails the sort.
+    AttributeStore broken = store.setAttribute("none", weight.attributeFromString("heavy"));
+    expectError(
+        [&] {
+            broken.sort(Ids{"ten", "none"}, weight.attributeFromString(""));
+        },
+        ZError::conversionError("heavy", "Double"));
+}
+
+TEST(ValueTables, Operations) {
+    const ValueTable empty;
+    ValueTable one = add(empty, weight);
+    EXPECT_EQ(one, (ValueTable{{"node.weight", "5"}}));
+    EXPECT_EQ(add(one, weight, "7"), (ValueTable{{"node.weight", "7"}}));
+
+    EXPECT_TRUE(isEqual(empty, ValueTable()));
+    EXPECT_FALSE(isEqual(one, empty));
+    EXPECT_FALSE(isEqual(one, add(one, label)));
+    EXPECT_FALSE(isEqual(one, add(one, weight, "6")));
+    EXPECT_TRUE(isEqual(add(one, label, "\u00e9"), add(one, label, "e\u0301")));
+
+    EXPECT_EQ(value(one, "node.weight"), "5");
+    EXPECT_EQ(value(one, "node.label"), std::nullopt);
+
+    const TypedAttributeDefinition<double> typed{
+        .id = "node.weight", .name = "", .description = "", .defaultValue = 2.5};
+    EXPECT_EQ(value(add(one, weight, "7.25"), typed), 7.25);
+    EXPECT_EQ(value(add(one, weight, "abc"), typed), 2.5);
+    EXPECT_EQ(value(empty, typed), 2.5);
+
+    const ValueTable parent{{"a", "1"}, {"b", "2"}}, child{{"b", "3"}};
+    EXPECT_EQ(combine(parent, child), (ValueTable{{"a", "1"}, {"b", "3"}}));
+
+    DefinitionTable definitions = add(DefinitionTable(), label);
+    AttributeDefinition relabel = label;
+    relabel.defaultValue = "?";
+    EXPECT_EQ(add(definitions, relabel).at("node.label"), relabel);
+    EXPECT_EQ(combine(definitions, add(DefinitionTable(), relabel)).at("node.label"), relabel);
+    EXPECT_EQ(combine(add(definitions, weight), add(DefinitionTable(), relabel)).size(), 2u);
+}
