@@ -10,9 +10,6 @@ namespace zgraph {
 
 enum class AttributeTarget { node, edge, graph };
 
-inline constexpr std::array<AttributeTarget, 3> allAttributeTargets{AttributeTarget::node, AttributeTarget::edge,
-                                                                   AttributeTarget::graph};
-
 /// The case name: "node", "edge" or "graph".
 constexpr std::string_view caseName(AttributeTarget target) noexcept {
     switch (target) {
