@@ -1,0 +1,116 @@
+#pragma once
+// Quality findings: what an analysis has to say about a graph. Findings are data, never errors;
+// only reading a finding back from its text form can fail.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zgraph {
+
+enum class Severity { error, warning, info };
+
+inline constexpr std::array<Severity, 3> allSeverities{Severity::error, Severity::warning, Severity::info};
+
+/// "error", "warning" or "info".
+std::string_view rawValue(Severity severity) noexcept;
+/// The attribute text: the raw value.
+std::string asString(Severity severity);
+/// The case whose raw value equals the text (case-sensitive, untrimmed), if any.
+std::optional<Severity> severityFromRawValue(std::string_view text);
+/// As severityFromRawValue, but an unknown text throws ZError conversionError(text, "Severity").
+Severity severityFromString(std::string_view text);
+inline constexpr std::string_view severityTypeName = "Severity";
+
+/// What a finding points at: the whole graph, one node, or the connection between two nodes.
+class QualityTarget {
+public:
+    enum class Case { graph, node, edge };
+    struct Graph {};
+    struct Node {
+        std::string id;
+    };
+    struct Edge {
+        std::string from;
+        std::string to;
+    };
+
+    QualityTarget() = default; // the graph
+    static QualityTarget graph() { return QualityTarget(Graph{}); }
+    static QualityTarget node(std::string id) { return QualityTarget(Node{std::move(id)}); }
+    static QualityTarget edge(std::string from, std::string to) {
+        return QualityTarget(Edge{std::move(from), std::move(to)});
+    }
+
+    Case case_() const noexcept { return static_cast<Case>(value_.index()); }
+    const Node* asNode() const noexcept { return std::get_if<Node>(&value_); }
+    const Edge* asEdge() const noexcept { return std::get_if<Edge>(&value_); }
+
+    friend bool operator==(const QualityTarget& a, const QualityTarget& b);
+    std::size_t hash() const noexcept;
+
+private:
+    explicit QualityTarget(std::variant<Graph, Node, Edge> value) : value_(std::move(value)) {}
+    std::variant<Graph, Node, Edge> value_;
+};
+
+/// One finding.
+struct MessageWithSeverity {
+    std::string message;
+    Severity severity = Severity::info;
+    QualityTarget target;
+
+    MessageWithSeverity(std::string messageText, Severity findingSeverity, QualityTarget findingTarget)
+        : message(std::move(messageText)), severity(findingSeverity), target(std::move(findingTarget)) {}
+
+    static constexpr std::string_view typeName = "MessageWithSeverity";
+
+    /// "{severity|message}"; nothing is escaped and the target is not written.
+    std::string asString() const;
+    /// Reads "{severity|message}" exactly as given (no trimming); the target is the graph.
+    /// Throws ZError conversionError to "MessageWithSeverity" for the wrong shape, or to
+    /// "Severity" for an unknown severity text.
+    static MessageWithSeverity fromString(std::string_view text);
+
+    friend bool operator==(const MessageWithSeverity& a, const MessageWithSeverity& b);
+};
+
+/// The findings of one analysis, in the order the checks produced them.
+struct QualityReport {
+    std::vector<MessageWithSeverity> messages;
+    std::string notationName;
+
+    QualityReport(std::string notation, std::vector<MessageWithSeverity> findings)
+        : messages(std::move(findings)), notationName(std::move(notation)) {}
+
+    std::vector<MessageWithSeverity> errors() const;
+    std::vector<MessageWithSeverity> warnings() const;
+    std::vector<MessageWithSeverity> infos() const;
+    /// No error and no warning; infos do not count.
+    bool isClean() const;
+    /// Infos ("Quality metrics:"), warnings and errors as sections of "- " lines; absent when the
+    /// report holds no finding.
+    std::optional<std::string> formatted() const;
+};
+
+/// A drawn graph's SVG text with its quality report.
+struct RenderResult {
+    std::string svg;
+    QualityReport qualityReport;
+
+    RenderResult(std::string svgText, QualityReport report)
+        : svg(std::move(svgText)), qualityReport(std::move(report)) {}
+};
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::QualityTarget> {
+    std::size_t operator()(const zgraph::QualityTarget& target) const noexcept { return target.hash(); }
+};
+
+template <> struct std::hash<zgraph::MessageWithSeverity> {
+    std::size_t operator()(const zgraph::MessageWithSeverity& finding) const noexcept;
+};

@@ -1,0 +1,728 @@
+#pragma once
+// The directed adjacency store under the typed graph: vertices in insertion order and, per vertex,
+// the records leaving it in insertion order. A record points from one vertex index to another and
+// carries the edge's own record as its weight.
+//
+// Indices are positions, so removing a vertex renumbers every later one. Lookups by vertex and by
+// edge id go through two hash indexes kept beside the lists, so adding and finding cost the same
+// however large the store grows. The indexes name vertices by keys that never change (ascending
+// in vertex order), so renumbering leaves them alone; they are derived data and take no part in
+// equality.
+#include "foundation/base_edge.hpp"
+#include "foundation/hash_combine.hpp"
+#include "foundation/identifier.hpp"
+
+#include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+/// What an edge record of the store offers.
+template <typename E>
+concept WeightedEdgeProtocol = requires(E edge, const E& constEdge, std::int64_t index) {
+    typename E::Weight;
+    requires std::equality_comparable<typename E::Weight>;
+    { constEdge.u } -> std::convertible_to<std::int64_t>;
+    { constEdge.v } -> std::convertible_to<std::int64_t>;
+    edge.u = index;
+    edge.v = index;
+    { constEdge.reversed() } -> std::same_as<E>;
+    E(index, index, constEdge.weight);
+    { constEdge.weight } -> std::convertible_to<const typename E::Weight&>;
+};
+
+namespace detail {
+
+// The debugging text of a weight: records that carry a typed id are shown by it, as everywhere else.
+template <typename W> std::string weightDescription(const W& weight) {
+    if constexpr (requires { weight.id.id; }) {
+        return std::string(weight.id.id);
+    } else if constexpr (std::is_convertible_v<const W&, std::string_view>) {
+        return std::string(std::string_view(weight));
+    } else if constexpr (std::is_integral_v<W>) {
+        return std::to_string(weight);
+    } else {
+        static_assert(sizeof(W) == 0, "no debugging text for this weight type");
+    }
+}
+
+} // namespace detail
+
+template <std::equality_comparable W> struct WeightedEdge {
+    using Weight = W;
+
+    std::int64_t u = 0;
+    std::int64_t v = 0;
+    W weight;
+
+    WeightedEdge(std::int64_t source, std::int64_t target, W w)
+        : u(source), v(target), weight(std::move(w)) {}
+
+    WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
+
+    /// "u weight> v", e.g. "0 e1> 1".
+    std::string description() const {
+        return std::to_string(u) + " " + detail::weightDescription(weight) + "> " + std::to_string(v);
+    }
+
+    friend bool operator==(const WeightedEdge& a, const WeightedEdge& b) {
+        return a.u == b.u && a.v == b.v && a.weight == b.weight;
+    }
+
+    // Ordered by weight alone where the weight is ordered; the ends play no part.
+    friend bool operator<(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
+        return a.weight < b.weight;
+    }
+    friend bool operator>(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
+        return b < a;
+    }
+    friend bool operator<=(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
+        return !(b < a);
+    }
+    friend bool operator>=(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
+        return !(a < b);
+    }
+};
+
+template <typename T> class WeightedGraph {
+public:
+    using Index = std::int64_t;
+    using Vertex = Identifier<T>;
+    using Weight = BaseEdge<T>;
+    using EdgeIdentifier = Identifier<BaseEdge<T>>;
+    using Record = WeightedEdge<Weight>;
+    using const_iterator = typename std::vector<Vertex>::const_iterator;
+
+    WeightedGraph() = default;
+
+    // ---- Fields and the collection of vertex identifiers ----
+
+    const std::vector<Vertex>& vertices() const noexcept { return vertices_; }
+    const std::vector<std::vector<Record>>& edges() const noexcept { return edges_; }
+
+    const_iterator begin() const noexcept { return vertices_.begin(); }
+    const_iterator end() const noexcept { return vertices_.end(); }
+    std::size_t size() const noexcept { return vertices_.size(); }
+    bool empty() const noexcept { return vertices_.empty(); }
+
+    // ---- Reading ----
+
+    Index vertexCount() const noexcept { return static_cast<Index>(vertices_.size()); }
+    Index edgeCount() const noexcept { return edgeCount_; }
+
+    /// Position of the first equal vertex.
+    std::optional<Index> indexOfVertex(const Vertex& vertex) const {
+        auto it = vertexIndex_.find(vertex);
+        if (it == vertexIndex_.end())
+            return std::nullopt;
+        return indexOfKey(it->second.first);
+    }
+    std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
+    bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
+    bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
+
+    /// Vertex i; an index the store did not produce throws std::out_of_range.
+    const Vertex& vertexAtIndex(Index i) const { return vertices_.at(checkedIndex(i)); }
+    const Vertex& operator[](Index i) const { return vertexAtIndex(i); }
+
+    /// The records leaving vertex i; empty for an index outside the store.
+    const std::vector<Record>& edgesForIndex(Index i) const {
+        static const std::vector<Record> none;
+        return valid(i) ? edges_[static_cast<std::size_t>(i)] : none;
+    }
+    std::optional<std::vector<Record>> edgesForVertex(const Vertex& vertex) const {
+        auto i = indexOfVertex(vertex);
+        if (!i)
+            return std::nullopt;
+        return edges_[static_cast<std::size_t>(*i)];
+    }
+
+    /// Every record, list after list in vertex order.
+    std::vector<Record> edgeList() const {
+        std::vector<Record> all;
+        all.reserve(static_cast<std::size_t>(edgeCount_));
+        for (const auto& list : edges_)
+            all.insert(all.end(), list.begin(), list.end());
+        return all;
+    }
+    /// The weights of edgeList(), in the same order.
+    std::vector<Weight> getEdges() const {
+        std::vector<Weight> all;
+        all.reserve(static_cast<std::size_t>(edgeCount_));
+        for (const auto& list : edges_)
+            for (const auto& record : list)
+                all.push_back(record.weight);
+        return all;
+    }
+
+    /// The weight of the first record, in edgeList() order, with that id; nullptr when none.
+    const Weight* find(const EdgeIdentifier& id) const {
+        auto it = edgeIndex_.find(id);
+        if (it == edgeIndex_.end())
+            return nullptr;
+        return &recordAt(locationOf(it->second)).weight;
+    }
+    std::optional<Weight> get(const EdgeIdentifier& id) const {
+        const Weight* weight = find(id);
+        return weight ? std::optional<Weight>(*weight) : std::nullopt;
+    }
+
+    std::vector<Vertex> neighborsForIndex(Index i) const {
+        std::vector<Vertex> out;
+        for (const auto& record : edgesForIndex(i))
+            out.push_back(vertices_[static_cast<std::size_t>(record.v)]);
+        return out;
+    }
+    std::optional<std::vector<Vertex>> neighborsForVertex(const Vertex& vertex) const {
+        auto i = indexOfVertex(vertex);
+        if (!i)
+            return std::nullopt;
+        return neighborsForIndex(*i);
+    }
+    std::vector<std::pair<Vertex, Weight>> neighborsForIndexWithWeights(Index i) const {
+        std::vector<std::pair<Vertex, Weight>> out;
+        for (const auto& record : edgesForIndex(i))
+            out.emplace_back(vertices_[static_cast<std::size_t>(record.v)], record.weight);
+        return out;
+    }
+
+    Index outdegreeOfVertex(Index i) const { return static_cast<Index>(edgesForIndex(i).size()); }
+    Index indegreeOfVertex(Index i) const {
+        Index count = 0;
+        for (const auto& list : edges_)
+            for (const auto& record : list)
+                if (record.v == i)
+                    ++count;
+        return count;
+    }
+
+    bool edgeExists(const Record& record) const {
+        for (const auto& candidate : edgesForIndex(record.u))
+            if (candidate == record)
+                return true;
+        return false;
+    }
+    bool edgeExists(Index from, Index to, const Weight& weight) const {
+        return edgeExists(Record(from, to, weight));
+    }
+    bool edgeExists(const Vertex& from, const Vertex& to, const Weight& weight) const {
+        auto u = indexOfVertex(from);
+        auto v = indexOfVertex(to);
+        return u && v && edgeExists(*u, *v, weight);
+    }
+    bool edgeExists(Index from, Index to) const {
+        for (const auto& record : edgesForIndex(from))
+            if (record.v == to)
+                return true;
+        return false;
+    }
+    bool edgeExists(const Vertex& from, const Vertex& to) const {
+        auto u = indexOfVertex(from);
+        auto v = indexOfVertex(to);
+        return u && v && edgeExists(*u, *v);
+    }
+
+    std::vector<Weight> weights(Index from, Index to) const {
+        std::vector<Weight> out;
+        for (const auto& record : edgesForIndex(from))
+            if (record.v == to)
+                out.push_back(record.weight);
+        return out;
+    }
+    std::vector<Weight> weights(const Vertex& from, const Vertex& to) const {
+        return getEdges(from, to).value_or(std::vector<Weight>{});
+    }
+    /// Absent when either end is no vertex; otherwise the (possibly empty) weights between them.
+    std::optional<std::vector<Weight>> getEdges(const Vertex& from, const Vertex& to) const {
+        auto u = indexOfVertex(from);
+        auto v = indexOfVertex(to);
+        if (!u || !v)
+            return std::nullopt;
+        return weights(*u, *v);
+    }
+
+    /// One line per vertex: its text, " -> " and its neighbours with the weights' ids.
+    std::string description() const {
+        std::string out;
+        for (std::size_t i = 0; i < vertices_.size(); ++i) {
+            out += vertices_[i].id;
+            out += " -> [";
+            bool first = true;
+            for (const auto& record : edges_[i]) {
+                if (!first)
+                    out += ", ";
+                first = false;
+                out += "(" + vertices_[static_cast<std::size_t>(record.v)].id + ", " +
+                       detail::weightDescription(record.weight) + ")";
+            }
+            out += "]\n";
+        }
+        return out;
+    }
+
+    // ---- Bounded cycle search ----
+
+    /// Every simple cycle through at most `upToLength` vertices, breadth first, each starting and
+    /// ending at its vertex of least index.
+    std::vector<std::vector<Vertex>> detectCycles(Index upToLength) const;
+    /// The same by records; paths of up to `upToLength` records are extended, so cycles of up to
+    /// `upToLength` + 1 records are returned.
+    std::vector<std::vector<Record>> detectCyclesAsEdges(Index upToLength) const;
+
+    // ---- Changing: `const&` returns a changed copy, `&&` changes in place ----
+
+    WeightedGraph addVertex(Vertex vertex) const& {
+        return WeightedGraph(*this).addVertex(std::move(vertex));
+    }
+    WeightedGraph addVertex(Vertex vertex) && {
+        insertVertex(std::move(vertex));
+        return std::move(*this);
+    }
+
+    /// Appends the record to the list of its u. A record whose ends are not both vertex indices
+    /// leaves the store unchanged.
+    WeightedGraph addLine(Record record) const& { return WeightedGraph(*this).addLine(std::move(record)); }
+    WeightedGraph addLine(Record record) && {
+        insertRecord(std::move(record));
+        return std::move(*this);
+    }
+    WeightedGraph addLine(Index from, Index to, Weight weight) const& {
+        return addLine(Record(from, to, std::move(weight)));
+    }
+    WeightedGraph addLine(Index from, Index to, Weight weight) && {
+        return std::move(*this).addLine(Record(from, to, std::move(weight)));
+    }
+    WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) const& {
+        return WeightedGraph(*this).addLine(from, to, std::move(weight));
+    }
+    WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) && {
+        auto u = indexOfVertex(from);
+        auto v = indexOfVertex(to);
+        if (u && v)
+            insertRecord(Record(*u, *v, std::move(weight)));
+        return std::move(*this);
+    }
+
+    /// Removes the first record of its u's list equal to the given one.
+    WeightedGraph removeLine(const Record& record) const& { return WeightedGraph(*this).removeLine(record); }
+    WeightedGraph removeLine(const Record& record) && {
+        if (valid(record.u)) {
+            const auto& list = edges_[static_cast<std::size_t>(record.u)];
+            for (std::size_t p = 0; p < list.size(); ++p) {
+                if (list[p] == record) {
+                    eraseFromList(record.u, {static_cast<Index>(p)});
+                    break;
+                }
+            }
+        }
+        return std::move(*this);
+    }
+    WeightedGraph removeEdge(const Record& record) const& { return removeLine(record); }
+    WeightedGraph removeEdge(const Record& record) && { return std::move(*this).removeLine(record); }
+
+    /// Removes the first record, in edgeList() order, whose weight has that id.
+    WeightedGraph removeEdge(const EdgeIdentifier& id) const& { return WeightedGraph(*this).removeEdge(id); }
+    WeightedGraph removeEdge(const EdgeIdentifier& id) && {
+        auto it = edgeIndex_.find(id);
+        if (it != edgeIndex_.end()) {
+            Location at = locationOf(it->second);
+            eraseFromList(at.u, {at.pos});
+        }
+        return std::move(*this);
+    }
+
+    /// Every record from `from` to `to`, and with `bidirectional` also every one back.
+    WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) const& {
+        return WeightedGraph(*this).removeAllLines(from, to, bidirectional);
+    }
+    WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) && {
+        if (valid(from) && valid(to)) {
+            eraseFromList(from, positionsTo(from, to));
+            if (bidirectional)
+                eraseFromList(to, positionsTo(to, from));
+        }
+        return std::move(*this);
+    }
+    WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) const& {
+        return WeightedGraph(*this).removeAllLines(from, to, bidirectional);
+    }
+    WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) && {
+        auto u = indexOfVertex(from);
+        auto v = indexOfVertex(to);
+        if (u && v)
+            return std::move(*this).removeAllLines(*u, *v, bidirectional);
+        return std::move(*this);
+    }
+
+    /// Removes vertex i with every record that starts or ends at it; every later index is lowered
+    /// by one, so each index still names the identifier it named before.
+    WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
+    WeightedGraph removeVertexAtIndex(Index i) && {
+        if (valid(i))
+            eraseVertex(i);
+        return std::move(*this);
+    }
+    WeightedGraph removeVertex(const Vertex& vertex) const& {
+        return WeightedGraph(*this).removeVertex(vertex);
+    }
+    WeightedGraph removeVertex(const Vertex& vertex) && {
+        if (auto i = indexOfVertex(vertex))
+            eraseVertex(*i);
+        return std::move(*this);
+    }
+
+    // Equal when the vertex lists and the record lists are equal, element by element.
+    friend bool operator==(const WeightedGraph& a, const WeightedGraph& b) {
+        return a.vertices_ == b.vertices_ && a.edges_ == b.edges_;
+    }
+
+private:
+    // A vertex's key is handed out once, in insertion order, so keys ascend with the vertex index
+    // and an index is found from its key by binary search.
+    using Key = std::int64_t;
+
+    struct Location {
+        Index u = 0;
+        Index pos = 0;
+        friend auto operator<=>(const Location&, const Location&) = default;
+    };
+    // The first occurrence (in vertex order) of a vertex identifier or an edge id, and how many
+    // occurrences there are: callers keep both unique, but the store does not enforce it.
+    struct VertexSlot {
+        Key first = 0;
+        Index count = 0;
+    };
+    struct EdgeSlot {
+        Key source = 0; // the key of the vertex whose list holds the first occurrence
+        Index pos = 0;  // its position in that list
+        Index count = 0;
+    };
+
+    bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
+    static std::size_t checkedIndex(Index i) {
+        // A negative index becomes a huge one and fails the bounds check of at().
+        return static_cast<std::size_t>(i);
+    }
+
+    /// The index of the vertex with that key, or -1 when it is gone.
+    Index indexOfKey(Key key) const noexcept {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+        return it != keys_.end() && *it == key ? static_cast<Index>(it - keys_.begin()) : -1;
+    }
+    Location locationOf(const EdgeSlot& slot) const noexcept {
+        return Location{indexOfKey(slot.source), slot.pos};
+    }
+    const Record& recordAt(const Location& at) const {
+        return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
+    }
+
+    void insertVertex(Vertex vertex) {
+        Key key = nextKey_++;
+        vertices_.push_back(vertex);
+        edges_.emplace_back();
+        keys_.push_back(key);
+        auto [it, inserted] = vertexIndex_.try_emplace(std::move(vertex), VertexSlot{key, 0});
+        ++it->second.count;
+    }
+
+    void insertRecord(Record record) {
+        if (!valid(record.u) || !valid(record.v))
+            return;
+        auto& list = edges_[static_cast<std::size_t>(record.u)];
+        Location at{record.u, static_cast<Index>(list.size())};
+        EdgeIdentifier id = record.weight.id;
+        list.push_back(std::move(record));
+        ++edgeCount_;
+        Key source = keys_[static_cast<std::size_t>(at.u)];
+        auto [it, inserted] = edgeIndex_.try_emplace(std::move(id), EdgeSlot{source, at.pos, 0});
+        EdgeSlot& slot = it->second;
+        ++slot.count;
+        if (!inserted && at < locationOf(slot)) {
+            slot.source = source;
+            slot.pos = at.pos;
+        }
+    }
+
+    std::vector<Index> positionsTo(Index from, Index to) const {
+        std::vector<Index> positions;
+        const auto& list = edges_[static_cast<std::size_t>(from)];
+        for (std::size_t p = 0; p < list.size(); ++p)
+            if (list[p].v == to)
+                positions.push_back(static_cast<Index>(p));
+        return positions;
+    }
+
+    // Removes the records at the given ascending positions of list u, keeping the others in order.
+    void eraseFromList(Index u, const std::vector<Index>& positions) {
+        if (positions.empty())
+            return;
+        auto& list = edges_[static_cast<std::size_t>(u)];
+        std::vector<EdgeIdentifier> removed;
+        removed.reserve(positions.size());
+        for (auto p = positions.rbegin(); p != positions.rend(); ++p) {
+            removed.push_back(std::move(list[static_cast<std::size_t>(*p)].weight.id));
+            list.erase(list.begin() + *p);
+        }
+        edgeCount_ -= static_cast<Index>(positions.size());
+        reindexList(u);
+        for (const auto& id : removed)
+            forgetRecord(id);
+    }
+
+    // After list u lost records: the ids whose first occurrence lies in list u point at their
+    // first remaining position there (walking backwards, the smallest position is written last).
+    void reindexList(Index u) {
+        const auto& list = edges_[static_cast<std::size_t>(u)];
+        const Key source = keys_[static_cast<std::size_t>(u)];
+        for (std::size_t q = list.size(); q-- > 0;) {
+            auto it = edgeIndex_.find(list[q].weight.id);
+            if (it != edgeIndex_.end() && it->second.source == source)
+                it->second.pos = static_cast<Index>(q);
+        }
+    }
+
+    // One record with this id is gone; drop the id or repair its first location.
+    void forgetRecord(const EdgeIdentifier& id) {
+        auto it = edgeIndex_.find(id);
+        if (it == edgeIndex_.end())
+            return;
+        EdgeSlot& slot = it->second;
+        if (--slot.count == 0) {
+            edgeIndex_.erase(it);
+            return;
+        }
+        if (holdsAt(locationOf(slot), id))
+            return;
+        // Only reached when an edge id occurs more than once.
+        for (std::size_t u = 0; u < edges_.size(); ++u)
+            for (std::size_t p = 0; p < edges_[u].size(); ++p)
+                if (edges_[u][p].weight.id == id) {
+                    slot.source = keys_[u];
+                    slot.pos = static_cast<Index>(p);
+                    return;
+                }
+    }
+
+    bool holdsAt(const Location& at, const EdgeIdentifier& id) const {
+        if (!valid(at.u))
+            return false;
+        const auto& list = edges_[static_cast<std::size_t>(at.u)];
+        return at.pos >= 0 && at.pos < static_cast<Index>(list.size()) && recordAt(at).weight.id == id;
+    }
+
+    // Renumbering touches every record; the indexes only need the lists that lost records.
+    void eraseVertex(Index i) {
+        std::vector<EdgeIdentifier> removed;
+        std::vector<Index> shortened; // lists (by their new index) that lost records
+        for (Index j = 0; j < vertexCount(); ++j) {
+            if (j == i)
+                continue;
+            auto& list = edges_[static_cast<std::size_t>(j)];
+            std::vector<std::size_t> positions;
+            for (std::size_t p = 0; p < list.size(); ++p) {
+                Record& record = list[p];
+                if (record.v == i) {
+                    positions.push_back(p);
+                    continue;
+                }
+                if (j > i)
+                    --record.u;
+                if (record.v > i)
+                    --record.v;
+            }
+            for (auto p = positions.rbegin(); p != positions.rend(); ++p) {
+                removed.push_back(std::move(list[*p].weight.id));
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(*p));
+            }
+            if (!positions.empty())
+                shortened.push_back(j > i ? j - 1 : j);
+        }
+        auto& own = edges_[static_cast<std::size_t>(i)];
+        for (auto& record : own)
+            removed.push_back(std::move(record.weight.id));
+        edgeCount_ -= static_cast<Index>(removed.size());
+        const Key goneKey = keys_[static_cast<std::size_t>(i)];
+        Vertex gone = std::move(vertices_[static_cast<std::size_t>(i)]);
+        edges_.erase(edges_.begin() + i);
+        vertices_.erase(vertices_.begin() + i);
+        keys_.erase(keys_.begin() + i);
+
+        if (auto it = vertexIndex_.find(gone); it != vertexIndex_.end()) {
+            if (--it->second.count == 0) {
+                vertexIndex_.erase(it);
+            } else if (it->second.first == goneKey) {
+                for (Index k = i; k < vertexCount(); ++k) {
+                    if (vertices_[static_cast<std::size_t>(k)] == gone) {
+                        it->second.first = keys_[static_cast<std::size_t>(k)];
+                        break;
+                    }
+                }
+            }
+        }
+        for (Index j : shortened)
+            reindexList(j);
+        for (const auto& id : removed)
+            forgetRecord(id);
+    }
+
+    std::vector<Vertex> vertices_;
+    std::vector<std::vector<Record>> edges_;
+    Index edgeCount_ = 0;
+    std::vector<Key> keys_;
+    Key nextKey_ = 0;
+    std::unordered_map<Vertex, VertexSlot> vertexIndex_;
+    std::unordered_map<EdgeIdentifier, EdgeSlot> edgeIndex_;
+};
+
+template <typename T>
+std::vector<std::vector<typename WeightedGraph<T>::Vertex>>
+WeightedGraph<T>::detectCycles(Index upToLength) const {
+    // Open paths share their prefixes: each step names its vertex and the step before it.
+    struct Step {
+        Index vertex;
+        std::int64_t previous; // -1 at the start of a path
+        Index length;          // identifiers in the path up to here
+        Index head;            // first-equal index of the path's first identifier
+    };
+    // Identifiers compare by their first equal vertex, as lookups by identifier do.
+    std::vector<Index> firstEqual(vertices_.size());
+    for (std::size_t k = 0; k < vertices_.size(); ++k)
+        firstEqual[k] = indexOfKey(vertexIndex_.at(vertices_[k]).first);
+
+    std::vector<Step> steps;
+    std::deque<std::int64_t> queue;
+    for (Index k = 0; k < vertexCount(); ++k) {
+        steps.push_back(Step{k, -1, 1, firstEqual[static_cast<std::size_t>(k)]});
+        queue.push_back(static_cast<std::int64_t>(steps.size()) - 1);
+    }
+    auto pathOf = [&](std::int64_t last, Index closing) {
+        std::vector<Vertex> path;
+        for (std::int64_t s = last; s >= 0; s = steps[static_cast<std::size_t>(s)].previous)
+            path.push_back(vertices_[static_cast<std::size_t>(steps[static_cast<std::size_t>(s)].vertex)]);
+        std::reverse(path.begin(), path.end());
+        path.push_back(vertices_[static_cast<std::size_t>(closing)]);
+        return path;
+    };
+    auto inPath = [&](std::int64_t last, Index firstIndex) {
+        for (std::int64_t s = last; s >= 0; s = steps[static_cast<std::size_t>(s)].previous)
+            if (firstEqual[static_cast<std::size_t>(steps[static_cast<std::size_t>(s)].vertex)] == firstIndex)
+                return true;
+        return false;
+    };
+
+    std::vector<std::vector<Vertex>> cycles;
+    while (!queue.empty()) {
+        std::int64_t current = queue.front();
+        queue.pop_front();
+        const Step step = steps[static_cast<std::size_t>(current)];
+        if (step.length > upToLength)
+            break;
+        // The tail's neighbours are those of the first vertex equal to it.
+        Index tail = firstEqual[static_cast<std::size_t>(step.vertex)];
+        for (const auto& record : edges_[static_cast<std::size_t>(tail)]) {
+            Index n = firstEqual[static_cast<std::size_t>(record.v)];
+            if (n == step.head) {
+                cycles.push_back(pathOf(current, record.v));
+            } else if (n > step.head && !inPath(current, n)) {
+                steps.push_back(Step{record.v, current, step.length + 1, step.head});
+                queue.push_back(static_cast<std::int64_t>(steps.size()) - 1);
+            }
+        }
+    }
+    return cycles;
+}
+
+template <typename T>
+std::vector<std::vector<typename WeightedGraph<T>::Record>>
+WeightedGraph<T>::detectCyclesAsEdges(Index upToLength) const {
+    // Open paths share their prefixes: each step names one record and the step before it.
+    struct Step {
+        Index u;
+        Index pos;
+        std::int64_t previous; // -1 for the first record of a path
+        Index length;          // records in the path up to here
+    };
+    struct Entry {
+        Index start;
+        std::int64_t last; // -1 for the empty path
+    };
+    std::vector<Step> steps;
+    std::deque<Entry> queue;
+    for (Index k = 0; k < vertexCount(); ++k)
+        queue.push_back(Entry{k, -1});
+
+    auto recordAt = [&](const Step& s) -> const Record& {
+        return edges_[static_cast<std::size_t>(s.u)][static_cast<std::size_t>(s.pos)];
+    };
+    auto pathOf = [&](std::int64_t last, const Record& closing) {
+        std::vector<Record> path;
+        for (std::int64_t s = last; s >= 0; s = steps[static_cast<std::size_t>(s)].previous)
+            path.push_back(recordAt(steps[static_cast<std::size_t>(s)]));
+        std::reverse(path.begin(), path.end());
+        path.push_back(closing);
+        return path;
+    };
+    auto touches = [&](std::int64_t last, Index vertex) {
+        for (std::int64_t s = last; s >= 0; s = steps[static_cast<std::size_t>(s)].previous) {
+            const Record& r = recordAt(steps[static_cast<std::size_t>(s)]);
+            if (r.u == vertex || r.v == vertex)
+                return true;
+        }
+        return false;
+    };
+
+    std::vector<std::vector<Record>> cycles;
+    while (!queue.empty()) {
+        Entry entry = queue.front();
+        queue.pop_front();
+        Index length = entry.last < 0 ? 0 : steps[static_cast<std::size_t>(entry.last)].length;
+        if (length > upToLength)
+            break;
+        Index tail = entry.last < 0 ? entry.start : recordAt(steps[static_cast<std::size_t>(entry.last)]).v;
+        const auto& list = edges_[static_cast<std::size_t>(tail)];
+        for (std::size_t p = 0; p < list.size(); ++p) {
+            const Record& record = list[p];
+            if (record.v == entry.start) {
+                cycles.push_back(pathOf(entry.last, record));
+            } else if (record.v > entry.start && !touches(entry.last, record.v)) {
+                steps.push_back(Step{tail, static_cast<Index>(p), entry.last, length + 1});
+                queue.push_back(Entry{entry.start, static_cast<std::int64_t>(steps.size()) - 1});
+            }
+        }
+    }
+    return cycles;
+}
+
+} // namespace zgraph
+
+template <std::equality_comparable W> struct std::hash<zgraph::WeightedEdge<W>> {
+    std::size_t operator()(const zgraph::WeightedEdge<W>& edge) const noexcept {
+        std::size_t h = std::hash<std::int64_t>{}(edge.u);
+        h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(edge.v));
+        return zgraph::hashCombine(h, std::hash<W>{}(edge.weight));
+    }
+};
+
+template <typename T> struct std::hash<zgraph::WeightedGraph<T>> {
+    std::size_t operator()(const zgraph::WeightedGraph<T>& graph) const noexcept {
+        std::size_t h = std::hash<std::size_t>{}(graph.vertices().size());
+        for (const auto& vertex : graph.vertices())
+            h = zgraph::hashCombine(h, std::hash<zgraph::Identifier<T>>{}(vertex));
+        for (const auto& list : graph.edges()) {
+            h = zgraph::hashCombine(h, list.size());
+            for (const auto& record : list)
+                h = zgraph::hashCombine(h, std::hash<typename zgraph::WeightedGraph<T>::Record>{}(record));
+        }
+        return h;
+    }
+};

@@ -1,0 +1,108 @@
+#pragma once
+// A two-way map between owners and their members: each owner has a set of members, each member
+// names its one owner. Adding a member does not take it out of an earlier owner's set; callers
+// remove it first.
+#include "foundation/hash_combine.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace zgraph {
+
+template <typename One, typename Many> class OneToManyLookup {
+public:
+    using ManySet = std::unordered_set<Many>;
+    using OneToManyMap = std::unordered_map<One, ManySet>;
+    using ManyToOneMap = std::unordered_map<Many, One>;
+
+    OneToManyLookup() = default;
+    /// Takes both maps as given; nothing is checked.
+    OneToManyLookup(OneToManyMap oneToMany, ManyToOneMap manyToOne)
+        : oneToMany_(std::move(oneToMany)), manyToOne_(std::move(manyToOne)) {}
+
+    const OneToManyMap& oneToMany() const noexcept { return oneToMany_; }
+    const ManyToOneMap& manyToOne() const noexcept { return manyToOne_; }
+
+    /// The owner of a member; nullptr when it has none.
+    const One* one(const Many& many) const {
+        auto it = manyToOne_.find(many);
+        return it == manyToOne_.end() ? nullptr : &it->second;
+    }
+    /// The members of an owner; nullptr (never an empty set) when it has none.
+    const ManySet* many(const One& one) const {
+        auto it = oneToMany_.find(one);
+        return it == oneToMany_.end() ? nullptr : &it->second;
+    }
+
+    /// The member joins the owner's set and names this owner; another owner's set that still
+    /// holds the member keeps it.
+    OneToManyLookup add(Many many, One one) const& {
+        return OneToManyLookup(*this).add(std::move(many), std::move(one));
+    }
+    OneToManyLookup add(Many many, One one) && {
+        oneToMany_[one].insert(many);
+        manyToOne_.insert_or_assign(std::move(many), std::move(one));
+        return std::move(*this);
+    }
+
+    /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
+    /// entry, whatever owner that named.
+    OneToManyLookup remove(const Many& many, const One& one) const& {
+        return OneToManyLookup(*this).remove(many, one);
+    }
+    OneToManyLookup remove(const Many& many, const One& one) && {
+        Many member = many; // the argument may be the very entry erased first
+        if (auto it = oneToMany_.find(one); it != oneToMany_.end()) {
+            it->second.erase(member);
+            if (it->second.empty())
+                oneToMany_.erase(it);
+        }
+        manyToOne_.erase(member);
+        return std::move(*this);
+    }
+
+    /// The owner's entry goes, with the back entries of all its members.
+    OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
+    OneToManyLookup remove(const One& one) && {
+        if (auto it = oneToMany_.find(one); it != oneToMany_.end()) {
+            for (const auto& many : it->second)
+                manyToOne_.erase(many);
+            oneToMany_.erase(it);
+        }
+        return std::move(*this);
+    }
+
+    friend bool operator==(const OneToManyLookup& a, const OneToManyLookup& b) {
+        return a.oneToMany_ == b.oneToMany_ && a.manyToOne_ == b.manyToOne_;
+    }
+
+    /// Independent of insertion order: entries are summed, not chained.
+    std::size_t hash() const noexcept {
+        std::size_t first = 0;
+        for (const auto& [one, set] : oneToMany_) {
+            std::size_t members = 0;
+            for (const auto& many : set)
+                members += std::hash<Many>{}(many);
+            first += hashCombine(std::hash<One>{}(one), members);
+        }
+        std::size_t second = 0;
+        for (const auto& [many, one] : manyToOne_)
+            second += hashCombine(std::hash<Many>{}(many), std::hash<One>{}(one));
+        return hashCombine(hashCombine(oneToMany_.size(), first), second);
+    }
+
+private:
+    OneToManyMap oneToMany_;
+    ManyToOneMap manyToOne_;
+};
+
+} // namespace zgraph
+
+template <typename One, typename Many> struct std::hash<zgraph::OneToManyLookup<One, Many>> {
+    std::size_t operator()(const zgraph::OneToManyLookup<One, Many>& lookup) const noexcept {
+        return lookup.hash();
+    }
+};

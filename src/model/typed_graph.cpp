@@ -1,0 +1,458 @@
+#include "model/typed_graph.hpp"
+
+#include "foundation/hash_combine.hpp"
+#include "foundation/zerror.hpp"
+#include "model/type_definitions.hpp"
+
+#include <limits>
+
+namespace zgraph {
+
+TypedGraph::TypedGraph(const TypedGraph& previous, Replacements replacements)
+    : graph_(replacements.graph ? std::move(*replacements.graph) : previous.graph_),
+      metagraph_(replacements.metagraph ? std::move(*replacements.metagraph) : previous.metagraph_),
+      nodeTypeMapping_(replacements.nodeTypes ? std::move(*replacements.nodeTypes)
+                                              : previous.nodeTypeMapping_),
+      edgeTypeMapping_(replacements.edgeTypes ? std::move(*replacements.edgeTypes)
+                                              : previous.edgeTypeMapping_) {}
+
+TypedGraph TypedGraph::withMetagraphFrom(const TypedGraph& other) {
+    TypedGraph result;
+    result.metagraph_ = other.metagraph_;
+    return result;
+}
+
+TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) const& {
+    return TypedGraph(*this, std::move(replacements));
+}
+
+TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
+    if (replacements.graph)
+        graph_ = std::move(*replacements.graph);
+    if (replacements.metagraph)
+        metagraph_ = std::move(*replacements.metagraph);
+    if (replacements.nodeTypes)
+        nodeTypeMapping_ = std::move(*replacements.nodeTypes);
+    if (replacements.edgeTypes)
+        edgeTypeMapping_ = std::move(*replacements.edgeTypes);
+    return std::move(*this);
+}
+
+// ---- Reading ----
+
+std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
+    const NodeTypeId* type = nodeTypeMapping_.one(node);
+    if (type && metagraph_.has(*type))
+        return *type;
+    return std::nullopt;
+}
+
+std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
+    const EdgeTypeId* type = edgeTypeMapping_.one(edge);
+    if (!type)
+        return std::nullopt;
+    return metagraph_.get(*type);
+}
+
+TypedGraph::Counts TypedGraph::counts() const noexcept {
+    return Counts{graph_.vertexCount(), graph_.edgeCount(), metagraph_.vertexCount(), metagraph_.edgeCount()};
+}
+
+std::vector<std::vector<Edge>> TypedGraph::detectRawCycles() const {
+    std::vector<std::vector<Edge>> cycles;
+    for (const auto& records : graph_.detectCyclesAsEdges(std::numeric_limits<std::int64_t>::max())) {
+        std::vector<Edge> cycle;
+        cycle.reserve(records.size());
+        for (const auto& record : records)
+            cycle.push_back(record.weight);
+        cycles.push_back(std::move(cycle));
+    }
+    return cycles;
+}
+
+std::string TypedGraph::debugDescription() const {
+    constexpr std::int64_t shown = 20;
+    const Counts c = counts();
+    auto mappedCount = [](const auto* set) { return std::to_string(set ? set->size() : 0); };
+
+    std::string out =
+        "TypedGraph Debug Info:\n=====================\n\nGraph Structure:\n----------------\nNodes: " +
+        std::to_string(c.nodes) + "\nEdges: " + std::to_string(c.edges) +
+        "\nNode Types: " + std::to_string(c.nodeTypes) + "\nEdge Types: " + std::to_string(c.edgeTypes) +
+        "\n";
+    if (c.nodeTypes > 0) {
+        out += "Node Types:\n";
+        for (const auto& type : nodeTypes())
+            out += "  - " + type.id + " (" + mappedCount(nodeTypeMapping_.many(type)) + " nodes)\n";
+        out += "\n";
+    }
+    if (c.edgeTypes > 0) {
+        out += "Edge Types:\n";
+        for (const auto& list : metagraph_.edges())
+            for (const auto& record : list) {
+                const EdgeType& type = record.weight;
+                out += "  - " + type.id.id + ": " + type.from.id + " -> " + type.to.id + " (" +
+                       mappedCount(edgeTypeMapping_.many(type.id)) + " edges)\n";
+            }
+        out += "\n";
+    }
+    if (c.nodes > 0) {
+        out += "Nodes:\n";
+        std::int64_t listed = 0;
+        for (const auto& node : nodes()) {
+            if (listed++ == shown)
+                break;
+            auto type = nodeType(node);
+            out += "  - " + node.id + " [type: " + (type ? type->id : std::string("unknown")) + "]\n";
+        }
+        if (c.nodes > shown)
+            out += "  ... and " + std::to_string(c.nodes - shown) + " more nodes\n";
+        out += "\n";
+    }
+    if (c.edges > 0) {
+        out += "Edges:\n";
+        std::int64_t listed = 0;
+        for (const auto& list : graph_.edges()) {
+            for (const auto& record : list) {
+                if (listed == shown)
+                    break;
+                ++listed;
+                const Edge& edge = record.weight;
+                auto type = edgeType(edge.id);
+                out += "  - " + edge.id.id + ": " + edge.from.id + " -> " + edge.to.id +
+                       " [type: " + (type ? type->id.id : std::string("unknown")) + "]\n";
+            }
+        }
+        if (c.edges > shown)
+            out += "  ... and " + std::to_string(c.edges - shown) + " more edges\n";
+    }
+    return out;
+}
+
+std::string TypedGraph::debugSummary() const {
+    const Counts c = counts();
+    return "TypedGraph(nodes: " + std::to_string(c.nodes) + ", edges: " + std::to_string(c.edges) +
+           ", nodeTypes: " + std::to_string(c.nodeTypes) + ", edgeTypes: " + std::to_string(c.edgeTypes) +
+           ")";
+}
+
+// ---- Checks ----
+
+void TypedGraph::ensureExists(const NodeId& node) const {
+    if (!has(node))
+        throw ZError::nodeNotFound(node);
+}
+void TypedGraph::ensureExists(const EdgeId& edge) const {
+    if (!has(edge))
+        throw ZError::edgeNotFound(edge);
+}
+void TypedGraph::ensureExists(const NodeTypeId& nodeType) const {
+    if (!has(nodeType))
+        throw ZError::nodeTypeNotFound(nodeType);
+}
+void TypedGraph::ensureExists(const EdgeTypeId& edgeType) const {
+    if (!has(edgeType))
+        throw ZError::edgeTypeNotFound(edgeType);
+}
+
+// ---- Edits in place ----
+
+void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
+    if (metagraph_.has(nodeType))
+        throw ZError::nodeTypeAlreadyExists(nodeType);
+    metagraph_ = std::move(metagraph_).addVertex(std::move(nodeType));
+}
+
+void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
+    if (metagraph_.find(edgeType.id))
+        throw ZError::edgeTypeAlreadyExists(edgeType.id);
+    auto from = metagraph_.findVertexIndex(edgeType.from);
+    if (!from)
+        throw ZError::nodeTypeNotFound(edgeType.from);
+    auto to = metagraph_.findVertexIndex(edgeType.to);
+    if (!to)
+        throw ZError::nodeTypeNotFound(edgeType.to);
+    metagraph_ = std::move(metagraph_).addLine(*from, *to, std::move(edgeType));
+}
+
+void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
+    if (!metagraph_.has(type))
+        throw ZError::nodeTypeNotFound(type);
+    if (graph_.has(node))
+        throw ZError::nodeAlreadyExists(node);
+    graph_ = std::move(graph_).addVertex(node);
+    nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
+}
+
+void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
+    if (!graph_.has(edge.from))
+        throw ZError::nodeNotFound(edge.from);
+    if (!graph_.has(edge.to))
+        throw ZError::nodeNotFound(edge.to);
+    const EdgeType* record = metagraph_.find(type);
+    if (!record)
+        throw ZError::edgeTypeNotFound(type);
+    auto actualFrom = nodeType(edge.from);
+    auto actualTo = nodeType(edge.to);
+    if (!actualFrom || *actualFrom != record->from || !actualTo || *actualTo != record->to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, actualFrom, actualTo);
+}
+
+// The edge id is not checked for novelty: the graph document keeps its ids unique itself.
+void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
+    auto from = graph_.findVertexIndex(edge.from);
+    auto to = graph_.findVertexIndex(edge.to);
+    EdgeId id = edge.id;
+    graph_ = std::move(graph_).addLine(*from, *to, std::move(edge));
+    edgeTypeMapping_ = std::move(edgeTypeMapping_).add(std::move(id), std::move(type));
+}
+
+void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
+    checkEdgeFits(edge, type);
+    addEdgeUnchecked(std::move(edge), std::move(type));
+}
+
+void TypedGraph::deleteNodeInPlace(NodeId node) {
+    auto index = graph_.findVertexIndex(node);
+    if (!index)
+        throw ZError::nodeNotFound(node);
+    const NodeTypeId* mapped = nodeTypeMapping_.one(node);
+    if (!mapped)
+        throw ZError::nodeWithoutNodeType(node);
+    NodeTypeId type = *mapped;
+
+    // The records that go with the vertex: those leaving it and those entering it.
+    std::vector<EdgeId> removed;
+    const auto& lists = graph_.edges();
+    for (std::size_t j = 0; j < lists.size(); ++j)
+        for (const auto& record : lists[j])
+            if (static_cast<std::int64_t>(j) == *index || record.v == *index)
+                removed.push_back(record.weight.id);
+
+    graph_ = std::move(graph_).removeVertexAtIndex(*index);
+    nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(node, type);
+    for (const auto& id : removed) {
+        if (const EdgeTypeId* edgeType = edgeTypeMapping_.one(id)) {
+            EdgeTypeId owner = *edgeType;
+            edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(id, owner);
+        }
+    }
+}
+
+void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
+    if (!graph_.find(edge))
+        throw ZError::edgeNotFound(edge);
+    graph_ = std::move(graph_).removeEdge(edge);
+    // An unmapped edge is removed all the same.
+    if (const EdgeTypeId* mapped = edgeTypeMapping_.one(edge)) {
+        EdgeTypeId type = *mapped;
+        edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edge, type);
+    }
+}
+
+void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
+    if (const auto* nodes = nodeTypeMapping_.many(nodeType); nodes && !nodes->empty())
+        throw ZError::nodeTypeStillInUse(nodeType);
+    if (!metagraph_.has(nodeType))
+        throw ZError::nodeTypeNotFound(nodeType);
+    // Edge type records go with the vertex; their edges keep their mappings.
+    metagraph_ = std::move(metagraph_).removeVertex(nodeType);
+    nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(nodeType);
+}
+
+void TypedGraph::deleteEdgeTypeInPlace(EdgeTypeId edgeType) {
+    // An edge type in use is reported as not found.
+    if (const auto* edges = edgeTypeMapping_.many(edgeType); edges && !edges->empty())
+        throw ZError::edgeTypeNotFound(edgeType);
+    metagraph_ = std::move(metagraph_).removeEdge(edgeType);
+    edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edgeType);
+}
+
+void TypedGraph::redirectInPlace(Edge edge) {
+    const EdgeTypeId* mapped = edgeTypeMapping_.one(edge.id);
+    if (!mapped)
+        throw ZError::edgeTypeNotFoundForEdge(edge.id);
+    EdgeTypeId type = *mapped;
+    if (!graph_.find(edge.id))
+        throw ZError::edgeNotFound(edge.id);
+    // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
+    // so checking before the deletion keeps a failed redirect from changing anything.
+    checkEdgeFits(edge, type);
+    deleteEdgeInPlace(edge.id);
+    addEdgeUnchecked(std::move(edge), std::move(type));
+}
+
+void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
+    if (!metagraph_.has(type))
+        throw ZError::nodeTypeNotFound(type);
+    if (const NodeTypeId* mapped = nodeTypeMapping_.one(node)) {
+        NodeTypeId old = *mapped;
+        nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(node, old);
+    }
+    nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
+}
+
+void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
+    if (!metagraph_.find(type))
+        throw ZError::edgeTypeNotFound(type);
+    if (const EdgeTypeId* mapped = edgeTypeMapping_.one(edge)) {
+        EdgeTypeId old = *mapped;
+        edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edge, old);
+    }
+    edgeTypeMapping_ = std::move(edgeTypeMapping_).add(std::move(edge), std::move(type));
+}
+
+void TypedGraph::ensureUnknownNodeTypeInPlace() {
+    if (!metagraph_.has(unknownNodeType()))
+        addNodeTypeInPlace(unknownNodeType());
+}
+
+EdgeType TypedGraph::ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to) {
+    EdgeType fallback = unknownEdgeType(from, to);
+    if (const EdgeType* existing = metagraph_.find(fallback.id))
+        return *existing;
+    // The to type is looked for after the from type is added, so a loop adds its type once.
+    if (!metagraph_.has(from))
+        addNodeTypeInPlace(from);
+    if (!metagraph_.has(to))
+        addNodeTypeInPlace(to);
+    addEdgeTypeInPlace(fallback);
+    return fallback;
+}
+
+// ---- The value forms of the edits ----
+
+TypedGraph TypedGraph::add(const NodeTypeId& nodeType, const Notation& notation) const& {
+    return TypedGraph(*this).add(nodeType, notation);
+}
+TypedGraph TypedGraph::add(const NodeTypeId& nodeType, const Notation&) && {
+    addNodeTypeInPlace(nodeType);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::add(const EdgeType& edgeType, const Notation& notation) const& {
+    return TypedGraph(*this).add(edgeType, notation);
+}
+TypedGraph TypedGraph::add(const EdgeType& edgeType, const Notation&) && {
+    addEdgeTypeInPlace(edgeType);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::add(const NodeId& node, const NodeTypeId& type) const& {
+    return TypedGraph(*this).add(node, type);
+}
+TypedGraph TypedGraph::add(const NodeId& node, const NodeTypeId& type) && {
+    addNodeInPlace(node, type);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::add(const Edge& edge, const EdgeTypeId& type) const& {
+    return TypedGraph(*this).add(edge, type);
+}
+TypedGraph TypedGraph::add(const Edge& edge, const EdgeTypeId& type) && {
+    addEdgeInPlace(edge, type);
+    return std::move(*this);
+}
+
+TypedGraph TypedGraph::delete_(const NodeId& node) const& {
+    return TypedGraph(*this).delete_(node);
+}
+TypedGraph TypedGraph::delete_(const NodeId& node) && {
+    deleteNodeInPlace(node);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::delete_(const EdgeId& edge) const& {
+    return TypedGraph(*this).delete_(edge);
+}
+TypedGraph TypedGraph::delete_(const EdgeId& edge) && {
+    deleteEdgeInPlace(edge);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::delete_(const NodeTypeId& nodeType) const& {
+    return TypedGraph(*this).delete_(nodeType);
+}
+TypedGraph TypedGraph::delete_(const NodeTypeId& nodeType) && {
+    deleteNodeTypeInPlace(nodeType);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::delete_(const EdgeTypeId& edgeType) const& {
+    return TypedGraph(*this).delete_(edgeType);
+}
+TypedGraph TypedGraph::delete_(const EdgeTypeId& edgeType) && {
+    deleteEdgeTypeInPlace(edgeType);
+    return std::move(*this);
+}
+
+TypedGraph TypedGraph::redirect(const Edge& edge) const& {
+    return TypedGraph(*this).redirect(edge);
+}
+TypedGraph TypedGraph::redirect(const Edge& edge) && {
+    redirectInPlace(edge);
+    return std::move(*this);
+}
+
+TypedGraph TypedGraph::setNodeType(const NodeId& node, const NodeTypeId& type) const& {
+    return TypedGraph(*this).setNodeType(node, type);
+}
+TypedGraph TypedGraph::setNodeType(const NodeId& node, const NodeTypeId& type) && {
+    setNodeTypeInPlace(node, type);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const& {
+    return TypedGraph(*this).setEdgeType(edge, type);
+}
+TypedGraph TypedGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) && {
+    setEdgeTypeInPlace(edge, type);
+    return std::move(*this);
+}
+
+TypedGraph TypedGraph::ensureUnknownNodeType() const& {
+    return TypedGraph(*this).ensureUnknownNodeType();
+}
+TypedGraph TypedGraph::ensureUnknownNodeType() && {
+    ensureUnknownNodeTypeInPlace();
+    return std::move(*this);
+}
+
+std::pair<TypedGraph, EdgeType> TypedGraph::ensureUnknownEdgeType(const NodeTypeId& from,
+                                                                  const NodeTypeId& to) const& {
+    return TypedGraph(*this).ensureUnknownEdgeType(from, to);
+}
+std::pair<TypedGraph, EdgeType> TypedGraph::ensureUnknownEdgeType(const NodeTypeId& from,
+                                                                  const NodeTypeId& to) && {
+    EdgeType fallback = ensureUnknownEdgeTypeInPlace(from, to);
+    return {std::move(*this), std::move(fallback)};
+}
+
+// Notations are carried by the graph document; the typed graph has nothing to record.
+TypedGraph TypedGraph::add(const Notation&) const& {
+    return *this;
+}
+TypedGraph TypedGraph::add(const Notation&) && {
+    return std::move(*this);
+}
+TypedGraph TypedGraph::delete_(const Notation&) const& {
+    return *this;
+}
+TypedGraph TypedGraph::delete_(const Notation&) && {
+    return std::move(*this);
+}
+
+bool operator==(const TypedGraph& a, const TypedGraph& b) {
+    return a.graph_ == b.graph_ && a.metagraph_ == b.metagraph_ && a.nodeTypeMapping_ == b.nodeTypeMapping_ &&
+           a.edgeTypeMapping_ == b.edgeTypeMapping_;
+}
+
+} // namespace zgraph
+
+std::size_t
+std::hash<zgraph::TypedGraph::Counts>::operator()(const zgraph::TypedGraph::Counts& c) const noexcept {
+    std::size_t h = std::hash<std::int64_t>{}(c.nodes);
+    h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.edges));
+    h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.nodeTypes));
+    return zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.edgeTypes));
+}
+
+std::size_t std::hash<zgraph::TypedGraph>::operator()(const zgraph::TypedGraph& g) const noexcept {
+    std::size_t h = std::hash<zgraph::WeightedGraph<zgraph::Node_>>{}(g.graph());
+    h = zgraph::hashCombine(h, std::hash<zgraph::WeightedGraph<zgraph::NodeType_>>{}(g.metagraph()));
+    h = zgraph::hashCombine(h, g.nodeTypeMapping().hash());
+    return zgraph::hashCombine(h, g.edgeTypeMapping().hash());
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The structure of a graph document: the instance graph of nodes and edges, the metagraph of node
+// types and edge types, and the mappings that give every node its type and every edge its edge
+// type. It knows nothing of attributes, groups or notations.
+//
+// Every edit checks in a fixed order and throws the first failing ZError before it changes
+// anything, so a caller whose edit fails keeps the graph it had; `const&` edits return a changed
+// copy, `&&` edits change in place and move out.
+#include "foundation/base_edge.hpp"
+#include "foundation/identifier.hpp"
+#include "foundation/notation.hpp"
+#include "foundation/weighted_graph.hpp"
+#include "model/one_to_many_lookup.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+class TypedGraph {
+public:
+    using NodeTypeMapping = OneToManyLookup<NodeTypeId, NodeId>;
+    using EdgeTypeMapping = OneToManyLookup<EdgeTypeId, EdgeId>;
+
+    struct Counts {
+        std::int64_t nodes = 0;
+        std::int64_t edges = 0;
+        std::int64_t nodeTypes = 0;
+        std::int64_t edgeTypes = 0;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    /// Fields to replace in a copy; an absent one keeps the old field.
+    struct Replacements {
+        std::optional<WeightedGraph<Node_>> graph = std::nullopt;
+        std::optional<WeightedGraph<NodeType_>> metagraph = std::nullopt;
+        std::optional<NodeTypeMapping> nodeTypes = std::nullopt;
+        std::optional<EdgeTypeMapping> edgeTypes = std::nullopt;
+    };
+
+    TypedGraph() = default;
+    TypedGraph(const TypedGraph& previous, Replacements replacements);
+    TypedGraph(const TypedGraph&) = default;
+    TypedGraph(TypedGraph&&) noexcept = default;
+    TypedGraph& operator=(const TypedGraph&) = default;
+    TypedGraph& operator=(TypedGraph&&) noexcept = default;
+
+    /// The other graph's metagraph with no instances and no mappings.
+    static TypedGraph withMetagraphFrom(const TypedGraph& other);
+    TypedGraph updatedSelfWith(Replacements replacements) const&;
+    TypedGraph updatedSelfWith(Replacements replacements) &&;
+
+    // ---- Reading ----
+
+    const WeightedGraph<Node_>& graph() const noexcept { return graph_; }
+    const WeightedGraph<NodeType_>& metagraph() const noexcept { return metagraph_; }
+    const NodeTypeMapping& nodeTypeMapping() const noexcept { return nodeTypeMapping_; }
+    const EdgeTypeMapping& edgeTypeMapping() const noexcept { return edgeTypeMapping_; }
+
+    const std::vector<NodeId>& nodes() const noexcept { return graph_.vertices(); }
+    std::vector<Edge> edges() const { return graph_.getEdges(); }
+    const std::vector<NodeTypeId>& nodeTypes() const noexcept { return metagraph_.vertices(); }
+    std::vector<EdgeType> edgeTypes() const { return metagraph_.getEdges(); }
+
+    bool has(const NodeId& node) const { return graph_.has(node); }
+    bool has(const EdgeId& edge) const { return graph_.find(edge) != nullptr; }
+    bool has(const NodeTypeId& nodeType) const { return metagraph_.has(nodeType); }
+    bool has(const EdgeTypeId& edgeType) const { return metagraph_.find(edgeType) != nullptr; }
+    bool hasNodeTypeName(std::string name) const { return has(NodeTypeId(std::move(name))); }
+    bool hasEdgeTypeId(std::string id) const { return has(EdgeTypeId(std::move(id))); }
+
+    /// The first edge with that id.
+    std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
+    /// The edge type record with that id.
+    std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return metagraph_.get(edgeType); }
+
+    /// The node type the node is mapped to, while that type is in the metagraph.
+    std::optional<NodeTypeId> nodeType(const NodeId& node) const;
+    /// The edge type record the edge id is mapped to, while that record is in the metagraph.
+    std::optional<EdgeType> edgeType(const EdgeId& edge) const;
+
+    Counts counts() const noexcept;
+
+    /// Every cycle of the instance graph as its edges, without a length bound.
+    std::vector<std::vector<Edge>> detectRawCycles() const;
+
+    std::string debugDescription() const;
+    std::string debugSummary() const;
+
+    // ---- Checks ----
+
+    void ensureExists(const NodeId& node) const;
+    void ensureExists(const EdgeId& edge) const;
+    void ensureExists(const NodeTypeId& nodeType) const;
+    void ensureExists(const EdgeTypeId& edgeType) const;
+
+    // ---- Edits ----
+
+    TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) const&;
+    TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) &&;
+    TypedGraph add(const EdgeType& edgeType, const Notation& notation) const&;
+    TypedGraph add(const EdgeType& edgeType, const Notation& notation) &&;
+    TypedGraph add(const NodeId& node, const NodeTypeId& type) const&;
+    TypedGraph add(const NodeId& node, const NodeTypeId& type) &&;
+    TypedGraph add(const Edge& edge, const EdgeTypeId& type) const&;
+    TypedGraph add(const Edge& edge, const EdgeTypeId& type) &&;
+
+    TypedGraph delete_(const NodeId& node) const&;
+    TypedGraph delete_(const NodeId& node) &&;
+    TypedGraph delete_(const EdgeId& edge) const&;
+    TypedGraph delete_(const EdgeId& edge) &&;
+    TypedGraph delete_(const NodeTypeId& nodeType) const&;
+    TypedGraph delete_(const NodeTypeId& nodeType) &&;
+    TypedGraph delete_(const EdgeTypeId& edgeType) const&;
+    TypedGraph delete_(const EdgeTypeId& edgeType) &&;
+
+    /// Moves the edge with the given edge's id to the given edge's ends, keeping its edge type.
+    TypedGraph redirect(const Edge& edge) const&;
+    TypedGraph redirect(const Edge& edge) &&;
+
+    TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
+    TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
+    TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
+    TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
+
+    /// Adds the fallback node type when it is missing.
+    TypedGraph ensureUnknownNodeType() const&;
+    TypedGraph ensureUnknownNodeType() &&;
+    /// Adds the fallback edge type from `from` to `to` (and either node type) when missing, and
+    /// returns it with the graph.
+    std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from,
+                                                          const NodeTypeId& to) const&;
+    std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
+
+    TypedGraph add(const Notation& notation) const&;
+    TypedGraph add(const Notation& notation) &&;
+    TypedGraph delete_(const Notation& notation) const&;
+    TypedGraph delete_(const Notation& notation) &&;
+
+    friend bool operator==(const TypedGraph& a, const TypedGraph& b);
+
+private:
+    // Each checks, then changes in place; a failed check throws before anything changes. They
+    // take their arguments by value, since an argument may refer into the graph being changed.
+    void addNodeTypeInPlace(NodeTypeId nodeType);
+    void addEdgeTypeInPlace(EdgeType edgeType);
+    void addNodeInPlace(NodeId node, NodeTypeId type);
+    void addEdgeInPlace(Edge edge, EdgeTypeId type);
+    void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
+    void addEdgeUnchecked(Edge edge, EdgeTypeId type);
+    void deleteNodeInPlace(NodeId node);
+    void deleteEdgeInPlace(EdgeId edge);
+    void deleteNodeTypeInPlace(NodeTypeId nodeType);
+    void deleteEdgeTypeInPlace(EdgeTypeId edgeType);
+    void redirectInPlace(Edge edge);
+    void setNodeTypeInPlace(NodeId node, NodeTypeId type);
+    void setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type);
+    void ensureUnknownNodeTypeInPlace();
+    EdgeType ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to);
+
+    WeightedGraph<Node_> graph_;
+    WeightedGraph<NodeType_> metagraph_;
+    NodeTypeMapping nodeTypeMapping_;
+    EdgeTypeMapping edgeTypeMapping_;
+};
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::TypedGraph::Counts> {
+    std::size_t operator()(const zgraph::TypedGraph::Counts& counts) const noexcept;
+};
+
+template <> struct std::hash<zgraph::TypedGraph> {
+    std::size_t operator()(const zgraph::TypedGraph& graph) const noexcept;
+};

@@ -1,0 +1,287 @@
+#include "foundation/weighted_graph.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unordered_set>
+
+using namespace zgraph;
+
+namespace {
+
+using Store = WeightedGraph<Node_>;
+using Record = Store::Record;
+
+Edge edge(const char* id, const char* from, const char* to) {
+    return Edge(EdgeId(id), NodeId(from), NodeId(to));
+}
+
+Store withVertices(std::initializer_list<const char*> ids) {
+    Store store;
+    for (const char* id : ids)
+        store = std::move(store).addVertex(NodeId(id));
+    return store;
+}
+
+// Adds a record between two named vertices, carrying an edge of the given id.
+Store line(Store store, const char* id, const char* from, const char* to) {
+    return std::move(store).addLine(NodeId(from), NodeId(to), edge(id, from, to));
+}
+
+std::vector<std::string> ids(const std::vector<NodeId>& vertices) {
+    std::vector<std::string> out;
+    for (const auto& v : vertices)
+        out.push_back(v.id);
+    return out;
+}
+
+} // namespace
+
+TEST(WeightedEdge, RecordBasics) {
+    const Record r(0, 2, edge("e1", "a", "c"));
+    EXPECT_EQ(r.description(), "0 e1> 2");
+    const Record back = r.reversed();
+    EXPECT_EQ(back.u, 2);
+    EXPECT_EQ(back.v, 0);
+    EXPECT_EQ(back.weight, r.weight);
+    EXPECT_NE(back, r);
+    EXPECT_EQ(r, Record(0, 2, edge("e1", "a", "c")));
+    EXPECT_NE(std::hash<Record>{}(r), std::hash<Record>{}(back));
+    static_assert(WeightedEdgeProtocol<Record>);
+    static_assert(!std::totally_ordered<Record>, "BaseEdge has no order, so neither have its records");
+
+    // With an ordered weight, records order by weight alone.
+    using Numbered = WeightedEdge<int>;
+    EXPECT_LT(Numbered(9, 9, 1), Numbered(0, 0, 2));
+    EXPECT_FALSE(Numbered(0, 1, 5) < Numbered(3, 4, 5));
+    EXPECT_LE(Numbered(0, 1, 5), Numbered(3, 4, 5));
+    EXPECT_GE(Numbered(0, 1, 5), Numbered(3, 4, 5));
+    EXPECT_GT(Numbered(0, 0, 3), Numbered(9, 9, 2));
+    EXPECT_NE(Numbered(0, 1, 5), Numbered(3, 4, 5));
+    EXPECT_EQ(Numbered(0, 1, 5).description(), "0 5> 1");
+}
+
+TEST(WeightedGraph, EmptyStore) {
+    const Store store;
+    EXPECT_EQ(store.vertexCount(), 0);
+    EXPECT_EQ(store.edgeCount(), 0);
+    EXPECT_TRUE(store.edgeList().empty());
+    EXPECT_FALSE(store.indexOfVertex(NodeId("a")));
+    EXPECT_FALSE(store.get(EdgeId("e")));
+    EXPECT_EQ(store.description(), "");
+    EXPECT_EQ(store.begin(), store.end());
+}
+
+TEST(WeightedGraph, RemovingAVertexRenumbersTheRest) {
+    Store store = withVertices({"a", "b", "c"});
+    store = line(store, "ac", "a", "c");
+    store = line(store, "bc", "b", "c");
+    store = line(store, "ca", "c", "a");
+    store = line(store, "cb", "c", "b");
+
+    const Store removed = store.removeVertexAtIndex(1);
+    EXPECT_EQ(ids(removed.vertices()), (std::vector<std::string>{"a", "c"}));
+    ASSERT_EQ(removed.edgesForIndex(0).size(), 1u);
+    EXPECT_EQ(removed.edgesForIndex(0)[0], Record(0, 1, edge("ac", "a", "c")));
+    ASSERT_EQ(removed.edgesForIndex(1).size(), 1u);
+    EXPECT_EQ(removed.edgesForIndex(1)[0], Record(1, 0, edge("ca", "c", "a")));
+    EXPECT_EQ(removed.edgeCount(), 2);
+    EXPECT_FALSE(removed.get(EdgeId("bc")));
+    EXPECT_FALSE(removed.get(EdgeId("cb")));
+    EXPECT_EQ(removed.get(EdgeId("ca")), edge("ca", "c", "a"));
+    EXPECT_EQ(removed.indexOfVertex(NodeId("c")), 1);
+    EXPECT_FALSE(removed.has(NodeId("b")));
+
+    // The receiver of a `const&` edit is untouched.
+    EXPECT_EQ(store.vertexCount(), 3);
+    EXPECT_EQ(store.edgeCount(), 4);
+
+    // Removing the last vertex renumbers nothing; removing vertex 0 lowers everything.
+    const Store withoutLast = store.removeVertex(NodeId("c"));
+    EXPECT_EQ(ids(withoutLast.vertices()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(withoutLast.edgeCount(), 0);
+    const Store withoutFirst = store.removeVertexAtIndex(0);
+    EXPECT_EQ(withoutFirst.edgesForIndex(0), (std::vector<Record>{Record(0, 1, edge("bc", "b", "c"))}));
+    EXPECT_EQ(withoutFirst.edgesForIndex(1), (std::vector<Record>{Record(1, 0, edge("cb", "c", "b"))}));
+    // An unknown vertex or index leaves the store as it was.
+    EXPECT_EQ(store.removeVertex(NodeId("zz")), store);
+    EXPECT_EQ(store.removeVertexAtIndex(7), store);
+    EXPECT_EQ(store.removeVertexAtIndex(-1), store);
+}
+
+TEST(WeightedGraph, DuplicateVerticesAnswerWithTheFirst) {
+    Store store = withVertices({"a", "x", "a"});
+    EXPECT_EQ(store.vertexCount(), 3);
+    EXPECT_EQ(store.indexOfVertex(NodeId("a")), 0);
+    store = line(store, "xa", "x", "a"); // the first "a"
+    EXPECT_EQ(store.edgesForIndex(1)[0].v, 0);
+    store = std::move(store).removeVertex(NodeId("a"));
+    EXPECT_EQ(ids(store.vertices()), (std::vector<std::string>{"x", "a"}));
+    EXPECT_EQ(store.indexOfVertex(NodeId("a")), 1);
+    EXPECT_EQ(store.edgeCount(), 0);
+    store = std::move(store).removeVertex(NodeId("a"));
+    EXPECT_FALSE(store.has(NodeId("a")));
+}
+
+TEST(WeightedGraph, ParallelRecordsAndSelfLoops) {
+    Store store = withVertices({"a", "b"});
+    const Edge e = edge("e", "a", "b");
+    store = std::move(store).addLine(0, 1, e).addLine(0, 1, e);
+    EXPECT_EQ(store.edgeCount(), 2);
+    EXPECT_EQ(ids(store.neighborsForIndex(0)), (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(store.weights(0, 1).size(), 2u);
+    EXPECT_EQ(store.removeLine(Record(0, 1, e)).edgeCount(), 1);
+    EXPECT_EQ(store.removeAllLines(0, 1, false).edgeCount(), 0);
+    // A record that is not there, or whose ends are no vertices, changes nothing.
+    EXPECT_EQ(store.removeLine(Record(1, 0, e)), store);
+    EXPECT_EQ(store.addLine(0, 5, e), store);
+    EXPECT_EQ(store.addLine(-1, 0, e), store);
+    EXPECT_EQ(store.addLine(NodeId("a"), NodeId("zz"), e), store);
+
+    Store loops = withVertices({"a", "b"});
+    loops = line(loops, "aa", "a", "a");
+    loops = line(loops, "ab", "a", "b");
+    EXPECT_EQ(loops.outdegreeOfVertex(0), 2);
+    EXPECT_EQ(loops.indegreeOfVertex(0), 1);
+    EXPECT_EQ(loops.indegreeOfVertex(1), 1);
+    EXPECT_EQ(loops.outdegreeOfVertex(9), 0);
+    loops = std::move(loops).removeVertex(NodeId("a"));
+    EXPECT_EQ(loops.edgeCount(), 0);
+    EXPECT_FALSE(loops.get(EdgeId("aa")));
+}
+
+TEST(WeightedGraph, RemovingAllLinesOneWayOrBoth) {
+    Store store = withVertices({"a", "b", "c"});
+    store = line(store, "ab1", "a", "b");
+    store = line(store, "ac", "a", "c");
+    store = line(store, "ab2", "a", "b");
+    store = line(store, "ba", "b", "a");
+    const Store oneWay = store.removeAllLines(NodeId("a"), NodeId("b"), false);
+    EXPECT_EQ(oneWay.getEdges(), (std::vector<Edge>{edge("ac", "a", "c"), edge("ba", "b", "a")}));
+    EXPECT_EQ(oneWay.get(EdgeId("ac")), edge("ac", "a", "c"));
+    const Store bothWays = store.removeAllLines(NodeId("a"), NodeId("b"), true);
+    EXPECT_EQ(bothWays.getEdges(), (std::vector<Edge>{edge("ac", "a", "c")}));
+    EXPECT_EQ(store.removeAllLines(NodeId("a"), NodeId("zz"), true), store);
+}
+
+TEST(WeightedGraph, LookupsBetweenVertices) {
+    Store store = withVertices({"a", "b", "c"});
+    store = line(store, "ab", "a", "b");
+    // Absent vertex: absent; two vertices without records: an empty list.
+    EXPECT_FALSE(store.getEdges(NodeId("a"), NodeId("zz")));
+    ASSERT_TRUE(store.getEdges(NodeId("a"), NodeId("c")));
+    EXPECT_TRUE(store.getEdges(NodeId("a"), NodeId("c"))->empty());
+    EXPECT_TRUE(store.weights(NodeId("a"), NodeId("zz")).empty());
+    EXPECT_EQ(store.weights(NodeId("a"), NodeId("b")), (std::vector<Edge>{edge("ab", "a", "b")}));
+
+    EXPECT_TRUE(store.edgeExists(NodeId("a"), NodeId("b")));
+    EXPECT_FALSE(store.edgeExists(NodeId("b"), NodeId("a")));
+    EXPECT_FALSE(store.edgeExists(NodeId("a"), NodeId("zz")));
+    EXPECT_TRUE(store.edgeExists(0, 1));
+    EXPECT_TRUE(store.edgeExists(0, 1, edge("ab", "a", "b")));
+    EXPECT_FALSE(store.edgeExists(0, 1, edge("ab", "a", "c")));
+    EXPECT_TRUE(store.edgeExists(NodeId("a"), NodeId("b"), edge("ab", "a", "b")));
+    EXPECT_FALSE(store.edgeExists(5, 1));
+
+    EXPECT_FALSE(store.edgesForVertex(NodeId("zz")));
+    EXPECT_EQ(store.edgesForVertex(NodeId("a"))->size(), 1u);
+    EXPECT_FALSE(store.neighborsForVertex(NodeId("zz")));
+    EXPECT_EQ(ids(*store.neighborsForVertex(NodeId("a"))), (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(store.edgesForIndex(-3).empty());
+    EXPECT_EQ(store[2].id, "c");
+    EXPECT_THROW((void)store.vertexAtIndex(3), std::out_of_range);
+    EXPECT_THROW((void)store.vertexAtIndex(-1), std::out_of_range);
+
+    std::vector<std::string> iterated;
+    for (const auto& v : store)
+        iterated.push_back(v.id);
+    EXPECT_EQ(iterated, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(store.size(), 3u);
+    EXPECT_EQ(store.description(), "a -> [(b, ab)]\nb -> []\nc -> []\n");
+}
+
+TEST(WeightedGraph, EdgeIdLookupFindsTheFirstInListOrder) {
+    Store store = withVertices({"a", "b", "c"});
+    store = line(store, "same", "b", "c");
+    store = line(store, "same", "a", "b"); // earlier in list order, though added later
+    EXPECT_EQ(store.get(EdgeId("same")), edge("same", "a", "b"));
+    store = std::move(store).removeEdge(EdgeId("same"));
+    EXPECT_EQ(store.get(EdgeId("same")), edge("same", "b", "c"));
+    store = std::move(store).removeEdge(EdgeId("same"));
+    EXPECT_FALSE(store.get(EdgeId("same")));
+    EXPECT_EQ(store.edgeCount(), 0);
+    EXPECT_EQ(store.removeEdge(EdgeId("same")), store);
+}
+
+TEST(WeightedGraph, EqualityAndHashFollowTheLists) {
+    Store a = line(withVertices({"a", "b"}), "e", "a", "b");
+    Store b = line(withVertices({"a", "b"}), "e", "a", "b");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<Store>{}(a), std::hash<Store>{}(b));
+    EXPECT_NE(a, line(withVertices({"b", "a"}), "e", "a", "b"));
+    // The same content reached by different edits is the same value.
+    Store c = line(line(withVertices({"a", "b"}), "x", "b", "a"), "e", "a", "b");
+    c = std::move(c).removeEdge(EdgeId("x"));
+    EXPECT_EQ(a, c);
+    EXPECT_EQ(std::hash<Store>{}(a), std::hash<Store>{}(c));
+}
+
+// Random edits against a plain model of the lists: the id indexes must answer exactly what a
+// linear search of the lists answers, duplicates and renumbering included.
+TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> names{"a", "b", "c", "d", "e", "f"};
+    const std::vector<std::string> edgeNames{"e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7"};
+
+    for (int round = 0; round < 30; ++round) {
+        Store store;
+        for (int step = 0; step < 200; ++step) {
+            int what = pick(10);
+            if (what < 3 || store.vertexCount() == 0) {
+                store = std::move(store).addVertex(NodeId(names[static_cast<std::size_t>(pick(6))]));
+            } else if (what < 7) {
+                auto u = pick(static_cast<int>(store.vertexCount()));
+                auto v = pick(static_cast<int>(store.vertexCount()));
+                const Edge e{EdgeId(edgeNames[static_cast<std::size_t>(pick(8))]), store[u], store[v]};
+                store = std::move(store).addLine(u, v, e);
+            } else if (what == 7) {
+                store = std::move(store).removeEdge(EdgeId(edgeNames[static_cast<std::size_t>(pick(8))]));
+            } else if (what == 8) {
+                auto u = pick(static_cast<int>(store.vertexCount()));
+                auto v = pick(static_cast<int>(store.vertexCount()));
+                store = std::move(store).removeAllLines(u, v, pick(2) == 1);
+            } else {
+                store = std::move(store).removeVertexAtIndex(pick(static_cast<int>(store.vertexCount())));
+            }
+
+            std::int64_t records = 0;
+            for (std::size_t u = 0; u < store.edges().size(); ++u)
+                for (const auto& r : store.edges()[u]) {
+                    ++records;
+                    ASSERT_EQ(r.u, static_cast<std::int64_t>(u));
+                    ASSERT_TRUE(r.v >= 0 && r.v < store.vertexCount());
+                    // Records keep pointing at the vertices their edge names.
+                    ASSERT_EQ(store[r.u], r.weight.from);
+                    ASSERT_EQ(store[r.v], r.weight.to);
+                }
+            ASSERT_EQ(store.edgeCount(), records);
+            for (const auto& name : names) {
+                std::optional<std::int64_t> first;
+                for (std::int64_t i = 0; i < store.vertexCount() && !first; ++i)
+                    if (store[i].id == name)
+                        first = i;
+                ASSERT_EQ(store.indexOfVertex(NodeId(name)), first) << name;
+            }
+            for (const auto& name : edgeNames) {
+                std::optional<Edge> first;
+                for (const auto& r : store.edgeList())
+                    if (r.weight.id.id == name) {
+                        first = r.weight;
+                        break;
+                    }
+                ASSERT_EQ(store.get(EdgeId(name)), first) << name;
+            }
+        }
+    }
+}

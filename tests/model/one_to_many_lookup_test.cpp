@@ -1,0 +1,77 @@
+#include "model/one_to_many_lookup.hpp"
+
+#include "foundation/identifier.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zgraph;
+
+namespace {
+
+using Lookup = OneToManyLookup<NodeTypeId, NodeId>;
+
+} // namespace
+
+TEST(OneToManyLookup, AddingWithoutRemovingLeavesTheOldSet) {
+    const Lookup empty;
+    Lookup lookup = empty.add(NodeId("m"), NodeTypeId("a"));
+    EXPECT_EQ(empty, Lookup()); // the receiver is unchanged
+    lookup = std::move(lookup).add(NodeId("m"), NodeTypeId("b"));
+    ASSERT_NE(lookup.many(NodeTypeId("a")), nullptr);
+    EXPECT_TRUE(lookup.many(NodeTypeId("a"))->contains(NodeId("m")));
+    EXPECT_TRUE(lookup.many(NodeTypeId("b"))->contains(NodeId("m")));
+    EXPECT_EQ(*lookup.one(NodeId("m")), NodeTypeId("b"));
+
+    // Removing from a drops the back entry although it named b; b's set keeps m.
+    lookup = std::move(lookup).remove(NodeId("m"), NodeTypeId("a"));
+    EXPECT_EQ(lookup.many(NodeTypeId("a")), nullptr);
+    EXPECT_EQ(lookup.one(NodeId("m")), nullptr);
+    EXPECT_TRUE(lookup.many(NodeTypeId("b"))->contains(NodeId("m")));
+
+    // Adding to the owner it already has changes nothing.
+    const Lookup once = Lookup().add(NodeId("m"), NodeTypeId("a"));
+    EXPECT_EQ(once.add(NodeId("m"), NodeTypeId("a")), once);
+}
+
+TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
+    Lookup lookup = Lookup()
+                        .add(NodeId("x"), NodeTypeId("a"))
+                        .add(NodeId("y"), NodeTypeId("a"))
+                        .add(NodeId("z"), NodeTypeId("a"));
+    lookup = std::move(lookup).add(NodeId("w"), NodeTypeId("b"));
+    const Lookup withoutA = lookup.remove(NodeTypeId("a"));
+    EXPECT_EQ(withoutA.many(NodeTypeId("a")), nullptr);
+    for (const char* m : {"x", "y", "z"})
+        EXPECT_EQ(withoutA.one(NodeId(m)), nullptr) << m;
+    EXPECT_EQ(withoutA.manyToOne().size(), 1u);
+    EXPECT_EQ(withoutA.remove(NodeTypeId("nothing")), withoutA);
+
+    // The last member out takes the owner's entry with it: absent, not an empty set.
+    const Lookup last = Lookup().add(NodeId("w"), NodeTypeId("b")).remove(NodeId("w"), NodeTypeId("b"));
+    EXPECT_EQ(last.many(NodeTypeId("b")), nullptr);
+    EXPECT_TRUE(last.oneToMany().empty());
+    EXPECT_EQ(last, Lookup());
+    // A member not in the set, or an owner without one, is no failure.
+    EXPECT_EQ(lookup.remove(NodeId("q"), NodeTypeId("zz")), lookup);
+}
+
+TEST(OneToManyLookup, EqualityAndHashIgnoreInsertionOrder) {
+    const Lookup first = Lookup()
+                             .add(NodeId("1"), NodeTypeId("a"))
+                             .add(NodeId("2"), NodeTypeId("a"))
+                             .add(NodeId("3"), NodeTypeId("b"));
+    const Lookup second = Lookup()
+                              .add(NodeId("3"), NodeTypeId("b"))
+                              .add(NodeId("2"), NodeTypeId("a"))
+                              .add(NodeId("1"), NodeTypeId("a"));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(std::hash<Lookup>{}(first), std::hash<Lookup>{}(second));
+    EXPECT_NE(first, second.remove(NodeId("1"), NodeTypeId("a")));
+
+    // Built from maps as given.
+    const Lookup given(
+        Lookup::OneToManyMap{{NodeTypeId("a"), {NodeId("1"), NodeId("2")}}, {NodeTypeId("b"), {NodeId("3")}}},
+        Lookup::ManyToOneMap{
+            {NodeId("1"), NodeTypeId("a")}, {NodeId("2"), NodeTypeId("a")}, {NodeId("3"), NodeTypeId("b")}});
+    EXPECT_EQ(given, first);
+}
