@@ -1,7 +1,7 @@
 #pragma once
 // The edge record: an edge between nodes, or an edge type between node types. The record is an
 // identity with two ends; whether the ends exist is the graph's business, never the record's.
-#include "foundation/hash_combine.hpp"
+#include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 
 #include <concepts>

@@ -1,6 +1,6 @@
 #include "foundation/quality.hpp"
 
-#include "foundation/hash_combine.hpp"
+#include "foundation/hash.hpp"
 #include "foundation/zerror.hpp"
 #include "text/text.hpp"
 

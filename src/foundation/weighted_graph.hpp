@@ -9,7 +9,7 @@
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
 // equality.
 #include "foundation/base_edge.hpp"
-#include "foundation/hash_combine.hpp"
+#include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // A two-way map between owners and their members: each owner has a set of members, each member
 // names its one owner. Adding a member does not take it out of an earlier owner's set; callers
 // remove it first.
-#include "foundation/hash_combine.hpp"
+#include "foundation/hash.hpp"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "model/typed_graph.hpp"
 
-#include "foundation/hash_combine.hpp"
+#include "foundation/hash.hpp"
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
