@@ -1,6 +1,8 @@
 #pragma once
 // Quality findings: what an analysis has to say about a graph. Findings are data, never errors;
 // only reading a finding back from its text form can fail.
+#include "foundation/attribute_type.hpp"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -103,6 +105,13 @@ struct RenderResult {
 
     RenderResult(std::string svgText, QualityReport report)
         : svg(std::move(svgText)), qualityReport(std::move(report)) {}
+};
+
+/// Severities are attribute values written as their raw value.
+template <> struct AttributeTraits<Severity> {
+    static std::string typeName() { return std::string(severityTypeName); }
+    static Severity fromString(std::string_view text) { return severityFromString(text); }
+    static std::string asString(Severity severity) { return zgraph::asString(severity); }
 };
 
 } // namespace zgraph
