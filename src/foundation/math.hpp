@@ -16,10 +16,6 @@ std::int64_t ceil(double x);
 /// Largest whole number at or below x, as a 64-bit integer (saturating; NaN gives 0).
 std::int64_t floor(double x);
 
-/// x truncated towards zero into `out`; false (and `out` untouched) when x is not finite or does
-/// not fit a signed 64-bit integer.
-bool toInt64(double x, std::int64_t& out);
-
 } // namespace zgraph::Math
 
 namespace zgraph {

@@ -47,8 +47,5 @@ TEST(Math, NonFiniteAndHugeValuesAreSound) {
     EXPECT_EQ(Math::floor(1e300), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(ceiled(1e300), 1e300);
     EXPECT_TRUE(std::isnan(floored(std::nan(""))));
-    std::int64_t out = 7;
-    EXPECT_FALSE(Math::toInt64(9223372036854775808.0, out));
-    EXPECT_EQ(out, 7);
-    EXPECT_TRUE(Math::toInt64(-9223372036854775808.0, out));
+    EXPECT_EQ(Math::floor(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
 }
