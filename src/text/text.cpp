@@ -299,6 +299,14 @@ std::vector<std::string_view> split(std::string_view s, char separator, SplitOpt
     return split(s, std::string_view(&separator, 1), options);
 }
 
+std::vector<std::string_view> splitWhere(std::string_view s, const std::function<bool(std::string_view)>& isSeparator,
+                                         SplitOptions options) {
+    // Without "\r" an ASCII text is one character per byte ("\r\n" is the only ASCII cluster of two).
+    if (isAscii(s) && s.find('\r') == std::string_view::npos)
+        return splitCharacters(s, ByteChars{s}, isSeparator, options);
+    return splitCharacters(s, characters(s), isSeparator, options);
+}
+
 std::vector<std::string_view> components(std::string_view s, std::string_view separator) {
     std::vector<std::string_view> out;
     if (separator.empty()) {

@@ -4,6 +4,7 @@
 // clusters. Nothing outside this library calls ICU.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,10 @@ struct SplitOptions {
 /// grapheme cluster: "," followed by a combining mark is not a separator).
 std::vector<std::string_view> split(std::string_view s, std::string_view separator, SplitOptions options = {});
 std::vector<std::string_view> split(std::string_view s, char separator, SplitOptions options = {});
+
+/// Splits at every character (whole grapheme cluster) for which `isSeparator` holds.
+std::vector<std::string_view> splitWhere(std::string_view s, const std::function<bool(std::string_view)>& isSeparator,
+                                         SplitOptions options = {});
 
 /// Splits at every occurrence of the separator text (byte-wise); keeps empty pieces.
 std::vector<std::string_view> components(std::string_view s, std::string_view separator);

@@ -1,4 +1,5 @@
 #include "foundation/attribute_store.hpp"
+#include "support/expect_error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@ const AttributeDefinition weight = def("node.weight", "Double", "5");
 const AttributeDefinition color = def("node.color", "Color", "#000000");
 const AttributeDefinition edgeLabel = def("edge.label", "String", "", AttributeTarget::edge);
 
-template <typename Edit> void expectError(Edit edit, const ZError& expected) {
-    try {
-        edit();
-        ADD_FAILURE() << "no error, expected: " << expected.description();
-    } catch (const ZError& e) {
-        EXPECT_EQ(e, expected) << e.description();
-    }
-}
+using zgraph::test_support::expectError;
 
 // A catalogue shaped like the standard ones: a module whose only field is its definitions.
 struct Catalogue {

@@ -1,4 +1,5 @@
 #include "foundation/attribute_type.hpp"
+#include "support/expect_error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using Ints = std::vector<std::int64_t>;
 // Expects `parse` to throw the ZError conversionError from `from` to `to`.
 template <typename Parse>
 void expectConversionError(Parse parse, const std::string& from, const std::string& to) {
-    try {
-        parse();
-        ADD_FAILURE() << "no error for '" << from << "'";
-    } catch (const ZError& e) {
-        EXPECT_EQ(e, ZError::conversionError(from, to)) << e.description();
-    }
+    test_support::expectError(parse, ZError::conversionError(from, to));
 }
 
 // A value type of a later subsystem, made an attribute type through members alone.

@@ -113,6 +113,10 @@ TEST(TextSplit, OmitEmptyAndMaxSplits) {
     EXPECT_EQ(text::split("a,\xCC\x81" "b,c", ','), (V{"a,\xCC\x81" "b", "c"}));
     EXPECT_EQ(text::split("a\r\nb\nc", '\n'), (V{"a\r\nb", "c"}));
     EXPECT_EQ(text::components("a::b::", "::"), (V{"a", "b", ""}));
+    // A predicate sees whole characters, on the ASCII path and off it.
+    auto blankOrSlash = [](std::string_view c) { return c == " " || c == "/"; };
+    EXPECT_EQ(text::splitWhere("a b/c  d", blankOrSlash, {.maxSplits = 2}), (V{"a", "b", "c  d"}));
+    EXPECT_EQ(text::splitWhere("\xC3\xA9 \xCC\x81/x\r\n", blankOrSlash), (V{"\xC3\xA9 \xCC\x81", "x\r\n"}));
 }
 
 TEST(TextProperties, Characters) {
