@@ -41,16 +41,21 @@ TEST(PersistentContainer, EachDescriptionIsReportedOnceAndFailuresAddNoStore) {
     EXPECT_EQ(container.viewContext().fetch({.entityName = "Tag"}).at(0)->primaryKey(), 1);
 }
 
+namespace {
+
+std::filesystem::path storeWithOneTag(const TemporaryDirectory& dir) {
+    const auto url = dir.path() / "s.sqlite";
+    auto store = load(url, fixtures::kitchenSinkModel());
+    store.context().insertNewObject("Tag");
+    store.context().save();
+    return url;
+}
+
+} // namespace
+
 TEST(PersistentContainer, ReadOnlyStoresRefuseToSave) {
     TemporaryDirectory dir;
-    const auto url = dir.path() / "s.sqlite";
-    {
-        PersistentContainer container("c", fixtures::kitchenSinkModel());
-        container.setPersistentStoreDescriptions({{.url = url}});
-        container.loadPersistentStores({});
-        container.viewContext().insertNewObject("Tag");
-        container.viewContext().save();
-    }
+    const auto url = storeWithOneTag(dir);
     auto loaded = load(url, fixtures::kitchenSinkModel(), std::string(SQLiteStoreType), true);
     ASSERT_FALSE(loaded.error);
     loaded.context().insertNewObject("Tag");
@@ -65,14 +70,7 @@ TEST(PersistentContainer, ReadOnlyStoresRefuseToSave) {
 
 TEST(PersistentContainer, ExhaustedPrimaryKeysFailTheSave) {
     TemporaryDirectory dir;
-    const auto url = dir.path() / "s.sqlite";
-    {
-        PersistentContainer container("c", fixtures::kitchenSinkModel());
-        container.setPersistentStoreDescriptions({{.url = url}});
-        container.loadPersistentStores({});
-        container.viewContext().insertNewObject("Tag");
-        container.viewContext().save();
-    }
+    const auto url = storeWithOneTag(dir);
     sql(url, "UPDATE Z_PRIMARYKEY SET Z_MAX = 9223372036854775807 WHERE Z_NAME = 'Tag'");
     auto loaded = load(url, fixtures::kitchenSinkModel());
     ASSERT_FALSE(loaded.error);

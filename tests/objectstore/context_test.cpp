@@ -1,6 +1,6 @@
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/object_store_error.hpp"
-#include "objectstore/persistent_container.hpp"
+#include "objectstore/store_test_support.hpp"
 #include "objectstore/temporary_directory.hpp"
 #include "objectstore/test_model.hpp"
 
@@ -164,10 +164,9 @@ TEST_F(ContextTest, SavingNeedsAStoreAndWritesNothingWithoutChanges) {
     EXPECT_THROW(context.save(), ObjectStoreError);
 
     TemporaryDirectory dir;
-    PersistentContainer container("c", fixtures::kitchenSinkModel());
-    container.setPersistentStoreDescriptions({{.url = dir.path() / "new.sqlite"}});
-    container.loadPersistentStores([](const auto&, const ObjectStoreError* e) { ASSERT_EQ(e, nullptr); });
-    container.viewContext().save();
+    auto store = fixtures::load(dir.path() / "new.sqlite", fixtures::kitchenSinkModel());
+    ASSERT_FALSE(store.error);
+    store.context().save();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.sqlite"));
 }
 
@@ -194,21 +193,17 @@ TEST(ManagedObjectClasses, BoundClassesAreMadeAndTheirHooksRun) {
     TemporaryDirectory dir;
     const auto url = dir.path() / "hooks.sqlite";
     {
-        PersistentContainer container("c", fixtures::kitchenSinkModel());
-        container.setPersistentStoreDescriptions({{.url = url}});
-        container.loadPersistentStores({});
-        ManagedObject& tag = container.viewContext().insertNewObject("Tag");
+        auto store = fixtures::load(url, fixtures::kitchenSinkModel());
+        ManagedObject& tag = store.context().insertNewObject("Tag");
         EXPECT_NE(dynamic_cast<Hooked*>(&tag), nullptr);
         EXPECT_EQ(tag.stringValue("name"), "fresh");
-        container.viewContext().save();
+        store.context().save();
     }
-    PersistentContainer container("c", fixtures::kitchenSinkModel());
-    container.setPersistentStoreDescriptions({{.url = url}});
-    container.loadPersistentStores({});
-    const auto tags = container.viewContext().fetch({.entityName = "Tag"});
+    auto loaded = fixtures::load(url, fixtures::kitchenSinkModel());
+    const auto tags = loaded.all("Tag");
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0]->stringValue("name"), "loaded");
-    EXPECT_FALSE(container.viewContext().hasChanges());
+    EXPECT_FALSE(loaded.context().hasChanges());
     EXPECT_EQ(Hooked::inserts, 1);
     EXPECT_EQ(Hooked::fetches, 1);
     registerManagedObjectClass("Tag", {});

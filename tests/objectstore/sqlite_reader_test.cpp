@@ -1,6 +1,5 @@
 // Reading stores this layer did not write: the framework's layout written with plain SQL, older
 // and newer schemas, and damaged files of every kind.
-#include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/store_test_support.hpp"
 #include "objectstore/temporary_directory.hpp"
@@ -16,15 +15,12 @@
 
 using namespace objectstore;
 using objectstore::fixtures::bytesOf;
+using objectstore::fixtures::documentModel;
 using objectstore::fixtures::load;
 using objectstore::fixtures::sql;
 using objectstore::fixtures::writeBytes;
 
 namespace {
-
-const std::shared_ptr<const ManagedObjectModel>& documentModel() {
-    return ZembrelDataModel::ZPersistentContainer::managedObjectModel();
-}
 
 std::map<std::string, std::string> directorySnapshot(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
@@ -274,14 +270,12 @@ TEST(SQLiteReader, OneToOnePartnersAreUnique) {
     TemporaryDirectory dir;
     const auto url = dir.path() / "sink.sqlite";
     {
-        PersistentContainer container("sink", fixtures::kitchenSinkModel());
-        container.setPersistentStoreDescriptions({{.url = url}});
-        container.loadPersistentStores({});
-        auto& a = container.viewContext().insertNewObject("Item");
-        auto& b = container.viewContext().insertNewObject("Item");
-        container.viewContext().insertNewObject("Item");
+        auto store = load(url, fixtures::kitchenSinkModel());
+        auto& a = store.context().insertNewObject("Item");
+        auto& b = store.context().insertNewObject("Item");
+        store.context().insertNewObject("Item");
         a.setToOne("next", &b);
-        container.viewContext().save();
+        store.context().save();
     }
     EXPECT_FALSE(load(url, fixtures::kitchenSinkModel()).error);
     sql(url, "UPDATE ZITEM SET ZNEXT = 2 WHERE Z_PK = 3");

@@ -1,4 +1,3 @@
-#include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/store_test_support.hpp"
 #include "objectstore/temporary_directory.hpp"
@@ -11,15 +10,12 @@
 #include <set>
 
 using namespace objectstore;
+using objectstore::fixtures::documentModel;
 using objectstore::fixtures::load;
 using objectstore::fixtures::query;
 using objectstore::fixtures::sql;
 
 namespace {
-
-const std::shared_ptr<const ManagedObjectModel>& documentModel() {
-    return ZembrelDataModel::ZPersistentContainer::managedObjectModel();
-}
 
 ManagedObject* byInt(const std::vector<ManagedObject*>& objects, const char* key, std::int64_t value) {
     for (auto* o : objects)
@@ -63,10 +59,8 @@ TEST(SQLiteStore, RoundTripKeepsEveryAttributeTypeAndRelationshipShape) {
     TemporaryDirectory dir;
     const auto url = dir.path() / "sink.sqlite";
     {
-        PersistentContainer container("sink", fixtures::kitchenSinkModel());
-        container.setPersistentStoreDescriptions({{.url = url}});
-        container.loadPersistentStores({});
-        auto& ctx = container.viewContext();
+        auto store = load(url, fixtures::kitchenSinkModel());
+        auto& ctx = store.context();
         auto& owner = ctx.insertNewObject("Owner");
         auto& tag = ctx.insertNewObject("Tag");
         auto& other = ctx.insertNewObject("Tag");
@@ -97,7 +91,7 @@ TEST(SQLiteStore, RoundTripKeepsEveryAttributeTypeAndRelationshipShape) {
         a.addToMany("related", b);
         a.addToMany("related", a);
         b.setToOne("parent", &a);
-        container.viewContext().save();
+        ctx.save();
     }
 
     auto loaded = load(url, fixtures::kitchenSinkModel());

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the store tests: loading a store into a fresh container, running SQL on a file,
 // reading files byte for byte.
+#include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/persistent_container.hpp"
 #include "objectstore/sqlite_database.hpp"
 
@@ -14,6 +15,12 @@
 
 namespace objectstore::fixtures {
 
+/// The legacy document model, from the bundle beside the test program.
+inline const std::shared_ptr<const ManagedObjectModel>& documentModel() {
+    return ZembrelDataModel::ZPersistentContainer::managedObjectModel();
+}
+
+/// A store loaded into a fresh container (a store file that does not exist yet loads empty).
 struct Loaded {
     std::unique_ptr<PersistentContainer> container;
     std::optional<ObjectStoreError> error;
