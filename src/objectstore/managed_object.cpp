@@ -1,0 +1,215 @@
+#include "objectstore/managed_object.hpp"
+
+#include "objectstore/managed_object_context.hpp"
+#include "objectstore/object_store_error.hpp"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace objectstore {
+
+std::vector<ManagedObject*>::const_iterator ObjectSet::find(const ManagedObject* object) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
+                               [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
+    return it != items_.end() && *it == object ? it : items_.end();
+}
+
+bool ObjectSet::contains(const ManagedObject* object) const { return object && find(object) != items_.end(); }
+
+bool ObjectSet::insert(ManagedObject* object) {
+    if (items_.empty() || items_.back()->serial_ < object->serial_) {
+        items_.push_back(object);
+        return true;
+    }
+    auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
+                               [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
+    if (it != items_.end() && *it == object) return false;
+    items_.insert(it, object);
+    return true;
+}
+
+bool ObjectSet::erase(ManagedObject* object) {
+    auto it = find(object);
+    if (it == items_.end()) return false;
+    items_.erase(it);
+    return true;
+}
+
+const AttributeDescription& ManagedObject::attributeFor(std::string_view key) const {
+    if (const auto* a = entity_->attribute(key)) return *a;
+    throw ObjectStoreError::unknownProperty(entity_->name(), std::string(key));
+}
+
+const RelationshipDescription& ManagedObject::relationshipFor(std::string_view key, bool toMany) const {
+    const auto* r = entity_->relationship(key);
+    if (!r) throw ObjectStoreError::unknownProperty(entity_->name(), std::string(key));
+    if (r->isToMany() != toMany)
+        throw ObjectStoreError::invalidOperation(entity_->name() + "." + r->name + " is a " +
+                                                 (r->isToMany() ? "to-many" : "to-one") + " relationship");
+    return *r;
+}
+
+const AttributeValue& ManagedObject::value(std::string_view key) const { return values_[attributeFor(key).index]; }
+
+void ManagedObject::setValue(std::string_view key, AttributeValue value) {
+    const AttributeDescription& a = attributeFor(key);
+    if (auto problem = conformValue(a, value)) throw ObjectStoreError::invalidValue(entity_->name(), a.name, *problem);
+    if (values_[a.index] == value) return;
+    values_[a.index] = std::move(value);
+    didChange();
+}
+
+const AttributeValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
+                                                const char* what) const {
+    const AttributeDescription& a = attributeFor(key);
+    if (!accepts(a.attributeType))
+        throw ObjectStoreError::invalidValue(entity_->name(), a.name,
+                                             "read as " + std::string(what) + " but it is " +
+                                                 std::string(readableName(a.attributeType)));
+    return values_[a.index];
+}
+
+namespace {
+
+template <class T> std::optional<T> optionalOf(const AttributeValue& v) {
+    if (const auto* x = std::get_if<T>(&v)) return *x;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ManagedObject::int64Value(std::string_view key) const {
+    return optionalOf<std::int64_t>(typedValue(key, isIntegerType, "an integer"));
+}
+
+std::optional<double> ManagedObject::doubleValue(std::string_view key) const {
+    return optionalOf<double>(typedValue(
+        key,
+        [](AttributeType t) {
+            return t == AttributeType::doubleAttributeType || t == AttributeType::floatAttributeType;
+        },
+        "a number"));
+}
+
+std::optional<bool> ManagedObject::boolValue(std::string_view key) const {
+    return optionalOf<bool>(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::booleanAttributeType; }, "a Boolean"));
+}
+
+std::optional<std::string> ManagedObject::stringValue(std::string_view key) const {
+    return optionalOf<std::string>(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::stringAttributeType; }, "text"));
+}
+
+std::optional<Date> ManagedObject::dateValue(std::string_view key) const {
+    return optionalOf<Date>(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::dateAttributeType; }, "a date"));
+}
+
+std::optional<Bytes> ManagedObject::dataValue(std::string_view key) const {
+    return optionalOf<Bytes>(typedValue(
+        key,
+        [](AttributeType t) {
+            return t == AttributeType::binaryDataAttributeType || t == AttributeType::transformableAttributeType;
+        },
+        "data"));
+}
+
+void ManagedObject::checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const {
+    if (other.entity_ != rel.destinationEntity)
+        throw ObjectStoreError::invalidOperation(entity_->name() + "." + rel.name + " cannot hold a " +
+                                                 other.entity_->name());
+    if (other.context_ != context_)
+        throw ObjectStoreError::invalidOperation("a relationship between objects of different contexts");
+}
+
+ManagedObject* ManagedObject::toOne(std::string_view key) const {
+    return toOne_[relationshipFor(key, false).slot];
+}
+
+const ObjectSet& ManagedObject::toMany(std::string_view key) const {
+    return toMany_[relationshipFor(key, true).slot];
+}
+
+void ManagedObject::unlink(const RelationshipDescription& rel, ManagedObject* object) {
+    if (rel.isToMany()) {
+        if (toManySlot(rel).erase(object)) didChange();
+    } else if (toOneSlot(rel) == object) {
+        toOneSlot(rel) = nullptr;
+        didChange();
+    }
+}
+
+void ManagedObject::link(const RelationshipDescription& rel, ManagedObject* object) {
+    if (rel.isToMany()) {
+        if (toManySlot(rel).insert(object)) didChange();
+        return;
+    }
+    ManagedObject* previous = toOneSlot(rel);
+    if (previous == object) return;
+    if (previous && rel.inverseRelationship) previous->unlink(*rel.inverseRelationship, this);
+    toOneSlot(rel) = object;
+    didChange();
+}
+
+void ManagedObject::setToOne(std::string_view key, ManagedObject* object) {
+    const RelationshipDescription& rel = relationshipFor(key, false);
+    if (object) checkPartner(rel, *object);
+    if (toOneSlot(rel) == object) return;
+    link(rel, object);
+    if (object && rel.inverseRelationship) object->link(*rel.inverseRelationship, this);
+}
+
+void ManagedObject::addToMany(std::string_view key, ManagedObject& object) {
+    const RelationshipDescription& rel = relationshipFor(key, true);
+    checkPartner(rel, object);
+    if (toManySlot(rel).contains(&object)) return;
+    link(rel, &object);
+    if (rel.inverseRelationship) object.link(*rel.inverseRelationship, this);
+}
+
+void ManagedObject::removeFromMany(std::string_view key, ManagedObject& object) {
+    const RelationshipDescription& rel = relationshipFor(key, true);
+    if (!toManySlot(rel).contains(&object)) return;
+    unlink(rel, &object);
+    if (rel.inverseRelationship) object.unlink(*rel.inverseRelationship, this);
+}
+
+void ManagedObject::didChange() {
+    if (context_) context_->noteChanged(*this);
+}
+
+namespace {
+
+struct ClassRegistry {
+    std::mutex mutex;
+    std::map<std::string, ManagedObjectFactory, std::less<>> factories;
+};
+
+ClassRegistry& classRegistry() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+void registerManagedObjectClass(std::string entityName, ManagedObjectFactory factory) {
+    auto& registry = classRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.factories[std::move(entityName)] = std::move(factory);
+}
+
+std::unique_ptr<ManagedObject> makeManagedObject(std::string_view entityName) {
+    auto& registry = classRegistry();
+    ManagedObjectFactory factory;
+    {
+        std::lock_guard lock(registry.mutex);
+        if (auto it = registry.factories.find(entityName); it != registry.factories.end()) factory = it->second;
+    }
+    if (factory)
+        if (auto object = factory()) return object;
+    return std::make_unique<ManagedObject>();
+}
+
+} // namespace objectstore

@@ -1,0 +1,151 @@
+#pragma once
+// ManagedObject: an object of an entity, owned by a ManagedObjectContext. It holds its attribute
+// values and its relationships; entity classes derive from it and are bound to entity names
+// through registerManagedObjectClass. Objects live as long as their context; a deleted object
+// stays valid (and reports isDeleted) until then.
+//
+// Setting one side of an inverse pair updates the other side at once. Relationship sets iterate
+// in the order their objects joined the context (loaded objects in store order, inserted ones
+// after them), so every walk over them is deterministic.
+#include "objectstore/model.hpp"
+#include "objectstore/values.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace objectstore {
+
+class ManagedObject;
+class ManagedObjectContext;
+class PersistentStore;
+
+/// The objects of a to-many relationship.
+class ObjectSet {
+public:
+    using const_iterator = std::vector<ManagedObject*>::const_iterator;
+
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    ManagedObject* operator[](std::size_t i) const { return items_[i]; }
+    bool contains(const ManagedObject* object) const;
+    const std::vector<ManagedObject*>& objects() const { return items_; }
+
+private:
+    friend class ManagedObject;
+    friend class ManagedObjectContext;
+
+    bool insert(ManagedObject* object);
+    bool erase(ManagedObject* object);
+    std::vector<ManagedObject*>::const_iterator find(const ManagedObject* object) const;
+
+    std::vector<ManagedObject*> items_;
+};
+
+class ManagedObject {
+public:
+    ManagedObject() = default;
+    virtual ~ManagedObject() = default;
+    ManagedObject(const ManagedObject&) = delete;
+    ManagedObject& operator=(const ManagedObject&) = delete;
+
+    const EntityDescription& entity() const { return *entity_; }
+    /// The owning context; none once the object was deleted and the deletion saved.
+    ManagedObjectContext* managedObjectContext() const { return context_; }
+    /// The store the object was loaded from or saved to; none before its first save.
+    PersistentStore* persistentStore() const { return store_; }
+    /// Its primary key in that store; 0 before its first save.
+    std::int64_t primaryKey() const { return primaryKey_; }
+    bool hasTemporaryID() const { return primaryKey_ == 0; }
+    /// Optimistic-lock version as last saved.
+    std::int64_t version() const { return version_; }
+
+    bool isInserted() const { return inserted_; }
+    bool isUpdated() const { return updated_; }
+    /// True from the moment the object is deleted, before any save.
+    bool isDeleted() const { return deleted_; }
+    bool hasChanges() const { return inserted_ || updated_ || deleted_; }
+    /// Objects are always fully loaded.
+    bool isFault() const { return false; }
+
+    // Attributes. Unknown keys throw ObjectStoreError::unknownProperty; a value that does not fit
+    // the attribute, or a typed read of another type, throws ObjectStoreError::invalidValue.
+    const AttributeValue& value(std::string_view key) const;
+    void setValue(std::string_view key, AttributeValue value);
+    /// Integer attributes of every width.
+    std::optional<std::int64_t> int64Value(std::string_view key) const;
+    /// Double and float attributes.
+    std::optional<double> doubleValue(std::string_view key) const;
+    std::optional<bool> boolValue(std::string_view key) const;
+    std::optional<std::string> stringValue(std::string_view key) const;
+    std::optional<Date> dateValue(std::string_view key) const;
+    /// Binary data and transformable attributes (their stored bytes).
+    std::optional<Bytes> dataValue(std::string_view key) const;
+
+    // Relationships. The related object must be of the destination entity and of the same context
+    // (ObjectStoreError::invalidOperation otherwise).
+    ManagedObject* toOne(std::string_view key) const;
+    void setToOne(std::string_view key, ManagedObject* object);
+    const ObjectSet& toMany(std::string_view key) const;
+    void addToMany(std::string_view key, ManagedObject& object);
+    void removeFromMany(std::string_view key, ManagedObject& object);
+
+    /// Called once the object was inserted into a context.
+    virtual void awakeFromInsert() {}
+    /// Called once the object and every other object of its store are loaded and linked. Changes
+    /// made here do not count as changes of the context.
+    virtual void awakeFromFetch() {}
+    /// Called when the context lets go of the object's data (when the context goes away).
+    virtual void willTurnIntoFault() {}
+
+private:
+    friend class ManagedObjectContext;
+    friend class ObjectSet;
+
+    const AttributeDescription& attributeFor(std::string_view key) const;
+    const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
+    const AttributeValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
+    void checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const;
+    ManagedObject*& toOneSlot(const RelationshipDescription& rel) { return toOne_[rel.slot]; }
+    ObjectSet& toManySlot(const RelationshipDescription& rel) { return toMany_[rel.slot]; }
+    /// Removes `object` from this object's side `rel` without touching the inverse.
+    void unlink(const RelationshipDescription& rel, ManagedObject* object);
+    /// Adds `object` to this object's side `rel` without touching the inverse; a to-one side
+    /// first lets go of its previous object (whose inverse is updated).
+    void link(const RelationshipDescription& rel, ManagedObject* object);
+    void didChange();
+
+    const EntityDescription* entity_ = nullptr;
+    ManagedObjectContext* context_ = nullptr;
+    PersistentStore* store_ = nullptr;
+    std::int64_t primaryKey_ = 0;
+    std::int64_t version_ = 0;
+    std::uint64_t serial_ = 0;
+    std::size_t scratch_ = 0;
+    bool inserted_ = false;
+    bool updated_ = false;
+    bool deleted_ = false;
+    std::vector<AttributeValue> values_;
+    std::vector<ManagedObject*> toOne_;
+    std::vector<ObjectSet> toMany_;
+};
+
+using ManagedObjectFactory = std::function<std::unique_ptr<ManagedObject>()>;
+
+/// Binds an entity name to the class its objects are made of; objects of entities without a
+/// binding are plain ManagedObjects. A later binding of the same name replaces the earlier one.
+void registerManagedObjectClass(std::string entityName, ManagedObjectFactory factory);
+template <class T> void registerManagedObjectClass(std::string entityName) {
+    registerManagedObjectClass(std::move(entityName), [] { return std::unique_ptr<ManagedObject>(new T()); });
+}
+/// A new object of the class bound to the entity name.
+std::unique_ptr<ManagedObject> makeManagedObject(std::string_view entityName);
+
+} // namespace objectstore

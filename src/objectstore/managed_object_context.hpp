@@ -1,0 +1,118 @@
+#pragma once
+// ManagedObjectContext: owns the objects of a document. It inserts, deletes (an object counts as
+// deleted at once; its relationships are cleaned up when pending changes are processed), fetches
+// by entity with a predicate, sort order and limit, counts, and saves to the stores of its
+// coordinator. Objects loaded from a store are registered all at once when the store is added,
+// and every registered object stays alive as long as the context.
+#include "objectstore/managed_object.hpp"
+#include "objectstore/model.hpp"
+#include "objectstore/store_contents.hpp"
+#include "objectstore/undo_manager.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace objectstore {
+
+class PersistentStore;
+class PersistentStoreCoordinator;
+
+using Predicate = std::function<bool(const ManagedObject&)>;
+
+struct SortDescriptor {
+    /// An attribute of the fetched entity.
+    std::string key{};
+    bool ascending = true;
+};
+
+struct FetchRequest {
+    std::string entityName{};
+    /// Empty: every object.
+    Predicate predicate{};
+    /// Applied in order; objects that compare equal keep the order they joined the context.
+    std::vector<SortDescriptor> sortDescriptors{};
+    /// 0: no limit.
+    std::size_t fetchLimit = 0;
+};
+
+class ManagedObjectContext {
+public:
+    explicit ManagedObjectContext(std::shared_ptr<const ManagedObjectModel> model);
+    ~ManagedObjectContext();
+    ManagedObjectContext(const ManagedObjectContext&) = delete;
+    ManagedObjectContext& operator=(const ManagedObjectContext&) = delete;
+
+    const ManagedObjectModel& model() const { return *model_; }
+    PersistentStoreCoordinator* persistentStoreCoordinator() const { return coordinator_; }
+    void setPersistentStoreCoordinator(PersistentStoreCoordinator* coordinator) { coordinator_ = coordinator; }
+
+    /// A new object of the entity, with the model's default values, registered as inserted; its
+    /// awakeFromInsert has run. Throws ObjectStoreError::unknownEntity.
+    ManagedObject& insertNewObject(std::string_view entityName);
+    /// Marks the object deleted at once. Throws ObjectStoreError::invalidOperation for an object of
+    /// another context.
+    void deleteObject(ManagedObject& object);
+
+    /// Registered objects that are not deleted. Throws ObjectStoreError (unknown entity or sort key).
+    std::vector<ManagedObject*> fetch(const FetchRequest& request) const;
+    std::size_t count(const FetchRequest& request) const;
+
+    /// Every registered object, deleted ones included until their deletion is saved, in the order
+    /// they joined the context.
+    std::vector<ManagedObject*> registeredObjects() const;
+    std::vector<ManagedObject*> insertedObjects() const;
+    std::vector<ManagedObject*> updatedObjects() const;
+    std::vector<ManagedObject*> deletedObjects() const;
+    bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
+
+    /// Applies the delete rules of the objects deleted since the last call: cascades, and removes
+    /// deleted objects from the relationships of the others.
+    void processPendingChanges();
+    /// Processes pending changes and, when there are changes, writes every store of the
+    /// coordinator (new objects go to the first). Nothing is written when nothing changed.
+    /// Throws ObjectStoreError (noPersistentStore, deleteDenied, a store's write error); the
+    /// context keeps its changes when the save fails.
+    void save();
+
+    /// Registered objects are always kept alive; the setting is kept for callers that state it.
+    bool retainsRegisteredObjects() const { return retainsRegisteredObjects_; }
+    void setRetainsRegisteredObjects(bool retains) { retainsRegisteredObjects_ = retains; }
+
+    /// None unless one was given.
+    UndoManager* undoManager() const { return undoManager_.get(); }
+    void setUndoManager(std::unique_ptr<UndoManager> undoManager) { undoManager_ = std::move(undoManager); }
+
+    /// Registers the objects of a store that was just read. The contents are validated first
+    /// (validateStoreContents); when they are damaged nothing changes and the error is thrown.
+    /// awakeFromFetch runs on every new object once all are linked.
+    void loadObjects(PersistentStore& store, StoreContents contents);
+
+private:
+    friend class ManagedObject;
+
+    ManagedObject& registerNew(const EntityDescription& entity);
+    void noteChanged(ManagedObject& object);
+    /// The objects of one store for writing, with their new primary keys (not yet committed).
+    StoreContents contentsForSaving(PersistentStore& store, bool isFirstStore, std::vector<ManagedObject*>& saved,
+                                    std::vector<std::int64_t>& maxima) const;
+
+    std::shared_ptr<const ManagedObjectModel> model_;
+    PersistentStoreCoordinator* coordinator_ = nullptr;
+    std::vector<std::unique_ptr<ManagedObject>> owned_;
+    std::vector<std::vector<ManagedObject*>> byEntity_;
+    std::vector<ManagedObject*> inserted_;
+    std::vector<ManagedObject*> updated_;
+    std::vector<ManagedObject*> deleted_;
+    std::vector<ManagedObject*> pendingDeletes_;
+    std::uint64_t nextSerial_ = 1;
+    bool trackingChanges_ = true;
+    bool retainsRegisteredObjects_ = false;
+    std::unique_ptr<UndoManager> undoManager_;
+};
+
+} // namespace objectstore

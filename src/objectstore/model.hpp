@@ -1,0 +1,162 @@
+#pragma once
+// Model descriptions: a ManagedObjectModel of entities, each with ordered attribute and
+// relationship descriptions. A model is built from plain descriptions (in code or from a model
+// file, model_file.hpp), validated once, and immutable afterwards; objects, contexts and stores
+// refer to its descriptions by address, so it is shared through std::shared_ptr.
+#include "objectstore/values.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace objectstore {
+
+/// Attribute type codes as the persistence framework numbers them.
+enum class AttributeType : int {
+    integer16AttributeType = 100,
+    integer32AttributeType = 200,
+    integer64AttributeType = 300,
+    doubleAttributeType = 500,
+    floatAttributeType = 600,
+    stringAttributeType = 700,
+    booleanAttributeType = 800,
+    dateAttributeType = 900,
+    binaryDataAttributeType = 1000,
+    transformableAttributeType = 1800,
+};
+
+/// The type for a framework code, or nothing for a code this layer does not support.
+std::optional<AttributeType> attributeTypeFromCode(std::int64_t code);
+/// A readable name such as "Integer 64" for messages.
+std::string_view readableName(AttributeType type);
+bool isIntegerType(AttributeType type);
+
+struct AttributeDescription;
+/// Brings a value into the attribute's canonical form (integers become doubles for floating-point
+/// attributes, float attributes keep float precision) and checks that it fits: its kind, the
+/// integer width, the float range, well-formed UTF-8 text. Returns what is wrong, or nothing.
+std::optional<std::string> conformValue(const AttributeDescription& attribute, AttributeValue& value);
+
+enum class DeleteRule : int {
+    noActionDeleteRule = 0,
+    nullifyDeleteRule = 1,
+    cascadeDeleteRule = 2,
+    denyDeleteRule = 3,
+};
+
+class EntityDescription;
+class ManagedObjectModel;
+
+struct AttributeDescription {
+    std::string name{};
+    AttributeType attributeType = AttributeType::stringAttributeType;
+    bool isOptional = true;
+    /// The value of a new object, and of a stored object whose store has no column for it.
+    AttributeValue defaultValue{};
+    /// For transformable attributes; empty means the default keyed-archive transformer.
+    std::string valueTransformerName{};
+
+    // Set by the owning model.
+    const EntityDescription* entity = nullptr;
+    std::size_t index = 0;
+};
+
+struct RelationshipDescription {
+    std::string name{};
+    std::string destinationEntityName{};
+    /// Empty when the relationship has no inverse.
+    std::string inverseName{};
+    std::int64_t minCount = 0;
+    /// 1 for a to-one relationship; 0 means unbounded.
+    std::int64_t maxCount = 1;
+    DeleteRule deleteRule = DeleteRule::nullifyDeleteRule;
+    bool isOptional = true;
+    bool isOrdered = false;
+
+    bool isToMany() const { return maxCount != 1; }
+
+    // Set by the owning model.
+    const EntityDescription* entity = nullptr;
+    const EntityDescription* destinationEntity = nullptr;
+    const RelationshipDescription* inverseRelationship = nullptr;
+    std::size_t index = 0;
+    /// Position among the entity's to-one or to-many relationships (whichever this is).
+    std::size_t slot = 0;
+    /// Of each inverse pair one side is persisted and the other derived from it: the to-one side
+    /// of a one-to-many pair, otherwise the side whose (entity name, relationship name) sorts
+    /// first. A relationship without inverse is persisted.
+    bool isPersisted = true;
+};
+
+class EntityDescription {
+public:
+    EntityDescription() = default;
+    EntityDescription(std::string name, std::vector<AttributeDescription> attributes,
+                      std::vector<RelationshipDescription> relationships, std::string managedObjectClassName = {});
+
+    const std::string& name() const { return name_; }
+    /// The class objects of this entity are made of; the entity name unless the model says otherwise.
+    const std::string& managedObjectClassName() const { return className_; }
+    const std::vector<AttributeDescription>& attributes() const { return attributes_; }
+    const std::vector<RelationshipDescription>& relationships() const { return relationships_; }
+    std::size_t toOneCount() const { return toOneCount_; }
+    std::size_t toManyCount() const { return toManyCount_; }
+
+    const AttributeDescription* attribute(std::string_view name) const;
+    const RelationshipDescription* relationship(std::string_view name) const;
+
+    /// Position of the entity in its model.
+    std::size_t index() const { return index_; }
+    const ManagedObjectModel* model() const { return model_; }
+
+private:
+    friend class ManagedObjectModel;
+
+    std::string name_;
+    std::string className_;
+    std::vector<AttributeDescription> attributes_;
+    std::vector<RelationshipDescription> relationships_;
+    std::vector<std::pair<std::string, std::size_t>> attributeLookup_;
+    std::vector<std::pair<std::string, std::size_t>> relationshipLookup_;
+    std::size_t toOneCount_ = 0;
+    std::size_t toManyCount_ = 0;
+    std::size_t index_ = 0;
+    const ManagedObjectModel* model_ = nullptr;
+};
+
+class ManagedObjectModel {
+public:
+    /// Validates and links the descriptions: names are ASCII identifiers, unique per model and per
+    /// entity; defaults fit their attribute; destinations exist; inverses are mutual. Throws
+    /// ObjectStoreError::invalidModel naming `source` (a model file, or empty for a model in code).
+    static std::shared_ptr<const ManagedObjectModel> make(std::vector<EntityDescription> entities,
+                                                          std::vector<std::string> versionIdentifiers = {},
+                                                          std::filesystem::path source = {});
+
+    ManagedObjectModel(const ManagedObjectModel&) = delete;
+    ManagedObjectModel& operator=(const ManagedObjectModel&) = delete;
+
+    /// Entities in the order the model lists them.
+    const std::vector<EntityDescription>& entities() const { return entities_; }
+    const EntityDescription* entity(std::string_view name) const;
+    /// The entity of that name; throws ObjectStoreError::unknownEntity.
+    const EntityDescription& entityNamed(std::string_view name) const;
+    const std::vector<std::string>& versionIdentifiers() const { return versionIdentifiers_; }
+    /// The model file it was read from; empty for a model built in code.
+    const std::filesystem::path& source() const { return source_; }
+
+private:
+    ManagedObjectModel() = default;
+
+    std::vector<EntityDescription> entities_;
+    std::vector<std::string> versionIdentifiers_;
+    std::filesystem::path source_;
+};
+
+} // namespace objectstore

@@ -1,0 +1,70 @@
+#pragma once
+// ObjectStoreError: every failure of the persistence layer. Loading a damaged or foreign store,
+// reading a model file and misusing the object API all end here, each with a readable English
+// description. Descriptions never name the store's path (callers such as the document reader add
+// the user's file name themselves, and the path may be a scratch copy); `url()` carries it.
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace objectstore {
+
+class ObjectStoreError : public std::exception {
+public:
+    enum class Case {
+        modelNotFound,
+        invalidModel,
+        unknownEntity,
+        unknownProperty,
+        invalidValue,
+        invalidOperation,
+        unsupportedStoreType,
+        missingStoreLocation,
+        storeNotFound,
+        notAStore,
+        damagedStore,
+        storeReadFailed,
+        storeWriteFailed,
+        readOnlyStore,
+        noPersistentStore,
+        deleteDenied,
+    };
+
+    /// No model file at the location.
+    static ObjectStoreError modelNotFound(std::filesystem::path url);
+    /// A model file (or a model built in code, with an empty url) that cannot be used.
+    static ObjectStoreError invalidModel(std::filesystem::path url, std::string detail);
+    static ObjectStoreError unknownEntity(std::string entityName);
+    static ObjectStoreError unknownProperty(std::string entityName, std::string key);
+    /// A value that does not fit the attribute it is given to.
+    static ObjectStoreError invalidValue(std::string entityName, std::string key, std::string detail);
+    /// A call the object graph cannot honour (an object of another context, a wrong destination...).
+    static ObjectStoreError invalidOperation(std::string detail);
+    static ObjectStoreError unsupportedStoreType(std::string type);
+    static ObjectStoreError missingStoreLocation();
+    static ObjectStoreError storeNotFound(std::filesystem::path url);
+    /// A file that is not a store of the expected kind at all.
+    static ObjectStoreError notAStore(std::filesystem::path url, std::string detail);
+    /// A store of the expected kind whose content cannot be trusted.
+    static ObjectStoreError damagedStore(std::filesystem::path url, std::string detail);
+    static ObjectStoreError storeReadFailed(std::filesystem::path url, std::string detail);
+    static ObjectStoreError storeWriteFailed(std::filesystem::path url, std::string detail);
+    static ObjectStoreError readOnlyStore(std::filesystem::path url);
+    static ObjectStoreError noPersistentStore();
+    static ObjectStoreError deleteDenied(std::string entityName, std::string relationshipName);
+
+    Case case_() const noexcept { return case_value_; }
+    /// The store or model file concerned, empty where there is none.
+    const std::filesystem::path& url() const noexcept { return url_; }
+    const std::string& description() const noexcept { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    ObjectStoreError(Case c, std::filesystem::path url, std::string description);
+
+    Case case_value_;
+    std::filesystem::path url_;
+    std::string description_;
+};
+
+} // namespace objectstore

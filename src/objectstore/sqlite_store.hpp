@@ -1,0 +1,33 @@
+#pragma once
+// The SQLite store, in the persistence framework's layout:
+//   - one table per entity, "Z" + the upper-cased entity name, with Z_PK (primary key), Z_ENT
+//     (entity number), Z_OPT (version) and a column per attribute and per to-one relationship
+//     ("Z" + the upper-cased name, with a number appended where two names meet);
+//   - a to-one relationship holds the destination's Z_PK; a to-many relationship with a to-one
+//     inverse is stored through that inverse; many-to-many relationships (and to-many ones without
+//     inverse) through join tables "Z_<n><RELATIONSHIP>" with one column per side;
+//   - Z_PRIMARYKEY maps entity names to entity numbers and holds each entity's highest key;
+//   - Z_METADATA holds the store identifier and a binary property list of metadata;
+//   - dates are seconds since 2001-01-01, Booleans 0 and 1, data and transformable values BLOBs;
+//     stores are written in WAL mode.
+// The reader discovers tables and columns from the file and matches them through the model by
+// name, so entity numbers may differ from ours, a missing column reads as the attribute's
+// default, and unknown tables and columns (Z_MODELCACHE among them) are ignored; this is how
+// documents of older model versions open. It never writes to the file: a store without pending
+// journal content is opened immutable; one with a -wal or -journal file beside it is read from a
+// private copy of both, so that the latest rows count.
+#include "objectstore/persistent_store.hpp"
+
+namespace objectstore {
+
+class SQLiteStore : public PersistentStore {
+public:
+    using PersistentStore::PersistentStore;
+    std::string_view type() const override { return SQLiteStoreType; }
+    StoreContents readAll(const ManagedObjectModel& model) override;
+    /// Rewrites the store in one transaction: the tables of the model's entities, the join tables
+    /// and the bookkeeping tables are replaced; other tables are left alone.
+    void writeAll(const ManagedObjectModel& model, const StoreContents& contents) override;
+};
+
+} // namespace objectstore

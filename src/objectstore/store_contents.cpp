@@ -1,0 +1,117 @@
+#include "objectstore/store_contents.hpp"
+
+#include "objectstore/object_store_error.hpp"
+#include "objectstore/uuid.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace objectstore {
+
+StoreContents emptyStoreContents(const ManagedObjectModel& model, std::string_view storeType) {
+    StoreContents contents;
+    contents.metadata.set(std::string(StoreTypeKey), std::string(storeType));
+    contents.metadata.set(std::string(StoreUUIDKey), makeUUIDString());
+    contents.primaryKeyMaxima.assign(model.entities().size(), 0);
+    return contents;
+}
+
+namespace {
+
+constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+std::string objectName(const ObjectRecord& r) { return r.entity->name() + " " + std::to_string(r.primaryKey); }
+
+} // namespace
+
+void validateStoreContents(const ManagedObjectModel& model, StoreContents& contents, const std::filesystem::path& url) {
+    auto damaged = [&](const std::string& detail) { return ObjectStoreError::damagedStore(url, detail); };
+    auto& objects = contents.objects;
+    if (!contents.metadata.is<PropertyList::Dictionary>()) throw damaged("the metadata is not a dictionary");
+    if (contents.primaryKeyMaxima.empty()) contents.primaryKeyMaxima.assign(model.entities().size(), 0);
+    if (contents.primaryKeyMaxima.size() != model.entities().size()) throw damaged("primary key counters do not fit the model");
+
+    // Shapes, attribute values and primary keys.
+    std::vector<std::vector<std::int64_t>> keys(model.entities().size());
+    for (ObjectRecord& r : objects) {
+        if (!r.entity || r.entity->model() != &model) throw damaged("an object of an entity the model does not know");
+        if (r.attributeValues.size() != r.entity->attributes().size() ||
+            r.relationshipValues.size() != r.entity->relationships().size())
+            throw damaged("an object of " + r.entity->name() + " does not fit its entity");
+        if (r.primaryKey <= 0) throw damaged(objectName(r) + ": invalid primary key");
+        for (const AttributeDescription& a : r.entity->attributes())
+            if (auto problem = conformValue(a, r.attributeValues[a.index]))
+                throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
+        keys[r.entity->index()].push_back(r.primaryKey);
+    }
+    for (std::size_t e = 0; e < keys.size(); ++e) {
+        auto& k = keys[e];
+        std::sort(k.begin(), k.end());
+        if (auto dup = std::adjacent_find(k.begin(), k.end()); dup != k.end())
+            throw damaged("two " + model.entities()[e].name() + " objects with primary key " + std::to_string(*dup));
+        if (!k.empty()) contents.primaryKeyMaxima[e] = std::max(contents.primaryKeyMaxima[e], k.back());
+    }
+
+    // References of the persisted sides.
+    for (ObjectRecord& r : objects) {
+        for (const RelationshipDescription& rel : r.entity->relationships()) {
+            auto& targets = r.relationshipValues[rel.index];
+            if (!rel.isPersisted) {
+                targets.clear();
+                continue;
+            }
+            if (!rel.isToMany() && targets.size() > 1) throw damaged(objectName(r) + ": " + rel.name + " holds several objects");
+            for (std::size_t t : targets) {
+                if (t >= objects.size()) throw damaged(objectName(r) + ": " + rel.name + " refers to a missing object");
+                if (objects[t].entity != rel.destinationEntity)
+                    throw damaged(objectName(r) + ": " + rel.name + " refers to " + objectName(objects[t]) +
+                                  " instead of a " + rel.destinationEntity->name());
+            }
+            if (rel.isToMany()) {
+                std::sort(targets.begin(), targets.end());
+                targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            }
+        }
+    }
+
+    // One-to-one pairs: an object is the partner of at most one other; hierarchies: no cycles.
+    for (const EntityDescription& entity : model.entities()) {
+        for (const RelationshipDescription& rel : entity.relationships()) {
+            if (!rel.isPersisted || rel.isToMany() || !rel.inverseRelationship) continue;
+            if (!rel.inverseRelationship->isToMany()) {
+                std::vector<std::size_t> partner(objects.size(), none);
+                for (std::size_t i = 0; i < objects.size(); ++i) {
+                    if (objects[i].entity != &entity || objects[i].relationshipValues[rel.index].empty()) continue;
+                    const std::size_t t = objects[i].relationshipValues[rel.index].front();
+                    if (partner[t] != none && partner[t] != i)
+                        throw damaged(objectName(objects[t]) + " is the " + rel.name + " of two objects");
+                    partner[t] = i;
+                }
+            } else if (rel.destinationEntity == &entity) {
+                // Follow each chain; a chain that reaches an object of its own walk is a cycle.
+                std::vector<std::size_t> walk(objects.size(), none);
+                std::vector<bool> done(objects.size(), false);
+                for (std::size_t start = 0; start < objects.size(); ++start) {
+                    if (objects[start].entity != &entity || done[start]) continue;
+                    std::size_t i = start;
+                    while (!done[i]) {
+                        if (walk[i] == start) throw damaged(objectName(objects[i]) + ": " + rel.name + " forms a cycle");
+                        walk[i] = start;
+                        const auto& next = objects[i].relationshipValues[rel.index];
+                        if (next.empty()) break;
+                        i = next.front();
+                    }
+                    for (i = start; !done[i] && walk[i] == start;) {
+                        done[i] = true;
+                        const auto& next = objects[i].relationshipValues[rel.index];
+                        if (next.empty()) break;
+                        i = next.front();
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace objectstore

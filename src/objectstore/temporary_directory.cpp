@@ -1,0 +1,23 @@
+#include "objectstore/temporary_directory.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace objectstore {
+
+TemporaryDirectory::TemporaryDirectory(std::string_view prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::filesystem::filesystem_error("cannot make a temporary directory", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+} // namespace objectstore

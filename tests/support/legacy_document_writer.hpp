@@ -1,0 +1,60 @@
+#pragma once
+// LegacyDocumentWriter: writes legacy documents from a few lines of test code. It builds the
+// document with the legacy document model (from the bundle beside the test program), numbers
+// objects the way the legacy application does (uids from the document's counters, drawing order
+// = uid, identifiers from the notation's name), and writes it as a new store file:
+//
+//     zgtest::LegacyDocumentWriter doc;
+//     auto& ibis = doc.domain("IBIS");
+//     auto& question = doc.nodeType(ibis, "Question");
+//     auto& why = doc.node(question, "Why?");
+//     doc.edge(why, doc.node(question, "How?"));
+//     doc.write(dir / "plan.zembrel");
+//
+// Any property can be set on the returned objects before writing (setValue, setToOne...).
+#include "legacy/model/z_persistent_container.hpp"
+#include "objectstore/managed_object.hpp"
+#include "objectstore/persistent_store.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zgtest {
+
+class LegacyDocumentWriter {
+public:
+    /// A document root with its canvas (edge style 4) and the counters at their bases.
+    LegacyDocumentWriter();
+
+    objectstore::ManagedObjectContext& context() { return container_.viewContext(); }
+    objectstore::ManagedObject& database() { return *database_; }
+    objectstore::ManagedObject& canvas() { return *canvas_; }
+
+    /// A notation with the identifier "com.zembrel.domains." + its lower-cased label.
+    objectstore::ManagedObject& domain(const std::string& label);
+    /// A node type of the notation, identified by the notation's identifier + "." + its label.
+    objectstore::ManagedObject& nodeType(objectstore::ManagedObject& domain, const std::string& label);
+    objectstore::ManagedObject& node(objectstore::ManagedObject& nodeType, const std::string& label,
+                                     objectstore::ManagedObject* cluster = nullptr);
+    objectstore::ManagedObject& edge(objectstore::ManagedObject& from, objectstore::ManagedObject& to,
+                                     const std::string& label = {});
+    objectstore::ManagedObject& cluster(const std::string& label, objectstore::ManagedObject* parent = nullptr);
+    /// An attribute row of a node, edge, node type or the document root.
+    objectstore::ManagedObject& attribute(objectstore::ManagedObject& owner, const std::string& name,
+                                          const std::string& type, const std::string& value);
+
+    /// Writes the document as a new store (the file must not exist). Throws on failure. Call once.
+    void write(const std::filesystem::path& url, std::string_view storeType = objectstore::SQLiteStoreType);
+
+private:
+    std::int64_t next(const char* counter);
+    objectstore::ManagedObject& insert(const char* entity);
+
+    ZembrelDataModel::ZPersistentContainer container_;
+    objectstore::ManagedObject* database_ = nullptr;
+    objectstore::ManagedObject* canvas_ = nullptr;
+};
+
+} // namespace zgtest
