@@ -1,5 +1,7 @@
 #include "objectstore/property_list.hpp"
 
+#include "objectstore/archive/binary_plist.hpp"
+
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -17,110 +19,7 @@ constexpr std::size_t maxBinaryBytes = std::size_t{64} << 20;
 constexpr std::size_t maxDepth = 64;
 constexpr std::uint64_t maxNodes = std::uint64_t{1} << 20;
 
-struct PlistFree {
-    void operator()(plist_t node) const noexcept { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
-
 [[noreturn]] void fail(const std::string& what) { throw PropertyListError(what); }
-
-std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < width; ++i) v = (v << 8) | bytes[at + i];
-    return v;
-}
-
-// Checks the object graph of a binary property list without recursion: bounds of the trailer,
-// the offset table and every container's references, no reference cycles, nesting depth and
-// the size of the tree libplist would build (a shared object counts once per reference).
-void checkBinaryStructure(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t headerSize = 8, trailerSize = 32;
-    if (bytes.size() > maxBinaryBytes) fail("binary property list too large");
-    if (bytes.size() < headerSize + trailerSize + 1 || std::memcmp(bytes.data(), "bplist00", headerSize) != 0)
-        fail("not a binary property list");
-    const std::size_t trailer = bytes.size() - trailerSize;
-    const std::size_t offsetSize = bytes[trailer + 6];
-    const std::size_t refSize = bytes[trailer + 7];
-    const std::uint64_t count = readBigEndian(bytes, trailer + 8, 8);
-    const std::uint64_t top = readBigEndian(bytes, trailer + 16, 8);
-    const std::uint64_t tableOffset = readBigEndian(bytes, trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) fail("bad binary property list trailer");
-    if (count == 0 || count > bytes.size() || top >= count) fail("bad binary property list object count");
-    if (tableOffset < headerSize || tableOffset > trailer || (trailer - tableOffset) / offsetSize < count)
-        fail("bad binary property list offset table");
-
-    auto offsetOf = [&](std::uint64_t object) {
-        const std::uint64_t at = readBigEndian(bytes, tableOffset + object * offsetSize, offsetSize);
-        if (at < headerSize || at >= tableOffset) fail("bad binary property list object offset");
-        return static_cast<std::size_t>(at);
-    };
-    // The references of a container object, or an empty range for a scalar.
-    struct Refs {
-        std::size_t first = 0;
-        std::uint64_t count = 0;
-    };
-    auto refsOf = [&](std::uint64_t object) -> Refs {
-        std::size_t at = offsetOf(object);
-        const unsigned kind = bytes[at] >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return {};
-        std::uint64_t n = bytes[at] & 0x0F;
-        ++at;
-        if (n == 0x0F) {
-            if (at >= tableOffset || (bytes[at] >> 4) != 0x1 || (bytes[at] & 0x0F) > 3) fail("bad container length");
-            const std::size_t width = std::size_t{1} << (bytes[at] & 0x0F);
-            if (at + 1 + width > tableOffset) fail("bad container length");
-            n = readBigEndian(bytes, at + 1, width);
-            at += 1 + width;
-        }
-        if (kind == 0xD) {
-            if (n > count) fail("bad dictionary length");
-            n *= 2;
-        }
-        if (n > count * 2 || (tableOffset - at) / refSize < n) fail("container runs past its end");
-        return {at, n};
-    };
-
-    enum class State : std::uint8_t { unseen, open, done };
-    std::vector<State> state(count, State::unseen);
-    std::vector<std::uint32_t> depth(count, 0);
-    std::vector<std::uint64_t> nodes(count, 0);
-    struct Frame {
-        std::uint64_t object;
-        Refs refs;
-        std::uint64_t next = 0;
-    };
-    std::vector<Frame> stack;
-    stack.push_back({top, refsOf(top)});
-    state[top] = State::open;
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next < frame.refs.count) {
-            const std::uint64_t child = readBigEndian(bytes, frame.refs.first + frame.next * refSize, refSize);
-            ++frame.next;
-            if (child >= count) fail("reference to a missing object");
-            if (state[child] == State::open) fail("reference cycle");
-            if (state[child] == State::unseen) {
-                state[child] = State::open;
-                stack.push_back({child, refsOf(child)});
-            }
-            continue;
-        }
-        // All children are done: this object's depth and size follow from theirs.
-        std::uint32_t d = 0;
-        std::uint64_t n = 1;
-        for (std::uint64_t i = 0; i < frame.refs.count; ++i) {
-            const std::uint64_t child = readBigEndian(bytes, frame.refs.first + i * refSize, refSize);
-            d = std::max(d, depth[child]);
-            n += nodes[child];
-            if (n > maxNodes) fail("binary property list expands too far");
-        }
-        if (d + 1 > maxDepth) fail("binary property list nested too deeply");
-        depth[frame.object] = d + 1;
-        nodes[frame.object] = n;
-        state[frame.object] = State::done;
-        stack.pop_back();
-    }
-}
 
 std::string takeString(char* s) {
     std::string out = s ? s : "";
@@ -236,12 +135,13 @@ plist_t toNode(const PropertyList& list) {
 } // namespace
 
 PropertyList PropertyList::fromBinary(std::span<const std::uint8_t> bytes) {
-    checkBinaryStructure(bytes);
-    plist_t root = nullptr;
-    plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
-    if (!root) fail("malformed binary property list");
-    PlistPtr owned(root);
-    return fromNode(root, 0);
+    PlistPtr root;
+    try {
+        root = parseBinaryPlist(bytes, BinaryPlistLimits{.maxBytes = maxBinaryBytes, .maxDepth = maxDepth, .maxNodes = maxNodes});
+    } catch (const ArchiveError& e) {
+        fail(e.what());
+    }
+    return fromNode(root.get(), 0);
 }
 
 PropertyList PropertyList::fromXml(std::string_view text) {
