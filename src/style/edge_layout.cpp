@@ -142,13 +142,8 @@ bool operator==(const EdgeLayoutData& a, const EdgeLayoutData& b) {
 }
 
 std::string EdgeLayoutData::asString() const {
-    std::string out = "{" + keyPattern("splinePoints") + "[";
-    for (std::size_t i = 0; i < splinePoints.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendPoint(out, splinePoints[i]);
-    }
-    out += ']';
+    std::string out = "{" + keyPattern("splinePoints");
+    appendPoints(out, splinePoints);
     if (arrowHead)
         appendArrow(out, "arrowHead", *arrowHead);
     if (arrowTail)

@@ -12,16 +12,6 @@ using namespace edge_layout_text;
 
 namespace {
 
-void appendPoints(std::string& out, const std::vector<ZPoint>& points) {
-    out += '[';
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        appendPoint(out, points[i]);
-    }
-    out += ']';
-}
-
 /// The points of a polygon or spline text: every `{"x":` starts a point, whose y follows the
 /// first `,"y":` in it; a point whose numbers do not read is skipped.
 std::vector<ZPoint> pointsIn(std::string_view text) {

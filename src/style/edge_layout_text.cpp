@@ -46,6 +46,16 @@ void appendPoint(std::string& out, const ZPoint& point) {
     out += '}';
 }
 
+void appendPoints(std::string& out, const std::vector<ZPoint>& points) {
+    out += '[';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendPoint(out, points[i]);
+    }
+    out += ']';
+}
+
 std::string keyPattern(std::string_view name) {
     std::string pattern = "\"";
     pattern += name;

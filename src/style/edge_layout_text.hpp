@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zgraph::edge_layout_text {
 
@@ -26,6 +27,8 @@ void appendNumber(std::string& out, double value);
 void appendText(std::string& out, std::string_view text);
 /// {"x":…,"y":…}
 void appendPoint(std::string& out, const ZPoint& point);
+/// [{…},{…}], "[]" when empty.
+void appendPoints(std::string& out, const std::vector<ZPoint>& points);
 
 // --- reading ---
 
