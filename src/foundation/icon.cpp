@@ -44,29 +44,54 @@ std::string IconInfo::asString() const {
     return out;
 }
 
-IconInfo IconInfo::fromString(std::string_view text) {
-    auto fail = [&] { return ZError::conversionError(std::string(text), std::string(typeName)); };
+namespace {
 
+// The four parts as texts, converted in order: position, colour, size; any failure throws.
+IconInfo iconInfoFromParts(std::string_view text, std::string_view position, std::string_view name,
+                           std::string_view color, std::string_view size) {
+    auto fail = [&] { return ZError::conversionError(std::string(text), std::string(IconInfo::typeName)); };
+    auto raw = text::parseInteger(position);
+    auto iconPosition = raw ? iconPositionFromRawValue(*raw) : std::nullopt;
+    if (!iconPosition)
+        throw fail();
+    ZColor iconColor = ZColor::fromString(color); // invalidHexString with the part
+    auto iconSize = text::parseDecimal(size);
+    if (!iconSize)
+        throw fail();
+    return IconInfo{*iconPosition, std::string(name), iconColor, *iconSize};
+}
+
+// The writer's own form, for texts the dropping split misreads (an empty name, a name holding
+// "|"): the position before the first "|", colour and size after the last two, the name between.
+std::optional<IconInfo> iconInfoFromWrittenForm(std::string_view text) {
+    auto pieces = text::split(text, '|', {.omitEmpty = false});
+    // The writer never leaves the position, colour or size empty.
+    if (pieces.size() < 4 || pieces.front().empty() || pieces.back().empty() || pieces[pieces.size() - 2].empty())
+        return std::nullopt;
+    auto nameStart = static_cast<std::size_t>(pieces[1].data() - text.data());
+    auto nameEnd = static_cast<std::size_t>(pieces[pieces.size() - 2].data() - text.data()) - 1;
+    try {
+        return iconInfoFromParts(text, pieces[0], text.substr(nameStart, nameEnd - nameStart),
+                                 pieces[pieces.size() - 2], pieces.back());
+    } catch (const ZError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+IconInfo IconInfo::fromString(std::string_view text) {
     // Empty parts are dropped, so two "|" in a row count as one separator.
     auto parts = text::split(text, '|', {.omitEmpty = true, .maxSplits = 3});
-    if (parts.size() != 4) {
-        // That reading loses an empty name, and the writer writes one ("0||#000000ff|0.0"). Such a
-        // text has exactly one empty part, the name, between three non-empty ones.
-        auto kept = text::split(text, '|', {.omitEmpty = false, .maxSplits = 3});
-        if (kept.size() != 4 || !kept[1].empty() || kept[0].empty() || kept[2].empty() || kept[3].empty())
-            throw fail();
-        parts = std::move(kept);
+    try {
+        if (parts.size() != 4)
+            throw ZError::conversionError(std::string(text), std::string(typeName));
+        return iconInfoFromParts(text, parts[0], parts[1], parts[2], parts[3]);
+    } catch (const ZError&) {
+        if (auto written = iconInfoFromWrittenForm(text))
+            return *written;
+        throw;
     }
-
-    auto raw = text::parseInteger(parts[0]);
-    auto position = raw ? iconPositionFromRawValue(*raw) : std::nullopt;
-    if (!position)
-        throw fail();
-    ZColor color = ZColor::fromString(parts[2]); // invalidHexString with the part
-    auto size = text::parseDecimal(parts[3]);
-    if (!size)
-        throw fail();
-    return IconInfo{*position, std::string(parts[1]), color, *size};
 }
 
 std::string IconInfo::description() const {

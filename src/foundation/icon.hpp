@@ -50,7 +50,8 @@ struct IconInfo {
     /// Position number, name, colour with alpha and size in the shortest number text, joined by "|".
     std::string asString() const;
     /// Reads the text form. Empty parts are dropped while splitting at "|" (the fourth part keeps
-    /// any further "|"); the text of a setting with an empty name ("0||#000000ff|0.0") reads too.
+    /// any further "|"). A text that reading refuses but that is in the writer's own form (an
+    /// empty name as in "0||#000000ff|0.0", or a name holding "|") reads as the writer wrote it.
     /// Throws ZError conversionError(text, "IconInfo") for a wrong number of parts, a position
     /// other than 0 to 3 or a size that is no number, and invalidHexString(colour part) for a colour
     /// that is neither hex nor a keyword, checked in that order.

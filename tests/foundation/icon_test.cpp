@@ -115,10 +115,14 @@ TEST(IconInfo, ReadingFailures) {
     }
 }
 
-TEST(IconInfo, NameWithBarDoesNotSurvive) {
-    IconInfo info{IconPosition::left, "a|b", ZColor(0, 0, 0, 1), 1};
-    EXPECT_EQ(info.asString(), "1|a|b|#000000ff|1.0");
-    EXPECT_TRUE(thrownBy([&] { IconInfo::fromString(info.asString()); }).is(ZError::Case::invalidHexString));
+TEST(IconInfo, NameWithBarReadsBackInTheWritersForm) {
+    for (const char* name : {"a|b", "x|#00ff00ff|1.0", "|", ""}) {
+        IconInfo info{IconPosition::left, name, ZColor(0, 0, 0, 1), 1};
+        EXPECT_EQ(IconInfo::fromString(info.asString()), info) << info.asString();
+    }
+    EXPECT_EQ((IconInfo{IconPosition::left, "a|b", ZColor(0, 0, 0, 1), 1}.asString()), "1|a|b|#000000ff|1.0");
+    // A text that is in neither form still fails with the first reading's error.
+    EXPECT_TRUE(thrownBy([] { IconInfo::fromString("1|a|b|nocolour|1.0"); }).is(ZError::Case::invalidHexString));
 }
 
 TEST(IconInfo, EqualityAndHash) {
