@@ -45,6 +45,20 @@ inline const TypedAttributeDefinition<std::int64_t>& group() {
     return definition;
 }
 
+/// The untyped forms of the three, built once: every add of a node, edge or group stamps one.
+inline const AttributeDefinition& untypedNode() {
+    static const AttributeDefinition definition = node().asDefinition();
+    return definition;
+}
+inline const AttributeDefinition& untypedEdge() {
+    static const AttributeDefinition definition = edge().asDefinition();
+    return definition;
+}
+inline const AttributeDefinition& untypedGroup() {
+    static const AttributeDefinition definition = group().asDefinition();
+    return definition;
+}
+
 /// The group label; on the root group it is the graph's name.
 inline const TypedAttributeDefinition<std::string>& groupLabel() {
     static const TypedAttributeDefinition<std::string> definition{

@@ -13,9 +13,9 @@ namespace zgraph {
 ZGraph::ZGraph()
     : ads_(AttributeStore()
                .createItem(rootGroup)
-               .define(ItemOrderAttributes::node())
-               .define(ItemOrderAttributes::edge())
-               .define(ItemOrderAttributes::group())) {}
+               .define(ItemOrderAttributes::untypedNode())
+               .define(ItemOrderAttributes::untypedEdge())
+               .define(ItemOrderAttributes::untypedGroup())) {}
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
     : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),
@@ -64,20 +64,32 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
-void ZGraph::checkCanStamp(const TypedAttributeDefinition<std::int64_t>& itemOrder) const {
+bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
+    return ads_.definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+}
+
+void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
     if (!ads_.definitions.contains(itemOrder.id))
         throw ZError::attributeNotFound(itemOrder.id);
     if (nextItemOrder_ == std::numeric_limits<std::int64_t>::max())
         throw ZError::other("No item order number is left for a new element");
 }
 
-void ZGraph::stampInPlace(const std::string& id, const TypedAttributeDefinition<std::int64_t>& itemOrder) {
-    ads_ = std::move(ads_).setAttribute(id, itemOrder.attribute(nextItemOrder_));
+void ZGraph::checkId(const std::string& id) const {
+    if (ads_.items.contains(id))
+        throw ZError::idCollision(id);
+}
+
+void ZGraph::stampInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
+    ads_ = std::move(ads_).setAttribute(id, itemOrder.attributeFromValue(nextItemOrder_));
     ++nextItemOrder_;
 }
 
 // ---- Element edits ----
 // Arguments are copied first in the in-place forms: they may refer into the graph being changed.
+// The node and edge adds, which build documents, let creating the item entry be their id check,
+// so the item table is walked once less; they look at the later checks first only to report, in
+// order, a failure that they find.
 
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) const& {
     return ZGraph(*this).add(node, type, group);
@@ -85,20 +97,21 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
     NodeId id = node;
     std::optional<Group> into = group;
+    const auto& order = ItemOrderAttributes::untypedNode();
     graph_.checkAdd(id, type);
-    if (ads_.items.contains(id.id))
-        throw ZError::idCollision(id.id);
-    checkCanStamp(ItemOrderAttributes::node());
-    if (into && !groupStructure_.has(*into))
+    if (!canStamp(order) || (into && !groupStructure_.has(*into))) {
+        checkId(id.id);
+        checkCanStamp(order);
         throw ZError::groupNotFound(*into);
+    }
 
-    graph_ = std::move(graph_).add(id, NodeTypeId(type));
-    ads_ = std::move(ads_).createItem(id.id);
-    stampInPlace(id.id, ItemOrderAttributes::node());
+    ads_ = std::move(ads_).createItem(id.id); // the id check; nothing below can fail
     // A leftover entry of an earlier node of this id (only in a graph assembled unchecked) is
-    // taken out first, so that putting the node into its group cannot fail any more.
+    // taken out first, so that putting the node into its group cannot fail.
     if (into)
         groupStructure_ = std::move(groupStructure_).removeFromGroup(id).addTo(into, id);
+    graph_ = std::move(graph_).add(id, NodeTypeId(type));
+    stampInPlace(id.id, order);
     return std::move(*this);
 }
 
@@ -121,14 +134,16 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
         throw ZError::nodeTypeNotFoundForNode(e.to);
     ensureEdgeTypeFits(type, *fromType, *toType);
     graph_.checkAdd(e, type.id);
-    if (ads_.items.contains(e.id.id))
-        throw ZError::idCollision(e.id.id);
-    checkCanStamp(ItemOrderAttributes::edge());
+    const auto& order = ItemOrderAttributes::untypedEdge();
+    if (!canStamp(order)) {
+        checkId(e.id.id);
+        checkCanStamp(order);
+    }
 
     const std::string id = e.id.id;
+    ads_ = std::move(ads_).createItem(id); // the id check; nothing below can fail
     graph_ = std::move(graph_).add(e, type.id);
-    ads_ = std::move(ads_).createItem(id);
-    stampInPlace(id, ItemOrderAttributes::edge());
+    stampInPlace(id, order);
     return std::move(*this);
 }
 
@@ -138,8 +153,7 @@ ZGraph ZGraph::add(const NodeTypeId& nodeType) const& {
 ZGraph ZGraph::add(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     graph_.checkAdd(type);
-    if (ads_.items.contains(type.id))
-        throw ZError::idCollision(type.id);
+    checkId(type.id);
     graph_ = std::move(graph_).add(type, Notation());
     ads_ = std::move(ads_).createItem(type.id);
     return std::move(*this);
@@ -165,8 +179,7 @@ ZGraph ZGraph::add(const EdgeType& edgeType) const& {
 ZGraph ZGraph::add(const EdgeType& edgeType) && {
     EdgeType type = edgeType;
     graph_.checkAdd(type);
-    if (ads_.items.contains(type.id.id))
-        throw ZError::idCollision(type.id.id);
+    checkId(type.id.id);
     const std::string id = type.id.id;
     graph_ = std::move(graph_).add(type, Notation());
     ads_ = std::move(ads_).createItem(id);

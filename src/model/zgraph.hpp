@@ -243,10 +243,14 @@ public:
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
 private:
-    /// Throws unless the store defines the item-order attribute and a number is left to stamp.
-    void checkCanStamp(const TypedAttributeDefinition<std::int64_t>& itemOrder) const;
+    /// ZError idCollision when the id has an item entry.
+    void checkId(const std::string& id) const;
+    /// Whether the store defines the item-order attribute and a number is left to stamp; the
+    /// check throws attributeNotFound, respectively other, when not.
+    bool canStamp(const AttributeDefinition& itemOrder) const;
+    void checkCanStamp(const AttributeDefinition& itemOrder) const;
     /// Stamps the id's fresh item entry with the next item order, and counts it; checked before.
-    void stampInPlace(const std::string& id, const TypedAttributeDefinition<std::int64_t>& itemOrder);
+    void stampInPlace(const std::string& id, const AttributeDefinition& itemOrder);
 
     TypedGraph graph_;
     AttributeStore ads_;

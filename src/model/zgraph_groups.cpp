@@ -29,9 +29,8 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) cons
 ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     Group added = group;
     std::optional<Group> parent = childOf;
-    if (ads_.items.contains(added.id.id))
-        throw ZError::idCollision(added.id.id);
-    checkCanStamp(ItemOrderAttributes::group());
+    checkId(added.id.id);
+    checkCanStamp(ItemOrderAttributes::untypedGroup());
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
         if (*parent != added && !groupStructure_.has(*parent))
@@ -41,7 +40,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
 
     groupStructure_ = std::move(groupStructure_).add(added);
     ads_ = std::move(ads_).createItem(added.id.id);
-    stampInPlace(added.id.id, ItemOrderAttributes::group());
+    stampInPlace(added.id.id, ItemOrderAttributes::untypedGroup());
     if (parent)
         groupStructure_ = std::move(groupStructure_).addTo(*parent, added);
     return std::move(*this);
