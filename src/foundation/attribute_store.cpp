@@ -63,9 +63,11 @@ AttributeStore AttributeStore::createItem(std::string_view id) const& {
 }
 
 AttributeStore AttributeStore::createItem(std::string_view id) && {
-    if (items.contains(id))
+    // One walk of the table: graphs are built by long runs of these.
+    auto at = items.lower_bound(id);
+    if (at != items.end() && !items.key_comp()(id, at->first))
         throw ZError::idCollision(std::string(id));
-    items.emplace(std::string(id), ValueTable());
+    items.emplace_hint(at, std::string(id), ValueTable());
     return std::move(*this);
 }
 

@@ -206,6 +206,21 @@ public:
         return count;
     }
 
+    /// The ids of the records that leave or enter vertex i, in edgeList() order.
+    std::vector<EdgeIdentifier> edgeIdsAt(Index i) const {
+        std::vector<EdgeIdentifier> ids;
+        for (std::size_t j = 0; j < edges_.size(); ++j)
+            for (const auto& record : edges_[j])
+                if (static_cast<Index>(j) == i || record.v == i)
+                    ids.push_back(record.weight.id);
+        return ids;
+    }
+    /// The same for a vertex; empty when it is none.
+    std::vector<EdgeIdentifier> edgeIdsAt(const Vertex& vertex) const {
+        auto i = indexOfVertex(vertex);
+        return i ? edgeIdsAt(*i) : std::vector<EdgeIdentifier>{};
+    }
+
     bool edgeExists(const Record& record) const {
         for (const auto& candidate : edgesForIndex(record.u))
             if (candidate == record)

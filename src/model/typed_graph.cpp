@@ -71,15 +71,23 @@ std::vector<std::vector<Edge>> TypedGraph::detectRawCycles() const {
 }
 
 std::string TypedGraph::debugDescription() const {
-    constexpr std::int64_t shown = 20;
     const Counts c = counts();
-    auto mappedCount = [](const auto* set) { return std::to_string(set ? set->size() : 0); };
+    return "TypedGraph Debug Info:\n=====================\n\nGraph Structure:\n----------------\nNodes: " +
+           std::to_string(c.nodes) + "\nEdges: " + std::to_string(c.edges) +
+           "\nNode Types: " + std::to_string(c.nodeTypes) + "\nEdge Types: " + std::to_string(c.edgeTypes) +
+           "\n" + debugTypeSections() + debugInstanceSections();
+}
 
-    std::string out =
-        "TypedGraph Debug Info:\n=====================\n\nGraph Structure:\n----------------\nNodes: " +
-        std::to_string(c.nodes) + "\nEdges: " + std::to_string(c.edges) +
-        "\nNode Types: " + std::to_string(c.nodeTypes) + "\nEdge Types: " + std::to_string(c.edgeTypes) +
-        "\n";
+namespace {
+std::string mappedCount(const auto* set) {
+    return std::to_string(set ? set->size() : 0);
+}
+constexpr std::int64_t shownInstances = 20;
+} // namespace
+
+std::string TypedGraph::debugTypeSections() const {
+    const Counts c = counts();
+    std::string out;
     if (c.nodeTypes > 0) {
         out += "Node Types:\n";
         for (const auto& type : nodeTypes())
@@ -96,17 +104,23 @@ std::string TypedGraph::debugDescription() const {
             }
         out += "\n";
     }
+    return out;
+}
+
+std::string TypedGraph::debugInstanceSections() const {
+    const Counts c = counts();
+    std::string out;
     if (c.nodes > 0) {
         out += "Nodes:\n";
         std::int64_t listed = 0;
         for (const auto& node : nodes()) {
-            if (listed++ == shown)
+            if (listed++ == shownInstances)
                 break;
             auto type = nodeType(node);
             out += "  - " + node.id + " [type: " + (type ? type->id : std::string("unknown")) + "]\n";
         }
-        if (c.nodes > shown)
-            out += "  ... and " + std::to_string(c.nodes - shown) + " more nodes\n";
+        if (c.nodes > shownInstances)
+            out += "  ... and " + std::to_string(c.nodes - shownInstances) + " more nodes\n";
         out += "\n";
     }
     if (c.edges > 0) {
@@ -114,7 +128,7 @@ std::string TypedGraph::debugDescription() const {
         std::int64_t listed = 0;
         for (const auto& list : graph_.edges()) {
             for (const auto& record : list) {
-                if (listed == shown)
+                if (listed == shownInstances)
                     break;
                 ++listed;
                 const Edge& edge = record.weight;
@@ -123,8 +137,8 @@ std::string TypedGraph::debugDescription() const {
                        " [type: " + (type ? type->id.id : std::string("unknown")) + "]\n";
             }
         }
-        if (c.edges > shown)
-            out += "  ... and " + std::to_string(c.edges - shown) + " more edges\n";
+        if (c.edges > shownInstances)
+            out += "  ... and " + std::to_string(c.edges - shownInstances) + " more edges\n";
     }
     return out;
 }
@@ -157,29 +171,41 @@ void TypedGraph::ensureExists(const EdgeTypeId& edgeType) const {
 
 // ---- Edits in place ----
 
-void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
+void TypedGraph::checkAdd(const NodeTypeId& nodeType) const {
     if (metagraph_.has(nodeType))
         throw ZError::nodeTypeAlreadyExists(nodeType);
-    metagraph_ = std::move(metagraph_).addVertex(std::move(nodeType));
 }
 
-void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
+void TypedGraph::checkAdd(const EdgeType& edgeType) const {
     if (metagraph_.find(edgeType.id))
         throw ZError::edgeTypeAlreadyExists(edgeType.id);
-    auto from = metagraph_.findVertexIndex(edgeType.from);
-    if (!from)
+    if (!metagraph_.has(edgeType.from))
         throw ZError::nodeTypeNotFound(edgeType.from);
-    auto to = metagraph_.findVertexIndex(edgeType.to);
-    if (!to)
+    if (!metagraph_.has(edgeType.to))
         throw ZError::nodeTypeNotFound(edgeType.to);
-    metagraph_ = std::move(metagraph_).addLine(*from, *to, std::move(edgeType));
 }
 
-void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
+void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
     if (!metagraph_.has(type))
         throw ZError::nodeTypeNotFound(type);
     if (graph_.has(node))
         throw ZError::nodeAlreadyExists(node);
+}
+
+void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
+    checkAdd(nodeType);
+    metagraph_ = std::move(metagraph_).addVertex(std::move(nodeType));
+}
+
+void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
+    checkAdd(edgeType);
+    auto from = metagraph_.findVertexIndex(edgeType.from);
+    auto to = metagraph_.findVertexIndex(edgeType.to);
+    metagraph_ = std::move(metagraph_).addLine(*from, *to, std::move(edgeType));
+}
+
+void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
+    checkAdd(node, type);
     graph_ = std::move(graph_).addVertex(node);
     nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
 }
@@ -222,12 +248,7 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
     NodeTypeId type = *mapped;
 
     // The records that go with the vertex: those leaving it and those entering it.
-    std::vector<EdgeId> removed;
-    const auto& lists = graph_.edges();
-    for (std::size_t j = 0; j < lists.size(); ++j)
-        for (const auto& record : lists[j])
-            if (static_cast<std::int64_t>(j) == *index || record.v == *index)
-                removed.push_back(record.weight.id);
+    const std::vector<EdgeId> removed = graph_.edgeIdsAt(*index);
 
     graph_ = std::move(graph_).removeVertexAtIndex(*index);
     nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(node, type);

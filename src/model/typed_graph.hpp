@@ -89,6 +89,10 @@ public:
 
     std::string debugDescription() const;
     std::string debugSummary() const;
+    /// The parts of the debug description after its header: the node type and edge type sections,
+    /// and the node and edge sections. The graph document's description is built from them too.
+    std::string debugTypeSections() const;
+    std::string debugInstanceSections() const;
 
     // ---- Checks ----
 
@@ -96,6 +100,13 @@ public:
     void ensureExists(const EdgeId& edge) const;
     void ensureExists(const NodeTypeId& nodeType) const;
     void ensureExists(const EdgeTypeId& edgeType) const;
+
+    /// Each throws what the add of the same arguments would throw and changes nothing, so that an
+    /// edit spanning more than the typed graph can check everything before it changes anything.
+    void checkAdd(const NodeTypeId& nodeType) const;
+    void checkAdd(const EdgeType& edgeType) const;
+    void checkAdd(const NodeId& node, const NodeTypeId& type) const;
+    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { checkEdgeFits(edge, type); }
 
     // ---- Edits ----
 

@@ -1,0 +1,223 @@
+#include "model/group_structure.hpp"
+
+#include "foundation/zerror.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace zgraph {
+
+GroupStructure::GroupStructure() {
+    addInPlace(Group::root());
+}
+
+// ---- Reading ----
+
+std::optional<Group> GroupStructure::group(const NodeId& node) const {
+    const Group* parent = mapping_.one(Entry::node(node));
+    return parent ? std::optional<Group>(*parent) : std::nullopt;
+}
+
+std::optional<Group> GroupStructure::parentGroup(const Group& group) const {
+    const Group* parent = mapping_.one(Entry::subGroup(group));
+    return parent ? std::optional<Group>(*parent) : std::nullopt;
+}
+
+bool GroupStructure::isParent(const Group& parent, const Group& child) const {
+    // Iterative, so that deep nesting cannot exhaust the stack.
+    for (const Group* current = mapping_.one(Entry::subGroup(child)); current;
+         current = mapping_.one(Entry::subGroup(*current))) {
+        if (*current == parent)
+            return true;
+    }
+    return false;
+}
+
+void GroupStructure::ensureCanNest(const Group& parent, const Group& child) const {
+    if (child == Group::root())
+        throw ZError::other("The root group cannot be put into group '" + parent.id.id + "'");
+    if (parent == child)
+        throw ZError::other("Group '" + child.id.id + "' cannot be put into itself");
+    if (isParent(child, parent))
+        throw ZError::other("Group '" + child.id.id + "' cannot be put into group '" + parent.id.id +
+                            "', which lies inside it");
+}
+
+void GroupStructure::checkRegistered(const Group& group) const {
+    if (!has(group))
+        throw ZError::groupNotFound(group);
+}
+
+GroupStructure::Content GroupStructure::getDirectContent(const Group& group) const {
+    checkRegistered(group);
+    Content content;
+    if (const auto* entries = mapping_.many(group)) {
+        for (const auto& entry : *entries) {
+            if (const auto* node = std::get_if<NodeId>(&entry.value))
+                content.nodes.push_back(*node);
+            else
+                content.subgroups.push_back(std::get<Group>(entry.value));
+        }
+    }
+    std::sort(content.subgroups.begin(), content.subgroups.end());
+    std::sort(content.nodes.begin(), content.nodes.end());
+    return content;
+}
+
+GroupStructure::Content GroupStructure::getAllContent(const Group& group) const {
+    // all(G) = direct(G), then all(s) for each direct subgroup s in order. Walked with an explicit
+    // stack of the subgroup lists still to expand, so deep nesting cannot exhaust the stack.
+    Content all = getDirectContent(group);
+    struct Pending {
+        std::vector<Group> groups;
+        std::size_t next = 0;
+    };
+    std::vector<Pending> stack;
+    stack.push_back(Pending{all.subgroups});
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        if (top.next == top.groups.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Content direct = getDirectContent(top.groups[top.next++]);
+        all.subgroups.insert(all.subgroups.end(), direct.subgroups.begin(), direct.subgroups.end());
+        all.nodes.insert(all.nodes.end(), direct.nodes.begin(), direct.nodes.end());
+        if (!direct.subgroups.empty())
+            stack.push_back(Pending{std::move(direct.subgroups)}); // `top` is not used after this
+    }
+    return all;
+}
+
+GroupStructure::Counts GroupStructure::counts() const {
+    Counts c;
+    c.groupCount = static_cast<std::int64_t>(subGroups_.size()) - 1;
+    for (const auto& [entry, parent] : mapping_.manyToOne()) {
+        if (entry.value.index() == 0)
+            ++c.nodeCount;
+        else
+            ++c.groupsInGroupCount;
+    }
+    return c;
+}
+
+bool operator==(const GroupStructure& a, const GroupStructure& b) {
+    return a.subGroups_ == b.subGroups_ && a.groupSet_ == b.groupSet_ && a.mapping_ == b.mapping_;
+}
+
+std::size_t GroupStructure::hash() const noexcept {
+    std::size_t h = std::hash<std::size_t>{}(subGroups_.size());
+    for (const auto& group : subGroups_)
+        h = hashCombine(h, std::hash<Group>{}(group));
+    // The set has no order: its members are summed.
+    std::size_t members = 0;
+    for (const auto& group : groupSet_)
+        members += std::hash<Group>{}(group);
+    h = hashCombine(h, members);
+    return hashCombine(h, mapping_.hash());
+}
+
+// ---- Edits in place: each checks, then changes ----
+
+void GroupStructure::addInPlace(Group group) {
+    if (groupSet_.contains(group))
+        return;
+    groupSet_.insert(group);
+    subGroups_.push_back(std::move(group));
+}
+
+void GroupStructure::removeInPlace(Group group) {
+    auto position = std::find(subGroups_.begin(), subGroups_.end(), group);
+    if (position == subGroups_.end())
+        throw ZError::groupNotFound(group);
+    subGroups_.erase(position);
+    groupSet_.erase(group);
+    // The members lose their parent; they are not handed to the removed group's parent.
+    mapping_ = std::move(mapping_).remove(group);
+    removeEntry(Entry::subGroup(std::move(group)));
+}
+
+void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
+    Entry entry = Entry::node(std::move(node));
+    if (!group) {
+        removeEntry(entry);
+        return;
+    }
+    checkRegistered(*group);
+    if (const Group* parent = mapping_.one(entry); parent && *parent == *group)
+        throw ZError::nodeAlreadyInGroup(*group, std::get<NodeId>(entry.value));
+    addEntry(std::move(entry), std::move(*group));
+}
+
+void GroupStructure::addChildInPlace(Group parent, Group child) {
+    checkRegistered(parent);
+    Entry entry = Entry::subGroup(child);
+    if (const Group* current = mapping_.one(entry); current && *current == parent)
+        return;
+    ensureCanNest(parent, child);
+    addEntry(std::move(entry), std::move(parent));
+}
+
+void GroupStructure::addEntry(Entry entry, Group group) {
+    removeEntry(entry);
+    mapping_ = std::move(mapping_).add(std::move(entry), std::move(group));
+}
+
+void GroupStructure::removeEntry(const Entry& entry) {
+    if (const Group* parent = mapping_.one(entry)) {
+        Group owner = *parent; // the lookup's own copy goes with the entry
+        mapping_ = std::move(mapping_).remove(entry, owner);
+    }
+}
+
+// ---- The value forms of the edits ----
+
+GroupStructure GroupStructure::add(const Group& group) const& {
+    return GroupStructure(*this).add(group);
+}
+GroupStructure GroupStructure::add(const Group& group) && {
+    addInPlace(group);
+    return std::move(*this);
+}
+
+GroupStructure GroupStructure::remove(const Group& group) const& {
+    return GroupStructure(*this).remove(group);
+}
+GroupStructure GroupStructure::remove(const Group& group) && {
+    removeInPlace(group);
+    return std::move(*this);
+}
+
+GroupStructure GroupStructure::addTo(const std::optional<Group>& group, const NodeId& node) const& {
+    return GroupStructure(*this).addTo(group, node);
+}
+GroupStructure GroupStructure::addTo(const std::optional<Group>& group, const NodeId& node) && {
+    addNodeInPlace(group, node);
+    return std::move(*this);
+}
+
+GroupStructure GroupStructure::addTo(const Group& parent, const Group& childGroup) const& {
+    return GroupStructure(*this).addTo(parent, childGroup);
+}
+GroupStructure GroupStructure::addTo(const Group& parent, const Group& childGroup) && {
+    addChildInPlace(parent, childGroup);
+    return std::move(*this);
+}
+
+GroupStructure GroupStructure::removeFromGroup(const NodeId& node) const& {
+    return GroupStructure(*this).removeFromGroup(node);
+}
+GroupStructure GroupStructure::removeFromGroup(const NodeId& node) && {
+    removeEntry(Entry::node(node));
+    return std::move(*this);
+}
+
+GroupStructure GroupStructure::removeFromGroup(const Group& subGroup) const& {
+    return GroupStructure(*this).removeFromGroup(subGroup);
+}
+GroupStructure GroupStructure::removeFromGroup(const Group& subGroup) && {
+    removeEntry(Entry::subGroup(subGroup));
+    return std::move(*this);
+}
+
+} // namespace zgraph

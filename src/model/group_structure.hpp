@@ -1,0 +1,159 @@
+#pragma once
+// The nesting of groups: every registered group (the root group included) in registration order,
+// and which node or subgroup sits directly in which group. An entry sits directly in at most one
+// group; an element without an entry is in no group at all, not even in the root group.
+//
+// The structure knows nodes only as entries and never checks that a node exists; the graph
+// document does. It does keep the nesting a forest: no group becomes its own ancestor, and the
+// root group never gets a parent.
+//
+// A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
+// edit checks before it changes anything, so a failed edit leaves the receiver as it was.
+#include "foundation/group.hpp"
+#include "foundation/hash.hpp"
+#include "foundation/identifier.hpp"
+#include "model/one_to_many_lookup.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+namespace zgraph {
+
+namespace detail {
+
+/// What sits directly in a group: a node or a subgroup. Internal to GroupStructure. A node entry
+/// and a subgroup entry with the same id text are different entries.
+struct GroupEntry {
+    std::variant<NodeId, Group> value;
+
+    static GroupEntry node(NodeId id) { return GroupEntry{std::move(id)}; }
+    static GroupEntry subGroup(Group group) { return GroupEntry{std::move(group)}; }
+
+    friend bool operator==(const GroupEntry&, const GroupEntry&) = default;
+};
+
+} // namespace detail
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::detail::GroupEntry> {
+    std::size_t operator()(const zgraph::detail::GroupEntry& entry) const noexcept {
+        std::size_t h = std::hash<std::size_t>{}(entry.value.index());
+        const auto& id = entry.value.index() == 0 ? std::get<0>(entry.value).id : std::get<1>(entry.value).id.id;
+        return zgraph::hashCombine(h, zgraph::text::hash(id));
+    }
+};
+
+namespace zgraph {
+
+class GroupStructure {
+public:
+    struct Counts {
+        /// Registered groups without the root group.
+        std::int64_t groupCount = 0;
+        /// Node entries that have a parent.
+        std::int64_t nodeCount = 0;
+        /// Subgroup entries that have a parent.
+        std::int64_t groupsInGroupCount = 0;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    /// The entries of a group, each array ascending by id text.
+    struct Content {
+        std::vector<Group> subgroups;
+        std::vector<NodeId> nodes;
+        friend bool operator==(const Content&, const Content&) = default;
+    };
+
+    /// The structure of a new graph: the root group alone, no entries.
+    GroupStructure();
+
+    /// Every registered group, the root group included, in registration order.
+    const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
+    const std::unordered_set<Group>& groupSet() const noexcept { return groupSet_; }
+
+    bool has(const Group& group) const { return groupSet_.contains(group); }
+
+    /// Registers the group at the end of the order; a registered group leaves the value as it is.
+    GroupStructure add(const Group& group) const&;
+    GroupStructure add(const Group& group) &&;
+
+    /// Unregisters the group. What sat directly in it is afterwards in no group (subgroups keep
+    /// their own content); the group leaves its parent. ZError groupNotFound when not registered.
+    GroupStructure remove(const Group& group) const&;
+    GroupStructure remove(const Group& group) &&;
+
+    /// Puts the node into the group, out of any group it was in; without a group, takes it out of
+    /// its group. ZError groupNotFound, or nodeAlreadyInGroup when the group holds it already.
+    GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) const&;
+    GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) &&;
+
+    /// Puts the child group, with its content, into the parent, out of the group it was in; no
+    /// change when the parent holds it already. ZError groupNotFound for an unregistered parent
+    /// (the child is not checked), or the refusals of `ensureCanNest`.
+    GroupStructure addTo(const Group& parent, const Group& childGroup) const&;
+    GroupStructure addTo(const Group& parent, const Group& childGroup) &&;
+
+    /// Takes the node, respectively the group, out of the group that holds it; no change if none.
+    GroupStructure removeFromGroup(const NodeId& node) const&;
+    GroupStructure removeFromGroup(const NodeId& node) &&;
+    GroupStructure removeFromGroup(const Group& subGroup) const&;
+    GroupStructure removeFromGroup(const Group& subGroup) &&;
+
+    /// Throws a ZError (case `other`) when putting `child` into `parent` would break the forest:
+    /// the child is the root group, or the parent is the child itself or lies inside it.
+    void ensureCanNest(const Group& parent, const Group& child) const;
+
+    /// The group that directly holds the node, respectively the group.
+    std::optional<Group> group(const NodeId& node) const;
+    std::optional<Group> parentGroup(const Group& group) const;
+
+    /// Whether `parent` is the child's parent or any further ancestor; a group is not its own.
+    bool isParent(const Group& parent, const Group& child) const;
+
+    /// The entries directly inside the group. ZError groupNotFound when not registered.
+    Content getDirectContent(const Group& group) const;
+    /// Everything inside the group at any depth: its direct members first, then those of its first
+    /// subgroup at every depth, then those of the second, and so on. ZError groupNotFound.
+    Content getAllContent(const Group& group) const;
+
+    Counts counts() const;
+
+    friend bool operator==(const GroupStructure& a, const GroupStructure& b);
+    std::size_t hash() const noexcept;
+
+private:
+    using Entry = detail::GroupEntry;
+
+    void checkRegistered(const Group& group) const;
+    void addInPlace(Group group);
+    void removeInPlace(Group group);
+    void addNodeInPlace(std::optional<Group> group, NodeId node);
+    void addChildInPlace(Group parent, Group child);
+    // Puts the entry into the group, out of the group that held it; no checks.
+    void addEntry(Entry entry, Group group);
+    void removeEntry(const Entry& entry);
+
+    std::vector<Group> subGroups_;
+    std::unordered_set<Group> groupSet_;
+    OneToManyLookup<Group, Entry> mapping_;
+};
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::GroupStructure::Counts> {
+    std::size_t operator()(const zgraph::GroupStructure::Counts& c) const noexcept {
+        std::size_t h = std::hash<std::int64_t>{}(c.groupCount);
+        h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.nodeCount));
+        return zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.groupsInGroupCount));
+    }
+};
+
+template <> struct std::hash<zgraph::GroupStructure> {
+    std::size_t operator()(const zgraph::GroupStructure& structure) const noexcept { return structure.hash(); }
+};

@@ -1,0 +1,306 @@
+// Construction and the element edits of the graph document.
+#include "model/zgraph.hpp"
+
+#include "model/item_order_attributes.hpp"
+
+#include <limits>
+#include <utility>
+
+namespace zgraph {
+
+// ---- Construction ----
+
+ZGraph::ZGraph()
+    : ads_(AttributeStore()
+               .createItem(rootGroup)
+               .define(ItemOrderAttributes::untypedNode())
+               .define(ItemOrderAttributes::untypedEdge())
+               .define(ItemOrderAttributes::untypedGroup())) {}
+
+ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
+    : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),
+      nextItemOrder_(nextItemOrder) {}
+
+ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
+    : graph_(replacements.graph ? std::move(*replacements.graph) : base.graph_),
+      ads_(replacements.ads ? std::move(*replacements.ads) : base.ads_),
+      groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
+                                                  : base.groupStructure_),
+      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)) {}
+
+ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
+    return ZGraph(*this, std::move(replacements));
+}
+
+ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
+    if (replacements.graph)
+        graph_ = std::move(*replacements.graph);
+    if (replacements.ads)
+        ads_ = std::move(*replacements.ads);
+    if (replacements.groupStructure)
+        groupStructure_ = std::move(*replacements.groupStructure);
+    if (replacements.nextItemOrder)
+        nextItemOrder_ = *replacements.nextItemOrder;
+    return std::move(*this);
+}
+
+ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
+    ZGraph result(TypedGraph::withMetagraphFrom(other.graph_), other.ads_, GroupStructure(), 1);
+    // The entries of elements the new graph does not hold would refuse their ids to later adds.
+    // An entry that a kept type or the root group shares (possible only in a graph assembled
+    // unchecked) stays.
+    auto drop = [&result](const std::string& id) {
+        if (id != rootGroup && !result.graph_.has(NodeTypeId(id)) && !result.graph_.has(EdgeTypeId(id)))
+            result.ads_ = std::move(result.ads_).deleteItem(id);
+    };
+    for (const auto& node : other.nodes())
+        drop(node.id);
+    for (const auto& edge : other.edges())
+        drop(edge.id.id);
+    for (const auto& group : other.groupStructure_.subGroups())
+        drop(group.id.id);
+    return result;
+}
+
+// ---- Item order ----
+
+bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
+    return ads_.definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+}
+
+void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
+    if (!ads_.definitions.contains(itemOrder.id))
+        throw ZError::attributeNotFound(itemOrder.id);
+    if (nextItemOrder_ == std::numeric_limits<std::int64_t>::max())
+        throw ZError::other("No item order number is left for a new element");
+}
+
+void ZGraph::checkId(const std::string& id) const {
+    if (ads_.items.contains(id))
+        throw ZError::idCollision(id);
+}
+
+void ZGraph::stampInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
+    ads_ = std::move(ads_).setAttribute(id, itemOrder.attributeFromValue(nextItemOrder_));
+    ++nextItemOrder_;
+}
+
+// ---- Element edits ----
+// Arguments are copied first in the in-place forms: they may refer into the graph being changed.
+// The node and edge adds, which build documents, let creating the item entry be their id check,
+// so the item table is walked once less; they look at the later checks first only to report, in
+// order, a failure that they find.
+
+ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) const& {
+    return ZGraph(*this).add(node, type, group);
+}
+ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
+    NodeId id = node;
+    std::optional<Group> into = group;
+    const auto& order = ItemOrderAttributes::untypedNode();
+    graph_.checkAdd(id, type);
+    if (!canStamp(order) || (into && !groupStructure_.has(*into))) {
+        checkId(id.id);
+        checkCanStamp(order);
+        throw ZError::groupNotFound(*into);
+    }
+
+    ads_ = std::move(ads_).createItem(id.id); // the id check; nothing below can fail
+    // A leftover entry of an earlier node of this id (only in a graph assembled unchecked) is
+    // taken out first, so that putting the node into its group cannot fail.
+    if (into)
+        groupStructure_ = std::move(groupStructure_).removeFromGroup(id).addTo(into, id);
+    graph_ = std::move(graph_).add(id, NodeTypeId(type));
+    stampInPlace(id.id, order);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) const& {
+    return ZGraph(*this).add(edge, edgeType);
+}
+ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
+    Edge e = edge;
+    EdgeType type = edgeType;
+    for (const NodeId* end : {&e.from, &e.to}) {
+        Group endpoint(end->id);
+        if (groupStructure_.has(endpoint))
+            throw ZError::edgeEndpointIsGroup(e.id, endpoint);
+    }
+    auto fromType = graph_.nodeType(e.from);
+    if (!fromType)
+        throw ZError::nodeTypeNotFoundForNode(e.from);
+    auto toType = graph_.nodeType(e.to);
+    if (!toType)
+        throw ZError::nodeTypeNotFoundForNode(e.to);
+    ensureEdgeTypeFits(type, *fromType, *toType);
+    graph_.checkAdd(e, type.id);
+    const auto& order = ItemOrderAttributes::untypedEdge();
+    if (!canStamp(order)) {
+        checkId(e.id.id);
+        checkCanStamp(order);
+    }
+
+    const std::string id = e.id.id;
+    ads_ = std::move(ads_).createItem(id); // the id check; nothing below can fail
+    graph_ = std::move(graph_).add(e, type.id);
+    stampInPlace(id, order);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::add(const NodeTypeId& nodeType) const& {
+    return ZGraph(*this).add(nodeType);
+}
+ZGraph ZGraph::add(const NodeTypeId& nodeType) && {
+    NodeTypeId type = nodeType;
+    graph_.checkAdd(type);
+    checkId(type.id);
+    graph_ = std::move(graph_).add(type, Notation());
+    ads_ = std::move(ads_).createItem(type.id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::addNodeType(std::string nodeType) const& {
+    return add(NodeTypeId(std::move(nodeType)));
+}
+ZGraph ZGraph::addNodeType(std::string nodeType) && {
+    return std::move(*this).add(NodeTypeId(std::move(nodeType)));
+}
+
+ZGraph ZGraph::add(const NodeTypeId& nodeType, const Notation&) const& {
+    return add(nodeType);
+}
+ZGraph ZGraph::add(const NodeTypeId& nodeType, const Notation&) && {
+    return std::move(*this).add(nodeType);
+}
+
+ZGraph ZGraph::add(const EdgeType& edgeType) const& {
+    return ZGraph(*this).add(edgeType);
+}
+ZGraph ZGraph::add(const EdgeType& edgeType) && {
+    EdgeType type = edgeType;
+    graph_.checkAdd(type);
+    checkId(type.id.id);
+    const std::string id = type.id.id;
+    graph_ = std::move(graph_).add(type, Notation());
+    ads_ = std::move(ads_).createItem(id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::addEdgeType(std::string edgeType, std::string from, std::string to) const& {
+    return add(EdgeType::withString(std::move(edgeType), std::move(from), std::move(to)));
+}
+ZGraph ZGraph::addEdgeType(std::string edgeType, std::string from, std::string to) && {
+    return std::move(*this).add(EdgeType::withString(std::move(edgeType), std::move(from), std::move(to)));
+}
+
+ZGraph ZGraph::add(const Notation&) const& {
+    return *this;
+}
+ZGraph ZGraph::add(const Notation&) && {
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const NodeId& node) const& {
+    return ZGraph(*this).delete_(node);
+}
+ZGraph ZGraph::delete_(const NodeId& node) && {
+    NodeId id = node;
+    const std::vector<EdgeId> edges = graph_.graph().edgeIdsAt(id);
+    graph_ = std::move(graph_).delete_(id); // checks first; nothing below can fail
+    ads_ = std::move(ads_).deleteItem(id.id);
+    for (const auto& edge : edges)
+        ads_ = std::move(ads_).deleteItem(edge.id);
+    groupStructure_ = std::move(groupStructure_).removeFromGroup(id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const EdgeId& edge) const& {
+    return ZGraph(*this).delete_(edge);
+}
+ZGraph ZGraph::delete_(const EdgeId& edge) && {
+    EdgeId id = edge;
+    graph_ = std::move(graph_).delete_(id);
+    ads_ = std::move(ads_).deleteItem(id.id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
+    return ZGraph(*this).delete_(nodeType);
+}
+ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
+    NodeTypeId type = nodeType;
+    const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
+    graph_ = std::move(graph_).delete_(type);
+    ads_ = std::move(ads_).deleteItem(type.id);
+    for (const auto& edgeType : edgeTypes)
+        ads_ = std::move(ads_).deleteItem(edgeType.id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
+    return ZGraph(*this).delete_(edgeType);
+}
+ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
+    EdgeTypeId type = edgeType;
+    const bool held = graph_.has(type);
+    graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
+    // The entry of an id the metagraph does not hold belongs to some other element.
+    if (held)
+        ads_ = std::move(ads_).deleteItem(type.id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::redirect(const Edge& edge) const& {
+    return ZGraph(*this).redirect(edge);
+}
+ZGraph ZGraph::redirect(const Edge& edge) && {
+    graph_ = std::move(graph_).redirect(edge);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) const& {
+    return ZGraph(*this).setNodeType(node, type);
+}
+ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) && {
+    graph_ = std::move(graph_).setNodeType(node, type);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const& {
+    return ZGraph(*this).setEdgeType(edge, type);
+}
+ZGraph ZGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) && {
+    graph_ = std::move(graph_).setEdgeType(edge, type);
+    return std::move(*this);
+}
+
+// ---- Checks ----
+
+void ZGraph::ensureExists(const NodeId& node) const {
+    graph_.ensureExists(node);
+}
+void ZGraph::ensureExists(const EdgeId& edge) const {
+    graph_.ensureExists(edge);
+}
+void ZGraph::ensureExists(const NodeTypeId& nodeType) const {
+    graph_.ensureExists(nodeType);
+}
+void ZGraph::ensureExists(const EdgeTypeId& edgeType) const {
+    graph_.ensureExists(edgeType);
+}
+
+void ZGraph::ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& fromType,
+                                const NodeTypeId& toType) const {
+    graph_.ensureExists(fromType);
+    graph_.ensureExists(toType);
+    graph_.ensureExists(edgeType.id);
+    if (edgeType.from != fromType || edgeType.to != toType)
+        throw ZError::EdgeTypeWrong(edgeType.id, fromType, toType);
+}
+
+bool operator==(const ZGraph& a, const ZGraph& b) {
+    return a.nextItemOrder_ == b.nextItemOrder_ && a.graph_ == b.graph_ && a.ads_ == b.ads_ &&
+           a.groupStructure_ == b.groupStructure_;
+}
+
+} // namespace zgraph

@@ -1,0 +1,271 @@
+#pragma once
+// ZGraph, the graph document: the typed graph of nodes, edges and their types, the attribute
+// store, the nesting of groups, and the counter that gives every node, edge and group its item
+// order. The operations keep the three stores consistent: every element has exactly one entry in
+// the attribute store's item table under its bare id text, so no id serves two elements of any
+// kinds (idCollision), and every node, edge and group carries the item order it was added with.
+//
+// A value. Every edit returns the changed graph or throws ZError; it checks everything before it
+// changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
+// order number. `const&` edits copy; `&&` edits change in place and move out, so a document built
+// by a chain of edits costs what the edits change, never a copy of the graph:
+//     g = std::move(g).add(NodeId("a"), NodeTypeId("T"), Group::root());
+//
+// Layout: this header declares every member; the definitions live in one .cpp per topic
+// (zgraph.cpp for construction and element edits, zgraph_queries.cpp, zgraph_groups.cpp, ...).
+// A new topic adds its declarations under its own heading below and its definitions in its own
+// file. Edits follow one pattern: the `&&` form validates and then changes the fields in place;
+// the `const&` form is `return ZGraph(*this).edit(...);`.
+#include "foundation/attribute_definition.hpp"
+#include "foundation/attribute_store.hpp"
+#include "foundation/base_edge.hpp"
+#include "foundation/group.hpp"
+#include "foundation/identifier.hpp"
+#include "foundation/notation.hpp"
+#include "foundation/zerror.hpp"
+#include "model/get_element.hpp"
+#include "model/group_structure.hpp"
+#include "model/typed_graph.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zgraph {
+
+struct ZGraph {
+public:
+    struct Counts {
+        TypedGraph::Counts graphCount;
+        AttributeStore::Counts adsCount;
+        GroupStructure::Counts groupCount;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    /// Fields to replace; an absent one keeps the base graph's own.
+    struct Replacements {
+        std::optional<TypedGraph> graph = std::nullopt;
+        std::optional<AttributeStore> ads = std::nullopt;
+        std::optional<GroupStructure> groupStructure = std::nullopt;
+        std::optional<std::int64_t> nextItemOrder = std::nullopt;
+    };
+
+    /// The node type name and id reserved for errors (see ErrorTypes).
+    static constexpr std::string_view DEFAULT_ERROR_NODETYPE_NAME = ErrorTypes::DEFAULT_ERROR_NODETYPE_NAME;
+    static NodeTypeId defaultErrorNodeType() { return ErrorTypes::defaultErrorNodeType(); }
+
+    // ---- Construction (zgraph.cpp) ----
+
+    /// The empty document: the root group alone, its empty item entry, the three item-order
+    /// definitions, next item order 1.
+    ZGraph();
+    /// The four fields as given, unchecked.
+    ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder);
+    /// `base` with each given field in place of its own.
+    ZGraph(const ZGraph& base, Replacements replacements);
+    ZGraph updatedSelfWith(Replacements replacements) const&;
+    ZGraph updatedSelfWith(Replacements replacements) &&;
+
+    /// The other graph's node types, edge types and attribute store, without its nodes, edges and
+    /// groups: their item entries are dropped too, so their ids are free in the new graph.
+    static ZGraph withMetaGraphAndAttributesFrom(const ZGraph& other);
+
+    // ---- Fields ----
+
+    const TypedGraph& typedGraph() const noexcept { return graph_; }
+    const AttributeStore& ads() const noexcept { return ads_; }
+    const GroupStructure& groupStructure() const noexcept { return groupStructure_; }
+    std::int64_t nextItemOrder() const noexcept { return nextItemOrder_; }
+
+    // ---- Element edits (zgraph.cpp) ----
+
+    /// ZError nodeTypeNotFound, nodeAlreadyExists, idCollision, attributeNotFound (no item-order
+    /// definition), groupNotFound. Without a group the node sits in no group.
+    ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) const&;
+    ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) &&;
+
+    /// ZError edgeEndpointIsGroup, nodeTypeNotFoundForNode, the fit check's failures, the typed
+    /// graph's (edgeTypeNodeTypeMismatch), idCollision (also for a second edge of the same id),
+    /// attributeNotFound.
+    ZGraph add(const Edge& edge, const EdgeType& edgeType) const&;
+    ZGraph add(const Edge& edge, const EdgeType& edgeType) &&;
+
+    /// ZError nodeTypeAlreadyExists, idCollision. The notation plays no part.
+    ZGraph add(const NodeTypeId& nodeType) const&;
+    ZGraph add(const NodeTypeId& nodeType) &&;
+    ZGraph addNodeType(std::string nodeType) const&;
+    ZGraph addNodeType(std::string nodeType) &&;
+    ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) const&;
+    ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) &&;
+
+    /// ZError edgeTypeAlreadyExists, nodeTypeNotFound, idCollision.
+    ZGraph add(const EdgeType& edgeType) const&;
+    ZGraph add(const EdgeType& edgeType) &&;
+    ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) const&;
+    ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) &&;
+
+    /// The graph unchanged.
+    ZGraph add(const Notation& notation) const&;
+    ZGraph add(const Notation& notation) &&;
+
+    /// Removes the node with its edges, their item entries and its group entry. ZError nodeNotFound,
+    /// nodeWithoutNodeType.
+    ZGraph delete_(const NodeId& node) const&;
+    ZGraph delete_(const NodeId& node) &&;
+    /// ZError edgeNotFound.
+    ZGraph delete_(const EdgeId& edge) const&;
+    ZGraph delete_(const EdgeId& edge) &&;
+    /// Removes the node type with the edge types at it and their item entries. ZError
+    /// nodeTypeStillInUse, nodeTypeNotFound.
+    ZGraph delete_(const NodeTypeId& nodeType) const&;
+    ZGraph delete_(const NodeTypeId& nodeType) &&;
+    /// ZError edgeTypeNotFound while edges use it; an edge type the graph lacks changes nothing.
+    ZGraph delete_(const EdgeTypeId& edgeType) const&;
+    ZGraph delete_(const EdgeTypeId& edgeType) &&;
+
+    /// Moves the edge with the given edge's id to its ends; id, values and item order stay.
+    ZGraph redirect(const Edge& edge) const&;
+    ZGraph redirect(const Edge& edge) &&;
+
+    ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
+    ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
+    ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
+    ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
+
+    void ensureExists(const NodeId& node) const;
+    void ensureExists(const EdgeId& edge) const;
+    void ensureExists(const NodeTypeId& nodeType) const;
+    void ensureExists(const EdgeTypeId& edgeType) const;
+    /// Whether an edge of `edgeType` may join nodes of `fromType` and `toType`, judged by the ends
+    /// of the value given. ZError nodeTypeNotFound, edgeTypeNotFound, EdgeTypeWrong.
+    void ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& fromType, const NodeTypeId& toType) const;
+
+    // ---- Queries, counts and debug texts (zgraph_queries.cpp) ----
+
+    /// In the order they were added.
+    const std::vector<NodeId>& nodes() const noexcept { return graph_.nodes(); }
+    const std::vector<NodeTypeId>& nodeTypes() const noexcept { return graph_.nodeTypes(); }
+    /// By source node in the order of `nodes`, each node's edges in the order they were added.
+    std::vector<Edge> edges() const { return graph_.edges(); }
+    std::vector<EdgeType> edgeTypes() const { return graph_.edgeTypes(); }
+    /// The node types that nodes are mapped to, in the order of `nodeTypes`.
+    std::vector<NodeTypeId> usedNodeTypes() const;
+    const DefinitionTable& attributeDefinitions() const noexcept { return ads_.definitions; }
+
+    bool has(const NodeId& node) const { return graph_.has(node); }
+    bool has(const EdgeId& edge) const { return graph_.has(edge); }
+    std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
+    bool has(const NodeTypeId& nodeType) const { return graph_.has(nodeType); }
+    bool hasNodeTypeName(std::string name) const { return graph_.hasNodeTypeName(std::move(name)); }
+    bool has(const EdgeTypeId& edgeType) const { return graph_.has(edgeType); }
+    bool hasEdgeTypeId(std::string id) const { return graph_.hasEdgeTypeId(std::move(id)); }
+    std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return graph_.get(edgeType); }
+    std::optional<EdgeType> getEdgeType(std::string id) const { return get(EdgeTypeId(std::move(id))); }
+
+    /// The node's type. ZError nodeTypeNotFoundForNode when it has none the metagraph holds.
+    NodeTypeId nodeType(const NodeId& node) const;
+    /// The edge's type record, by the edge's id. ZError edgeTypeNotFoundForEdge.
+    EdgeType edgeType(const EdgeId& edge) const;
+    EdgeType edgeType(const Edge& edge) const { return edgeType(edge.id); }
+
+    /// The nodes in ascending order of their values of the attribute; the store's failures pass.
+    std::vector<NodeId> sort(const std::vector<NodeId>& nodes, const Attribute& by) const;
+    std::vector<std::vector<Edge>> detectRawCycles() const { return graph_.detectRawCycles(); }
+
+    Counts counts() const;
+    /// "ZGraph(nodes: N, edges: E, nodeTypes: T, edgeTypes: U, groups: G)"
+    std::string debugSummary() const;
+    std::string debugDescription() const;
+
+    // ---- Groups (zgraph_groups.cpp) ----
+
+    /// The registered groups without the root group, in registration order.
+    std::vector<Group> groups() const;
+    bool has(const Group& group) const { return groupStructure_.has(group); }
+    void ensureExists(const Group& group) const;
+
+    /// Registers a new group with the next item order and, given a parent, nests it there.
+    /// ZError idCollision (any element, the group itself, the root group), attributeNotFound,
+    /// groupNotFound(parent), other (the group as its own parent).
+    ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) const&;
+    ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) &&;
+
+    /// Moves the node into the group (no change when it is there), or without a group out of any.
+    /// ZError nodeNotFound, groupNotFound.
+    ZGraph addTo(const std::optional<Group>& group, const NodeId& node) const&;
+    ZGraph addTo(const std::optional<Group>& group, const NodeId& node) &&;
+    /// Moves the child group with its content into the group, or without a group out of any.
+    /// ZError groupNotFound (parent, then child), other (a nesting that would make a group its own
+    /// ancestor, or give the root group a parent).
+    ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) const&;
+    ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) &&;
+
+    /// Unregisters the group and drops its values; its members are left in no group. ZError
+    /// groupNotFound, other (the root group).
+    ZGraph delete_(const Group& group) const&;
+    ZGraph delete_(const Group& group) &&;
+
+    ZGraph removeFromSubgraph(const NodeId& node) const&;
+    ZGraph removeFromSubgraph(const NodeId& node) &&;
+    ZGraph removeFromSubgraph(const Group& group) const&;
+    ZGraph removeFromSubgraph(const Group& group) &&;
+
+    /// ZError groupNotFound.
+    GroupStructure::Content getRootContent() const { return getDirectContent(Group::root()); }
+    GroupStructure::Content getDirectContent(const Group& group) const {
+        return groupStructure_.getDirectContent(group);
+    }
+    std::vector<NodeId> getDirectNodes(const Group& group) const { return getDirectContent(group).nodes; }
+    GroupStructure::Content getAllContent(const Group& group) const { return groupStructure_.getAllContent(group); }
+
+    std::optional<Group> group(const NodeId& node) const { return groupStructure_.group(node); }
+    std::optional<Group> parentGroup(const Group& group) const { return groupStructure_.parentGroup(group); }
+    /// The node's group, then its parent, and so on up to a group without a parent.
+    std::vector<Group> groupAncestry(const NodeId& node) const;
+    /// The deepest group that holds both ends of the edge; none for an absent edge.
+    std::optional<Group> group(const EdgeId& edge) const;
+
+    // ---- Fallback types and edge-type fitting ----
+
+    // ---- Group types, folding and visibility ----
+
+    // ---- Attribute inheritance and lookup ----
+
+    // ---- Setting and defining attributes; typed attribute access ----
+
+    // ---- Node size, node messages and fonts ----
+
+    // ---- Declared icons ----
+
+    friend bool operator==(const ZGraph& a, const ZGraph& b);
+
+private:
+    /// ZError idCollision when the id has an item entry.
+    void checkId(const std::string& id) const;
+    /// Whether the store defines the item-order attribute and a number is left to stamp; the
+    /// check throws attributeNotFound, respectively other, when not.
+    bool canStamp(const AttributeDefinition& itemOrder) const;
+    void checkCanStamp(const AttributeDefinition& itemOrder) const;
+    /// Stamps the id's fresh item entry with the next item order, and counts it; checked before.
+    void stampInPlace(const std::string& id, const AttributeDefinition& itemOrder);
+
+    TypedGraph graph_;
+    AttributeStore ads_;
+    GroupStructure groupStructure_;
+    std::int64_t nextItemOrder_ = 1;
+};
+
+static_assert(GetElement<ZGraph>);
+
+} // namespace zgraph
+
+template <> struct std::hash<zgraph::ZGraph::Counts> {
+    std::size_t operator()(const zgraph::ZGraph::Counts& c) const noexcept {
+        std::size_t h = std::hash<zgraph::TypedGraph::Counts>{}(c.graphCount);
+        h = zgraph::hashCombine(h, std::hash<zgraph::AttributeStore::Counts>{}(c.adsCount));
+        return zgraph::hashCombine(h, std::hash<zgraph::GroupStructure::Counts>{}(c.groupCount));
+    }
+};

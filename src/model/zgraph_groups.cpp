@@ -1,0 +1,124 @@
+// Groups in the graph document: registering, nesting, moving, deleting and asking about them,
+// kept consistent with the typed graph and the id keyspace.
+#include "model/zgraph.hpp"
+
+#include "model/item_order_attributes.hpp"
+
+#include <unordered_set>
+#include <utility>
+
+namespace zgraph {
+
+std::vector<Group> ZGraph::groups() const {
+    std::vector<Group> registered;
+    registered.reserve(groupStructure_.subGroups().size());
+    for (const auto& group : groupStructure_.subGroups())
+        if (group != Group::root())
+            registered.push_back(group);
+    return registered;
+}
+
+void ZGraph::ensureExists(const Group& group) const {
+    if (!has(group))
+        throw ZError::groupNotFound(group);
+}
+
+ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) const& {
+    return ZGraph(*this).add(group, childOf);
+}
+ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
+    Group added = group;
+    std::optional<Group> parent = childOf;
+    checkId(added.id.id);
+    checkCanStamp(ItemOrderAttributes::untypedGroup());
+    if (parent) {
+        // The group counts as registered here: nesting it under itself is refused as a cycle.
+        if (*parent != added && !groupStructure_.has(*parent))
+            throw ZError::groupNotFound(*parent);
+        groupStructure_.ensureCanNest(*parent, added);
+    }
+
+    groupStructure_ = std::move(groupStructure_).add(added);
+    ads_ = std::move(ads_).createItem(added.id.id);
+    stampInPlace(added.id.id, ItemOrderAttributes::untypedGroup());
+    if (parent)
+        groupStructure_ = std::move(groupStructure_).addTo(*parent, added);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::addTo(const std::optional<Group>& group, const NodeId& node) const& {
+    return ZGraph(*this).addTo(group, node);
+}
+ZGraph ZGraph::addTo(const std::optional<Group>& group, const NodeId& node) && {
+    if (!group)
+        return std::move(*this).removeFromSubgraph(node);
+    ensureExists(node);
+    ensureExists(*group);
+    if (groupStructure_.group(node) == group)
+        return std::move(*this);
+    groupStructure_ = std::move(groupStructure_).addTo(group, node);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::addTo(const std::optional<Group>& group, const Group& childGroup) const& {
+    return ZGraph(*this).addTo(group, childGroup);
+}
+ZGraph ZGraph::addTo(const std::optional<Group>& group, const Group& childGroup) && {
+    if (!group)
+        return std::move(*this).removeFromSubgraph(childGroup);
+    ensureExists(*group);
+    ensureExists(childGroup);
+    groupStructure_ = std::move(groupStructure_).addTo(*group, childGroup);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const Group& group) const& {
+    return ZGraph(*this).delete_(group);
+}
+ZGraph ZGraph::delete_(const Group& group) && {
+    Group removed = group;
+    ensureExists(removed);
+    // The root group carries the graph-level values and the whole document hangs under it.
+    if (removed == Group::root())
+        throw ZError::other("The root group cannot be deleted");
+    groupStructure_ = std::move(groupStructure_).remove(removed);
+    ads_ = std::move(ads_).deleteItem(removed.id.id);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::removeFromSubgraph(const NodeId& node) const& {
+    return ZGraph(*this).removeFromSubgraph(node);
+}
+ZGraph ZGraph::removeFromSubgraph(const NodeId& node) && {
+    groupStructure_ = std::move(groupStructure_).removeFromGroup(node);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::removeFromSubgraph(const Group& group) const& {
+    return ZGraph(*this).removeFromSubgraph(group);
+}
+ZGraph ZGraph::removeFromSubgraph(const Group& group) && {
+    groupStructure_ = std::move(groupStructure_).removeFromGroup(group);
+    return std::move(*this);
+}
+
+std::vector<Group> ZGraph::groupAncestry(const NodeId& node) const {
+    std::vector<Group> ancestry;
+    for (auto current = groupStructure_.group(node); current; current = groupStructure_.parentGroup(*current))
+        ancestry.push_back(*current);
+    return ancestry;
+}
+
+std::optional<Group> ZGraph::group(const EdgeId& edge) const {
+    const Edge* found = graph_.graph().find(edge);
+    if (!found)
+        return std::nullopt;
+    const std::vector<Group> sourceAncestry = groupAncestry(found->from);
+    const std::unordered_set<Group> source(sourceAncestry.begin(), sourceAncestry.end());
+    for (auto& group : groupAncestry(found->to))
+        if (source.contains(group))
+            return std::move(group);
+    return std::nullopt;
+}
+
+} // namespace zgraph

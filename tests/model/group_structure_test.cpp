@@ -1,0 +1,226 @@
+#include "model/group_structure.hpp"
+
+#include "foundation/zerror.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zgraph;
+
+namespace {
+
+Group G(const char* id) {
+    return Group(id);
+}
+NodeId N(const char* id) {
+    return NodeId(id);
+}
+const Group& root() {
+    return Group::root();
+}
+
+// The edit must fail with exactly `expected` in place and leave the structure as it was.
+void expectFailure(const GroupStructure& structure, const std::function<GroupStructure(GroupStructure&&)>& edit,
+                   const ZError& expected) {
+    GroupStructure inPlace = structure;
+    try {
+        (void)edit(std::move(inPlace));
+        ADD_FAILURE() << "no error, expected: " << expected.description();
+    } catch (const ZError& error) {
+        EXPECT_EQ(error, expected) << error.description();
+    }
+    EXPECT_EQ(inPlace, structure) << "a failed in-place edit changed the structure";
+}
+
+// Root holds G; G holds H1, H2 (added in the order H2, H1) and node p; H1 holds K and q; K holds r;
+// H2 holds s.
+GroupStructure nested() {
+    return GroupStructure()
+        .add(G("G"))
+        .add(G("H2"))
+        .add(G("H1"))
+        .add(G("K"))
+        .addTo(root(), G("G"))
+        .addTo(G("G"), G("H2"))
+        .addTo(G("G"), G("H1"))
+        .addTo(G("H1"), G("K"))
+        .addTo(G("G"), N("p"))
+        .addTo(G("H1"), N("q"))
+        .addTo(G("K"), N("r"))
+        .addTo(G("H2"), N("s"));
+}
+
+} // namespace
+
+TEST(GroupStructure, NewStructureHoldsTheRootAlone) {
+    const GroupStructure structure;
+    EXPECT_TRUE(structure.has(root()));
+    EXPECT_EQ(structure.subGroups(), std::vector<Group>{root()});
+    EXPECT_EQ(structure.getDirectContent(root()), GroupStructure::Content{});
+    EXPECT_EQ(structure.counts(), (GroupStructure::Counts{0, 0, 0}));
+    EXPECT_EQ(root().id.id, "zembrel.zgraph.rootGroup.only.for.internal.use");
+    // Registering again changes nothing.
+    EXPECT_EQ(structure.add(root()), structure);
+}
+
+TEST(GroupStructure, NodesSitInOneGroupAtMost) {
+    const GroupStructure s = GroupStructure().add(G("A")).add(G("B")).addTo(G("A"), N("n"));
+    EXPECT_EQ(s.group(N("n")), G("A"));
+
+    expectFailure(
+        s, [](GroupStructure&& t) { return std::move(t).addTo(G("A"), N("n")); },
+        ZError::nodeAlreadyInGroup(G("A"), N("n")));
+    expectFailure(
+        s, [](GroupStructure&& t) { return std::move(t).addTo(G("X"), N("n")); }, ZError::groupNotFound(G("X")));
+
+    const GroupStructure moved = s.addTo(G("B"), N("n"));
+    EXPECT_EQ(moved.group(N("n")), G("B"));
+    EXPECT_TRUE(moved.getDirectContent(G("A")).nodes.empty());
+    EXPECT_EQ(moved.getDirectContent(G("B")).nodes, std::vector<NodeId>{N("n")});
+    EXPECT_EQ(moved.counts(), (GroupStructure::Counts{2, 1, 0}));
+
+    // Without a group, or by detaching, the node leaves its group; a node in no group is no failure.
+    EXPECT_EQ(s.addTo(std::nullopt, N("n")).group(N("n")), std::nullopt);
+    EXPECT_EQ(s.removeFromGroup(N("n")).counts(), (GroupStructure::Counts{2, 0, 0}));
+    EXPECT_EQ(s.removeFromGroup(N("other")), s);
+    EXPECT_EQ(s.addTo(std::nullopt, N("other")), s);
+}
+
+TEST(GroupStructure, NodeAndSubgroupEntriesOfOneIdAreDistinct) {
+    const GroupStructure base = GroupStructure().add(G("A")).add(G("x"));
+    const GroupStructure withNode = base.addTo(G("A"), N("x"));
+    const GroupStructure withGroup = base.addTo(G("A"), G("x"));
+    EXPECT_NE(withNode, withGroup);
+    EXPECT_EQ(withNode.group(N("x")), G("A"));
+    EXPECT_EQ(withNode.parentGroup(G("x")), std::nullopt);
+    EXPECT_EQ(withGroup.parentGroup(G("x")), G("A"));
+    EXPECT_EQ(withGroup.group(N("x")), std::nullopt);
+    // Both entries may sit in the group at once.
+    EXPECT_EQ(withNode.addTo(G("A"), G("x")).counts(), (GroupStructure::Counts{2, 1, 1}));
+}
+
+TEST(GroupStructure, NestingMovesTheChildWithItsContent) {
+    const GroupStructure s = nested().add(G("Z")).addTo(root(), G("Z"));
+    // Under the parent it has already: unchanged, no failure.
+    EXPECT_EQ(s.addTo(G("G"), G("H1")), s);
+    // Only the parent is checked.
+    expectFailure(
+        s, [](GroupStructure&& t) { return std::move(t).addTo(G("X"), G("H1")); }, ZError::groupNotFound(G("X")));
+
+    const GroupStructure moved = s.addTo(G("Z"), G("H1"));
+    EXPECT_EQ(moved.parentGroup(G("H1")), G("Z"));
+    EXPECT_EQ(moved.getDirectContent(G("G")).subgroups, std::vector<Group>{G("H2")});
+    EXPECT_EQ(moved.getAllContent(G("Z")).nodes, (std::vector<NodeId>{N("q"), N("r")}));
+    EXPECT_EQ(moved.counts(), s.counts());
+}
+
+TEST(GroupStructure, NestingStaysAForest) {
+    const GroupStructure s = nested();
+    // A group into itself, into its child, into a deeper descendant; the root into any group.
+    const std::vector<std::pair<Group, Group>> refused = {
+        {G("G"), G("G")}, {G("H1"), G("G")}, {G("K"), G("G")}, {G("K"), G("H1")}, {G("H2"), root()}};
+    for (const auto& [parent, child] : refused) {
+        GroupStructure inPlace = s;
+        try {
+            (void)std::move(inPlace).addTo(parent, child);
+            ADD_FAILURE() << child.id.id << " into " << parent.id.id << " was accepted";
+        } catch (const ZError& error) {
+            EXPECT_EQ(error.case_(), ZError::Case::other) << error.description();
+        }
+        EXPECT_EQ(inPlace, s);
+    }
+    try {
+        s.ensureCanNest(G("K"), G("G"));
+        ADD_FAILURE();
+    } catch (const ZError& error) {
+        EXPECT_EQ(error.description(), "Error: Group 'G' cannot be put into group 'K', which lies inside it");
+    }
+    // Sideways and upwards moves stay allowed.
+    EXPECT_NO_THROW((void)s.addTo(G("H2"), G("K")));
+    EXPECT_NO_THROW((void)s.addTo(root(), G("K")));
+}
+
+TEST(GroupStructure, RemovingAGroupLeavesItsMembersInNoGroup) {
+    // G under the root holds node n and subgroup H; H holds m.
+    const GroupStructure s = GroupStructure()
+                                 .add(G("G"))
+                                 .add(G("H"))
+                                 .addTo(root(), G("G"))
+                                 .addTo(G("G"), G("H"))
+                                 .addTo(G("G"), N("n"))
+                                 .addTo(G("H"), N("m"));
+    const GroupStructure removed = s.remove(G("G"));
+    EXPECT_FALSE(removed.has(G("G")));
+    EXPECT_EQ(removed.subGroups(), (std::vector<Group>{root(), G("H")}));
+    EXPECT_EQ(removed.group(N("n")), std::nullopt);
+    EXPECT_EQ(removed.parentGroup(G("H")), std::nullopt);
+    EXPECT_EQ(removed.getDirectContent(G("H")).nodes, std::vector<NodeId>{N("m")});
+    EXPECT_EQ(removed.getDirectContent(root()), GroupStructure::Content{});
+    const auto before = s.counts();
+    const auto after = removed.counts();
+    EXPECT_EQ(before.groupCount - after.groupCount, 1);
+    EXPECT_EQ(before.nodeCount - after.nodeCount, 1);
+    EXPECT_EQ(before.groupsInGroupCount - after.groupsInGroupCount, 2);
+
+    expectFailure(
+        s, [](GroupStructure&& t) { return std::move(t).remove(G("X")); }, ZError::groupNotFound(G("X")));
+}
+
+TEST(GroupStructure, ContentOrderAndAncestry) {
+    const GroupStructure s = nested();
+    // Direct content by id text, not by registration or insertion.
+    EXPECT_EQ(s.getDirectContent(G("G")).subgroups, (std::vector<Group>{G("H1"), G("H2")}));
+    const GroupStructure::Content all = s.getAllContent(G("G"));
+    EXPECT_EQ(all.subgroups, (std::vector<Group>{G("H1"), G("H2"), G("K")}));
+    EXPECT_EQ(all.nodes, (std::vector<NodeId>{N("p"), N("q"), N("r"), N("s")}));
+
+    EXPECT_TRUE(s.isParent(G("G"), G("K")));
+    EXPECT_TRUE(s.isParent(root(), G("K")));
+    EXPECT_FALSE(s.isParent(G("K"), G("G")));
+    EXPECT_FALSE(s.isParent(G("G"), G("G")));
+    EXPECT_FALSE(s.isParent(G("H2"), G("K")));
+
+    EXPECT_EQ(s.group(N("r")), G("K"));
+    EXPECT_EQ(s.parentGroup(G("K")), G("H1"));
+    EXPECT_EQ(s.parentGroup(root()), std::nullopt);
+    EXPECT_EQ(s.counts(), (GroupStructure::Counts{4, 4, 4}));
+
+    try {
+        (void)s.getAllContent(G("X"));
+        ADD_FAILURE();
+    } catch (const ZError& error) {
+        EXPECT_EQ(error, ZError::groupNotFound(G("X")));
+    }
+}
+
+TEST(GroupStructure, DeepNestingIsWalkedWithoutRecursion) {
+    // Each new group takes the previous one in: a chain far deeper than any call stack allows.
+    constexpr int depth = 100000;
+    GroupStructure s;
+    Group previous("g0");
+    s = std::move(s).add(previous).addTo(previous, N("leaf"));
+    for (int i = 1; i < depth; ++i) {
+        Group next(std::string("g") + std::to_string(i));
+        s = std::move(s).add(next).addTo(next, previous);
+        previous = std::move(next);
+    }
+    const GroupStructure::Content all = s.getAllContent(previous);
+    EXPECT_EQ(all.subgroups.size(), static_cast<std::size_t>(depth - 1));
+    EXPECT_EQ(all.nodes, std::vector<NodeId>{N("leaf")});
+    EXPECT_TRUE(s.isParent(previous, G("g0")));
+    EXPECT_FALSE(s.isParent(G("g0"), previous));
+}
+
+TEST(GroupStructure, EqualityAndHashFollowTheContent) {
+    const GroupStructure a = nested();
+    const GroupStructure b = nested();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<GroupStructure>{}(a), std::hash<GroupStructure>{}(b));
+    // Registration order counts.
+    EXPECT_NE(GroupStructure().add(G("a")).add(G("b")), GroupStructure().add(G("b")).add(G("a")));
+    EXPECT_NE(a, a.removeFromGroup(N("p")));
+}

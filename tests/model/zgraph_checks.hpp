@@ -1,0 +1,69 @@
+#pragma once
+// Checks shared by the graph document tests.
+#include "model/zgraph.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+
+namespace zgraph {
+
+// Failed expectations print the graph's debug text.
+inline void PrintTo(const ZGraph& graph, std::ostream* os) {
+    *os << graph.debugDescription();
+}
+
+} // namespace zgraph
+
+namespace zgraph::testing {
+
+inline NodeId N(const char* id) {
+    return NodeId(id);
+}
+inline NodeTypeId NT(const char* id) {
+    return NodeTypeId(id);
+}
+inline EdgeId E(const char* id) {
+    return EdgeId(id);
+}
+inline EdgeTypeId ET(const char* id) {
+    return EdgeTypeId(id);
+}
+inline Group G(const char* id) {
+    return Group(id);
+}
+inline Edge edge(const char* id, const char* from, const char* to) {
+    return Edge(EdgeId(id), NodeId(from), NodeId(to));
+}
+inline EdgeType edgeType(const char* id, const char* from, const char* to) {
+    return EdgeType(EdgeTypeId(id), NodeTypeId(from), NodeTypeId(to));
+}
+
+/// `edit` is called once with the graph as `const&` and once with a copy as `&&`, e.g.
+///     [](auto&& g) { return std::forward<decltype(g)>(g).add(N("a"), NT("T")); }
+/// Both must throw exactly `expected` and leave their graph as it was (counter included).
+template <typename Edit> void expectFailure(const ZGraph& graph, Edit edit, const ZError& expected) {
+    const ZGraph before = graph;
+    auto expectThrows = [&](auto run, const char* form) {
+        try {
+            (void)run();
+            ADD_FAILURE() << form << ": no error, expected: " << expected.description();
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, expected) << form << ": " << error.description();
+            EXPECT_EQ(error.description(), expected.description()) << form;
+        }
+    };
+    expectThrows([&] { return edit(graph); }, "const&");
+    EXPECT_EQ(graph, before) << "a failed copying edit changed its receiver";
+    ZGraph inPlace = graph;
+    expectThrows([&] { return edit(std::move(inPlace)); }, "&&");
+    EXPECT_EQ(inPlace, before) << "a failed in-place edit changed the graph";
+}
+
+/// The item order stamped on an element, or absent.
+inline std::optional<std::string> itemOrder(const ZGraph& graph, const std::string& id, const char* attribute) {
+    return graph.ads().getAttribute(id, AttributeId(attribute));
+}
+
+} // namespace zgraph::testing

@@ -1,0 +1,343 @@
+// The graph document: construction, the id keyspace, item order and the element edits.
+#include "model/zgraph.hpp"
+
+#include "model/item_order_attributes.hpp"
+#include "zgraph_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+using namespace zgraph;
+using namespace zgraph::testing;
+
+namespace {
+
+// Types A, B, C; edge types ab: A -> B and ac: A -> C; nodes a (A), b (B), c (C) under the root;
+// edge e: a -> b of type ab; group g under the root.
+ZGraph sample() {
+    return ZGraph()
+        .add(NT("A"))
+        .add(NT("B"))
+        .add(NT("C"))
+        .add(edgeType("ab", "A", "B"))
+        .add(edgeType("ac", "A", "C"))
+        .add(N("a"), NT("A"), Group::root())
+        .add(N("b"), NT("B"), Group::root())
+        .add(N("c"), NT("C"), Group::root())
+        .add(edge("e", "a", "b"), edgeType("ab", "A", "B"))
+        .add(G("g"), Group::root());
+}
+
+} // namespace
+
+TEST(ZGraph, NewGraph) {
+    const ZGraph g;
+    EXPECT_TRUE(g.nodes().empty());
+    EXPECT_TRUE(g.edges().empty());
+    EXPECT_TRUE(g.nodeTypes().empty());
+    EXPECT_TRUE(g.edgeTypes().empty());
+    EXPECT_TRUE(g.groups().empty());
+    EXPECT_TRUE(g.has(Group::root()));
+    EXPECT_EQ(g.nextItemOrder(), 1);
+
+    ASSERT_EQ(g.ads().items.size(), 1u);
+    EXPECT_EQ(g.ads().items.begin()->first, "zembrel.zgraph.rootGroup.only.for.internal.use");
+    EXPECT_TRUE(g.ads().items.begin()->second.empty());
+
+    const std::vector<AttributeDefinition> expected = {
+        {"edge.itemOrder", "Item Order", "Order in which this edge was added to the graph", "-1",
+         AttributeKind::transient, AttributeTarget::edge, "Int"},
+        {"group.itemOrder", "Item Order", "Order in which this group was added to the graph", "-1",
+         AttributeKind::transient, AttributeTarget::graph, "Int"},
+        {"node.itemOrder", "Item Order", "Order in which this node was added to the graph", "-1",
+         AttributeKind::transient, AttributeTarget::node, "Int"},
+    };
+    std::vector<AttributeDefinition> defined;
+    for (const auto& [id, definition] : g.attributeDefinitions())
+        defined.push_back(definition);
+    EXPECT_EQ(defined, expected);
+
+    EXPECT_EQ(g.counts(), (ZGraph::Counts{{0, 0, 0, 0}, {3, 1, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(ZGraph::DEFAULT_ERROR_NODETYPE_NAME, "Default Error NodeType");
+    EXPECT_EQ(ZGraph::defaultErrorNodeType(), NT("Default Error NodeType"));
+}
+
+TEST(ZGraph, ItemOrderComesFromOneCounter) {
+    ZGraph g = ZGraph().add(NT("T"));
+    g = std::move(g).add(N("a"), NT("T"), Group::root());
+    g = std::move(g).add(edgeType("tt", "T", "T")).add(NT("U")); // types take no number
+    g = std::move(g).add(edge("e", "a", "a"), edgeType("tt", "T", "T"));
+    g = std::move(g).add(G("grp"), Group::root());
+    EXPECT_EQ(itemOrder(g, "a", "node.itemOrder"), "1");
+    EXPECT_EQ(itemOrder(g, "e", "edge.itemOrder"), "2");
+    EXPECT_EQ(itemOrder(g, "grp", "group.itemOrder"), "3");
+    EXPECT_EQ(itemOrder(g, "T", "node.itemOrder"), std::nullopt);
+    EXPECT_EQ(g.nextItemOrder(), 4);
+
+    // A refused add uses no number: the next node gets the number the refused one would have had.
+    EXPECT_THROW((void)g.add(N("a"), NT("T")), ZError);
+    EXPECT_THROW((void)g.add(G("grp")), ZError);
+    g = std::move(g).add(N("b"), NT("T"));
+    EXPECT_EQ(itemOrder(g, "b", "node.itemOrder"), "4");
+
+    // Deleting leaves a gap; an element added again under a freed id gets a new number.
+    g = std::move(g).delete_(N("a"));
+    g = std::move(g).add(N("a"), NT("T"));
+    EXPECT_EQ(itemOrder(g, "a", "node.itemOrder"), "5");
+    EXPECT_EQ(g.nextItemOrder(), 6);
+}
+
+TEST(ZGraph, OneIdKeyspaceAcrossElementKinds) {
+    const ZGraph g = sample();
+    struct Case {
+        const char* name;
+        std::function<ZGraph(const ZGraph&)> copying;
+        std::function<ZGraph(ZGraph&&)> inPlace;
+        ZError expected;
+    };
+    // Each edit is written once and run in both forms.
+#define BOTH(expr) [](const ZGraph& x) { return x.expr; }, [](ZGraph&& x) { return std::move(x).expr; }
+    const std::vector<Case> cases = {
+        {"node named like a node type", BOTH(add(N("A"), NT("A"))), ZError::idCollision("A")},
+        {"node named like an edge type", BOTH(add(N("ab"), NT("A"))), ZError::idCollision("ab")},
+        {"node named like an edge", BOTH(add(N("e"), NT("A"))), ZError::idCollision("e")},
+        {"node named like a group", BOTH(add(N("g"), NT("A"))), ZError::idCollision("g")},
+        {"node named like the root", BOTH(add(NodeId(std::string(rootGroup)), NT("A"))),
+         ZError::idCollision(std::string(rootGroup))},
+        {"node type named like a node", BOTH(add(NT("a"))), ZError::idCollision("a")},
+        {"node type named like a group", BOTH(addNodeType("g")), ZError::idCollision("g")},
+        {"edge type named like a node", BOTH(add(edgeType("a", "A", "B"))), ZError::idCollision("a")},
+        {"edge type named like an edge", BOTH(addEdgeType("e", "A", "B")), ZError::idCollision("e")},
+        {"edge named like a node type", BOTH(add(edge("B", "a", "b"), edgeType("ab", "A", "B"))),
+         ZError::idCollision("B")},
+        {"edge named like a group", BOTH(add(edge("g", "a", "b"), edgeType("ab", "A", "B"))),
+         ZError::idCollision("g")},
+        {"second edge of one id", BOTH(add(edge("e", "a", "b"), edgeType("ab", "A", "B"))),
+         ZError::idCollision("e")},
+        {"group named like a node", BOTH(add(G("a"), Group::root())), ZError::idCollision("a")},
+        {"group named like an edge", BOTH(add(G("e"))), ZError::idCollision("e")},
+        {"group named like a node type", BOTH(add(G("A"))), ZError::idCollision("A")},
+        {"group named like an edge type", BOTH(add(G("ab"))), ZError::idCollision("ab")},
+        {"group registered twice", BOTH(add(G("g"), Group::root())), ZError::idCollision("g")},
+        {"the root group", BOTH(add(Group::root())), ZError::idCollision(std::string(rootGroup))},
+        // The typed graph's own refusals come first.
+        {"node added twice", BOTH(add(N("a"), NT("A"))), ZError::nodeAlreadyExists(N("a"))},
+        {"node of an absent type, id taken", BOTH(add(N("B"), NT("X"))), ZError::nodeTypeNotFound(NT("X"))},
+        {"node type added twice", BOTH(add(NT("A"))), ZError::nodeTypeAlreadyExists(NT("A"))},
+        {"edge type added twice", BOTH(add(edgeType("ab", "A", "C"))), ZError::edgeTypeAlreadyExists(ET("ab"))},
+        {"edge type with an absent end", BOTH(add(edgeType("xy", "A", "Y"))), ZError::nodeTypeNotFound(NT("Y"))},
+    };
+#undef BOTH
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectFailure(
+            g,
+            [&](auto&& x) {
+                if constexpr (std::is_const_v<std::remove_reference_t<decltype(x)>>)
+                    return c.copying(x);
+                else
+                    return c.inPlace(std::move(x));
+            },
+            c.expected);
+    }
+}
+
+TEST(ZGraph, AddingANodePlacesItOnlyWhenAsked) {
+    const ZGraph g = sample();
+    const ZGraph loose = g.add(N("x"), NT("A"));
+    EXPECT_EQ(loose.group(N("x")), std::nullopt);
+    EXPECT_EQ(loose.getRootContent().nodes, (std::vector<NodeId>{N("a"), N("b"), N("c")}));
+
+    const ZGraph placed = g.add(N("x"), NT("A"), G("g"));
+    EXPECT_EQ(placed.getDirectNodes(G("g")), std::vector<NodeId>{N("x")});
+
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).add(N("x"), NT("A"), G("nowhere")); },
+        ZError::groupNotFound(G("nowhere")));
+}
+
+TEST(ZGraph, EdgeChecksInOrder) {
+    const ZGraph g = sample();
+    auto addEdge = [&](Edge e, EdgeType t, const ZError& expected) {
+        expectFailure(
+            g, [&](auto&& x) { return std::forward<decltype(x)>(x).add(e, t); }, expected);
+    };
+    // A group end is reported before any node check, the from end first.
+    addEdge(edge("n", "zz", rootGroup.data()), edgeType("ab", "A", "B"),
+            ZError::edgeEndpointIsGroup(E("n"), Group::root()));
+    addEdge(edge("n", "g", "zz"), edgeType("ab", "A", "B"), ZError::edgeEndpointIsGroup(E("n"), G("g")));
+    addEdge(edge("n", "zz", "b"), edgeType("ab", "A", "B"), ZError::nodeTypeNotFoundForNode(N("zz")));
+    addEdge(edge("n", "a", "zz"), edgeType("ab", "A", "B"), ZError::nodeTypeNotFoundForNode(N("zz")));
+    addEdge(edge("n", "a", "b"), edgeType("xx", "A", "B"), ZError::edgeTypeNotFound(ET("xx")));
+    // The given value's ends decide the fit ...
+    addEdge(edge("n", "a", "b"), edgeType("ac", "A", "C"), ZError::EdgeTypeWrong(ET("ac"), NT("A"), NT("B")));
+    // ... and the stored record's ends the typed graph's check.
+    addEdge(edge("n", "a", "b"), edgeType("ac", "A", "B"),
+            ZError::edgeTypeNodeTypeMismatch(E("n"), edgeType("ac", "A", "C"), NT("A"), NT("B")));
+
+    const ZGraph added = g.add(edge("n", "a", "c"), edgeType("ac", "A", "C"));
+    EXPECT_EQ(added.edgeType(E("n")), edgeType("ac", "A", "C"));
+}
+
+TEST(ZGraph, EdgeTypeFitCheck) {
+    const ZGraph g = sample();
+    auto fails = [&](EdgeType t, const char* from, const char* to, const ZError& expected) {
+        try {
+            g.ensureEdgeTypeFits(t, NT(from), NT(to));
+            ADD_FAILURE() << "fits";
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, expected) << error.description();
+        }
+    };
+    fails(edgeType("zz", "X", "B"), "X", "B", ZError::nodeTypeNotFound(NT("X")));
+    fails(edgeType("zz", "A", "B"), "A", "Y", ZError::nodeTypeNotFound(NT("Y")));
+    fails(edgeType("zz", "A", "B"), "A", "B", ZError::edgeTypeNotFound(ET("zz")));
+    // The stored ab joins A and B, but the value passed in says A and C.
+    fails(edgeType("ab", "A", "C"), "A", "B", ZError::EdgeTypeWrong(ET("ab"), NT("A"), NT("B")));
+    EXPECT_NO_THROW(g.ensureEdgeTypeFits(edgeType("ab", "A", "B"), NT("A"), NT("B")));
+}
+
+TEST(ZGraph, DeletingANodeTakesItsEdgesAndEntries) {
+    const ZGraph g = sample()
+                         .add(edgeType("ba", "B", "A"))
+                         .add(edge("back", "b", "a"), edgeType("ba", "B", "A"))
+                         .add(N("a2"), NT("A"));
+    const ZGraph d = g.delete_(N("a"));
+    EXPECT_FALSE(d.has(N("a")));
+    EXPECT_TRUE(d.edges().empty());
+    EXPECT_FALSE(d.ads().items.contains("a"));
+    EXPECT_FALSE(d.ads().items.contains("e"));
+    EXPECT_FALSE(d.ads().items.contains("back"));
+    EXPECT_EQ(d.getRootContent().nodes, (std::vector<NodeId>{N("b"), N("c")}));
+    EXPECT_EQ(d.nextItemOrder(), g.nextItemOrder());
+
+    // The freed edge id takes a new edge with a new number.
+    const ZGraph again = d.add(edge("e", "a2", "b"), edgeType("ab", "A", "B"));
+    EXPECT_EQ(itemOrder(again, "e", "edge.itemOrder"), std::to_string(g.nextItemOrder()));
+
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(N("zz")); }, ZError::nodeNotFound(N("zz")));
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(E("zz")); }, ZError::edgeNotFound(E("zz")));
+
+    const ZGraph noEdge = g.delete_(E("e"));
+    EXPECT_FALSE(noEdge.has(E("e")));
+    EXPECT_FALSE(noEdge.ads().items.contains("e"));
+}
+
+TEST(ZGraph, DeletingTypes) {
+    const ZGraph g = sample().add(NT("D")).add(edgeType("da", "D", "A")).add(edgeType("cd", "C", "D"));
+    const ZGraph d = g.delete_(NT("D"));
+    EXPECT_FALSE(d.has(NT("D")));
+    EXPECT_EQ(d.edgeTypes(), (std::vector<EdgeType>{edgeType("ab", "A", "B"), edgeType("ac", "A", "C")}));
+    for (const char* id : {"D", "da", "cd"})
+        EXPECT_FALSE(d.ads().items.contains(id)) << id;
+
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(NT("A")); },
+        ZError::nodeTypeStillInUse(NT("A")));
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(NT("zz")); },
+        ZError::nodeTypeNotFound(NT("zz")));
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(ET("ab")); },
+        ZError::edgeTypeNotFound(ET("ab")));
+
+    const ZGraph noAc = g.delete_(ET("ac"));
+    EXPECT_FALSE(noAc.has(ET("ac")));
+    EXPECT_FALSE(noAc.ads().items.contains("ac"));
+    // An id the metagraph lacks changes nothing, even when another element holds it.
+    EXPECT_EQ(g.delete_(ET("zz")), g);
+    EXPECT_EQ(g.delete_(ET("a")), g);
+    EXPECT_TRUE(g.delete_(ET("g")).ads().items.contains("g"));
+}
+
+TEST(ZGraph, RedirectAndRetypeKeepIdValuesAndOrder) {
+    const ZGraph g = sample().add(N("b2"), NT("B"));
+    const ZGraph r = g.redirect(edge("e", "a", "b2"));
+    EXPECT_EQ(r.get(E("e")), edge("e", "a", "b2"));
+    EXPECT_EQ(r.ads().items.at("e"), g.ads().items.at("e"));
+    EXPECT_EQ(r.nextItemOrder(), g.nextItemOrder());
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).redirect(edge("e", "a", "c")); },
+        ZError::edgeTypeNodeTypeMismatch(E("e"), edgeType("ab", "A", "B"), NT("A"), NT("C")));
+    // A group is no node.
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).redirect(edge("e", "a", "g")); },
+        ZError::nodeNotFound(N("g")));
+
+    const ZGraph t = g.setNodeType(N("c"), NT("B")).setEdgeType(E("e"), ET("ac"));
+    EXPECT_EQ(t.nodeType(N("c")), NT("B"));
+    EXPECT_EQ(t.edgeType(E("e")), edgeType("ac", "A", "C"));
+    EXPECT_EQ(t.ads(), g.ads());
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).setNodeType(N("c"), NT("X")); },
+        ZError::nodeTypeNotFound(NT("X")));
+}
+
+TEST(ZGraph, CopyingEditsLeaveTheReceiver) {
+    const ZGraph g = sample();
+    const ZGraph before = g;
+    (void)g.add(N("x"), NT("A"), G("g"));
+    (void)g.delete_(N("a"));
+    (void)g.add(G("h"), G("g"));
+    (void)g.delete_(G("g"));
+    EXPECT_EQ(g, before);
+    EXPECT_EQ(g.add(Notation(NotationId("IBIS"))), g);
+}
+
+TEST(ZGraph, ConstructionForms) {
+    const ZGraph g = sample();
+    const ZGraph same(g.typedGraph(), g.ads(), g.groupStructure(), g.nextItemOrder());
+    EXPECT_EQ(same, g);
+    const ZGraph counted(g, {.nextItemOrder = 42});
+    EXPECT_EQ(counted.nextItemOrder(), 42);
+    EXPECT_EQ(counted.typedGraph(), g.typedGraph());
+    const ZGraph restructured = g.updatedSelfWith({.groupStructure = GroupStructure()});
+    EXPECT_TRUE(restructured.getRootContent().nodes.empty());
+    EXPECT_EQ(restructured.ads(), g.ads());
+    EXPECT_EQ(ZGraph(g).updatedSelfWith({.groupStructure = GroupStructure()}), restructured);
+}
+
+TEST(ZGraph, MetaGraphAndAttributesOfAnotherGraph) {
+    AttributeStore ads = sample().ads();
+    ads = std::move(ads)
+              .define(ItemOrderAttributes::groupLabel())
+              .setAttribute(rootGroup, ItemOrderAttributes::groupLabel().attribute("Demo"))
+              .createItem("SomeGroupType");
+    const ZGraph source = sample().updatedSelfWith({.ads = ads});
+    const ZGraph g = ZGraph::withMetaGraphAndAttributesFrom(source);
+
+    EXPECT_EQ(g.nodeTypes(), source.nodeTypes());
+    EXPECT_EQ(g.edgeTypes(), source.edgeTypes());
+    EXPECT_TRUE(g.nodes().empty());
+    EXPECT_TRUE(g.groups().empty());
+    EXPECT_EQ(g.nextItemOrder(), 1);
+    EXPECT_EQ(g.attributeDefinitions(), source.attributeDefinitions());
+    // Types, group types and the root keep their entries (graph-level values included); the
+    // entries of the nodes, edges and groups are gone, so their ids are free again.
+    std::vector<std::string> kept;
+    for (const auto& [id, values] : g.ads().items)
+        kept.push_back(id);
+    EXPECT_EQ(kept, (std::vector<std::string>{"A", "B", "C", "SomeGroupType", "ab", "ac", std::string(rootGroup)}));
+    EXPECT_EQ(g.ads().getAttribute(rootGroup, "group.label"), "Demo");
+    EXPECT_NO_THROW((void)g.add(N("a"), NT("A")).add(G("g")).add(N("b"), NT("B")).add(edge("e", "a", "b"),
+                                                                                      edgeType("ab", "A", "B")));
+}
+
+TEST(ZGraph, MissingItemOrderDefinitionIsRefusedBeforeAnyChange) {
+    // A graph assembled unchecked from a store without the item-order definitions.
+    const ZGraph g(TypedGraph().add(NT("T"), Notation()), AttributeStore().createItem("T").createItem(rootGroup),
+                   GroupStructure(), 1);
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).add(N("n"), NT("T"), Group::root()); },
+        ZError::attributeNotFound("node.itemOrder"));
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).add(G("grp"), Group::root()); },
+        ZError::attributeNotFound("group.itemOrder"));
+}
