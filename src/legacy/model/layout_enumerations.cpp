@@ -1,5 +1,7 @@
 #include "legacy/model/layout_enumerations.hpp"
 
+#include "foundation/diagram_logic.hpp"
+
 namespace ZembrelDataModel {
 
 bool isHorizontal(ModelDirection direction) noexcept {
@@ -46,28 +48,13 @@ bool is90Degrees(ModelDirection direction, ModelDirection other) noexcept {
     return false;
 }
 
+// The graph model's diagram logic has the same cases and wording.
 std::string_view relationshipName(GraphLogic logic) noexcept {
-    switch (logic) {
-    case GraphLogic::noLogic:
-        return "points at";
-    case GraphLogic::sufficientCause:
-        return "sufficient causes";
-    case GraphLogic::necessaryCondition:
-        return "is necessary for";
-    }
-    return "";
+    return isCase(logic) ? zgraph::relationshipName(static_cast<zgraph::DiagramLogic>(rawValue(logic))) : "";
 }
 
 std::string_view connectionName(GraphLogic logic) noexcept {
-    switch (logic) {
-    case GraphLogic::noLogic:
-        return "connection";
-    case GraphLogic::sufficientCause:
-        return "sufficient cause";
-    case GraphLogic::necessaryCondition:
-        return "necessary condition";
-    }
-    return "";
+    return isCase(logic) ? zgraph::connectionName(static_cast<zgraph::DiagramLogic>(rawValue(logic))) : "";
 }
 
 bool isStrict(GraphType type) noexcept {

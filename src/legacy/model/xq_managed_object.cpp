@@ -74,34 +74,41 @@ void XQManagedObject::setDate(std::string_view key, std::optional<objectstore::D
         setValue(key, std::monostate{});
 }
 
-std::optional<objectstore::ArchivedColor> XQManagedObject::archivedColor(std::string_view key) const {
-    const auto bytes = dataValue(key);
+namespace {
+
+// The decoded value of stored archive bytes; none for no bytes or bytes that do not decode.
+template <class T>
+std::optional<T> unarchived(const std::optional<objectstore::Bytes>& bytes,
+                            objectstore::ArchiveResult<T> (*decode)(std::span<const std::uint8_t>)) {
     if (!bytes) return std::nullopt;
-    auto color = objectstore::decodeArchivedColor(*bytes);
-    if (!color) return std::nullopt;
-    return std::move(color).value();
+    auto decoded = decode(*bytes);
+    if (!decoded) return std::nullopt;
+    return std::move(decoded).value();
+}
+
+template <class T>
+objectstore::AttributeValue archived(const std::optional<T>& value,
+                                     objectstore::ArchiveResult<objectstore::Bytes> (*encode)(const T&)) {
+    if (!value) return std::monostate{};
+    return encode(*value).value();
+}
+
+} // namespace
+
+std::optional<objectstore::ArchivedColor> XQManagedObject::archivedColor(std::string_view key) const {
+    return unarchived(dataValue(key), objectstore::decodeArchivedColor);
 }
 
 void XQManagedObject::setArchivedColor(std::string_view key, const std::optional<objectstore::ArchivedColor>& color) {
-    if (color)
-        setValue(key, objectstore::encodeArchivedColor(*color).value());
-    else
-        setValue(key, std::monostate{});
+    setValue(key, archived(color, objectstore::encodeArchivedColor));
 }
 
 std::optional<objectstore::ArchivedFont> XQManagedObject::archivedFont(std::string_view key) const {
-    const auto bytes = dataValue(key);
-    if (!bytes) return std::nullopt;
-    auto font = objectstore::decodeArchivedFont(*bytes);
-    if (!font) return std::nullopt;
-    return std::move(font).value();
+    return unarchived(dataValue(key), objectstore::decodeArchivedFont);
 }
 
 void XQManagedObject::setArchivedFont(std::string_view key, const std::optional<objectstore::ArchivedFont>& font) {
-    if (font)
-        setValue(key, objectstore::encodeArchivedFont(*font).value());
-    else
-        setValue(key, std::monostate{});
+    setValue(key, archived(font, objectstore::encodeArchivedFont));
 }
 
 void XQManagedObject::liftIntoRange(std::string_view key, std::int64_t base) {
