@@ -68,7 +68,7 @@ TEST(SQLiteReader, ReadsAPlainSqlStoreInTheFrameworkLayoutWithItsLatestRows) {
         CREATE TABLE ZRETIRED (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZWHATEVER VARCHAR);
         CREATE TABLE ZDATABASE (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZCOUNTNODES INTEGER,
             ZDOCNAME VARCHAR, ZCAREABOUTMULTIPLICITY INTEGER);
-        INSERT INTO ZDATABASE VALUES (1, 2, 3, 12, 'Old plan', 1);
+        INSERT INTO ZDATABASE VALUES (1, 2, 3, 2222200012, 'Old plan', 1);
         CREATE TABLE ZCANVAS (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZDATABASE INTEGER, ZDIRECTION INTEGER);
         INSERT INTO ZCANVAS VALUES (1, 1, 1, 1, 1);
         CREATE TABLE ZDOMAIN (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZDATABASE INTEGER,
@@ -120,9 +120,9 @@ TEST(SQLiteReader, ReadsAPlainSqlStoreInTheFrameworkLayoutWithItsLatestRows) {
     ASSERT_EQ(databases.size(), 1u);
     ManagedObject& db = *databases[0];
     EXPECT_EQ(db.stringValue("docName"), "Latest plan");
-    EXPECT_EQ(db.int64Value("countNodes"), 12);
+    EXPECT_EQ(db.int64Value("countNodes"), 2'222'200'012);
     EXPECT_EQ(db.boolValue("careAboutMultiplicity"), true);
-    EXPECT_EQ(db.int64Value("countEdges"), 0);  // missing column: the model default
+    EXPECT_EQ(db.int64Value("logic"), 0);  // missing column: the model default
     EXPECT_EQ(db.toMany("canvas")[0]->int64Value("direction"), 1);
     EXPECT_EQ(db.toMany("canvas")[0]->doubleValue("nodeSep"), 10.0);
     EXPECT_TRUE(loaded.all("Cluster").empty());

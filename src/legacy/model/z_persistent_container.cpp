@@ -1,5 +1,6 @@
 #include "legacy/model/z_persistent_container.hpp"
 
+#include "legacy/model/entity_classes.hpp"
 #include "legacy/model/fatal_error.hpp"
 #include "objectstore/bundle.hpp"
 #include "objectstore/model_file.hpp"
@@ -26,6 +27,7 @@ loadDocumentModel(const std::vector<std::filesystem::path>& candidateDirectories
         fatalError("Failed to load model file.  Checkpoint 2");
     }
     if (model->entities().empty() || !model->entity("Database")) fatalError("Failed to load model file.  Checkpoint 3");
+    registerEntityClasses();
     return model;
 }
 

@@ -41,6 +41,7 @@ public:
 /// "Failed to find model file.  Checkpoint 1" (no Document.momd in it),
 /// "Failed to load model file.  Checkpoint 2" (the model cannot be read),
 /// "Failed to load model file.  Checkpoint 3" (the model has no entity "Database").
+/// A model that loads has the legacy entity classes bound to its entity names (registerEntityClasses).
 std::shared_ptr<const objectstore::ManagedObjectModel>
 loadDocumentModel(const std::vector<std::filesystem::path>& candidateDirectories);
 

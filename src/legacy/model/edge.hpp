@@ -1,0 +1,69 @@
+#pragma once
+// Edge: a directed connection from a source node to a target node of a legacy document, with its
+// kind, labels, weight and width. The kind carries its stored number unchecked: a damaged or
+// foreign document may hold a number that is no edge type.
+#include "legacy/model/edge_type.hpp"
+#include "legacy/model/xq_managed_object.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ZembrelDataModel {
+
+class Attribute;
+class Database;
+class Node;
+
+class Edge : public XQManagedObject {
+public:
+    static constexpr std::string_view entityName = "Edge";
+
+    EdgeType edgeType() const { return static_cast<EdgeType>(integer("edgeType")); }
+    void setEdgeType(EdgeType value) { setInteger("edgeType", rawValue(value)); }
+    Database* database() const;
+    void setDatabase(Database* database);
+    /// The source node; may be absent in a document.
+    Node* nodeFrom() const;
+    void setNodeFrom(Node* node);
+    /// The target node; may be absent in a document.
+    Node* nodeTo() const;
+    void setNodeTo(Node* node);
+    std::optional<std::string> label() const { return optionalText("label"); }
+    void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    std::optional<std::string> headLabel() const { return optionalText("headLabel"); }
+    void setHeadLabel(std::optional<std::string> value) { setText("headLabel", std::move(value)); }
+    std::optional<std::string> tailLabel() const { return optionalText("tailLabel"); }
+    void setTailLabel(std::optional<std::string> value) { setText("tailLabel", std::move(value)); }
+    std::optional<std::string> url() const { return optionalText("url"); }
+    void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
+    std::int64_t uid() const { return integer("uid"); }
+    void setUid(std::int64_t value) { setInteger("uid", value); }
+    std::int64_t drawingOrder() const { return integer("drawingOrder"); }
+    void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
+    std::optional<std::string> annotation() const { return optionalText("annotation"); }
+    void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
+    bool usedForRanking() const { return flag("usedForRanking"); }
+    void setUsedForRanking(bool value) { setFlag("usedForRanking", value); }
+    /// The layout weight, an integer.
+    std::int64_t weight() const { return integer("weight"); }
+    void setWeight(std::int64_t value) { setInteger("weight", value); }
+    double width() const { return number("width"); }
+    void setWidth(double value) { setNumber("width", value); }
+    bool cldIsDelayed() const { return flag("cldIsDelayed"); }
+    void setCldIsDelayed(bool value) { setFlag("cldIsDelayed", value); }
+    std::optional<objectstore::Date> created() const { return date("created"); }
+    void setCreated(std::optional<objectstore::Date> value) { setDate("created", value); }
+    std::optional<objectstore::Date> changed() const { return date("changed"); }
+    void setChanged(std::optional<objectstore::Date> value) { setDate("changed", value); }
+    /// Stored with float precision.
+    double probability() const { return number("probability"); }
+    void setProbability(double value) { setNumber("probability", value); }
+    EntitySet<Attribute> attributes() const;
+
+    /// Lifts a uid below the edge range into it.
+    void awakeFromFetch() override;
+};
+
+} // namespace ZembrelDataModel

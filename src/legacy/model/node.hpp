@@ -1,0 +1,71 @@
+#pragma once
+// Node: one node of a legacy document: its text, notes and links, its type, the cluster that holds
+// it and the edges that start and end at it.
+#include "legacy/model/xq_managed_object.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ZembrelDataModel {
+
+class Attribute;
+class Cluster;
+class Database;
+class Edge;
+class NodeType;
+
+class Node : public XQManagedObject {
+public:
+    static constexpr std::string_view entityName = "Node";
+
+    std::optional<std::string> label() const { return optionalText("label"); }
+    void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    std::int64_t uid() const { return integer("uid"); }
+    void setUid(std::int64_t value) { setInteger("uid", value); }
+    std::int64_t drawingOrder() const { return integer("drawingOrder"); }
+    void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
+    std::optional<std::string> annotation() const { return optionalText("annotation"); }
+    void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
+    Database* database() const;
+    void setDatabase(Database* database);
+    /// The edges that end at the node.
+    EntitySet<Edge> incoming() const;
+    /// The edges that start at the node.
+    EntitySet<Edge> outgoing() const;
+    /// May be absent in a document.
+    NodeType* nodeType() const;
+    void setNodeType(NodeType* nodeType);
+    std::optional<std::string> url() const { return optionalText("url"); }
+    void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
+    /// The cluster that holds the node directly; absent for a top-level node.
+    Cluster* cluster() const;
+    void setCluster(Cluster* cluster);
+    /// The empty text when none is stored.
+    std::string rankGroup() const { return text("rankGroup"); }
+    void setRankGroup(std::optional<std::string> value) { setText("rankGroup", std::move(value)); }
+    std::optional<std::string> extReference() const { return optionalText("extReference"); }
+    void setExtReference(std::optional<std::string> value) { setText("extReference", std::move(value)); }
+    std::int64_t effortHours() const { return integer("effortHours"); }
+    void setEffortHours(std::int64_t value) { setInteger("effortHours", value); }
+    std::optional<objectstore::Date> created() const { return date("created"); }
+    void setCreated(std::optional<objectstore::Date> value) { setDate("created", value); }
+    std::optional<objectstore::Date> changed() const { return date("changed"); }
+    void setChanged(std::optional<objectstore::Date> value) { setDate("changed", value); }
+    double probability() const { return number("probability"); }
+    void setProbability(double value) { setNumber("probability", value); }
+    /// Stored with float precision; 1.0 or more means complete.
+    double completeness() const { return number("completeness"); }
+    void setCompleteness(double value) { setNumber("completeness", value); }
+    EntitySet<Attribute> attributes() const;
+
+    /// The node's text: its label, or the empty text when it has none (nothing trimmed).
+    std::string nodeText() const { return text("label"); }
+    void setNodeText(std::string text) { setText("label", std::move(text)); }
+
+    /// Lifts a uid below the node range into it.
+    void awakeFromFetch() override;
+};
+
+} // namespace ZembrelDataModel
