@@ -161,6 +161,16 @@ template <AttributeType T> struct TypedAttributeDefinition {
     }
 };
 
+/// The untyped form of a constant typed definition, derived once, for code that hands the same
+/// definition to a store again and again (stamping item orders on every added element):
+///     untypedDefinition<&Attributes::Node::itemOrder>()
+template <auto member>
+requires requires { member().asDefinition(); }
+const AttributeDefinition& untypedDefinition() {
+    static const AttributeDefinition definition = member().asDefinition();
+    return definition;
+}
+
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::AttributeDefinition> {

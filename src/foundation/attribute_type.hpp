@@ -34,7 +34,9 @@
 //        };
 //
 // The type must also be equality comparable. Number parts of a text form use text/numbers.hpp.
-// Text, Int (std::int64_t), Double, Bool, std::optional<T> and std::vector<T> are built in below.
+// Text, Int (std::int64_t), Double, Bool, group type ids, std::optional<T> and std::vector<T> are
+// built in below.
+#include "foundation/identifier.hpp"
 #include "foundation/readable_names.hpp"
 #include "foundation/zerror.hpp"
 #include "text/numbers.hpp"
@@ -148,6 +150,14 @@ template <> struct AttributeTraits<bool> {
     static std::string typeName() { return "Bool"; }
     static bool fromString(std::string_view text);
     static std::string asString(bool value) { return value ? "true" : "false"; }
+};
+
+/// Group type ids: the id text, unchanged both ways; reading never fails. The one identifier kind
+/// that is an attribute value.
+template <> struct AttributeTraits<GroupTypeId> {
+    static std::string typeName() { return "GroupType"; }
+    static GroupTypeId fromString(std::string_view text) { return GroupTypeId(text); }
+    static std::string asString(const GroupTypeId& value) { return value.id; }
 };
 
 /// Optionals: absent is the empty text; a text the element type cannot read is absent, not an error.

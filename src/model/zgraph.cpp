@@ -1,7 +1,9 @@
 // Construction and the element edits of the graph document.
 #include "model/zgraph.hpp"
 
-#include "model/item_order_attributes.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
 
 #include <limits>
 #include <utility>
@@ -13,9 +15,9 @@ namespace zgraph {
 ZGraph::ZGraph()
     : ads_(AttributeStore()
                .createItem(rootGroup)
-               .define(ItemOrderAttributes::untypedNode())
-               .define(ItemOrderAttributes::untypedEdge())
-               .define(ItemOrderAttributes::untypedGroup())) {}
+               .define(untypedDefinition<&Attributes::Node::itemOrder>())
+               .define(untypedDefinition<&Attributes::Edge::itemOrder>())
+               .define(untypedDefinition<&Attributes::Group::itemOrder>())) {}
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
     : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),
@@ -97,7 +99,7 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
     NodeId id = node;
     std::optional<Group> into = group;
-    const auto& order = ItemOrderAttributes::untypedNode();
+    const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     graph_.checkAdd(id, type);
     if (!canStamp(order) || (into && !groupStructure_.has(*into))) {
         checkId(id.id);
@@ -134,7 +136,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
         throw ZError::nodeTypeNotFoundForNode(e.to);
     ensureEdgeTypeFits(type, *fromType, *toType);
     graph_.checkAdd(e, type.id);
-    const auto& order = ItemOrderAttributes::untypedEdge();
+    const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
         checkCanStamp(order);

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zgraph {
@@ -228,7 +229,43 @@ public:
     /// The deepest group that holds both ends of the edge; none for an absent edge.
     std::optional<Group> group(const EdgeId& edge) const;
 
-    // ---- Fallback types and edge-type fitting ----
+    // ---- Fallback types and edge-type fitting (zgraph_fallback.cpp) ----
+    // Elements whose type is missing or does not fit are kept under placeholder types that the
+    // graph makes on demand: one node type, and one edge type per ordered pair of node types.
+
+    /// Adds the placeholder node type with an empty item entry; the graph unchanged when it has
+    /// one. ZError idCollision when another kind of element holds its id.
+    ZGraph ensureUnknownNodeType() const&;
+    ZGraph ensureUnknownNodeType() &&;
+
+    /// The placeholder edge type from `from` to `to`, with the graph that holds it: made when
+    /// missing, together with either end type the metagraph lacks, and drawn red at width 3.0
+    /// ("edge.color" and "edge.penwidth" on the type). An existing one is returned as it is.
+    /// ZError idCollision (an end type it adds, then the placeholder), attributeNotFound when the
+    /// store lacks the colour or pen width definition.
+    std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) const&;
+    std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
+
+    /// The edge types that may join a node of type `from` to one of type `to`, in the order they
+    /// were added; empty when either type is missing. Direction matters.
+    std::vector<EdgeType> getAllEdgeTypes(const NodeTypeId& from, const NodeTypeId& to) const;
+    /// The same for the types of two nodes. ZError nodeWithoutNodeType for `from`, then `to`, when
+    /// the node has no type in the metagraph (or does not exist).
+    std::vector<EdgeType> getAllEdgeTypes(const NodeId& from, const NodeId& to) const;
+    /// The texts are node ids.
+    std::vector<EdgeType> getAllEdgeTypesForNodeIds(std::string from, std::string to) const;
+
+    /// The first of `getAllEdgeTypes`, with the same failures; absent when there is none.
+    std::optional<EdgeType> getFirstEdgeType(const NodeTypeId& from, const NodeTypeId& to) const;
+    std::optional<EdgeType> getFirstEdgeType(const NodeId& from, const NodeId& to) const;
+    std::optional<EdgeType> getFirstEdgeTypeForNodeIds(std::string from, std::string to) const;
+
+    /// Adds the edge `edgeId` from node `from` to node `to` with the edge type named `type`, which
+    /// must be one that fits the two nodes' types. ZError nodeWithoutNodeType (`from`, then `to`),
+    /// edgeTypeNotFound when no edge type has that id, EdgeTypeWrong when it does not fit, then
+    /// as `add(edge, edgeType)`.
+    ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) const&;
+    ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) &&;
 
     // ---- Group types, folding and visibility ----
 

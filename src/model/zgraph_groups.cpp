@@ -2,7 +2,7 @@
 // kept consistent with the typed graph and the id keyspace.
 #include "model/zgraph.hpp"
 
-#include "model/item_order_attributes.hpp"
+#include "model/attributes_group.hpp"
 
 #include <unordered_set>
 #include <utility>
@@ -30,7 +30,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     Group added = group;
     std::optional<Group> parent = childOf;
     checkId(added.id.id);
-    checkCanStamp(ItemOrderAttributes::untypedGroup());
+    checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
         if (*parent != added && !groupStructure_.has(*parent))
@@ -40,7 +40,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
 
     groupStructure_ = std::move(groupStructure_).add(added);
     ads_ = std::move(ads_).createItem(added.id.id);
-    stampInPlace(added.id.id, ItemOrderAttributes::untypedGroup());
+    stampInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent)
         groupStructure_ = std::move(groupStructure_).addTo(*parent, added);
     return std::move(*this);

@@ -1,7 +1,7 @@
 // The read side of the graph document: type lookups, counts and the debug texts.
 #include "model/zgraph.hpp"
 
-#include "model/item_order_attributes.hpp"
+#include "model/attributes_group.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -61,7 +61,7 @@ std::string ZGraph::debugDescription() const {
 
     std::string name = "none";
     if (auto root = ads_.items.find(rootGroup); root != ads_.items.end()) {
-        const auto& label = ItemOrderAttributes::groupLabel();
+        const auto& label = Attributes::Group::label();
         name = value(root->second, label.id).value_or(label.defaultValue);
     }
 

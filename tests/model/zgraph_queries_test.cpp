@@ -1,7 +1,8 @@
 // The read side of the graph document: lookups, counts and the debug texts.
 #include "model/zgraph.hpp"
 
-#include "model/item_order_attributes.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
 #include "zgraph_checks.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ ZGraph demo() {
                    .add(N("a"), NT("A"))
                    .add(N("b"), NT("B"))
                    .add(edge("e", "a", "b"), edgeType("ab", "A", "B"));
-    const auto& label = ItemOrderAttributes::groupLabel();
+    const auto& label = Attributes::Group::label();
     AttributeStore ads = g.ads().define(label).setAttribute(rootGroup, label.attribute("Demo"));
     return std::move(g).updatedSelfWith({.ads = std::move(ads)});
 }
@@ -150,7 +151,7 @@ TEST(ZGraphQueries, CountsAndSort) {
     EXPECT_EQ(g.counts(), (ZGraph::Counts{{2, 1, 2, 1}, {4, 8, 4, 5}, {1, 1, 1}}));
 
     // By item order: b was added after a.
-    const Attribute byOrder = ItemOrderAttributes::node().attribute(0);
+    const Attribute byOrder = Attributes::Node::itemOrder().attribute(0);
     EXPECT_EQ(g.sort({N("b"), N("a")}, byOrder), (std::vector<NodeId>{N("a"), N("b")}));
     try {
         (void)g.sort({N("a"), N("zz")}, byOrder);

@@ -1,7 +1,7 @@
 // The graph document: construction, the id keyspace, item order and the element edits.
 #include "model/zgraph.hpp"
 
-#include "model/item_order_attributes.hpp"
+#include "model/attributes_group.hpp"
 #include "zgraph_checks.hpp"
 
 #include <gtest/gtest.h>
@@ -307,8 +307,8 @@ TEST(ZGraph, ConstructionForms) {
 TEST(ZGraph, MetaGraphAndAttributesOfAnotherGraph) {
     AttributeStore ads = sample().ads();
     ads = std::move(ads)
-              .define(ItemOrderAttributes::groupLabel())
-              .setAttribute(rootGroup, ItemOrderAttributes::groupLabel().attribute("Demo"))
+              .define(Attributes::Group::label())
+              .setAttribute(rootGroup, Attributes::Group::label().attribute("Demo"))
               .createItem("SomeGroupType");
     const ZGraph source = sample().updatedSelfWith({.ads = ads});
     const ZGraph g = ZGraph::withMetaGraphAndAttributesFrom(source);

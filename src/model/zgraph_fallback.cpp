@@ -1,0 +1,118 @@
+// Placeholder types for elements whose own type is missing or does not fit, and the edge types
+// that fit a pair of node types.
+#include "model/zgraph.hpp"
+
+#include "model/attributes_edge.hpp"
+#include "model/type_definitions.hpp"
+
+#include <utility>
+
+namespace zgraph {
+
+namespace {
+
+// The node's type; ZError nodeWithoutNodeType when it has none the metagraph holds.
+NodeTypeId typeOfEnd(const TypedGraph& graph, const NodeId& node) {
+    std::optional<NodeTypeId> type = graph.nodeType(node);
+    if (!type)
+        throw ZError::nodeWithoutNodeType(node);
+    return std::move(*type);
+}
+
+} // namespace
+
+// ---- Placeholder types ----
+
+ZGraph ZGraph::ensureUnknownNodeType() const& {
+    return ZGraph(*this).ensureUnknownNodeType();
+}
+ZGraph ZGraph::ensureUnknownNodeType() && {
+    if (graph_.has(unknownNodeType()))
+        return std::move(*this);
+    return std::move(*this).add(unknownNodeType());
+}
+
+std::pair<ZGraph, EdgeType> ZGraph::ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) const& {
+    return ZGraph(*this).ensureUnknownEdgeType(from, to);
+}
+std::pair<ZGraph, EdgeType> ZGraph::ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) && {
+    EdgeType fallback = unknownEdgeType(from, to);
+    if (std::optional<EdgeType> existing = graph_.get(fallback.id))
+        return {std::move(*this), std::move(*existing)};
+
+    // Everything is checked first; the typed graph then cannot refuse the types it is asked for.
+    const bool addsFrom = !graph_.has(fallback.from);
+    const bool addsTo = !graph_.has(fallback.to) && !(addsFrom && fallback.to == fallback.from);
+    if (addsFrom)
+        checkId(fallback.from.id);
+    if (addsTo)
+        checkId(fallback.to.id);
+    checkId(fallback.id.id);
+    const auto& color = Attributes::Edge::color();
+    const auto& penwidth = Attributes::Edge::penwidth();
+    for (const AttributeId* id : {&color.id, &penwidth.id})
+        if (!ads_.definitions.contains(*id))
+            throw ZError::attributeNotFound(*id);
+
+    graph_ = std::move(graph_).ensureUnknownEdgeType(fallback.from, fallback.to).first;
+    if (addsFrom)
+        ads_ = std::move(ads_).createItem(fallback.from.id);
+    if (addsTo)
+        ads_ = std::move(ads_).createItem(fallback.to.id);
+    ads_ = std::move(ads_)
+               .createItem(fallback.id.id)
+               .setAttribute(fallback.id.id, color.attribute(ZColor::red()))
+               .setAttribute(fallback.id.id, penwidth.attribute(3.0));
+    return {std::move(*this), std::move(fallback)};
+}
+
+// ---- Edge-type fitting ----
+
+std::vector<EdgeType> ZGraph::getAllEdgeTypes(const NodeTypeId& from, const NodeTypeId& to) const {
+    return graph_.metagraph().weights(from, to);
+}
+
+std::vector<EdgeType> ZGraph::getAllEdgeTypes(const NodeId& from, const NodeId& to) const {
+    NodeTypeId fromType = typeOfEnd(graph_, from);
+    return getAllEdgeTypes(fromType, typeOfEnd(graph_, to));
+}
+
+std::vector<EdgeType> ZGraph::getAllEdgeTypesForNodeIds(std::string from, std::string to) const {
+    return getAllEdgeTypes(NodeId(std::move(from)), NodeId(std::move(to)));
+}
+
+std::optional<EdgeType> ZGraph::getFirstEdgeType(const NodeTypeId& from, const NodeTypeId& to) const {
+    std::vector<EdgeType> fitting = getAllEdgeTypes(from, to);
+    if (fitting.empty())
+        return std::nullopt;
+    return std::move(fitting.front());
+}
+
+std::optional<EdgeType> ZGraph::getFirstEdgeType(const NodeId& from, const NodeId& to) const {
+    NodeTypeId fromType = typeOfEnd(graph_, from);
+    return getFirstEdgeType(fromType, typeOfEnd(graph_, to));
+}
+
+std::optional<EdgeType> ZGraph::getFirstEdgeTypeForNodeIds(std::string from, std::string to) const {
+    return getFirstEdgeType(NodeId(std::move(from)), NodeId(std::move(to)));
+}
+
+ZGraph ZGraph::addEdge(std::string edgeId, std::string type, std::string from, std::string to) const& {
+    return ZGraph(*this).addEdge(std::move(edgeId), std::move(type), std::move(from), std::move(to));
+}
+ZGraph ZGraph::addEdge(std::string edgeId, std::string type, std::string from, std::string to) && {
+    Edge edge(EdgeId(std::move(edgeId)), NodeId(std::move(from)), NodeId(std::move(to)));
+    const EdgeTypeId named(std::move(type));
+    const NodeTypeId fromType = typeOfEnd(graph_, edge.from);
+    const NodeTypeId toType = typeOfEnd(graph_, edge.to);
+    // The type text must name one of the fitting edge types; the first fitting one is not taken
+    // in its place, so a document never gets an edge of a type it did not ask for.
+    for (EdgeType& fitting : getAllEdgeTypes(fromType, toType))
+        if (fitting.id == named)
+            return std::move(*this).add(edge, fitting);
+    if (!graph_.has(named))
+        throw ZError::edgeTypeNotFound(named);
+    throw ZError::EdgeTypeWrong(named, fromType, toType);
+}
+
+} // namespace zgraph
