@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace objectstore;
@@ -112,4 +113,21 @@ TEST(PropertyList, XmlReadsScalarsIncludingNegativeIntegers) {
     EXPECT_EQ(*p.find("s")->as<std::string>(), "x");
     EXPECT_FALSE(*p.find("b")->as<bool>());
     EXPECT_THROW(PropertyList::fromXml("<plist><dict>"), PropertyListError);
+}
+
+// libplist 2.2 aborts when it hands out text with a NUL character inside.
+TEST(PropertyList, TextWithANulCharacterIsRefused) {
+    const Bytes valid = PropertyList(PropertyList::Dictionary{{"key", "text"}, {"wide", "é!"}}).toBinary();
+    auto zeroed = [&](std::string_view found, std::size_t at, std::size_t width) {
+        Bytes b = valid;
+        auto it = std::search(b.begin(), b.end(), found.begin(), found.end(),
+                              [](std::uint8_t x, char y) { return x == static_cast<std::uint8_t>(y); });
+        EXPECT_NE(it, b.end()) << "no " << found;
+        if (it != b.end()) std::fill_n(it + static_cast<std::ptrdiff_t>(at), width, 0);
+        return b;
+    };
+    EXPECT_NO_THROW(PropertyList::fromBinary(valid));
+    EXPECT_THROW(PropertyList::fromBinary(zeroed("key", 1, 1)), PropertyListError);  // a dictionary key
+    EXPECT_THROW(PropertyList::fromBinary(zeroed("text", 1, 1)), PropertyListError); // a value
+    EXPECT_THROW(PropertyList::fromBinary(zeroed(std::string_view("\0\xE9\0!", 4), 2, 2)), PropertyListError); // UTF-16
 }

@@ -50,6 +50,8 @@ public:
         std::uint64_t count = 0;
     };
 
+    // Also checks text objects (dictionary keys among them): libplist 2.2 aborts on an assertion
+    // when it hands out text with a NUL character inside, so such text is refused here.
     Refs refsOf(std::uint64_t object) const {
         const std::uint64_t offset =
             readBigEndian(bytes_.data() + tableOffset_ + object * offsetSize_, offsetSize_);
@@ -58,19 +60,29 @@ public:
         const std::uint8_t marker = bytes_[offset];
         const unsigned kind = marker >> 4;
         const bool dictionary = kind == 0xD;
-        if (kind != 0xA && kind != 0xC && !dictionary)
+        const bool text = kind == 0x5 || kind == 0x6;
+        if (kind != 0xA && kind != 0xC && !dictionary && !text)
             return {};
         std::uint64_t pos = offset + 1;
         std::uint64_t n = marker & 0x0F;
         if (n == 0x0F) {
             if (pos >= tableOffset_ || (bytes_[pos] >> 4) != 0x1 || (bytes_[pos] & 0x0F) > 3)
-                throw bad("binary property list container has an invalid length");
+                throw bad("binary property list object has an invalid length");
             const unsigned width = 1u << (bytes_[pos] & 0x0F);
             ++pos;
             if (width > tableOffset_ - pos)
-                throw bad("binary property list container has an invalid length");
+                throw bad("binary property list object has an invalid length");
             n = readBigEndian(bytes_.data() + pos, width);
             pos += width;
+        }
+        if (text) {
+            const unsigned unit = kind == 0x6 ? 2 : 1;
+            if (n > (tableOffset_ - pos) / unit)
+                throw bad("binary property list text runs past the object area");
+            for (std::uint64_t i = 0; i < n; ++i)
+                if (readBigEndian(bytes_.data() + pos + i * unit, unit) == 0)
+                    throw bad("binary property list text holds a NUL character");
+            return {};
         }
         const std::uint64_t room = (tableOffset_ - pos) / refSize_;
         if (n > room || (dictionary && n > room / 2))
