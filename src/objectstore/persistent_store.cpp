@@ -1,5 +1,6 @@
 #include "objectstore/persistent_store.hpp"
 
+#include "objectstore/binary_store.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/sqlite_store.hpp"
 #include "objectstore/uuid.hpp"
@@ -29,6 +30,7 @@ std::unique_ptr<PersistentStore> makePersistentStore(const PersistentStoreDescri
     if (description.type == InMemoryStoreType) return std::make_unique<InMemoryStore>(description);
     if (description.url.empty()) throw ObjectStoreError::missingStoreLocation();
     if (description.type == SQLiteStoreType) return std::make_unique<SQLiteStore>(description);
+    if (description.type == BinaryStoreType) return std::make_unique<BinaryStore>(description);
     throw ObjectStoreError::unsupportedStoreType(description.type);
 }
 
