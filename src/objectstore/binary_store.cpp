@@ -490,15 +490,10 @@ StoreContents decodeBinaryStore(std::span<const std::uint8_t> bytes, const Manag
 }
 
 StoreContents BinaryStore::readAll(const ManagedObjectModel& model) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(url(), ec);
-    if (!std::filesystem::exists(status)) {
-        if (isReadOnly()) throw ObjectStoreError::storeNotFound(url());
-        return emptyStoreContents(model, type());
-    }
-    if (!std::filesystem::is_regular_file(status)) throw ObjectStoreError::notAStore(url(), "it is not a regular file");
+    if (!hasFileToRead()) return emptyStoreContents(model, type());
     Bytes bytes;
     {
+        std::error_code ec;
         std::ifstream in(url(), std::ios::binary);
         const auto size = std::filesystem::file_size(url(), ec);
         if (!in || ec) throw ObjectStoreError::storeReadFailed(url(), "cannot open the file");

@@ -152,28 +152,20 @@ ArchiveResult<std::optional<ArchivedFont>> ManagedObject::fontValue(std::string_
                                       [](const Bytes& b) { return decodeArchivedFont(b); });
 }
 
-void ManagedObject::setArchivedValue(std::string_view key, const char* what, ArchiveResult<Bytes> archived) {
+void ManagedObject::setArchivedValue(std::string_view key, const char* what,
+                                     std::optional<ArchiveResult<Bytes>> archived) {
     const AttributeDescription& a = archivedAttributeFor(key, what);
-    if (!archived.ok()) throw ObjectStoreError::invalidValue(entity_->name(), a.name, archived.error().description());
-    setValue(key, std::move(archived).value());
+    if (!archived) return setValue(key, std::monostate{});
+    if (!archived->ok()) throw ObjectStoreError::invalidValue(entity_->name(), a.name, archived->error().description());
+    setValue(key, std::move(*archived).value());
 }
 
 void ManagedObject::setColorValue(std::string_view key, const std::optional<ArchivedColor>& color) {
-    if (!color) {
-        archivedAttributeFor(key, "a colour");
-        setValue(key, std::monostate{});
-        return;
-    }
-    setArchivedValue(key, "a colour", encodeArchivedColor(*color));
+    setArchivedValue(key, "a colour", color ? std::optional(encodeArchivedColor(*color)) : std::nullopt);
 }
 
 void ManagedObject::setFontValue(std::string_view key, const std::optional<ArchivedFont>& font) {
-    if (!font) {
-        archivedAttributeFor(key, "a font");
-        setValue(key, std::monostate{});
-        return;
-    }
-    setArchivedValue(key, "a font", encodeArchivedFont(*font));
+    setArchivedValue(key, "a font", font ? std::optional(encodeArchivedFont(*font)) : std::nullopt);
 }
 
 void ManagedObject::checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const {

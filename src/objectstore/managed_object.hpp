@@ -126,7 +126,8 @@ private:
     const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
     const AttributeValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
     const AttributeDescription& archivedAttributeFor(std::string_view key, const char* what) const;
-    void setArchivedValue(std::string_view key, const char* what, ArchiveResult<Bytes> archived);
+    /// Stores an archive's bytes, or no value for nothing.
+    void setArchivedValue(std::string_view key, const char* what, std::optional<ArchiveResult<Bytes>> archived);
     void checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const;
     ManagedObject*& toOneSlot(const RelationshipDescription& rel) { return toOne_[rel.slot]; }
     ObjectSet& toManySlot(const RelationshipDescription& rel) { return toMany_[rel.slot]; }

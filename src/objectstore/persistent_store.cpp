@@ -5,6 +5,8 @@
 #include "objectstore/sqlite_store.hpp"
 #include "objectstore/uuid.hpp"
 
+#include <system_error>
+
 namespace objectstore {
 
 std::string PersistentStore::identifier() const {
@@ -24,6 +26,17 @@ PropertyList PersistentStore::metadataForWriting(const ManagedObjectModel& model
                             "NSStoreModelVersionHashesDigest", "NSStoreModelVersionChecksumKey"})
         metadata.erase(key);
     return metadata;
+}
+
+bool PersistentStore::hasFileToRead() const {
+    std::error_code ec;
+    const auto status = std::filesystem::status(url(), ec);
+    if (!std::filesystem::exists(status)) {
+        if (isReadOnly()) throw ObjectStoreError::storeNotFound(url());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) throw ObjectStoreError::notAStore(url(), "it is not a regular file");
+    return true;
 }
 
 std::unique_ptr<PersistentStore> makePersistentStore(const PersistentStoreDescription& description) {
