@@ -51,7 +51,9 @@ public:
     };
 
     // Also checks text objects (dictionary keys among them): libplist 2.2 aborts on an assertion
-    // when it hands out text with a NUL character inside, so such text is refused here.
+    // when it hands out text with a NUL character inside, and turns ASCII text with other bytes, or
+    // UTF-16 text with unpaired surrogates, into strings it then writes back unreadably; all of them
+    // are refused here.
     Refs refsOf(std::uint64_t object) const {
         const std::uint64_t offset =
             readBigEndian(bytes_.data() + tableOffset_ + object * offsetSize_, offsetSize_);
@@ -76,18 +78,34 @@ public:
             pos += width;
         }
         if (text) {
-            const unsigned unit = kind == 0x6 ? 2 : 1;
-            if (n > (tableOffset_ - pos) / unit)
-                throw bad("binary property list text runs past the object area");
-            for (std::uint64_t i = 0; i < n; ++i)
-                if (readBigEndian(bytes_.data() + pos + i * unit, unit) == 0)
-                    throw bad("binary property list text holds a NUL character");
+            checkText(pos, n, kind == 0x6);
             return {};
         }
         const std::uint64_t room = (tableOffset_ - pos) / refSize_;
         if (n > room || (dictionary && n > room / 2))
             throw bad("binary property list container runs past the object area");
         return {pos, dictionary ? 2 * n : n};
+    }
+
+    void checkText(std::uint64_t pos, std::uint64_t n, bool utf16) const {
+        const unsigned width = utf16 ? 2 : 1;
+        if (n > (tableOffset_ - pos) / width)
+            throw bad("binary property list text runs past the object area");
+        bool highSurrogate = false;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const std::uint64_t unit = readBigEndian(bytes_.data() + pos + i * width, width);
+            if (unit == 0)
+                throw bad("binary property list text holds a NUL character");
+            if (!utf16 && unit > 0x7F)
+                throw bad("binary property list ASCII text holds other bytes");
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (low != highSurrogate)
+                throw bad("binary property list text holds an unpaired surrogate");
+            highSurrogate = high;
+        }
+        if (highSurrogate)
+            throw bad("binary property list text holds an unpaired surrogate");
     }
 
     std::uint64_t ref(const Refs& refs, std::uint64_t i) const {
