@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     StoreContents again = decodeBinaryStore(written, *model);
     validateStoreContents(*model, again, {});
-    again.metadata = contents.metadata;
+    again.metadata = contents.metadata; // metadata dates pass libplist's lossy date form
     if (encodeBinaryStore(*model, again) != written)
         std::abort();
     return 0;
