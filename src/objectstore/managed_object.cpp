@@ -116,6 +116,58 @@ std::optional<Bytes> ManagedObject::dataValue(std::string_view key) const {
         "data"));
 }
 
+const AttributeDescription& ManagedObject::archivedAttributeFor(std::string_view key, const char* what) const {
+    const AttributeDescription& a = attributeFor(key);
+    if (!holdsKeyedArchives(a)) {
+        const std::string is = a.attributeType == AttributeType::transformableAttributeType
+                                   ? "its value transformer is " + a.valueTransformerName
+                                   : "it is " + std::string(readableName(a.attributeType));
+        throw ObjectStoreError::invalidValue(entity_->name(), a.name, "cannot hold " + std::string(what) + ": " + is);
+    }
+    return a;
+}
+
+namespace {
+
+// An archive's value, nothing for no value or an archive of nil, or the archive's error.
+template <class T, class Decode>
+ArchiveResult<std::optional<T>> decodedValue(const AttributeValue& v, Decode decode) {
+    const auto* bytes = std::get_if<Bytes>(&v);
+    if (!bytes) return ArchiveResult<std::optional<T>>(std::nullopt);
+    auto decoded = decode(*bytes);
+    if (decoded.ok()) return ArchiveResult<std::optional<T>>(std::move(decoded).value());
+    if (decoded.error().is(ArchiveError::Case::noObject)) return ArchiveResult<std::optional<T>>(std::nullopt);
+    return decoded.error();
+}
+
+} // namespace
+
+ArchiveResult<std::optional<ArchivedColor>> ManagedObject::colorValue(std::string_view key) const {
+    return decodedValue<ArchivedColor>(values_[archivedAttributeFor(key, "a colour").index],
+                                       [](const Bytes& b) { return decodeArchivedColor(b); });
+}
+
+ArchiveResult<std::optional<ArchivedFont>> ManagedObject::fontValue(std::string_view key) const {
+    return decodedValue<ArchivedFont>(values_[archivedAttributeFor(key, "a font").index],
+                                      [](const Bytes& b) { return decodeArchivedFont(b); });
+}
+
+void ManagedObject::setArchivedValue(std::string_view key, const char* what,
+                                     std::optional<ArchiveResult<Bytes>> archived) {
+    const AttributeDescription& a = archivedAttributeFor(key, what);
+    if (!archived) return setValue(key, std::monostate{});
+    if (!archived->ok()) throw ObjectStoreError::invalidValue(entity_->name(), a.name, archived->error().description());
+    setValue(key, std::move(*archived).value());
+}
+
+void ManagedObject::setColorValue(std::string_view key, const std::optional<ArchivedColor>& color) {
+    setArchivedValue(key, "a colour", color ? std::optional(encodeArchivedColor(*color)) : std::nullopt);
+}
+
+void ManagedObject::setFontValue(std::string_view key, const std::optional<ArchivedFont>& font) {
+    setArchivedValue(key, "a font", font ? std::optional(encodeArchivedFont(*font)) : std::nullopt);
+}
+
 void ManagedObject::checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const {
     if (other.entity_ != rel.destinationEntity)
         throw ObjectStoreError::invalidOperation(entity_->name() + "." + rel.name + " cannot hold a " +

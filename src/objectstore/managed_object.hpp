@@ -7,6 +7,7 @@
 // Setting one side of an inverse pair updates the other side at once. Relationship sets iterate
 // in the order their objects joined the context (loaded objects in store order, inserted ones
 // after them), so every walk over them is deterministic.
+#include "objectstore/archive/archive.hpp"
 #include "objectstore/model.hpp"
 #include "objectstore/values.hpp"
 
@@ -89,6 +90,18 @@ public:
     /// Binary data and transformable attributes (their stored bytes).
     std::optional<Bytes> dataValue(std::string_view key) const;
 
+    // Archived colours and fonts, in transformable attributes that keep keyed archives
+    // (holdsKeyedArchives; any other attribute throws ObjectStoreError::invalidValue). The stored
+    // value stays the archive's bytes; these read and write it through the archive codec. A read
+    // gives nothing for no value (or an archive of nil), and the archive's error for bytes that are
+    // not a colour (or font) archive: an error of that one value.
+    ArchiveResult<std::optional<ArchivedColor>> colorValue(std::string_view key) const;
+    ArchiveResult<std::optional<ArchivedFont>> fontValue(std::string_view key) const;
+    /// Stores the value archived, or no value. A value without archived form (a pattern colour, a
+    /// non-finite component) throws ObjectStoreError::invalidValue.
+    void setColorValue(std::string_view key, const std::optional<ArchivedColor>& color);
+    void setFontValue(std::string_view key, const std::optional<ArchivedFont>& font);
+
     // Relationships. The related object must be of the destination entity and of the same context
     // (ObjectStoreError::invalidOperation otherwise).
     ManagedObject* toOne(std::string_view key) const;
@@ -112,6 +125,9 @@ private:
     const AttributeDescription& attributeFor(std::string_view key) const;
     const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
     const AttributeValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
+    const AttributeDescription& archivedAttributeFor(std::string_view key, const char* what) const;
+    /// Stores an archive's bytes, or no value for nothing.
+    void setArchivedValue(std::string_view key, const char* what, std::optional<ArchiveResult<Bytes>> archived);
     void checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const;
     ManagedObject*& toOneSlot(const RelationshipDescription& rel) { return toOne_[rel.slot]; }
     ObjectSet& toManySlot(const RelationshipDescription& rel) { return toMany_[rel.slot]; }

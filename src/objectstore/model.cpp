@@ -48,6 +48,12 @@ bool isIntegerType(AttributeType type) {
            type == AttributeType::integer64AttributeType;
 }
 
+bool holdsKeyedArchives(const AttributeDescription& a) {
+    return a.attributeType == AttributeType::transformableAttributeType &&
+           (a.valueTransformerName.empty() || a.valueTransformerName == "NSSecureUnarchiveFromData" ||
+            a.valueTransformerName == "NSKeyedUnarchiveFromData");
+}
+
 std::optional<std::string> conformValue(const AttributeDescription& a, AttributeValue& v) {
     if (!hasValue(v)) return std::nullopt;
     switch (a.attributeType) {

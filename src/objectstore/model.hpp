@@ -38,6 +38,10 @@ std::string_view readableName(AttributeType type);
 bool isIntegerType(AttributeType type);
 
 struct AttributeDescription;
+/// Whether the attribute keeps keyed archives: a transformable attribute that names no value
+/// transformer or one of the framework's archiving ones ("NSSecureUnarchiveFromData",
+/// "NSKeyedUnarchiveFromData"). Other transformer names stand for formats of their own.
+bool holdsKeyedArchives(const AttributeDescription& attribute);
 /// Brings a value into the attribute's canonical form (integers become doubles for floating-point
 /// attributes, float attributes keep float precision) and checks that it fits: its kind, the
 /// integer width, the float range, well-formed UTF-8 text. Returns what is wrong, or nothing.

@@ -48,6 +48,10 @@ ObjectStoreError ObjectStoreError::notAStore(std::filesystem::path url, std::str
     return {Case::notAStore, std::move(url), "Not an object store: " + detail};
 }
 
+ObjectStoreError ObjectStoreError::unsupportedStoreLayout(std::filesystem::path url, std::string detail) {
+    return {Case::unsupportedStoreLayout, std::move(url), "Unsupported store layout: " + detail};
+}
+
 ObjectStoreError ObjectStoreError::damagedStore(std::filesystem::path url, std::string detail) {
     return {Case::damagedStore, std::move(url), "Damaged store: " + detail};
 }

@@ -22,6 +22,7 @@ public:
         missingStoreLocation,
         storeNotFound,
         notAStore,
+        unsupportedStoreLayout,
         damagedStore,
         storeReadFailed,
         storeWriteFailed,
@@ -45,6 +46,8 @@ public:
     static ObjectStoreError storeNotFound(std::filesystem::path url);
     /// A file that is not a store of the expected kind at all.
     static ObjectStoreError notAStore(std::filesystem::path url, std::string detail);
+    /// A store of the expected kind in a layout or layout version this layer does not read.
+    static ObjectStoreError unsupportedStoreLayout(std::filesystem::path url, std::string detail);
     /// A store of the expected kind whose content cannot be trusted.
     static ObjectStoreError damagedStore(std::filesystem::path url, std::string detail);
     static ObjectStoreError storeReadFailed(std::filesystem::path url, std::string detail);

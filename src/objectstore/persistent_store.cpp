@@ -1,8 +1,11 @@
 #include "objectstore/persistent_store.hpp"
 
+#include "objectstore/binary_store.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/sqlite_store.hpp"
 #include "objectstore/uuid.hpp"
+
+#include <system_error>
 
 namespace objectstore {
 
@@ -25,10 +28,22 @@ PropertyList PersistentStore::metadataForWriting(const ManagedObjectModel& model
     return metadata;
 }
 
+bool PersistentStore::hasFileToRead() const {
+    std::error_code ec;
+    const auto status = std::filesystem::status(url(), ec);
+    if (!std::filesystem::exists(status)) {
+        if (isReadOnly()) throw ObjectStoreError::storeNotFound(url());
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) throw ObjectStoreError::notAStore(url(), "it is not a regular file");
+    return true;
+}
+
 std::unique_ptr<PersistentStore> makePersistentStore(const PersistentStoreDescription& description) {
     if (description.type == InMemoryStoreType) return std::make_unique<InMemoryStore>(description);
     if (description.url.empty()) throw ObjectStoreError::missingStoreLocation();
     if (description.type == SQLiteStoreType) return std::make_unique<SQLiteStore>(description);
+    if (description.type == BinaryStoreType) return std::make_unique<BinaryStore>(description);
     throw ObjectStoreError::unsupportedStoreType(description.type);
 }
 

@@ -76,6 +76,12 @@ public:
     /// Per entity of the model, the highest primary key handed out.
     std::vector<std::int64_t>& primaryKeyMaxima() { return primaryKeyMaxima_; }
 
+protected:
+    /// For stores kept in a file, before reading: true when there is a regular file to read, false
+    /// when there is none yet (the store is made by the first save). Throws ObjectStoreError:
+    /// storeNotFound when a read-only store has no file, notAStore when the location is no file.
+    bool hasFileToRead() const;
+
 private:
     PersistentStoreDescription description_;
     PropertyList metadata_;

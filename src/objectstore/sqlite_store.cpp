@@ -604,13 +604,7 @@ private:
 } // namespace
 
 StoreContents SQLiteStore::readAll(const ManagedObjectModel& model) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(url(), ec);
-    if (!std::filesystem::exists(status)) {
-        if (isReadOnly()) throw ObjectStoreError::storeNotFound(url());
-        return emptyStoreContents(model, type());
-    }
-    if (!std::filesystem::is_regular_file(status)) throw ObjectStoreError::notAStore(url(), "it is not a regular file");
+    if (!hasFileToRead()) return emptyStoreContents(model, type());
     try {
         ReadConnection connection(url());
         return Reader(connection.db(), model, url()).read();

@@ -16,7 +16,7 @@ TEST(PersistentContainer, EachDescriptionIsReportedOnceAndFailuresAddNoStore) {
     EXPECT_EQ(container.name(), "c");
     ASSERT_EQ(container.persistentStoreDescriptions().size(), 1u);
     container.setPersistentStoreDescriptions({
-        {.url = dir.path() / "a.sqlite", .type = "Binary"},
+        {.url = dir.path() / "a.xml", .type = "XML"},
         {.url = {}},
         {.url = dir.path() / "missing.sqlite", .isReadOnly = true},
         {.url = dir.path(), .type = std::string(SQLiteStoreType)},

@@ -208,3 +208,28 @@ TEST(ManagedObjectClasses, BoundClassesAreMadeAndTheirHooksRun) {
     EXPECT_EQ(Hooked::fetches, 1);
     registerManagedObjectClass("Tag", {});
 }
+
+TEST_F(ContextTest, ArchivedColoursAndFontsGoThroughTheArchiveCodec) {
+    ManagedObject& o = item();
+    EXPECT_EQ(o.colorValue("archived").value(), std::nullopt);
+    o.setColorValue("archived", ArchivedColor::calibratedRGB(1, 0.5, 0));
+    EXPECT_EQ(o.colorValue("archived").value(), ArchivedColor::calibratedRGB(1, 0.5, 0));
+    EXPECT_TRUE(decodeArchivedColor(*o.dataValue("archived")).ok()); // stored as the archive's bytes
+    EXPECT_EQ(o.fontValue("archived").error().case_(), ArchiveError::Case::classRefused);
+
+    // A value without archived form changes nothing.
+    EXPECT_THROW(o.setColorValue("archived", ArchivedColor::pattern()), ObjectStoreError);
+    EXPECT_EQ(o.colorValue("archived").value(), ArchivedColor::calibratedRGB(1, 0.5, 0));
+
+    o.setFontValue("archived", ArchivedFont{.name = "Helvetica", .size = 11});
+    EXPECT_EQ(o.fontValue("archived").value(), (ArchivedFont{.name = "Helvetica", .size = 11}));
+    o.setFontValue("archived", std::nullopt);
+    EXPECT_FALSE(hasValue(o.value("archived")));
+
+    o.setValue("archived", Bytes{'n', 'o'});
+    EXPECT_EQ(o.colorValue("archived").error().case_(), ArchiveError::Case::malformed);
+    for (const char* key : {"blob", "text"}) {
+        EXPECT_THROW(o.colorValue(key), ObjectStoreError) << key;
+        EXPECT_THROW(o.setFontValue(key, std::nullopt), ObjectStoreError) << key;
+    }
+}

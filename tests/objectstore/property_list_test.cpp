@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace objectstore;
@@ -112,4 +113,31 @@ TEST(PropertyList, XmlReadsScalarsIncludingNegativeIntegers) {
     EXPECT_EQ(*p.find("s")->as<std::string>(), "x");
     EXPECT_FALSE(*p.find("b")->as<bool>());
     EXPECT_THROW(PropertyList::fromXml("<plist><dict>"), PropertyListError);
+}
+
+// Text libplist 2.2 aborts on (a NUL character inside) or would write back unreadably.
+TEST(PropertyList, MalformedTextIsRefused) {
+    const Bytes valid = PropertyList(PropertyList::Dictionary{{"key", "text"}, {"wide", "é😀"}}).toBinary();
+    auto patched = [&](std::string_view found, std::size_t at, std::vector<std::uint8_t> bytes) {
+        Bytes b = valid;
+        auto it = std::search(b.begin(), b.end(), found.begin(), found.end(),
+                              [](std::uint8_t x, char y) { return x == static_cast<std::uint8_t>(y); });
+        EXPECT_NE(it, b.end()) << "no " << found;
+        if (it != b.end()) std::copy(bytes.begin(), bytes.end(), it + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    const std::string_view wide("\0\xE9\xD8\x3D\xDE\x00", 6); // "é😀" in UTF-16
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"NUL in a dictionary key", patched("key", 1, {0})},
+        {"NUL in a value", patched("text", 1, {0})},
+        {"a byte beyond ASCII in ASCII text", patched("text", 1, {0xC3})},
+        {"NUL in UTF-16 text", patched(wide, 0, {0, 0})},
+        {"an unpaired high surrogate", patched(wide, 4, {0, '!'})},
+        {"an unpaired low surrogate", patched(wide, 2, {0, '!'})},
+    };
+    EXPECT_EQ(*PropertyList::fromBinary(valid).find("wide"), PropertyList("é😀"));
+    for (const auto& c : cases) EXPECT_THROW(PropertyList::fromBinary(c.bytes), PropertyListError) << c.name;
 }

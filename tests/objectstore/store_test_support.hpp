@@ -1,9 +1,10 @@
 #pragma once
-// Helpers of the store tests: loading a store into a fresh container, running SQL on a file,
-// reading files byte for byte.
+// Helpers of the store tests: a small legacy document, loading a store into a fresh container,
+// running SQL on a file, reading files byte for byte.
 #include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/persistent_container.hpp"
 #include "objectstore/sqlite_database.hpp"
+#include "support/legacy_document_writer.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,30 @@ namespace objectstore::fixtures {
 /// The legacy document model, from the bundle beside the test program.
 inline const std::shared_ptr<const ManagedObjectModel>& documentModel() {
     return ZembrelDataModel::ZPersistentContainer::managedObjectModel();
+}
+
+// A small legacy document: a notation with two node types (one suggesting the other and itself), three nodes
+// in nested clusters, two edges, attribute rows.
+inline void writeSmallDocument(const std::filesystem::path& url, std::string_view storeType = SQLiteStoreType) {
+    zgtest::LegacyDocumentWriter doc;
+    doc.database().setValue("docName", std::string("Plan"));
+    auto& ibis = doc.domain("IBIS");
+    auto& question = doc.nodeType(ibis, "Question");
+    auto& idea = doc.nodeType(ibis, "Idea");
+    question.addToMany("suggestedOutgoing", idea);
+    idea.addToMany("suggestedOutgoing", idea);
+    auto& outer = doc.cluster("Outer");
+    auto& inner = doc.cluster("Inner", &outer);
+    auto& why = doc.node(question, "Why?", &inner);
+    auto& how = doc.node(idea, "How?", &outer);
+    auto& what = doc.node(idea, "What?");
+    what.setValue("completeness", 1.0);
+    what.setValue("created", Date{700000000.25});
+    doc.edge(why, how, "answers");
+    doc.edge(how, what).setValue("probability", 0.5);
+    doc.attribute(why, "node.delayed", "bool", "true");
+    doc.attribute(question, "image.content", "string", "abc");
+    doc.write(url, storeType);
 }
 
 /// A store loaded into a fresh container (a store file that does not exist yet loads empty).

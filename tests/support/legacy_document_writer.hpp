@@ -2,14 +2,15 @@
 // LegacyDocumentWriter: writes legacy documents from a few lines of test code. It builds the
 // document with the legacy document model (from the bundle beside the test program), numbers
 // objects the way the legacy application does (uids from the document's counters, drawing order
-// = uid, identifiers from the notation's name), and writes it as a new store file:
+// = uid, identifiers from the notation's name), and writes it as a new store file of either kind,
+// SQLite (the default) or binary:
 //
 //     zgtest::LegacyDocumentWriter doc;
 //     auto& ibis = doc.domain("IBIS");
 //     auto& question = doc.nodeType(ibis, "Question");
 //     auto& why = doc.node(question, "Why?");
 //     doc.edge(why, doc.node(question, "How?"));
-//     doc.write(dir / "plan.zembrel");
+//     doc.write(dir / "plan.zembrel"); // or doc.write(url, objectstore::BinaryStoreType)
 //
 // Any property can be set on the returned objects before writing (setValue, setToOne...).
 #include "legacy/model/z_persistent_container.hpp"
@@ -45,7 +46,8 @@ public:
     objectstore::ManagedObject& attribute(objectstore::ManagedObject& owner, const std::string& name,
                                           const std::string& type, const std::string& value);
 
-    /// Writes the document as a new store (the file must not exist). Throws on failure. Call once.
+    /// Writes the document as a new store of the given kind (SQLiteStoreType or BinaryStoreType;
+    /// the file must not exist). Throws on failure. Call once.
     void write(const std::filesystem::path& url, std::string_view storeType = objectstore::SQLiteStoreType);
 
 private:

@@ -648,18 +648,53 @@ ArchiveResult<ArchivedColor> decodeArchivedColor(std::span<const std::uint8_t> b
     });
 }
 
+namespace {
+
+ArchivedFont decodeFont(const Unarchiver& archive, std::uint64_t uid) {
+    plist_t object = archive.objectOfClass(uid, fontClass);
+    ArchivedFont font;
+    font.name = archive.text(object, "NSName");
+    font.size = Unarchiver::real(object, "NSSize");
+    font.flags = Unarchiver::integer(object, "NSfFlags");
+    return font;
+}
+
+} // namespace
+
 ArchiveResult<ArchivedFont> decodeArchivedFont(std::span<const std::uint8_t> bytes) {
     return catching<ArchivedFont>([&] {
         Unarchiver archive(bytes);
         if (archive.root() == 0)
             throw ArchiveError::noObject();
-        plist_t object = archive.objectOfClass(archive.root(), fontClass);
-        ArchivedFont font;
-        font.name = archive.text(object, "NSName");
-        font.size = Unarchiver::real(object, "NSSize");
-        font.flags = Unarchiver::integer(object, "NSfFlags");
-        return font;
+        return decodeFont(archive, archive.root());
     });
+}
+
+std::optional<ArchiveError> checkArchivedObject(std::span<const std::uint8_t> bytes,
+                                                const std::vector<std::string>& allowedClasses) {
+    auto allowed = [&](std::string_view name) {
+        return std::find(allowedClasses.begin(), allowedClasses.end(), name) != allowedClasses.end();
+    };
+    try {
+        Unarchiver archive(bytes);
+        if (archive.root() == 0)
+            return std::nullopt;
+        const std::string name = archive.className(archive.root());
+        if (name == colorClass && allowed(colorClass))
+            ColorDecoder(archive).decode(archive.root());
+        else if (name == fontClass && allowed(fontClass))
+            decodeFont(archive, archive.root());
+        else {
+            std::string expected;
+            for (std::string_view known : {colorClass, fontClass})
+                if (allowed(known))
+                    expected += (expected.empty() ? "" : " or ") + std::string(known);
+            throw ArchiveError::classRefused(name, expected.empty() ? "no archived object" : expected);
+        }
+        return std::nullopt;
+    } catch (const ArchiveError& e) {
+        return e;
+    }
 }
 
 ArchiveResult<std::vector<std::uint8_t>> encodeArchivedColor(const ArchivedColor& color) {

@@ -136,6 +136,12 @@ ArchiveResult<ArchivedColor> decodeArchivedColor(std::span<const std::uint8_t> b
 /// Reads a keyed archive whose root object is a font.
 ArchiveResult<ArchivedFont> decodeArchivedFont(std::span<const std::uint8_t> bytes);
 
+/// What secure decoding restricted to the named classes makes of a keyed archive: nothing when its
+/// root object is nil or of one of the classes, well formed; the error otherwise. Of the classes,
+/// only those this layer decodes (NSColor, NSFont) can be accepted.
+std::optional<ArchiveError> checkArchivedObject(std::span<const std::uint8_t> bytes,
+                                                const std::vector<std::string>& allowedClasses);
+
 /// Writes a colour as a keyed archive (binary property list) in the platform's layout. Fails for a
 /// pattern colour, a non-finite component, and names that are not UTF-8 text without NUL.
 ArchiveResult<std::vector<std::uint8_t>> encodeArchivedColor(const ArchivedColor& color);

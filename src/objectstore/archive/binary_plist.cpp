@@ -50,6 +50,10 @@ public:
         std::uint64_t count = 0;
     };
 
+    // Also checks text objects (dictionary keys among them): libplist 2.2 aborts on an assertion
+    // when it hands out text with a NUL character inside, and turns ASCII text with other bytes, or
+    // UTF-16 text with unpaired surrogates, into strings it then writes back unreadably; all of them
+    // are refused here.
     Refs refsOf(std::uint64_t object) const {
         const std::uint64_t offset =
             readBigEndian(bytes_.data() + tableOffset_ + object * offsetSize_, offsetSize_);
@@ -58,24 +62,50 @@ public:
         const std::uint8_t marker = bytes_[offset];
         const unsigned kind = marker >> 4;
         const bool dictionary = kind == 0xD;
-        if (kind != 0xA && kind != 0xC && !dictionary)
+        const bool text = kind == 0x5 || kind == 0x6;
+        if (kind != 0xA && kind != 0xC && !dictionary && !text)
             return {};
         std::uint64_t pos = offset + 1;
         std::uint64_t n = marker & 0x0F;
         if (n == 0x0F) {
             if (pos >= tableOffset_ || (bytes_[pos] >> 4) != 0x1 || (bytes_[pos] & 0x0F) > 3)
-                throw bad("binary property list container has an invalid length");
+                throw bad("binary property list object has an invalid length");
             const unsigned width = 1u << (bytes_[pos] & 0x0F);
             ++pos;
             if (width > tableOffset_ - pos)
-                throw bad("binary property list container has an invalid length");
+                throw bad("binary property list object has an invalid length");
             n = readBigEndian(bytes_.data() + pos, width);
             pos += width;
+        }
+        if (text) {
+            checkText(pos, n, kind == 0x6);
+            return {};
         }
         const std::uint64_t room = (tableOffset_ - pos) / refSize_;
         if (n > room || (dictionary && n > room / 2))
             throw bad("binary property list container runs past the object area");
         return {pos, dictionary ? 2 * n : n};
+    }
+
+    void checkText(std::uint64_t pos, std::uint64_t n, bool utf16) const {
+        const unsigned width = utf16 ? 2 : 1;
+        if (n > (tableOffset_ - pos) / width)
+            throw bad("binary property list text runs past the object area");
+        bool highSurrogate = false;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const std::uint64_t unit = readBigEndian(bytes_.data() + pos + i * width, width);
+            if (unit == 0)
+                throw bad("binary property list text holds a NUL character");
+            if (!utf16 && unit > 0x7F)
+                throw bad("binary property list ASCII text holds other bytes");
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (low != highSurrogate)
+                throw bad("binary property list text holds an unpaired surrogate");
+            highSurrogate = high;
+        }
+        if (highSurrogate)
+            throw bad("binary property list text holds an unpaired surrogate");
     }
 
     std::uint64_t ref(const Refs& refs, std::uint64_t i) const {
