@@ -74,41 +74,23 @@ void XQManagedObject::setDate(std::string_view key, std::optional<objectstore::D
         setValue(key, std::monostate{});
 }
 
-namespace {
-
-// The decoded value of stored archive bytes; none for no bytes or bytes that do not decode.
-template <class T>
-std::optional<T> unarchived(const std::optional<objectstore::Bytes>& bytes,
-                            objectstore::ArchiveResult<T> (*decode)(std::span<const std::uint8_t>)) {
-    if (!bytes) return std::nullopt;
-    auto decoded = decode(*bytes);
-    if (!decoded) return std::nullopt;
-    return std::move(decoded).value();
-}
-
-template <class T>
-objectstore::AttributeValue archived(const std::optional<T>& value,
-                                     objectstore::ArchiveResult<objectstore::Bytes> (*encode)(const T&)) {
-    if (!value) return std::monostate{};
-    return encode(*value).value();
-}
-
-} // namespace
-
+// A damaged archive reads as no value, as the platform's unarchiving transformer gives it.
 std::optional<objectstore::ArchivedColor> XQManagedObject::archivedColor(std::string_view key) const {
-    return unarchived(dataValue(key), objectstore::decodeArchivedColor);
+    auto color = colorValue(key);
+    return color.ok() ? std::move(color).value() : std::nullopt;
 }
 
 void XQManagedObject::setArchivedColor(std::string_view key, const std::optional<objectstore::ArchivedColor>& color) {
-    setValue(key, archived(color, objectstore::encodeArchivedColor));
+    setColorValue(key, color);
 }
 
 std::optional<objectstore::ArchivedFont> XQManagedObject::archivedFont(std::string_view key) const {
-    return unarchived(dataValue(key), objectstore::decodeArchivedFont);
+    auto font = fontValue(key);
+    return font.ok() ? std::move(font).value() : std::nullopt;
 }
 
 void XQManagedObject::setArchivedFont(std::string_view key, const std::optional<objectstore::ArchivedFont>& font) {
-    setValue(key, archived(font, objectstore::encodeArchivedFont));
+    setFontValue(key, font);
 }
 
 void XQManagedObject::liftIntoRange(std::string_view key, std::int64_t base) {
