@@ -4,6 +4,7 @@
 #include "objectstore/store_test_support.hpp"
 #include "objectstore/temporary_directory.hpp"
 #include "objectstore/test_model.hpp"
+#include "support/files.hpp"
 #include "support/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,14 @@
 #include <set>
 
 using namespace objectstore;
-using objectstore::fixtures::bytesOf;
 using objectstore::fixtures::documentModel;
 using objectstore::fixtures::load;
 using objectstore::fixtures::sql;
-using objectstore::fixtures::writeBytes;
+using zgtest::directorySnapshot;
+using zgtest::fileBytes;
+using zgtest::writeFileBytes;
 
 namespace {
-
-std::map<std::string, std::string> directorySnapshot(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        files[entry.path().filename().string()] = bytesOf(entry.path());
-    return files;
-}
 
 void bindBlob(const std::filesystem::path& url, const std::string& statement, const Bytes& blob) {
     sqlite::Database db(url.string(), SQLITE_OPEN_READWRITE);
@@ -198,7 +193,7 @@ TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
     TemporaryDirectory dir;
     const auto valid = dir.path() / "valid.zembrel";
     writeDocument(valid);
-    const std::string validBytes = bytesOf(valid);
+    const std::string validBytes = fileBytes(valid);
     ASSERT_FALSE(load(valid, documentModel()).error);
 
     using Mutation = std::function<void(const std::filesystem::path&)>;
@@ -206,7 +201,7 @@ TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
         return [statements](const std::filesystem::path& url) { sql(url, statements); };
     };
     auto byBytes = [](std::function<std::string(std::string)> change) -> Mutation {
-        return [change](const std::filesystem::path& url) { writeBytes(url, change(bytesOf(url))); };
+        return [change](const std::filesystem::path& url) { writeFileBytes(url, change(fileBytes(url))); };
     };
     auto metadataBlob = [](Bytes blob) -> Mutation {
         return [blob](const std::filesystem::path& url) { bindBlob(url, "UPDATE Z_METADATA SET Z_PLIST = ?1", blob); };
@@ -256,7 +251,7 @@ TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
     };
     for (const auto& c : cases) {
         const auto url = dir.path() / (std::string(c.name) + ".zembrel");
-        writeBytes(url, validBytes);
+        writeFileBytes(url, validBytes);
         c.mutate(url);
         const auto loaded = load(url, documentModel());
         ASSERT_TRUE(loaded.error) << c.name;

@@ -1,14 +1,12 @@
 #pragma once
 // Helpers of the store tests: a small legacy document, loading a store into a fresh container,
-// running SQL on a file, reading files byte for byte.
+// running SQL on a file.
 #include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/persistent_container.hpp"
 #include "objectstore/sqlite_database.hpp"
 #include "support/legacy_document_writer.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -80,15 +78,6 @@ inline std::string query(const std::filesystem::path& url, const std::string& st
     auto st = db.prepare(statement);
     if (!st.step()) return "";
     return std::string(st.columnText(0));
-}
-
-inline std::string bytesOf(const std::filesystem::path& url) {
-    std::ifstream in(url, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::filesystem::path& url, const std::string& bytes) {
-    std::ofstream(url, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace objectstore::fixtures

@@ -1,6 +1,7 @@
 #include "legacy/import/legacy_notation_map.hpp"
 
 #include "legacy/import/identifier_minter.hpp"
+#include "legacy/model/domain.hpp"
 #include "text/text_ops.hpp"
 
 #include <initializer_list>
@@ -199,6 +200,10 @@ std::optional<std::string> LegacyNotationMap::zglNotation(std::string_view id, s
     return std::nullopt;
 }
 
+std::optional<std::string> LegacyNotationMap::zglNotation(const ZembrelDataModel::Domain& domain) {
+    return zglNotation(domain.id().string(), domain.label(), domain.shortName());
+}
+
 bool LegacyNotationMap::isBasics(std::string_view id, std::optional<std::string_view> label,
                                  std::optional<std::string_view> shortName) {
     if (text::equal(id, basicsID)) return true;
@@ -208,6 +213,10 @@ bool LegacyNotationMap::isBasics(std::string_view id, std::optional<std::string_
         if (normalised == "basics" || normalised == "bas") return true;
     }
     return false;
+}
+
+bool LegacyNotationMap::isBasics(const ZembrelDataModel::Domain& domain) {
+    return isBasics(domain.id().string(), domain.label(), domain.shortName());
 }
 
 std::string LegacyNotationMap::reconstructedName(std::string_view legacyID, std::optional<std::string_view> label) {

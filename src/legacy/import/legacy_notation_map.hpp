@@ -12,6 +12,10 @@
 #include <string_view>
 #include <variant>
 
+namespace ZembrelDataModel {
+class Domain;
+}
+
 namespace ZembrelLegacyImport {
 
 /// How a legacy node type is represented within a ZGL notation.
@@ -74,11 +78,14 @@ public:
     /// short name.
     static std::optional<std::string> zglNotation(std::string_view id, std::optional<std::string_view> label,
                                                   std::optional<std::string_view> shortName);
+    /// The same for a legacy domain, with its id, label and short name.
+    static std::optional<std::string> zglNotation(const ZembrelDataModel::Domain& domain);
 
     /// Whether a legacy domain is the legacy Basics notation. A built-in id is never Basics,
     /// whatever its label says.
     static bool isBasics(std::string_view id, std::optional<std::string_view> label,
                          std::optional<std::string_view> shortName);
+    static bool isBasics(const ZembrelDataModel::Domain& domain);
 
     /// The name of a ZGL notation rebuilt for a legacy domain that has no built-in counterpart.
     static std::string reconstructedName(std::string_view legacyID, std::optional<std::string_view> label);

@@ -1,5 +1,8 @@
 #include "legacy/import/legacy_notation_map.hpp"
 
+#include "legacy/model/domain.hpp"
+#include "support/legacy_document_writer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -223,6 +226,27 @@ TEST(LegacyNotationMap, IsBasics) {
     EXPECT_FALSE(LegacyNotationMap::isBasics("com.zembrel.domains.Basics", std::nullopt, std::nullopt));
     EXPECT_FALSE(LegacyNotationMap::isBasics("my.basics", "Basics 2", std::nullopt));
     EXPECT_FALSE(LegacyNotationMap::isBasics("", std::nullopt, std::nullopt));
+}
+
+TEST(LegacyNotationMap, ADomainIsAskedByItsIdLabelAndShortName) {
+    zgtest::LegacyDocumentWriter doc;
+    const auto domain = [&](const char* id, std::optional<std::string> label,
+                            std::optional<std::string> shortName) -> const ZembrelDataModel::Domain& {
+        auto& d = doc.domain("x");
+        d.setValue("domainID", std::string(id));
+        d.setValue("label", label ? objectstore::AttributeValue(*label) : objectstore::AttributeValue());
+        d.setValue("shortName", shortName ? objectstore::AttributeValue(*shortName) : objectstore::AttributeValue());
+        return dynamic_cast<const ZembrelDataModel::Domain&>(d);
+    };
+    const auto& ibisLabelledBasics = domain("com.zembrel.domains.ibis", "Basics", std::nullopt);
+    EXPECT_EQ(LegacyNotationMap::zglNotation(ibisLabelledBasics), "IBIS");
+    EXPECT_FALSE(LegacyNotationMap::isBasics(ibisLabelledBasics));
+    const auto& loops = domain("my.loops", std::nullopt, "C.L.D.");
+    EXPECT_EQ(LegacyNotationMap::zglNotation(loops), "CLD");
+    EXPECT_FALSE(LegacyNotationMap::isBasics(loops));
+    const auto& mine = domain("my.basics", "Mine", "bas");
+    EXPECT_EQ(LegacyNotationMap::zglNotation(mine), std::nullopt);
+    EXPECT_TRUE(LegacyNotationMap::isBasics(mine));
 }
 
 TEST(LegacyNotationMap, Names) {

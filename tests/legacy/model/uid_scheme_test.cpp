@@ -5,26 +5,17 @@
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
 #include "loaded_document.hpp"
+#include "support/files.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 using namespace ZembrelDataModel;
 using zgtest::LegacyDocumentWriter;
 using zgtest::LoadedDocument;
-
-namespace {
-
-std::string fileBytes(const std::filesystem::path& url) {
-    std::ifstream in(url, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
+using zgtest::fileBytes;
 
 TEST(UidScheme, ANewDocumentStartsItsCountersAtTheBases) {
     ZPersistentContainer container("new");

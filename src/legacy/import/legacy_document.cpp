@@ -1,0 +1,202 @@
+#include "legacy/import/legacy_document.hpp"
+
+#include "legacy/model/database.hpp"
+#include "objectstore/object_store_error.hpp"
+#include "objectstore/uuid.hpp"
+#include "text/text.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace ZembrelLegacyImport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileName(const fs::path& url) { return url.filename().string(); }
+
+std::string fileNameWithoutExtension(const fs::path& url) { return url.stem().string(); }
+
+std::string describe(const std::exception_ptr& error) {
+    if (!error) return "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const objectstore::ObjectStoreError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The files SQLite keeps beside a store: changes not yet checkpointed into it ("-wal"), the WAL
+// index ("-shm") and the rollback journal ("-journal").
+constexpr const char* writeAheadLog = "-wal";
+constexpr std::array<const char*, 3> companions = {"-wal", "-shm", "-journal"};
+
+fs::path withSuffix(fs::path url, const char* suffix) {
+    url += suffix;
+    return url;
+}
+
+fs::path scratchLocation(const fs::path& url) {
+    std::error_code ec;
+    fs::path directory = fs::temp_directory_path(ec);
+    if (ec) throw std::system_error(ec, "no temporary directory");
+    std::string extension = url.extension().string(); // with its dot, or empty
+    extension = extension.size() > 1 ? extension.substr(1) : "zembrel";
+    return directory / ("ZembrelLegacyImport-" + objectstore::makeUUIDString() + "." + extension);
+}
+
+// Copies `from` to the new file `to`, readable and writable by us alone; nothing is left at `to`
+// when the copy fails.
+void copyPrivately(const fs::path& from, const fs::path& to, const std::string& what) {
+    std::error_code ec;
+    if (!fs::copy_file(from, to, ec)) {
+        std::error_code ignored;
+        if (ec != std::errc::file_exists) fs::remove(to, ignored);
+        throw std::system_error(ec, "cannot copy " + what);
+    }
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+}
+
+} // namespace
+
+// MARK: - LegacyDocumentError
+
+LegacyDocumentError::LegacyDocumentError(Case c, fs::path url, std::exception_ptr underlying, std::string description)
+    : case_value_(c), url_(std::move(url)), underlying_(std::move(underlying)), description_(std::move(description)) {}
+
+LegacyDocumentError LegacyDocumentError::fileNotFound(fs::path url) {
+    std::string text = "No file at " + url.string();
+    return {Case::fileNotFound, std::move(url), nullptr, std::move(text)};
+}
+
+LegacyDocumentError LegacyDocumentError::notAZembrelDocument(fs::path url) {
+    std::string text = fileName(url) + " is not a Zembrel Core Data document";
+    return {Case::notAZembrelDocument, std::move(url), nullptr, std::move(text)};
+}
+
+LegacyDocumentError LegacyDocumentError::storeLoadFailed(fs::path url, std::exception_ptr underlying) {
+    std::string text = "Could not open " + fileName(url) + ": " + describe(underlying);
+    return {Case::storeLoadFailed, std::move(url), std::move(underlying), std::move(text)};
+}
+
+LegacyDocumentError LegacyDocumentError::noDatabase(fs::path url) {
+    std::string text = fileName(url) + " opened but holds no Database record";
+    return {Case::noDatabase, std::move(url), nullptr, std::move(text)};
+}
+
+LegacyDocumentError LegacyDocumentError::migrationFailed(fs::path url, std::exception_ptr underlying) {
+    std::string text = "Could not migrate " + fileName(url) + " to the current model: " + describe(underlying);
+    return {Case::migrationFailed, std::move(url), std::move(underlying), std::move(text)};
+}
+
+// MARK: - LegacyDocument
+
+std::optional<std::string> LegacyDocument::storeType(const fs::path& url) {
+    // Non-blocking, so that a named pipe without a writer reads as empty instead of hanging.
+    const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::array<char, 16> bytes{};
+    std::size_t count = 0;
+    int readError = 0;
+    while (count < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + count, bytes.size() - count);
+        if (n > 0) {
+            count += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            readError = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    if (readError != 0)
+        throw std::system_error(readError, std::generic_category(), "cannot read " + fileName(url));
+
+    const auto startsWith = [&](std::string_view magic) {
+        return count >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+    };
+    if (startsWith("CoreData")) return std::string(objectstore::BinaryStoreType);
+    if (startsWith("SQLite format 3")) return std::string(objectstore::SQLiteStoreType);
+    return std::nullopt;
+}
+
+LegacyDocument::LegacyDocument(fs::path url) : url_(std::move(url)) {
+    std::error_code ec;
+    if (!fs::exists(url_, ec)) throw LegacyDocumentError::fileNotFound(url_);
+
+    const std::optional<std::string> type = storeType(url_);
+    if (!type) throw LegacyDocumentError::notAZembrelDocument(url_);
+
+    fs::path scratch;
+    try {
+        scratch = scratchLocation(url_);
+        copyPrivately(url_, scratch, "the document");
+    } catch (const std::exception&) {
+        throw LegacyDocumentError::storeLoadFailed(url_, std::current_exception());
+    }
+    scratchStore_ = scratch;
+
+    try {
+        // Without its pending write-ahead log the copy would be an older state of the document.
+        // SQLite looks for the log beside the file a link points to.
+        if (*type == objectstore::SQLiteStoreType) {
+            fs::path base = fs::canonical(url_, ec);
+            if (ec) base = url_;
+            const fs::path log = withSuffix(base, writeAheadLog);
+            if (fs::is_regular_file(log, ec))
+                copyPrivately(log, withSuffix(scratch, writeAheadLog), "its write-ahead log");
+        }
+
+        container_ = std::make_unique<ZembrelDataModel::ZPersistentContainer>(fileNameWithoutExtension(url_));
+        container_->load(scratch, *type);
+        std::exception_ptr loadError;
+        container_->loadPersistentStores([&](const auto&, const objectstore::ObjectStoreError* error) {
+            if (error) loadError = std::make_exception_ptr(*error);
+        });
+        if (loadError) throw LegacyDocumentError::storeLoadFailed(url_, loadError);
+
+        auto& context = container_->viewContext();
+        context.setRetainsRegisteredObjects(true);
+        const auto found = context.fetch({.entityName = std::string(ZembrelDataModel::Database::entityName),
+                                          .fetchLimit = 1});
+        if (found.empty()) throw LegacyDocumentError::noDatabase(url_);
+        database_ = ZembrelDataModel::entityCast<ZembrelDataModel::Database>(found.front());
+    } catch (const LegacyDocumentError&) {
+        removeScratchCopy();
+        throw;
+    } catch (...) {
+        // A damaged document may fail anywhere while its objects are read; it fails alone.
+        removeScratchCopy();
+        throw LegacyDocumentError::storeLoadFailed(url_, std::current_exception());
+    }
+}
+
+LegacyDocument::~LegacyDocument() { removeScratchCopy(); }
+
+void LegacyDocument::removeScratchCopy() noexcept {
+    if (!scratchStore_) return;
+    std::error_code ignored;
+    fs::remove(*scratchStore_, ignored);
+    for (const char* suffix : companions) fs::remove(withSuffix(*scratchStore_, suffix), ignored);
+    scratchStore_.reset();
+}
+
+std::string LegacyDocument::documentName() const {
+    const std::string stored = database_->docName();
+    std::string name(zgraph::text::trimmingWhitespace(stored));
+    return name.empty() ? fileNameWithoutExtension(url_) : name;
+}
+
+} // namespace ZembrelLegacyImport
