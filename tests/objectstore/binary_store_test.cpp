@@ -1,3 +1,4 @@
+#include "support/files.hpp"
 #include "objectstore/binary_store.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/store_test_support.hpp"
@@ -16,7 +17,7 @@ using Case = ObjectStoreError::Case;
 namespace {
 
 Bytes fileBytes(const std::filesystem::path& url) {
-    const std::string s = fixtures::bytesOf(url);
+    const std::string s = zgtest::fileBytes(url);
     return Bytes(s.begin(), s.end());
 }
 

@@ -1,5 +1,6 @@
 // What every kind of store keeps: the same documents round-trip through the SQLite and the binary
 // store.
+#include "support/files.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/store_test_support.hpp"
 #include "objectstore/temporary_directory.hpp"
@@ -76,10 +77,10 @@ TEST_P(StoreKinds, RoundTripKeepsEveryAttributeTypeAndRelationshipShape) {
         ctx.save();
     }
 
-    const std::string written = fixtures::bytesOf(url);
+    const std::string written = zgtest::fileBytes(url);
     auto loaded = load(url, fixtures::kitchenSinkModel(), GetParam());
     ASSERT_FALSE(loaded.error) << loaded.error->description();
-    EXPECT_EQ(fixtures::bytesOf(url), written); // reading never writes
+    EXPECT_EQ(zgtest::fileBytes(url), written); // reading never writes
     const auto items = loaded.all("Item");
     ASSERT_EQ(items.size(), 2u);
     ManagedObject& a = *byInt(items, "large", 7777700000);
