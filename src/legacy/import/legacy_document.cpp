@@ -39,8 +39,10 @@ std::string describe(const std::exception_ptr& error) {
 
 // The files SQLite keeps beside a store: changes not yet checkpointed into it ("-wal"), the WAL
 // index ("-shm") and the rollback journal ("-journal").
-constexpr const char* writeAheadLog = "-wal";
 constexpr std::array<const char*, 3> companions = {"-wal", "-shm", "-journal"};
+// The companions that hold part of the document's state: without its pending log the copy would be
+// an older state of the document, without the journal of a transaction cut short a half-written one.
+constexpr std::array<const char*, 2> stateCompanions = {"-wal", "-journal"};
 
 fs::path withSuffix(fs::path url, const char* suffix) {
     url += suffix;
@@ -149,14 +151,15 @@ LegacyDocument::LegacyDocument(fs::path url) : url_(std::move(url)) {
     scratchStore_ = scratch;
 
     try {
-        // Without its pending write-ahead log the copy would be an older state of the document.
-        // SQLite looks for the log beside the file a link points to.
+        // SQLite looks for the companions beside the file a link points to.
         if (*type == objectstore::SQLiteStoreType) {
             fs::path base = fs::canonical(url_, ec);
             if (ec) base = url_;
-            const fs::path log = withSuffix(base, writeAheadLog);
-            if (fs::is_regular_file(log, ec))
-                copyPrivately(log, withSuffix(scratch, writeAheadLog), "its write-ahead log");
+            for (const char* suffix : stateCompanions) {
+                const fs::path companion = withSuffix(base, suffix);
+                if (fs::is_regular_file(companion, ec))
+                    copyPrivately(companion, withSuffix(scratch, suffix), "its log or journal");
+            }
         }
 
         container_ = std::make_unique<ZembrelDataModel::ZPersistentContainer>(fileNameWithoutExtension(url_));

@@ -85,14 +85,6 @@ protected:
     std::optional<std::string> oldTmpdir_;
 };
 
-bool binaryStoreExists() {
-    try {
-        objectstore::makePersistentStore({.url = "/nonexistent", .type = std::string(objectstore::BinaryStoreType)});
-        return true;
-    } catch (const objectstore::ObjectStoreError& e) {
-        return e.case_() != objectstore::ObjectStoreError::Case::unsupportedStoreType;
-    }
-}
 
 } // namespace
 
@@ -159,8 +151,41 @@ TEST_F(LegacyDocumentTest, ReadsThePendingWriteAheadLogAndRemovesEveryCompanionO
     EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
 }
 
+TEST_F(LegacyDocumentTest, ATransactionCutShortIsRolledBackNotReadHalfWritten) {
+    const auto url = writeDocument("Plan.zembrel", [](LegacyDocumentWriter& doc) {
+        doc.database().setValue("docName", std::string("Committed title"));
+    });
+    objectstore::sqlite::Database(url.string(), SQLITE_OPEN_READWRITE).execute("PRAGMA journal_mode=DELETE");
+    // The files as a crash leaves them: a transaction has spilled pages into the store, the
+    // journal beside it holds the pages as they were.
+    const fs::path crashed = docs_ / "Crashed.zembrel";
+    const fs::path withoutJournal = dir_.path() / "Bare.zembrel";
+    {
+        objectstore::sqlite::Database db(url.string(), SQLITE_OPEN_READWRITE);
+        db.execute("PRAGMA cache_size=1; BEGIN; UPDATE ZDATABASE SET ZDOCNAME = 'Half-written title';"
+                   "CREATE TABLE SPILL(X); INSERT INTO SPILL VALUES (zeroblob(200000));");
+        fs::copy_file(url, crashed);
+        fs::copy_file(url.string() + "-journal", crashed.string() + "-journal");
+        fs::copy_file(url, withoutJournal);
+        db.execute("ROLLBACK");
+    }
+    // Without its journal the store is in the middle of the transaction: damaged or half-written.
+    auto bareTitle = [&]() -> std::string {
+        try {
+            objectstore::sqlite::Database bare(withoutJournal.string(), SQLITE_OPEN_READONLY);
+            auto statement = bare.prepare("SELECT ZDOCNAME FROM ZDATABASE");
+            return statement.step() ? std::string(statement.columnText(0)) : std::string();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    };
+    EXPECT_NE(bareTitle(), "Committed title");
+    const auto before = zgtest::directorySnapshot(docs_);
+    EXPECT_EQ(LegacyDocument(crashed).documentName(), "Committed title");
+    EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
+}
+
 TEST_F(LegacyDocumentTest, OpensABinaryDocument) {
-    if (!binaryStoreExists()) GTEST_SKIP() << "no binary store in this build";
     const auto url = docs_ / "Plan.ebrin";
     {
         LegacyDocumentWriter doc;
