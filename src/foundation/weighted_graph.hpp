@@ -9,6 +9,7 @@
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
 // equality.
 #include "foundation/base_edge.hpp"
+#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 
@@ -21,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -595,8 +595,8 @@ private:
     Index edgeCount_ = 0;
     std::vector<Key> keys_;
     Key nextKey_ = 0;
-    std::unordered_map<Vertex, VertexSlot> vertexIndex_;
-    std::unordered_map<EdgeIdentifier, EdgeSlot> edgeIndex_;
+    FlatHashMap<Vertex, VertexSlot> vertexIndex_;
+    FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
 };
 
 template <typename T>
