@@ -9,6 +9,7 @@
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
 // equality.
 #include "foundation/base_edge.hpp"
+#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 
@@ -21,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -431,8 +431,15 @@ private:
 
     /// The index of the vertex with that key, or -1 when it is gone.
     Index indexOfKey(Key key) const noexcept {
-        auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-        return it != keys_.end() && *it == key ? static_cast<Index>(it - keys_.begin()) : -1;
+        // Keys are unique and ascend from 0, so a vertex's index is at most its key, and equal to it
+        // until an earlier vertex is removed: the common case needs no search.
+        const auto bound = static_cast<std::size_t>(std::min<Key>(key, vertexCount()));
+        if (bound < keys_.size() && keys_[bound] == key)
+            return static_cast<Index>(bound);
+        auto it = std::lower_bound(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(bound), key);
+        return it != keys_.begin() + static_cast<std::ptrdiff_t>(bound) && *it == key
+                   ? static_cast<Index>(it - keys_.begin())
+                   : -1;
     }
     Location locationOf(const EdgeSlot& slot) const noexcept {
         return Location{indexOfKey(slot.source), slot.pos};
@@ -595,8 +602,8 @@ private:
     Index edgeCount_ = 0;
     std::vector<Key> keys_;
     Key nextKey_ = 0;
-    std::unordered_map<Vertex, VertexSlot> vertexIndex_;
-    std::unordered_map<EdgeIdentifier, EdgeSlot> edgeIndex_;
+    FlatHashMap<Vertex, VertexSlot> vertexIndex_;
+    FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
 };
 
 template <typename T>

@@ -9,6 +9,7 @@
 //
 // A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
 // edit checks before it changes anything, so a failed edit leaves the receiver as it was.
+#include "foundation/flat_hash.hpp"
 #include "foundation/group.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -75,7 +75,7 @@ public:
 
     /// Every registered group, the root group included, in registration order.
     const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
-    const std::unordered_set<Group>& groupSet() const noexcept { return groupSet_; }
+    const FlatHashSet<Group>& groupSet() const noexcept { return groupSet_; }
 
     bool has(const Group& group) const { return groupSet_.contains(group); }
 
@@ -140,7 +140,7 @@ private:
     void removeEntry(const Entry& entry);
 
     std::vector<Group> subGroups_;
-    std::unordered_set<Group> groupSet_;
+    FlatHashSet<Group> groupSet_;
     OneToManyLookup<Group, Entry> mapping_;
 };
 

@@ -2,21 +2,20 @@
 // A two-way map between owners and their members: each owner has a set of members, each member
 // names its one owner. Adding a member does not take it out of an earlier owner's set; callers
 // remove it first.
+#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 
 #include <cstddef>
 #include <functional>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace zgraph {
 
 template <typename One, typename Many> class OneToManyLookup {
 public:
-    using ManySet = std::unordered_set<Many>;
-    using OneToManyMap = std::unordered_map<One, ManySet>;
-    using ManyToOneMap = std::unordered_map<Many, One>;
+    using ManySet = FlatHashSet<Many>;
+    using OneToManyMap = FlatHashMap<One, ManySet>;
+    using ManyToOneMap = FlatHashMap<Many, One>;
 
     OneToManyLookup() = default;
     /// Takes both maps as given; nothing is checked.

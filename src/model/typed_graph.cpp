@@ -206,6 +206,10 @@ void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
 
 void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
     checkAdd(node, type);
+    addNodeUnchecked(std::move(node), std::move(type));
+}
+
+void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
     graph_ = std::move(graph_).addVertex(node);
     nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
 }

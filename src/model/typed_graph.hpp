@@ -154,11 +154,16 @@ public:
     friend bool operator==(const TypedGraph& a, const TypedGraph& b);
 
 private:
+    // The graph document makes the checks of `checkAdd` among its own before it changes anything,
+    // then adds nodes and edges through the unchecked forms rather than checking twice.
+    friend struct ZGraph;
+
     // Each checks, then changes in place; a failed check throws before anything changes. They
     // take their arguments by value, since an argument may refer into the graph being changed.
     void addNodeTypeInPlace(NodeTypeId nodeType);
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
+    void addNodeUnchecked(NodeId node, NodeTypeId type);
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);

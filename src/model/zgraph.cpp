@@ -112,7 +112,7 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // taken out first, so that putting the node into its group cannot fail.
     if (into)
         groupStructure_ = std::move(groupStructure_).removeFromGroup(id).addTo(into, id);
-    graph_ = std::move(graph_).add(id, NodeTypeId(type));
+    graph_.addNodeUnchecked(id, type); // checked first
     stampInPlace(id.id, order);
     return std::move(*this);
 }
@@ -144,7 +144,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
 
     const std::string id = e.id.id;
     ads_ = std::move(ads_).createItem(id); // the id check; nothing below can fail
-    graph_ = std::move(graph_).add(e, type.id);
+    graph_.addEdgeUnchecked(std::move(e), type.id); // checked first
     stampInPlace(id, order);
     return std::move(*this);
 }

@@ -1,0 +1,310 @@
+#pragma once
+// Hash maps and sets for the graph's indexes: the entries sit in one array in insertion order and
+// an open-addressing table of 64-bit slots finds them. A slot holds the entry's position and 32
+// bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an insert
+// allocates only when an array grows, and moving a container moves three arrays.
+//
+// Erasing moves the last entry into the hole, so the order of iteration is the insertion order
+// changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
+// pointers and references into the container.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+namespace detail {
+
+template <typename Entry, typename Key, typename KeyOf, typename Hash, typename Eq> class FlatHashTable {
+public:
+    using iterator = typename std::vector<Entry>::iterator;
+    using const_iterator = typename std::vector<Entry>::const_iterator;
+
+    std::size_t size() const noexcept { return entries_.size(); }
+    bool empty() const noexcept { return entries_.empty(); }
+    iterator begin() noexcept { return entries_.begin(); }
+    iterator end() noexcept { return entries_.end(); }
+    const_iterator begin() const noexcept { return entries_.begin(); }
+    const_iterator end() const noexcept { return entries_.end(); }
+
+    iterator find(const Key& key) { return at(indexOf(key, hashOf(key))); }
+    const_iterator find(const Key& key) const { return at(indexOf(key, hashOf(key))); }
+    bool contains(const Key& key) const { return indexOf(key, hashOf(key)) != none; }
+    std::size_t count(const Key& key) const { return contains(key) ? 1 : 0; }
+
+    void reserve(std::size_t n) {
+        entries_.reserve(n);
+        if (n > capacityFor(slots_.size()))
+            rehash(slotsFor(n));
+    }
+    void clear() noexcept {
+        entries_.clear();
+        slots_.clear();
+    }
+
+    /// The entry of the key, made by `make()` and appended when there is none.
+    template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, Make&& make) {
+        const std::uint32_t h = hashOf(key);
+        if (std::size_t i = indexOf(key, h); i != none)
+            return {at(i), false};
+        if (entries_.size() >= maxSize)
+            throw std::length_error("hash table too large");
+        if (entries_.size() + 1 > capacityFor(slots_.size()))
+            rehash(slotsFor(entries_.size() + 1));
+        entries_.push_back(std::forward<Make>(make)());
+        place(h, entries_.size() - 1);
+        return {entries_.end() - 1, true};
+    }
+
+    std::size_t erase(const Key& key) {
+        const std::uint32_t h = hashOf(key);
+        const std::size_t slot = slotOf(key, h);
+        if (slot == none)
+            return 0;
+        eraseSlot(slot);
+        return 1;
+    }
+    void erase(const_iterator position) {
+        const Key& key = KeyOf{}(*position);
+        eraseSlot(slotOf(key, hashOf(key)));
+    }
+
+    /// Same entries, whatever their order; `same` compares two entries of equal keys.
+    template <typename Same> bool sameEntries(const FlatHashTable& other, Same same) const {
+        if (size() != other.size())
+            return false;
+        return std::all_of(begin(), end(), [&](const Entry& entry) {
+            auto found = other.find(KeyOf{}(entry));
+            return found != other.end() && same(entry, *found);
+        });
+    }
+
+private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    // Positions and hashes share a slot of 32 bits each; position + 1, so that 0 is empty.
+    static constexpr std::size_t maxSize = std::size_t{1} << 31;
+    static constexpr std::size_t minSlots = 8;
+
+    static std::uint32_t hashOf(const Key& key) {
+        const auto h = static_cast<std::uint64_t>(Hash{}(key));
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    static std::uint64_t slotValue(std::uint32_t h, std::size_t index) {
+        return (std::uint64_t{h} << 32) | static_cast<std::uint64_t>(index + 1);
+    }
+    static std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xffffffffu) - 1; }
+    static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+    // At most half the slots are used: linear probing stays short.
+    static std::size_t capacityFor(std::size_t slots) { return slots / 2; }
+    static std::size_t slotsFor(std::size_t n) {
+        std::size_t slots = minSlots;
+        while (capacityFor(slots) < n)
+            slots *= 2;
+        return slots;
+    }
+
+    iterator at(std::size_t i) { return i == none ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i); }
+    const_iterator at(std::size_t i) const {
+        return i == none ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i);
+    }
+
+    std::size_t slotOf(const Key& key, std::uint32_t h) const {
+        if (slots_.empty())
+            return none;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+            const std::uint64_t slot = slots_[s];
+            if (slot == 0)
+                return none;
+            if (hashIn(slot) == h && Eq{}(KeyOf{}(entries_[indexIn(slot)]), key))
+                return s;
+        }
+    }
+    std::size_t indexOf(const Key& key, std::uint32_t h) const {
+        const std::size_t s = slotOf(key, h);
+        return s == none ? none : indexIn(slots_[s]);
+    }
+
+    void place(std::uint32_t h, std::size_t index) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = h & mask;
+        while (slots_[s] != 0)
+            s = (s + 1) & mask;
+        slots_[s] = slotValue(h, index);
+    }
+
+    void rehash(std::size_t slots) {
+        std::vector<std::uint64_t> old(slots, 0);
+        old.swap(slots_);
+        for (std::uint64_t slot : old)
+            if (slot != 0)
+                place(hashIn(slot), indexIn(slot));
+    }
+
+    // Empties the slot (shifting later slots of the run back, so no lookup stops early) and
+    // moves the last entry into the erased one's place.
+    void eraseSlot(std::size_t hole) {
+        const std::size_t index = indexIn(slots_[hole]);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t next = (hole + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
+            const std::size_t home = hashIn(slots_[next]) & mask;
+            // The entry may move to the hole when its home does not lie in (hole, next].
+            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (!stays) {
+                slots_[hole] = slots_[next];
+                hole = next;
+            }
+        }
+        slots_[hole] = 0;
+
+        const std::size_t last = entries_.size() - 1;
+        if (index != last) {
+            const std::uint32_t h = hashOf(KeyOf{}(entries_[last]));
+            for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+                if (slots_[s] != 0 && indexIn(slots_[s]) == last) {
+                    slots_[s] = slotValue(h, index);
+                    break;
+                }
+            }
+            entries_[index] = std::move(entries_[last]);
+        }
+        entries_.pop_back();
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_; // a power of two in size, or empty
+};
+
+struct PairKey {
+    template <typename P> const auto& operator()(const P& entry) const noexcept { return entry.first; }
+};
+struct SelfKey {
+    template <typename K> const K& operator()(const K& entry) const noexcept { return entry; }
+};
+
+} // namespace detail
+
+/// A hash map with the lookups and edits of std::unordered_map that the indexes use. Entries are
+/// pairs with a mutable key: changing a key through an iterator breaks the map.
+template <typename K, typename V, typename Hash = std::hash<K>, typename Eq = std::equal_to<K>> class FlatHashMap {
+    using Table = detail::FlatHashTable<std::pair<K, V>, K, detail::PairKey, Hash, Eq>;
+
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<K, V>;
+    using iterator = typename Table::iterator;
+    using const_iterator = typename Table::const_iterator;
+
+    FlatHashMap() = default;
+    FlatHashMap(std::initializer_list<value_type> entries) {
+        table_.reserve(entries.size());
+        for (const auto& entry : entries)
+            try_emplace(entry.first, entry.second);
+    }
+
+    std::size_t size() const noexcept { return table_.size(); }
+    bool empty() const noexcept { return table_.empty(); }
+    iterator begin() noexcept { return table_.begin(); }
+    iterator end() noexcept { return table_.end(); }
+    const_iterator begin() const noexcept { return table_.begin(); }
+    const_iterator end() const noexcept { return table_.end(); }
+
+    iterator find(const K& key) { return table_.find(key); }
+    const_iterator find(const K& key) const { return table_.find(key); }
+    bool contains(const K& key) const { return table_.contains(key); }
+    std::size_t count(const K& key) const { return table_.count(key); }
+    const V& at(const K& key) const {
+        auto found = find(key);
+        if (found == end())
+            throw std::out_of_range("FlatHashMap::at");
+        return found->second;
+    }
+
+    void reserve(std::size_t n) { table_.reserve(n); }
+    void clear() noexcept { table_.clear(); }
+
+    template <typename... Args> std::pair<iterator, bool> try_emplace(const K& key, Args&&... args) {
+        return table_.findOrAppend(key, [&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
+    template <typename... Args> std::pair<iterator, bool> try_emplace(K&& key, Args&&... args) {
+        return table_.findOrAppend(key, [&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
+    template <typename M> std::pair<iterator, bool> insert_or_assign(K key, M&& value) {
+        auto result = try_emplace(std::move(key), std::forward<M>(value));
+        if (!result.second)
+            result.first->second = std::forward<M>(value);
+        return result;
+    }
+    V& operator[](const K& key) { return try_emplace(key).first->second; }
+
+    std::size_t erase(const K& key) { return table_.erase(key); }
+    void erase(const_iterator position) { table_.erase(position); }
+
+    friend bool operator==(const FlatHashMap& a, const FlatHashMap& b) {
+        return a.table_.sameEntries(b.table_, [](const value_type& x, const value_type& y) { return x.second == y.second; });
+    }
+
+private:
+    Table table_;
+};
+
+/// A hash set with the lookups and edits of std::unordered_set that the indexes use.
+template <typename K, typename Hash = std::hash<K>, typename Eq = std::equal_to<K>> class FlatHashSet {
+    using Table = detail::FlatHashTable<K, K, detail::SelfKey, Hash, Eq>;
+
+public:
+    using key_type = K;
+    using value_type = K;
+    using iterator = typename Table::const_iterator; // members cannot change in place
+    using const_iterator = typename Table::const_iterator;
+
+    FlatHashSet() = default;
+    FlatHashSet(std::initializer_list<K> members) : FlatHashSet(members.begin(), members.end()) {}
+    template <typename It> FlatHashSet(It first, It last) {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+
+    std::size_t size() const noexcept { return table_.size(); }
+    bool empty() const noexcept { return table_.empty(); }
+    const_iterator begin() const noexcept { return table_.begin(); }
+    const_iterator end() const noexcept { return table_.end(); }
+
+    const_iterator find(const K& key) const { return table_.find(key); }
+    bool contains(const K& key) const { return table_.contains(key); }
+    std::size_t count(const K& key) const { return table_.count(key); }
+
+    void reserve(std::size_t n) { table_.reserve(n); }
+    void clear() noexcept { table_.clear(); }
+
+    std::pair<const_iterator, bool> insert(const K& key) {
+        return table_.findOrAppend(key, [&] { return key; });
+    }
+    std::pair<const_iterator, bool> insert(K&& key) {
+        return table_.findOrAppend(key, [&] { return std::move(key); });
+    }
+
+    std::size_t erase(const K& key) { return table_.erase(key); }
+    void erase(const_iterator position) { table_.erase(position); }
+
+    friend bool operator==(const FlatHashSet& a, const FlatHashSet& b) {
+        return a.table_.sameEntries(b.table_, [](const K&, const K&) { return true; });
+    }
+
+private:
+    Table table_;
+};
+
+} // namespace zgraph

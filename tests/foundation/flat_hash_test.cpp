@@ -1,0 +1,70 @@
+#include "foundation/flat_hash.hpp"
+#include "foundation/identifier.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+using namespace zgraph;
+
+namespace {
+
+// Few distinct hashes, so that long probe runs form and erasing has to shift them back.
+struct CrowdedHash {
+    std::size_t operator()(int key) const noexcept { return static_cast<std::size_t>(key % 7); }
+};
+
+} // namespace
+
+TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
+    FlatHashMap<int, int, CrowdedHash> flat;
+    std::map<int, int> reference;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const int key = static_cast<int>(random() % 300);
+        switch (random() % 3) {
+        case 0:
+            flat.insert_or_assign(key, step);
+            reference.insert_or_assign(key, step);
+            break;
+        case 1:
+            flat.try_emplace(key, step);
+            reference.try_emplace(key, step);
+            break;
+        default:
+            EXPECT_EQ(flat.erase(key), reference.erase(key));
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(flat.size(), reference.size());
+            for (int k = 0; k < 300; ++k) {
+                auto found = flat.find(k);
+                auto expected = reference.find(k);
+                ASSERT_EQ(found == flat.end(), expected == reference.end()) << k;
+                if (expected != reference.end()) {
+                    EXPECT_EQ(found->second, expected->second) << k;
+                }
+            }
+        }
+    }
+}
+
+TEST(FlatHashMap, KeysCompareCanonicallyAndEqualityIgnoresOrder) {
+    // "é" precomposed and decomposed are one key.
+    FlatHashMap<NodeId, int> map{{NodeId("\xC3\xA9"), 1}, {NodeId("b"), 2}};
+    EXPECT_TRUE(map.contains(NodeId("e\xCC\x81")));
+    EXPECT_FALSE(map.try_emplace(NodeId("e\xCC\x81"), 3).second);
+    EXPECT_EQ(map.at(NodeId("\xC3\xA9")), 1);
+
+    const FlatHashMap<NodeId, int> reordered{{NodeId("b"), 2}, {NodeId("e\xCC\x81"), 1}};
+    EXPECT_EQ(map, reordered);
+    map[NodeId("b")] = 5;
+    EXPECT_FALSE(map == reordered);
+
+    FlatHashSet<NodeId> set{NodeId("a"), NodeId("b")};
+    set.erase(NodeId("a"));
+    EXPECT_EQ(set, (FlatHashSet<NodeId>{NodeId("b")}));
+    EXPECT_THROW(static_cast<void>(FlatHashMap<NodeId, int>().at(NodeId("x"))), std::out_of_range);
+}
