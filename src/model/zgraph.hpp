@@ -445,7 +445,23 @@ public:
         return zgraph::fromString<A>(getGraphAttribute(attribute));
     }
 
-    // ---- Node size, node messages and fonts ----
+    // ---- Node size, node messages and fonts (zgraph_nodes.cpp) ----
+    // A node's problem messages: model/node_messages.hpp.
+
+    /// The node's width and height: its type's "node.style" layout (a plain box when the type
+    /// gives none that reads) around its "node.nodeTextSize" (0 by 0 when none reads). ZError
+    /// unknownItem when the node has no item entry.
+    ZGraph calculateNodeSize(const NodeId& node) const&;
+    ZGraph calculateNodeSize(const NodeId& node) &&;
+    /// Every node's, in node order; the first failure fails the whole.
+    ZGraph calculateNodeSizes() const&;
+    ZGraph calculateNodeSizes() &&;
+
+    /// The effective "node.fontname" at "node.fontsize"; DM Sans at 11.0 when either fails.
+    ZFont getFont(const NodeId& node) const;
+    /// Sets "node.fontname", then "node.fontsize". ZError unknownItem.
+    ZGraph setFont(const ZFont& font, const NodeId& node) const&;
+    ZGraph setFont(const ZFont& font, const NodeId& node) &&;
 
     // ---- Declared icons ----
 
@@ -473,6 +489,7 @@ private:
     void setInPlace(std::string_view id, const Attribute& attribute);
     // The group and its enclosing groups, outermost first, each with its folding state.
     std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
+    void setNodeSizeInPlace(const NodeId& node);
 
     TypedGraph graph_;
     AttributeStore ads_;
