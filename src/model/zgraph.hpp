@@ -23,6 +23,7 @@
 #include "foundation/base_edge.hpp"
 #include "foundation/font.hpp"
 #include "foundation/group.hpp"
+#include "foundation/icon.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/notation.hpp"
 #include "foundation/zerror.hpp"
@@ -463,7 +464,23 @@ public:
     ZGraph setFont(const ZFont& font, const NodeId& node) const&;
     ZGraph setFont(const ZFont& font, const NodeId& node) &&;
 
-    // ---- Declared icons ----
+    // ---- Declared icons (zgraph_icons.cpp) ----
+    // The artwork a document declares lives in the graph attribute "graph.icons" as an icon
+    // registry's text; every read parses it again, every declaration rewrites it whole. A stored
+    // text that does not read is reported, never taken for "no icons": a declaration on top of
+    // it would erase them all.
+
+    /// ZError conversionError(the stored text, "IconRegistry") when it does not read.
+    IconArtworkMap declaredIcons() const;
+    /// Declares or replaces the icon. ZError conversionError(the stored text, "IconRegistry") as
+    /// above; conversionError(the entry's line, "IconRegistry") for a name or artwork that would
+    /// not read back (a name holding "|" or a line feed, artwork `IconArtwork::make` would not
+    /// give); unknownItem without a root group entry.
+    ZGraph add(std::string_view icon, const IconArtwork& artwork) const&;
+    ZGraph add(std::string_view icon, const IconArtwork& artwork) &&;
+    /// The declared artwork, else the built-in table's, else the maker table's. ZError as
+    /// `declaredIcons`.
+    std::optional<IconArtwork> artwork(std::string_view icon) const;
 
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
@@ -490,6 +507,7 @@ private:
     // The group and its enclosing groups, outermost first, each with its folding state.
     std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
     void setNodeSizeInPlace(const NodeId& node);
+    IconRegistry declaredIconRegistry() const;
 
     TypedGraph graph_;
     AttributeStore ads_;
