@@ -35,6 +35,11 @@ struct Group {
     friend std::weak_ordering operator<=>(const Group& a, const Group& b) { return a.id <=> b.id; }
 };
 
+/// The node id under which a folded group is drawn in place of its content: the group's id text.
+inline NodeId asNodeId(const Group& group) {
+    return NodeId(group.id.id);
+}
+
 } // namespace zgraph
 
 template <>

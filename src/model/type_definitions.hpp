@@ -1,7 +1,7 @@
 #pragma once
-// Node and edge types with their one-sentence descriptions, the form in which notations list
-// their types, and the ids of the fallback types a graph creates for elements whose own type is
-// missing.
+// Node, edge and group types with their one-sentence descriptions, the form in which notations
+// list their types, and the ids of the fallback types a graph creates for elements whose own type
+// is missing.
 #include "foundation/base_edge.hpp"
 #include "foundation/identifier.hpp"
 
@@ -27,6 +27,14 @@ struct EdgeTypeDefinition {
         : edgeType(std::move(type)), description(std::move(text)) {}
 };
 
+struct GroupTypeDefinition {
+    GroupTypeId groupType;
+    std::string description;
+
+    GroupTypeDefinition(GroupTypeId type, std::string text)
+        : groupType(std::move(type)), description(std::move(text)) {}
+};
+
 /// The one fallback node type; its id is the prefix itself. Readers tell it from declared node
 /// types by the prefix.
 inline constexpr std::string_view unknownNodeTypePrefix = "__UNKNOWN_NODE_TYPE__";
@@ -45,6 +53,20 @@ inline EdgeType unknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) {
     id.reserve(unknownEdgeTypePrefix.size() + 1 + from.id.size() + 2 + to.id.size());
     id.append(unknownEdgeTypePrefix).append(":").append(from.id).append("->").append(to.id);
     return EdgeType(EdgeTypeId(std::move(id)), from, to);
+}
+
+/// The group type of a group that names none: the empty id.
+inline const GroupTypeId& noGroupType() {
+    static const GroupTypeId id{std::string()};
+    return id;
+}
+
+/// The fallback group type, for group type names no notation of the graph declares; its id is the
+/// prefix itself.
+inline constexpr std::string_view unknownGroupTypePrefix = "__UNKNOWN_GROUP_TYPE__";
+inline const GroupTypeId& unknownGroupType() {
+    static const GroupTypeId id{std::string(unknownGroupTypePrefix)};
+    return id;
 }
 
 } // namespace zgraph

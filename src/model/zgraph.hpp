@@ -18,14 +18,21 @@
 // the `const&` form is `return ZGraph(*this).edit(...);`.
 #include "foundation/attribute_definition.hpp"
 #include "foundation/attribute_store.hpp"
+#include "foundation/attribute_target.hpp"
+#include "foundation/attribute_type.hpp"
 #include "foundation/base_edge.hpp"
+#include "foundation/font.hpp"
 #include "foundation/group.hpp"
+#include "foundation/icon.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/notation.hpp"
 #include "foundation/zerror.hpp"
+#include "model/attribute_access.hpp"
 #include "model/get_element.hpp"
+#include "model/group_attribute_types.hpp"
 #include "model/group_structure.hpp"
 #include "model/typed_graph.hpp"
+#include "style/group_style.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -267,15 +274,213 @@ public:
     ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) const&;
     ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) &&;
 
-    // ---- Group types, folding and visibility ----
+    // ---- Group types, folding and visibility (zgraph_group_types.cpp) ----
+    // A group type is registered twice: its id takes an item entry in the keyspace, and its name
+    // joins the list "graph.groupTypes" on the root group, in registration order. Folding states
+    // are never stored: they follow from the groups' effective "group.isFolded" and the nesting.
+    // `isFolded(group, source)` and `getName(group, source)` read any attribute source
+    // (model/group_types.hpp).
 
-    // ---- Attribute inheritance and lookup ----
+    /// ZError idCollision when the id has an item entry (also a type registered before), unknownItem
+    /// when the root group has none to hold the list.
+    ZGraph add(const GroupTypeId& groupType) const&;
+    ZGraph add(const GroupTypeId& groupType) &&;
+    /// The names listed in "graph.groupTypes", in registration order; empty when it does not read.
+    std::vector<std::string> groupTypeNames() const;
+    std::vector<GroupTypeId> groupTypes() const;
+    bool hasGroupTypeName(std::string_view name) const;
+    /// Registers the fallback group type, with its red dashed boundary as its group style, unless
+    /// it is listed. ZError as `add(groupType)`.
+    ZGraph ensureUnknownGroupType() const&;
+    ZGraph ensureUnknownGroupType() &&;
 
-    // ---- Setting and defining attributes; typed attribute access ----
+    /// hidden under a group that is folded or hidden, else folded or normal by the group's
+    /// effective "group.isFolded" (normal when that lookup fails). Never fails.
+    FoldingState foldingState(const Group& group) const;
+    /// A node in no group, or directly in a group whose state is normal.
+    bool isVisible(const NodeId& node) const;
+    /// The node itself when visible, else the id of the folded group that stands for it.
+    NodeId getVisibleNode(const NodeId& node) const;
+    /// `groups()` with every group after all groups that contain it; a group otherwise keeps its
+    /// place in registration order, preceded by those of its enclosing groups not listed yet.
+    std::vector<Group> groupsOrderedByOwnership() const;
+    /// The label font: the effective "group.fontname" (Helvetica when it names no family or the
+    /// lookup fails) at the effective "group.fontSize" (14.0 when it fails).
+    ZFont getFont(const Group& group) const;
 
-    // ---- Node size, node messages and fonts ----
+    // ---- Attribute inheritance and lookup (zgraph_attribute_lookup.cpp) ----
+    // A single lookup returns the first explicit value along the element's chain, else the
+    // definition's default; it does not look at the definition's target:
+    //     node    the node, its group and the enclosing groups (innermost first), its node type,
+    //             the root group
+    //     edge    the edge, the deepest group holding both ends and its enclosing groups, its edge
+    //             type, the root group
+    //     group   the group and its enclosing groups, the root group
+    //     type    the node or edge type, the root group
+    // When the groups hang under the root group, its value is met among them, ahead of the type's.
+    // An element of the chain without an item entry fails the lookup with ZError unknownItem.
+    // The bulk views merge whole tables instead (see `getAttributes`).
 
-    // ---- Declared icons ----
+    /// ZError nodeNotFound, unknownItem.
+    std::string get(const NodeId& node, const AttributeDefinition& attribute) const;
+    /// ZError edgeNotFound, unknownItem.
+    std::string get(const EdgeId& edge, const AttributeDefinition& attribute) const;
+    /// ZError unknownItem. The group need not be registered.
+    std::string get(const Group& group, const AttributeDefinition& attribute) const;
+    /// ZError nodeTypeNotFound, unknownItem.
+    std::string get(const NodeTypeId& nodeType, const AttributeDefinition& attribute) const;
+    /// ZError edgeTypeNotFound, unknownItem.
+    std::string get(const EdgeTypeId& edgeType, const AttributeDefinition& attribute) const;
+    /// The root group's value, else the default. ZError unknownItem.
+    std::string getGraphAttribute(const AttributeDefinition& attribute) const;
+    /// The text, not a parsed value (that is `getAttribute`).
+    template <AttributeType A> std::string getGraphAttribute(const TypedAttributeDefinition<A>& attribute) const {
+        return getGraphAttribute(attribute.asDefinition());
+    }
+
+    /// The first explicit value of the group or an enclosing group; groups without an item entry
+    /// are passed over, and neither the root group (unless enclosing) nor the default is asked.
+    std::optional<std::string> explicitGroupAttribute(const Group& group, const AttributeDefinition& attribute) const;
+    /// The group type's own value; absent also when the type has no item entry.
+    std::optional<std::string> explicitGroupTypeAttribute(const GroupTypeId& groupType,
+                                                          const AttributeDefinition& attribute) const;
+    /// The group's own or enclosing "group.groupStyle", else that of the group type its own or
+    /// enclosing "group.groupType" names; a text that does not read counts as none. Absent when
+    /// neither gives one: the caller picks the default.
+    std::optional<GroupStyle> resolvedGroupStyle(const Group& group) const;
+
+    /// The node's effective table: its type's own values, overlaid by the values of its groups
+    /// (outermost first, the root group's below them all, or alone for a node in no group), overlaid
+    /// by its own. Group and root group values count only when their registered definition has
+    /// the target node. ZError nodeTypeNotFoundForNode (also for an absent node).
+    ValueTable getAttributes(const NodeId& node) const;
+    /// The same for an edge, from the deepest group holding both ends. ZError
+    /// edgeTypeNotFoundForEdge.
+    ValueTable getAttributes(const EdgeId& edge) const;
+    /// The element's own values; empty when it has no item entry.
+    ValueTable getAttributes(const Group& group) const;
+    ValueTable getGraphAttributes() const;
+    ValueTable getOwnAttributes(const NodeId& node) const;
+    ValueTable getOwnAttributes(const EdgeId& edge) const;
+    ValueTable getAllAttributes(const NodeTypeId& nodeType) const;
+    ValueTable getAllAttributes(const EdgeTypeId& edgeType) const;
+    /// The defaults of the used definitions of target node, respectively edge, overlaid by the
+    /// type's own values.
+    ValueTable getUsedAttributes(const NodeTypeId& nodeType) const;
+    ValueTable getUsedAttributes(const EdgeTypeId& edgeType) const;
+
+    std::optional<AttributeDefinition> find(const AttributeId& attributeId) const { return ads_.find(attributeId); }
+
+    // ---- Setting and defining attributes; typed attribute access (zgraph_attribute_setting.cpp) ----
+    // A setter registers the attribute's definition the first time a value is set with it; a
+    // definition registered once stays, also when a later setter brings a different one. The node
+    // and edge setters refuse a definition of another target (ZError wrongTarget) before anything
+    // else; every setter fails with unknownItem when the element has no item entry. Typed reads
+    // and writes: model/attribute_access.hpp.
+
+    ZGraph set(const NodeId& node, const Attribute& attribute) const&;
+    ZGraph set(const NodeId& node, const Attribute& attribute) &&;
+    ZGraph set(const EdgeId& edge, const Attribute& attribute) const&;
+    ZGraph set(const EdgeId& edge, const Attribute& attribute) &&;
+    ZGraph set(const Edge& edge, const Attribute& attribute) const&;
+    ZGraph set(const Edge& edge, const Attribute& attribute) &&;
+    /// Without a group, the graph's value (on the root group).
+    ZGraph set(const std::optional<Group>& group, const Attribute& attribute) const&;
+    ZGraph set(const std::optional<Group>& group, const Attribute& attribute) &&;
+    ZGraph setGraphAttribute(const Attribute& attribute) const&;
+    ZGraph setGraphAttribute(const Attribute& attribute) &&;
+    ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) const&;
+    ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) &&;
+    ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) const&;
+    ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) &&;
+    ZGraph set(const EdgeType& edgeType, const Attribute& attribute) const&;
+    ZGraph set(const EdgeType& edgeType, const Attribute& attribute) &&;
+    ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) const&;
+    ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) &&;
+
+    /// Stores the value without a target check and without defining the attribute. ZError
+    /// attributeNotFound, then unknownItem.
+    ZGraph update(const NodeId& node, const Attribute& attribute) const&;
+    ZGraph update(const NodeId& node, const Attribute& attribute) &&;
+    ZGraph update(const EdgeId& edge, const Attribute& attribute) const&;
+    ZGraph update(const EdgeId& edge, const Attribute& attribute) &&;
+
+    /// Removes the element's own value; a missing value or element changes nothing. Only the
+    /// value goes: a node stays in its group.
+    ZGraph delete_(const NodeId& node, const AttributeId& attribute) const&;
+    ZGraph delete_(const NodeId& node, const AttributeId& attribute) &&;
+    ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) const&;
+    ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) &&;
+    ZGraph delete_(const EdgeId& edge, const Attribute& attribute) const&;
+    ZGraph delete_(const EdgeId& edge, const Attribute& attribute) &&;
+    ZGraph delete_(const Group& group, const AttributeId& attribute) const&;
+    ZGraph delete_(const Group& group, const AttributeId& attribute) &&;
+
+    /// ZError definitionAlreadyExists when a different definition has the id; an equal one
+    /// changes nothing.
+    ZGraph define(const AttributeDefinition& attribute) const&;
+    ZGraph define(const AttributeDefinition& attribute) &&;
+    template <AttributeType A> ZGraph define(const TypedAttributeDefinition<A>& attribute) const& {
+        return define(attribute.asDefinition());
+    }
+    template <AttributeType A> ZGraph define(const TypedAttributeDefinition<A>& attribute) && {
+        return std::move(*this).define(attribute.asDefinition());
+    }
+    /// Every definition of the module; one whose id is defined differently is skipped. Never fails.
+    template <AttributeModule M> ZGraph defineAll(const M& module) const& { return ZGraph(*this).defineAll(module); }
+    template <AttributeModule M> ZGraph defineAll(const M& module) && {
+        ads_ = std::move(ads_).define(module);
+        return std::move(*this);
+    }
+    /// The node, edge and group catalogues, in this order. Never fails.
+    ZGraph defineStandardAttributes() const&;
+    ZGraph defineStandardAttributes() &&;
+
+    /// The definition of the target whose display name is the name (letter case aside), else whose
+    /// ZGL key is, else whose display name contains it; definitions are tried in id order.
+    std::optional<AttributeDefinition> findAttributeByName(std::string_view name, AttributeTarget target) const;
+
+    /// The graph's value read as `A`: the root group's value, else the default. ZError unknownItem,
+    /// or `A`'s parse error.
+    template <AttributeType A> A getAttribute(const TypedAttributeDefinition<A>& attribute) const {
+        return zgraph::fromString<A>(getGraphAttribute(attribute));
+    }
+
+    // ---- Node size, node messages and fonts (zgraph_nodes.cpp) ----
+    // A node's problem messages: model/node_messages.hpp.
+
+    /// The node's width and height: its type's "node.style" layout (a plain box when the type
+    /// gives none that reads) around its "node.nodeTextSize" (0 by 0 when none reads). ZError
+    /// unknownItem when the node has no item entry.
+    ZGraph calculateNodeSize(const NodeId& node) const&;
+    ZGraph calculateNodeSize(const NodeId& node) &&;
+    /// Every node's, in node order; the first failure fails the whole.
+    ZGraph calculateNodeSizes() const&;
+    ZGraph calculateNodeSizes() &&;
+
+    /// The effective "node.fontname" at "node.fontsize"; DM Sans at 11.0 when either fails.
+    ZFont getFont(const NodeId& node) const;
+    /// Sets "node.fontname", then "node.fontsize". ZError unknownItem.
+    ZGraph setFont(const ZFont& font, const NodeId& node) const&;
+    ZGraph setFont(const ZFont& font, const NodeId& node) &&;
+
+    // ---- Declared icons (zgraph_icons.cpp) ----
+    // The artwork a document declares lives in the graph attribute "graph.icons" as an icon
+    // registry's text; every read parses it again, every declaration rewrites it whole. A stored
+    // text that does not read is reported, never taken for "no icons": a declaration on top of
+    // it would erase them all.
+
+    /// ZError conversionError(the stored text, "IconRegistry") when it does not read.
+    IconArtworkMap declaredIcons() const;
+    /// Declares or replaces the icon. ZError conversionError(the stored text, "IconRegistry") as
+    /// above; conversionError(the entry's line, "IconRegistry") for a name or artwork that would
+    /// not read back (a name holding "|" or a line feed, artwork `IconArtwork::make` would not
+    /// give); unknownItem without a root group entry.
+    ZGraph add(std::string_view icon, const IconArtwork& artwork) const&;
+    ZGraph add(std::string_view icon, const IconArtwork& artwork) &&;
+    /// The declared artwork, else the built-in table's, else the maker table's. ZError as
+    /// `declaredIcons`.
+    std::optional<IconArtwork> artwork(std::string_view icon) const;
 
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
@@ -289,13 +494,28 @@ private:
     /// Stamps the id's fresh item entry with the next item order, and counts it; checked before.
     void stampInPlace(const std::string& id, const AttributeDefinition& itemOrder);
 
+    // Lookup: the explicit values from the innermost group outward, then the type's (when given),
+    // then the root group's, else the default.
+    std::string inherited(std::optional<Group> innermost, const std::string* type,
+                          const AttributeDefinition& attribute) const;
+    // The target-filtered values of the group and its enclosing groups over the root group's.
+    ValueTable chainTable(const Group& group, AttributeTarget target) const;
+    ValueTable ownTable(std::string_view id) const;
+    // Setting: ZError unknownItem when the id has no item entry, checked before the definition is
+    // registered on first use and the value stored.
+    void setInPlace(std::string_view id, const Attribute& attribute);
+    // The group and its enclosing groups, outermost first, each with its folding state.
+    std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
+    void setNodeSizeInPlace(const NodeId& node);
+    IconRegistry declaredIconRegistry() const;
+
     TypedGraph graph_;
     AttributeStore ads_;
     GroupStructure groupStructure_;
     std::int64_t nextItemOrder_ = 1;
 };
 
-static_assert(GetElement<ZGraph>);
+static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);
 
 } // namespace zgraph
 

@@ -40,6 +40,12 @@ inline EdgeType edgeType(const char* id, const char* from, const char* to) {
     return EdgeType(EdgeTypeId(id), NodeTypeId(from), NodeTypeId(to));
 }
 
+/// A text attribute of the target with the default text "default".
+inline AttributeDefinition textDefinition(const char* id, AttributeTarget target, const char* name = "",
+                                          const char* defaultValue = "default") {
+    return AttributeDefinition{AttributeId(id), name, "", defaultValue, AttributeKind::persistent, target, "String"};
+}
+
 /// `edit` is called once with the graph as `const&` and once with a copy as `&&`, e.g.
 ///     [](auto&& g) { return std::forward<decltype(g)>(g).add(N("a"), NT("T")); }
 /// Both must throw exactly `expected` and leave their graph as it was (counter included).

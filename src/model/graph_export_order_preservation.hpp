@@ -1,0 +1,30 @@
+#pragma once
+// Document order: nodes, edges and groups in the order they were added to a graph, which is the
+// order of their item order numbers. Writers list elements in this order so that a document read
+// and written again keeps it, and the structure walk orders every level by it.
+//
+// It belongs with the export helpers of the ZGL language, but the structure walk of the graph
+// model needs it, so it lives here, beside the graph document.
+#include "foundation/base_edge.hpp"
+#include "foundation/group.hpp"
+#include "foundation/identifier.hpp"
+
+#include <vector>
+
+namespace zgraph {
+
+struct ZGraph;
+
+namespace GraphExportOrderPreservation {
+
+/// The elements in ascending order of their effective item order (the element's own value, else
+/// what its lookup falls back to, ending at the default -1, read as a whole number); equal numbers
+/// keep their input order. ZError of the first failed lookup (nodeNotFound, edgeNotFound,
+/// unknownItem) or conversionError(text, "Int") for a text that is no whole number.
+std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph);
+std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
+std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
+
+} // namespace GraphExportOrderPreservation
+
+} // namespace zgraph

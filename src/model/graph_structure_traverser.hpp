@@ -1,0 +1,160 @@
+#pragma once
+// The one walk over a graph's structure, on which document writers build: the groups and nodes
+// under the root group, level by level in document (item) order, each group's content between its
+// enter and exit calls, then every edge of the graph in document order. The callbacks decide what
+// a visit produces; `combine` turns all their results, in call order, into the walk's result.
+//
+//     auto writer = GraphStructureTraverser<std::string>::forStringOutput(
+//         [](const Group& g, const ZGraph&, int depth) { return indent(depth) + g.id.id + " {\n"; },
+//         [](const Group&, const ZGraph&, int depth) { return indent(depth) + "}\n"; },
+//         [](const NodeId& n, const ZGraph&, int depth) { return indent(depth) + n.id + "\n"; },
+//         [](const Edge& e, const ZGraph&) { return e.from.id + " -> " + e.to.id + "\n"; },
+//         TraversalOrder::nodesFirst);
+//     std::string text = writer.traverse(graph);
+//
+// Depth counts the groups between an element and the root group: top-level elements are at 0, a
+// group's content one deeper than the group. Elements hanging under no group (and what they hold)
+// are never visited; every edge is. Folding plays no part. Each level is put in order before any
+// callback of that level runs. The first ZError (of a callback, of a content query: groupNotFound,
+// or of the ordering: nodeNotFound, edgeNotFound, unknownItem, conversionError) ends the walk: no
+// later callback runs and `combine` is not called.
+//
+// The walk keeps its own stack, so however deep a document nests its groups, it never recurses.
+#include "foundation/base_edge.hpp"
+#include "foundation/group.hpp"
+#include "foundation/identifier.hpp"
+#include "model/graph_export_order_preservation.hpp"
+#include "model/group_structure.hpp"
+#include "model/zgraph.hpp"
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zgraph {
+
+/// Whether, at every level, the groups are walked before the nodes or after them.
+enum class TraversalOrder { groupsFirst, nodesFirst };
+
+namespace detail {
+
+using LevelItem = std::variant<NodeId, Group>;
+
+/// The content of one level in the order of its visits: groups and nodes each by item order (ties
+/// keep the content's id order), the groups before or after the nodes. ZError of the ordering.
+std::vector<LevelItem> orderedLevel(const ZGraph& graph, const GroupStructure::Content& content, TraversalOrder order);
+
+} // namespace detail
+
+template <typename R> class GraphStructureTraverser {
+public:
+    using GroupCallback = std::function<R(const Group&, const ZGraph&, int depth)>;
+    using NodeCallback = std::function<R(const NodeId&, const ZGraph&, int depth)>;
+    using EdgeCallback = std::function<R(const Edge&, const ZGraph&)>;
+    using Combine = std::function<R(std::vector<R>)>;
+
+    GroupCallback onEnterGroup;
+    GroupCallback onExitGroup;
+    NodeCallback onNode;
+    EdgeCallback onEdge;
+    /// Must not fail.
+    Combine combine;
+    TraversalOrder order;
+
+    GraphStructureTraverser(GroupCallback enterGroup, GroupCallback exitGroup, NodeCallback node, EdgeCallback edge,
+                            Combine combineResults, TraversalOrder traversalOrder)
+        : onEnterGroup(std::move(enterGroup)), onExitGroup(std::move(exitGroup)), onNode(std::move(node)),
+          onEdge(std::move(edge)), combine(std::move(combineResults)), order(traversalOrder) {}
+
+    /// Callbacks that give texts, concatenated in call order with nothing between them.
+    static GraphStructureTraverser forStringOutput(GroupCallback enterGroup, GroupCallback exitGroup,
+                                                   NodeCallback node, EdgeCallback edge, TraversalOrder order)
+    requires std::same_as<R, std::string>
+    {
+        return GraphStructureTraverser(std::move(enterGroup), std::move(exitGroup), std::move(node), std::move(edge),
+                                       &concatenated, order);
+    }
+
+    /// Callbacks that act on their own state; the walk reports only success or the failure.
+    static GraphStructureTraverser forSideEffects(std::function<void(const Group&, const ZGraph&, int depth)> enterGroup,
+                                                  std::function<void(const Group&, const ZGraph&, int depth)> exitGroup,
+                                                  std::function<void(const NodeId&, const ZGraph&, int depth)> node,
+                                                  std::function<void(const Edge&, const ZGraph&)> edge,
+                                                  TraversalOrder order)
+    requires std::same_as<R, std::monostate>
+    {
+        auto group = [](std::function<void(const Group&, const ZGraph&, int)> call) -> GroupCallback {
+            return [call = std::move(call)](const Group& g, const ZGraph& graph, int depth) {
+                call(g, graph, depth);
+                return std::monostate();
+            };
+        };
+        return GraphStructureTraverser(
+            group(std::move(enterGroup)), group(std::move(exitGroup)),
+            [call = std::move(node)](const NodeId& n, const ZGraph& graph, int depth) {
+                call(n, graph, depth);
+                return std::monostate();
+            },
+            [call = std::move(edge)](const Edge& e, const ZGraph& graph) {
+                call(e, graph);
+                return std::monostate();
+            },
+            [](std::vector<std::monostate>) { return std::monostate(); }, order);
+    }
+
+    /// The combined results of the walk over the graph. ZError: the first failure of the walk.
+    R traverse(const ZGraph& graph) const {
+        struct Level {
+            std::optional<Group> group; // none for the root level
+            int depth = 0;
+            std::vector<detail::LevelItem> items;
+            std::size_t next = 0;
+        };
+        std::vector<R> results;
+        std::vector<Level> stack;
+        stack.push_back(Level{std::nullopt, 0, detail::orderedLevel(graph, graph.getRootContent(), order)});
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next == level.items.size()) {
+                std::optional<Group> finished = std::move(level.group);
+                const int depth = level.depth - 1;
+                stack.pop_back();
+                if (finished)
+                    results.push_back(onExitGroup(*finished, graph, depth));
+                continue;
+            }
+            const int depth = level.depth;
+            detail::LevelItem item = std::move(level.items[level.next++]);
+            if (const NodeId* node = std::get_if<NodeId>(&item)) {
+                results.push_back(onNode(*node, graph, depth));
+                continue;
+            }
+            Group group = std::get<Group>(std::move(item));
+            results.push_back(onEnterGroup(group, graph, depth));
+            std::vector<detail::LevelItem> content = detail::orderedLevel(graph, graph.getDirectContent(group), order);
+            stack.push_back(Level{std::move(group), depth + 1, std::move(content)}); // `level` is not used after this
+        }
+        for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(graph.edges(), graph))
+            results.push_back(onEdge(edge, graph));
+        return combine(std::move(results));
+    }
+
+private:
+    static std::string concatenated(std::vector<std::string> pieces) {
+        std::size_t length = 0;
+        for (const auto& piece : pieces)
+            length += piece.size();
+        std::string text;
+        text.reserve(length);
+        for (const auto& piece : pieces)
+            text += piece;
+        return text;
+    }
+};
+
+} // namespace zgraph

@@ -1,0 +1,195 @@
+// How values and definitions enter a graph document: the setters with their target checks and the
+// definition on first use, plain updates and deletes, definitions and the search by name.
+#include "model/zgraph.hpp"
+
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "text/text_ops.hpp"
+
+#include <functional>
+#include <utility>
+
+namespace zgraph {
+
+namespace {
+
+void checkTarget(const Attribute& attribute, AttributeTarget expected) {
+    if (attribute.definition().target != expected)
+        throw ZError::wrongTarget(attribute.definition().target, expected);
+}
+
+} // namespace
+
+// ---- Setters ----
+// Only the attribute store changes, and its item table only by the one value, so an argument that
+// refers into the graph stays valid; the deletes copy the attribute id, which may be the very key
+// they erase.
+
+void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
+    if (!ads_.items.contains(id))
+        throw ZError::unknownItem(std::string(id));
+    // A definition registered before stays, also when this one differs; the value goes under it.
+    if (!ads_.definitions.contains(attribute.id()))
+        ads_ = std::move(ads_).define(attribute.definition());
+    ads_ = std::move(ads_).setAttribute(id, attribute);
+}
+
+ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {
+    return ZGraph(*this).set(node, attribute);
+}
+ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) && {
+    checkTarget(attribute, AttributeTarget::node);
+    setInPlace(node.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::set(const EdgeId& edge, const Attribute& attribute) const& {
+    return ZGraph(*this).set(edge, attribute);
+}
+ZGraph ZGraph::set(const EdgeId& edge, const Attribute& attribute) && {
+    checkTarget(attribute, AttributeTarget::edge);
+    setInPlace(edge.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::set(const Edge& edge, const Attribute& attribute) const& {
+    return set(edge.id, attribute);
+}
+ZGraph ZGraph::set(const Edge& edge, const Attribute& attribute) && {
+    return std::move(*this).set(EdgeId(edge.id), attribute);
+}
+
+ZGraph ZGraph::set(const std::optional<Group>& group, const Attribute& attribute) const& {
+    return ZGraph(*this).set(group, attribute);
+}
+ZGraph ZGraph::set(const std::optional<Group>& group, const Attribute& attribute) && {
+    setInPlace(group ? std::string_view(group->id.id) : rootGroup, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::setGraphAttribute(const Attribute& attribute) const& {
+    return ZGraph(*this).setGraphAttribute(attribute);
+}
+ZGraph ZGraph::setGraphAttribute(const Attribute& attribute) && {
+    setInPlace(rootGroup, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::set(const NodeTypeId& nodeType, const Attribute& attribute) const& {
+    return ZGraph(*this).set(nodeType, attribute);
+}
+ZGraph ZGraph::set(const NodeTypeId& nodeType, const Attribute& attribute) && {
+    setInPlace(nodeType.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::set(const EdgeTypeId& edgeType, const Attribute& attribute) const& {
+    return ZGraph(*this).set(edgeType, attribute);
+}
+ZGraph ZGraph::set(const EdgeTypeId& edgeType, const Attribute& attribute) && {
+    setInPlace(edgeType.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::set(const EdgeType& edgeType, const Attribute& attribute) const& {
+    return set(edgeType.id, attribute);
+}
+ZGraph ZGraph::set(const EdgeType& edgeType, const Attribute& attribute) && {
+    return std::move(*this).set(EdgeTypeId(edgeType.id), attribute);
+}
+
+ZGraph ZGraph::set(const GroupTypeId& groupType, const Attribute& attribute) const& {
+    return ZGraph(*this).set(groupType, attribute);
+}
+ZGraph ZGraph::set(const GroupTypeId& groupType, const Attribute& attribute) && {
+    setInPlace(groupType.id, attribute);
+    return std::move(*this);
+}
+
+// ---- Updates and deletes ----
+
+ZGraph ZGraph::update(const NodeId& node, const Attribute& attribute) const& {
+    return ZGraph(*this).update(node, attribute);
+}
+ZGraph ZGraph::update(const NodeId& node, const Attribute& attribute) && {
+    ads_ = std::move(ads_).setAttribute(node.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::update(const EdgeId& edge, const Attribute& attribute) const& {
+    return ZGraph(*this).update(edge, attribute);
+}
+ZGraph ZGraph::update(const EdgeId& edge, const Attribute& attribute) && {
+    ads_ = std::move(ads_).setAttribute(edge.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const NodeId& node, const AttributeId& attribute) const& {
+    return ZGraph(*this).delete_(node, attribute);
+}
+ZGraph ZGraph::delete_(const NodeId& node, const AttributeId& attribute) && {
+    // Only the value goes. The node keeps its group: out of every group it would be left out of
+    // every document written from the graph.
+    ads_ = std::move(ads_).deleteAttribute(node.id, AttributeId(attribute));
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const EdgeId& edge, const AttributeId& attribute) const& {
+    return ZGraph(*this).delete_(edge, attribute);
+}
+ZGraph ZGraph::delete_(const EdgeId& edge, const AttributeId& attribute) && {
+    ads_ = std::move(ads_).deleteAttribute(edge.id, AttributeId(attribute));
+    return std::move(*this);
+}
+
+ZGraph ZGraph::delete_(const EdgeId& edge, const Attribute& attribute) const& {
+    return delete_(edge, attribute.id());
+}
+ZGraph ZGraph::delete_(const EdgeId& edge, const Attribute& attribute) && {
+    return std::move(*this).delete_(edge, AttributeId(attribute.id()));
+}
+
+ZGraph ZGraph::delete_(const Group& group, const AttributeId& attribute) const& {
+    return ZGraph(*this).delete_(group, attribute);
+}
+ZGraph ZGraph::delete_(const Group& group, const AttributeId& attribute) && {
+    ads_ = std::move(ads_).deleteAttribute(group.id.id, AttributeId(attribute));
+    return std::move(*this);
+}
+
+// ---- Definitions ----
+
+ZGraph ZGraph::define(const AttributeDefinition& attribute) const& {
+    return ZGraph(*this).define(attribute);
+}
+ZGraph ZGraph::define(const AttributeDefinition& attribute) && {
+    ads_ = std::move(ads_).define(attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::defineStandardAttributes() const& {
+    return ZGraph(*this).defineStandardAttributes();
+}
+ZGraph ZGraph::defineStandardAttributes() && {
+    static const Attributes::Node::Module node;
+    static const Attributes::Edge::Module edge;
+    static const Attributes::Group::Module group;
+    return std::move(*this).defineAll(node).defineAll(edge).defineAll(group);
+}
+
+std::optional<AttributeDefinition> ZGraph::findAttributeByName(std::string_view name, AttributeTarget target) const {
+    const std::string wanted = text::lowercased(name);
+    const std::function<bool(const AttributeDefinition&)> passes[] = {
+        [&](const AttributeDefinition& d) { return text::equal(text::lowercased(d.name), wanted); },
+        [&](const AttributeDefinition& d) { return text::equal(d.zglKey(), wanted); },
+        [&](const AttributeDefinition& d) { return text::containsCaseInsensitive(d.name, wanted); },
+    };
+    for (const auto& matches : passes)
+        for (const auto& [id, definition] : ads_.definitions)
+            if (definition.target == target && matches(definition))
+                return definition;
+    return std::nullopt;
+}
+
+} // namespace zgraph

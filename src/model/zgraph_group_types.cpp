@@ -1,0 +1,163 @@
+// Group types of the graph document, folding states, visibility and the order of groups by
+// ownership.
+#include "model/zgraph.hpp"
+
+#include "model/attributes_group.hpp"
+#include "model/group_types.hpp"
+#include "model/type_definitions.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace zgraph {
+
+// ---- The registry of group types ----
+
+ZGraph ZGraph::add(const GroupTypeId& groupType) const& {
+    return ZGraph(*this).add(groupType);
+}
+ZGraph ZGraph::add(const GroupTypeId& groupType) && {
+    GroupTypeId type = groupType;
+    checkId(type.id);
+    if (!ads_.items.contains(rootGroup))
+        throw ZError::unknownItem(std::string(rootGroup));
+    std::vector<std::string> names = groupTypeNames();
+    names.push_back(type.id);
+
+    ads_ = std::move(ads_).createItem(type.id);
+    setInPlace(rootGroup, Attributes::Group::groupTypes().attribute(names));
+    return std::move(*this);
+}
+
+std::vector<std::string> ZGraph::groupTypeNames() const {
+    const auto& list = untypedDefinition<&Attributes::Group::groupTypes>();
+    std::string text = list.defaultValue;
+    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end())
+        if (auto stored = value(root->second, list.id))
+            text = std::move(*stored);
+    try {
+        return fromString<std::vector<std::string>>(text);
+    } catch (const ZError&) {
+        return {};
+    }
+}
+
+std::vector<GroupTypeId> ZGraph::groupTypes() const {
+    std::vector<GroupTypeId> types;
+    for (auto& name : groupTypeNames())
+        types.emplace_back(std::move(name));
+    return types;
+}
+
+bool ZGraph::hasGroupTypeName(std::string_view name) const {
+    const std::vector<std::string> names = groupTypeNames();
+    return std::any_of(names.begin(), names.end(), [&](const std::string& listed) { return text::equal(listed, name); });
+}
+
+ZGraph ZGraph::ensureUnknownGroupType() const& {
+    return ZGraph(*this).ensureUnknownGroupType();
+}
+ZGraph ZGraph::ensureUnknownGroupType() && {
+    if (hasGroupTypeName(unknownGroupTypePrefix))
+        return std::move(*this);
+    // Once the type is added its item entry exists, so storing its style cannot fail.
+    ZGraph added = std::move(*this).add(unknownGroupType());
+    const GroupStyle style{NodeStyleLayout::empty(), unknownGroupTypeChrome()};
+    return std::move(added).set(unknownGroupType(), Attributes::Group::groupStyle().attribute(style));
+}
+
+// ---- Folding and visibility ----
+
+std::vector<std::pair<Group, FoldingState>> ZGraph::foldingStates(const Group& group) const {
+    std::vector<Group> chain;
+    for (std::optional<Group> current = group; current; current = groupStructure_.parentGroup(*current))
+        chain.push_back(*current);
+
+    // The effective "group.isFolded" of each group, worked out from the outside in instead of one
+    // lookup per group: a group's own value, else its parent's effective one, else the root
+    // group's, else the default. A group without an item entry fails the lookups of itself and of
+    // the groups inside it that have no value of their own; absent stands for that failure.
+    const auto& folded = untypedDefinition<&Attributes::Group::isFolded>();
+    std::optional<bool> effective;
+    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end())
+        effective = fromString<bool>(value(root->second, folded.id).value_or(folded.defaultValue));
+
+    std::vector<std::pair<Group, FoldingState>> states;
+    states.reserve(chain.size());
+    bool insideFolded = false;
+    for (auto outer = chain.rbegin(); outer != chain.rend(); ++outer) {
+        auto item = ads_.items.find(outer->id.id);
+        if (item == ads_.items.end())
+            effective = std::nullopt;
+        else if (auto own = value(item->second, folded.id))
+            effective = fromString<bool>(*own);
+        // A failed lookup gives the default: not folded.
+        const FoldingState state = insideFolded                ? FoldingState::hidden
+                                   : effective.value_or(false) ? FoldingState::folded
+                                                               : FoldingState::normal;
+        insideFolded = state != FoldingState::normal;
+        states.emplace_back(std::move(*outer), state);
+    }
+    return states;
+}
+
+FoldingState ZGraph::foldingState(const Group& group) const {
+    return foldingStates(group).back().second;
+}
+
+bool ZGraph::isVisible(const NodeId& node) const {
+    std::optional<Group> holder = groupStructure_.group(node);
+    return !holder || foldingState(*holder) == FoldingState::normal;
+}
+
+NodeId ZGraph::getVisibleNode(const NodeId& node) const {
+    std::optional<Group> holder = groupStructure_.group(node);
+    if (!holder)
+        return node;
+    // From the inside out, the first folded group: the node's own group when that is folded, else
+    // (its group being hidden) the outermost folded group above it.
+    const auto states = foldingStates(*holder);
+    if (states.back().second == FoldingState::normal)
+        return node;
+    for (auto inner = states.rbegin(); inner != states.rend(); ++inner)
+        if (inner->second == FoldingState::folded)
+            return asNodeId(inner->first);
+    return node;
+}
+
+std::vector<Group> ZGraph::groupsOrderedByOwnership() const {
+    // Each group in registration order, preceded by those of its enclosing groups not yet listed,
+    // outermost first. A climb stops at the first group already listed, so every group is looked
+    // at a bounded number of times however deep the nesting.
+    std::vector<Group> ordered;
+    ordered.reserve(groupStructure_.subGroups().size());
+    std::unordered_set<Group> listed{Group::root()};
+    for (const Group& group : groupStructure_.subGroups()) {
+        std::vector<Group> pending;
+        for (std::optional<Group> current = group; current && !listed.contains(*current);
+             current = groupStructure_.parentGroup(*current))
+            pending.push_back(*current);
+        for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
+            listed.insert(*outer);
+            ordered.push_back(std::move(*outer));
+        }
+    }
+    return ordered;
+}
+
+ZFont ZGraph::getFont(const Group& group) const {
+    ZFont font{FontFamily::helvetica, 14.0};
+    try {
+        font.size = zgraph::get(*this, group, Attributes::Group::fontsize());
+    } catch (const ZError&) {
+    }
+    try {
+        if (auto family = fontFamilyFromRawValue(get(group, untypedDefinition<&Attributes::Group::fontname>())))
+            font.family = *family;
+    } catch (const ZError&) {
+    }
+    return font;
+}
+
+} // namespace zgraph

@@ -1,0 +1,236 @@
+// The structure walk and the document order it follows.
+#include "model/graph_structure_traverser.hpp"
+
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "model/graph_export_order_preservation.hpp"
+#include "model/zgraph.hpp"
+
+#include "support/expect_error.hpp"
+#include "zgraph_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+using namespace zgraph;
+using namespace zgraph::testing;
+using zgraph::test_support::expectError;
+
+namespace {
+
+const EdgeType& tt() {
+    static const EdgeType type = edgeType("tt", "T", "T");
+    return type;
+}
+
+// The root holds node p and group G (in this order); G holds node q and group H; H holds node r.
+// Edges: r -> p, then p -> q.
+ZGraph nested() {
+    return ZGraph()
+        .add(NT("T"))
+        .add(tt())
+        .add(N("p"), NT("T"), Group::root())
+        .add(G("G"), Group::root())
+        .add(N("q"), NT("T"), G("G"))
+        .add(G("H"), G("G"))
+        .add(N("r"), NT("T"), G("H"))
+        .add(edge("rp", "r", "p"), tt())
+        .add(edge("pq", "p", "q"), tt());
+}
+
+// A walk that records every visit as "enter G 0", "exit G 0", "node p 0" or "edge rp".
+struct Recorder {
+    std::vector<std::string> visits;
+
+    GraphStructureTraverser<std::monostate> traverser(TraversalOrder order) {
+        auto group = [this](const char* what) {
+            return [this, what](const Group& g, const ZGraph&, int depth) {
+                visits.push_back(std::string(what) + " " + g.id.id + " " + std::to_string(depth));
+            };
+        };
+        return GraphStructureTraverser<std::monostate>::forSideEffects(
+            group("enter"), group("exit"),
+            [this](const NodeId& n, const ZGraph&, int depth) {
+                visits.push_back("node " + n.id + " " + std::to_string(depth));
+            },
+            [this](const Edge& e, const ZGraph&) { visits.push_back("edge " + e.id.id); }, order);
+    }
+
+    std::vector<std::string> walk(const ZGraph& graph, TraversalOrder order) {
+        visits.clear();
+        traverser(order).traverse(graph);
+        return visits;
+    }
+};
+
+using Visits = std::vector<std::string>;
+
+const AttributeDefinition& nodeOrder() {
+    return untypedDefinition<&Attributes::Node::itemOrder>();
+}
+
+} // namespace
+
+TEST(StructureTraversal, VisitOrderAndDepths) {
+    Recorder recorder;
+    EXPECT_EQ(recorder.walk(nested(), TraversalOrder::nodesFirst),
+              (Visits{"node p 0", "enter G 0", "node q 1", "enter H 1", "node r 2", "exit H 1", "exit G 0", "edge rp",
+                      "edge pq"}));
+    EXPECT_EQ(recorder.walk(nested(), TraversalOrder::groupsFirst),
+              (Visits{"enter G 0", "enter H 1", "node r 2", "exit H 1", "node q 1", "exit G 0", "node p 0", "edge rp",
+                      "edge pq"}));
+
+    // Item order decides each level, not the ids; equal item orders keep the ids' order.
+    const ZGraph swapped = nested()
+                               .add(N("a"), NT("T"), G("H"))
+                               .set(N("r"), nodeOrder().attributeFromString("5"))
+                               .set(N("a"), nodeOrder().attributeFromString("3"));
+    EXPECT_EQ(recorder.walk(swapped, TraversalOrder::nodesFirst)[4], "node a 2");
+    const ZGraph tied = swapped.set(N("r"), nodeOrder().attributeFromString("3"))
+                            .add(N("b"), NT("T"), G("H"))
+                            .set(N("b"), nodeOrder().attributeFromString("3"));
+    const Visits tiedVisits = recorder.walk(tied, TraversalOrder::nodesFirst);
+    EXPECT_EQ(Visits(tiedVisits.begin() + 4, tiedVisits.begin() + 7), (Visits{"node a 2", "node b 2", "node r 2"}));
+}
+
+TEST(StructureTraversal, StringOutputAndCombine) {
+    auto text = [](const char* t) { return [t](auto&&...) { return std::string(t); }; };
+    auto traverser = GraphStructureTraverser<std::string>::forStringOutput(text("<"), text(">"), text("n"), text("e"),
+                                                                           TraversalOrder::nodesFirst);
+    EXPECT_EQ(traverser.traverse(nested()), "n<n<n>>ee");
+    EXPECT_EQ(traverser.traverse(ZGraph()), "");
+
+    // combine runs once, with every result in call order; for an empty graph with none.
+    std::vector<std::vector<int>> combined;
+    const GraphStructureTraverser<int> counting(
+        [](const Group&, const ZGraph&, int) { return 1; }, [](const Group&, const ZGraph&, int) { return 2; },
+        [](const NodeId&, const ZGraph&, int depth) { return 10 + depth; }, [](const Edge&, const ZGraph&) { return 3; },
+        [&combined](std::vector<int> results) {
+            combined.push_back(results);
+            return static_cast<int>(results.size());
+        },
+        TraversalOrder::nodesFirst);
+    EXPECT_EQ(counting.traverse(ZGraph()), 0);
+    EXPECT_EQ(counting.traverse(nested()), 9);
+    EXPECT_EQ(combined, (std::vector<std::vector<int>>{{}, {10, 1, 11, 1, 12, 2, 2, 3, 3}}));
+}
+
+TEST(StructureTraversal, ElementsOutsideTheRootGroupAreLeftOutButTheirEdgesNot) {
+    Recorder recorder;
+    // Nodes and groups without a parent: only the edges, in item order.
+    const ZGraph loose = ZGraph()
+                             .add(NT("T"))
+                             .add(tt())
+                             .add(G("A"))
+                             .add(N("x"), NT("T"), G("A"))
+                             .add(N("y"), NT("T"))
+                             .add(edge("second", "y", "x"), tt())
+                             .add(edge("first", "x", "y"), tt())
+                             .set(E("first"), untypedDefinition<&Attributes::Edge::itemOrder>().attributeFromString("1"));
+    EXPECT_EQ(recorder.walk(loose, TraversalOrder::nodesFirst), (Visits{"edge first", "edge second"}));
+    // An empty group gives its enter and exit side by side.
+    const ZGraph empty = loose.add(G("E"), Group::root());
+    EXPECT_EQ(recorder.walk(empty, TraversalOrder::nodesFirst),
+              (Visits{"enter E 0", "exit E 0", "edge first", "edge second"}));
+}
+
+TEST(StructureTraversal, TheFirstFailureEndsTheWalk) {
+    Recorder recorder;
+    // An item order that is no whole number fails its level before any visit of that level.
+    const ZGraph unreadable = nested().set(N("r"), nodeOrder().attributeFromString("third"));
+    auto walker = recorder.traverser(TraversalOrder::nodesFirst);
+    expectError([&] { walker.traverse(unreadable); }, ZError::conversionError("third", "Int"));
+    EXPECT_EQ(recorder.visits, (Visits{"node p 0", "enter G 0", "node q 1", "enter H 1"}));
+
+    // A callback failing on the third node: no edge is visited and combine does not run.
+    int nodes = 0;
+    bool combined = false;
+    std::vector<std::string> edges;
+    const GraphStructureTraverser<std::string> failing(
+        [](const Group&, const ZGraph&, int) { return std::string(); },
+        [](const Group&, const ZGraph&, int) { return std::string(); },
+        [&nodes](const NodeId& n, const ZGraph&, int) {
+            if (++nodes == 3)
+                throw ZError::other("third node " + n.id);
+            return n.id;
+        },
+        [&edges](const Edge& e, const ZGraph&) {
+            edges.push_back(e.id.id);
+            return e.id.id;
+        },
+        [&combined](std::vector<std::string>) {
+            combined = true;
+            return std::string();
+        },
+        TraversalOrder::nodesFirst);
+    expectError([&] { failing.traverse(nested()); }, ZError::other("third node r"));
+    EXPECT_TRUE(edges.empty());
+    EXPECT_FALSE(combined);
+
+    // The root group's content needs the root group registered.
+    const ZGraph noRoot = nested().updatedSelfWith({.groupStructure = nested().groupStructure().remove(Group::root())});
+    expectError([&] { walker.traverse(noRoot); }, ZError::groupNotFound(Group::root()));
+}
+
+TEST(ExportOrder, SortByItemOrder) {
+    using GraphExportOrderPreservation::sortByItemOrder;
+    const ZGraph g = nested();
+    EXPECT_EQ(sortByItemOrder(std::vector<NodeId>{N("r"), N("p"), N("q")}, g), (std::vector<NodeId>{N("p"), N("q"), N("r")}));
+    EXPECT_EQ(sortByItemOrder(std::vector<Group>{G("H"), G("G")}, g), (std::vector<Group>{G("G"), G("H")}));
+    EXPECT_EQ(sortByItemOrder(std::vector<Edge>{edge("pq", "p", "q"), edge("rp", "r", "p")}, g),
+              (std::vector<Edge>{edge("rp", "r", "p"), edge("pq", "p", "q")}));
+
+    // Without a stored item order an element sorts first (-1); equal orders keep the input order.
+    const ZGraph unstamped = g.delete_(N("r"), nodeOrder().id).delete_(N("q"), nodeOrder().id);
+    EXPECT_EQ(sortByItemOrder(std::vector<NodeId>{N("p"), N("r"), N("q")}, unstamped),
+              (std::vector<NodeId>{N("r"), N("q"), N("p")}));
+    EXPECT_EQ(sortByItemOrder(std::vector<NodeId>{N("p"), N("q"), N("r")}, unstamped),
+              (std::vector<NodeId>{N("q"), N("r"), N("p")}));
+    // An item order inherited from a group counts like an own one.
+    const ZGraph inherited = unstamped.set(G("H"), nodeOrder().attributeFromString("100"));
+    EXPECT_EQ(sortByItemOrder(std::vector<NodeId>{N("r"), N("p"), N("q")}, inherited),
+              (std::vector<NodeId>{N("q"), N("p"), N("r")}));
+
+    expectError([&] { sortByItemOrder(std::vector<NodeId>{N("p"), N("none")}, g); }, ZError::nodeNotFound(N("none")));
+    expectError([&] { sortByItemOrder(std::vector<Edge>{edge("none", "p", "q")}, g); }, ZError::edgeNotFound(E("none")));
+    expectError([&] { sortByItemOrder(std::vector<Group>{G("none")}, g); }, ZError::unknownItem("none"));
+    expectError([&] { sortByItemOrder(std::vector<NodeId>{N("p")}, g.set(N("p"), nodeOrder().attributeFromString("1.5"))); },
+                ZError::conversionError("1.5", "Int"));
+}
+
+TEST(StructureTraversal, DeepNestingNeedsNoRecursion) {
+    // Nested bottom-up, so that building stays linear: each group goes into a parent that has no
+    // parent yet.
+    constexpr int depth = 50000;
+    auto name = [](int i) { return Group("g" + std::to_string(i)); };
+    ZGraph g = ZGraph().add(NT("T"));
+    for (int i = 0; i < depth; ++i)
+        g = std::move(g).add(name(i));
+    g = std::move(g).add(N("deep"), NT("T"), name(depth - 1));
+    for (int i = depth - 1; i > 0; --i)
+        g = std::move(g).addTo(name(i - 1), name(i));
+    g = std::move(g).addTo(Group::root(), name(0));
+    g = std::move(g).set(name(0), Attributes::Group::isFolded().attribute(true));
+    g = std::move(g).setGraphAttribute(Attributes::Node::label().attribute("root"));
+
+    int deepest = -1;
+    std::size_t visits = 0;
+    GraphStructureTraverser<std::monostate>::forSideEffects(
+        [&](const Group&, const ZGraph&, int) { ++visits; }, [&](const Group&, const ZGraph&, int) { ++visits; },
+        [&](const NodeId&, const ZGraph&, int d) { deepest = d; }, [](const Edge&, const ZGraph&) {},
+        TraversalOrder::nodesFirst)
+        .traverse(g);
+    EXPECT_EQ(deepest, depth);
+    EXPECT_EQ(visits, 2u * depth);
+
+    EXPECT_EQ(g.get(N("deep"), Attributes::Node::label().asDefinition()), "root");
+    EXPECT_EQ(g.getAttributes(N("deep")).at(Attributes::Node::label().id), "root");
+    EXPECT_EQ(g.foldingState(name(depth - 1)), FoldingState::hidden);
+    EXPECT_EQ(g.getVisibleNode(N("deep")), N("g0"));
+    EXPECT_EQ(g.groupsOrderedByOwnership().size(), static_cast<std::size_t>(depth));
+}
