@@ -79,23 +79,29 @@ std::vector<std::pair<Group, FoldingState>> ZGraph::foldingStates(const Group& g
     // group's, else the default. A group without an item entry fails the lookups of itself and of
     // the groups inside it that have no value of their own; absent stands for that failure.
     const auto& folded = untypedDefinition<&Attributes::Group::isFolded>();
-    std::optional<bool> effective;
-    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end())
+    // Two flags rather than an optional<bool>, which GCC 12 misreads as used uninitialised.
+    bool known = false;
+    bool effective = false;
+    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end()) {
+        known = true;
         effective = fromString<bool>(value(root->second, folded.id).value_or(folded.defaultValue));
+    }
 
     std::vector<std::pair<Group, FoldingState>> states;
     states.reserve(chain.size());
     bool insideFolded = false;
     for (auto outer = chain.rbegin(); outer != chain.rend(); ++outer) {
         auto item = ads_.items.find(outer->id.id);
-        if (item == ads_.items.end())
-            effective = std::nullopt;
-        else if (auto own = value(item->second, folded.id))
+        if (item == ads_.items.end()) {
+            known = false;
+        } else if (auto own = value(item->second, folded.id)) {
+            known = true;
             effective = fromString<bool>(*own);
+        }
         // A failed lookup gives the default: not folded.
-        const FoldingState state = insideFolded                ? FoldingState::hidden
-                                   : effective.value_or(false) ? FoldingState::folded
-                                                               : FoldingState::normal;
+        const FoldingState state = insideFolded           ? FoldingState::hidden
+                                   : known && effective ? FoldingState::folded
+                                                        : FoldingState::normal;
         insideFolded = state != FoldingState::normal;
         states.emplace_back(std::move(*outer), state);
     }
