@@ -63,11 +63,9 @@ AttributeStore AttributeStore::createItem(std::string_view id) const& {
 }
 
 AttributeStore AttributeStore::createItem(std::string_view id) && {
-    // One walk of the table: graphs are built by long runs of these.
-    auto at = items.lower_bound(id);
-    if (at != items.end() && !items.key_comp()(id, at->first))
+    // One lookup: graphs are built by long runs of these.
+    if (!items.try_emplace(std::string(id)).second)
         throw ZError::idCollision(std::string(id));
-    items.emplace_hint(at, std::string(id), ValueTable());
     return std::move(*this);
 }
 
@@ -76,8 +74,7 @@ AttributeStore AttributeStore::deleteItem(std::string_view id) const& {
 }
 
 AttributeStore AttributeStore::deleteItem(std::string_view id) && {
-    if (auto found = items.find(id); found != items.end())
-        items.erase(found);
+    items.erase(std::string(id));
     return std::move(*this);
 }
 
@@ -212,8 +209,9 @@ std::vector<std::string> AttributeStore::sort(std::vector<std::string> nodes, co
 bool operator==(const AttributeStore& a, const AttributeStore& b) {
     if (a.definitions != b.definitions || a.used != b.used || a.items.size() != b.items.size())
         return false;
-    return std::equal(a.items.begin(), a.items.end(), b.items.begin(), [](const auto& x, const auto& y) {
-        return text::equal(x.first, y.first) && isEqual(x.second, y.second);
+    return std::all_of(a.items.begin(), a.items.end(), [&](const auto& x) {
+        auto y = b.items.find(x.first);
+        return y != b.items.end() && isEqual(x.second, y->second);
     });
 }
 

@@ -11,10 +11,12 @@
 //     store = std::move(store).createItem("n1").define(label).setAttribute("n1", attr);
 // A failing edit throws ZError and leaves the receiver as it was.
 //
-// Tables are ordered by id text, so anything iterating them is deterministic.
+// Definition and value tables are ordered by id text; the item table is a hash table in insertion
+// order (changed by deletions), which is deterministic, and nothing writes it out in that order.
 #include "foundation/attribute_definition.hpp"
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
+#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/zerror.hpp"
@@ -104,8 +106,9 @@ struct AttributeStore {
         friend bool operator==(const Counts&, const Counts&) = default;
     };
 
-    /// Element id text to its values; ids compare canonically.
-    using ItemTable = std::map<std::string, ValueTable, text::Less>;
+    /// Element id text to its values; ids compare canonically. A hash table: graphs register
+    /// elements one by one by the ten thousand.
+    using ItemTable = FlatHashMap<std::string, ValueTable, text::Hash, text::Equal>;
 
     /// Registered definitions. Writing here directly bypasses the checks of `define`.
     DefinitionTable definitions;

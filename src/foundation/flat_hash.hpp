@@ -32,10 +32,11 @@ public:
     const_iterator begin() const noexcept { return entries_.begin(); }
     const_iterator end() const noexcept { return entries_.end(); }
 
-    iterator find(const Key& key) { return at(indexOf(key, hashOf(key))); }
-    const_iterator find(const Key& key) const { return at(indexOf(key, hashOf(key))); }
-    bool contains(const Key& key) const { return indexOf(key, hashOf(key)) != none; }
-    std::size_t count(const Key& key) const { return contains(key) ? 1 : 0; }
+    // Lookups take the key type, or any type the hash and equality accept (transparent ones).
+    template <typename Q = Key> iterator find(const Q& key) { return at(indexOf(key, hashOf(key))); }
+    template <typename Q = Key> const_iterator find(const Q& key) const { return at(indexOf(key, hashOf(key))); }
+    template <typename Q = Key> bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
+    template <typename Q = Key> std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
 
     void reserve(std::size_t n) {
         entries_.reserve(n);
@@ -90,7 +91,7 @@ private:
     static constexpr std::size_t maxSize = std::size_t{1} << 31;
     static constexpr std::size_t minSlots = 8;
 
-    static std::uint32_t hashOf(const Key& key) {
+    template <typename Q> static std::uint32_t hashOf(const Q& key) {
         const auto h = static_cast<std::uint64_t>(Hash{}(key));
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
@@ -113,7 +114,7 @@ private:
         return i == none ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i);
     }
 
-    std::size_t slotOf(const Key& key, std::uint32_t h) const {
+    template <typename Q> std::size_t slotOf(const Q& key, std::uint32_t h) const {
         if (slots_.empty())
             return none;
         const std::size_t mask = slots_.size() - 1;
@@ -125,7 +126,7 @@ private:
                 return s;
         }
     }
-    std::size_t indexOf(const Key& key, std::uint32_t h) const {
+    template <typename Q> std::size_t indexOf(const Q& key, std::uint32_t h) const {
         const std::size_t s = slotOf(key, h);
         return s == none ? none : indexIn(slots_[s]);
     }
@@ -219,7 +220,23 @@ public:
     const_iterator find(const K& key) const { return table_.find(key); }
     bool contains(const K& key) const { return table_.contains(key); }
     std::size_t count(const K& key) const { return table_.count(key); }
+    // With a transparent hash and equality, other key forms (text views) look up without a copy.
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; }
+    iterator find(const Q& key) { return table_.find(key); }
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; }
+    const_iterator find(const Q& key) const { return table_.find(key); }
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; }
+    bool contains(const Q& key) const { return table_.contains(key); }
     const V& at(const K& key) const {
+        auto found = find(key);
+        if (found == end())
+            throw std::out_of_range("FlatHashMap::at");
+        return found->second;
+    }
+    V& at(const K& key) {
         auto found = find(key);
         if (found == end())
             throw std::out_of_range("FlatHashMap::at");

@@ -4,6 +4,7 @@
 #include "model/attributes_group.hpp"
 #include "zgraph_checks.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -324,6 +325,7 @@ TEST(ZGraph, MetaGraphAndAttributesOfAnotherGraph) {
     std::vector<std::string> kept;
     for (const auto& [id, values] : g.ads().items)
         kept.push_back(id);
+    std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"A", "B", "C", "SomeGroupType", "ab", "ac", std::string(rootGroup)}));
     EXPECT_EQ(g.ads().getAttribute(rootGroup, "group.label"), "Demo");
     EXPECT_NO_THROW((void)g.add(N("a"), NT("A")).add(G("g")).add(N("b"), NT("B")).add(edge("e", "a", "b"),
