@@ -12,6 +12,20 @@
 
 namespace zgraph {
 
+namespace {
+
+// The stored list of group type names; ZError conversionError when it cannot be read.
+std::vector<std::string> storedGroupTypeNames(const AttributeStore& ads) {
+    const auto& list = untypedDefinition<&Attributes::Group::groupTypes>();
+    std::string text = list.defaultValue;
+    if (auto root = ads.items.find(rootGroup); root != ads.items.end())
+        if (auto stored = value(root->second, list.id))
+            text = std::move(*stored);
+    return fromString<std::vector<std::string>>(text);
+}
+
+} // namespace
+
 // ---- The registry of group types ----
 
 ZGraph ZGraph::add(const GroupTypeId& groupType) const& {
@@ -22,7 +36,9 @@ ZGraph ZGraph::add(const GroupTypeId& groupType) && {
     checkId(type.id);
     if (!ads_.items.contains(rootGroup))
         throw ZError::unknownItem(std::string(rootGroup));
-    std::vector<std::string> names = groupTypeNames();
+    // An unreadable stored list is reported, not taken as empty: rewriting it would drop every
+    // registered name.
+    std::vector<std::string> names = storedGroupTypeNames(ads_);
     names.push_back(type.id);
 
     ads_ = std::move(ads_).createItem(type.id);
@@ -31,13 +47,8 @@ ZGraph ZGraph::add(const GroupTypeId& groupType) && {
 }
 
 std::vector<std::string> ZGraph::groupTypeNames() const {
-    const auto& list = untypedDefinition<&Attributes::Group::groupTypes>();
-    std::string text = list.defaultValue;
-    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end())
-        if (auto stored = value(root->second, list.id))
-            text = std::move(*stored);
     try {
-        return fromString<std::vector<std::string>>(text);
+        return storedGroupTypeNames(ads_);
     } catch (const ZError&) {
         return {};
     }

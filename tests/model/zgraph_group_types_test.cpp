@@ -63,6 +63,8 @@ TEST(GroupTypes, Registry) {
     const ZGraph broken = setGraphAttribute(g, Attributes::Group::groupTypes().asDefinition(), "SystemBoundary");
     EXPECT_TRUE(broken.groupTypeNames().empty());
     EXPECT_FALSE(broken.hasGroupTypeName("SystemBoundary"));
+    // Adding to it fails rather than overwrite the stored names.
+    expectFailure(broken, adding("Other"), ZError::conversionError("SystemBoundary", "Array of String"));
 }
 
 TEST(GroupTypes, FallbackType) {
