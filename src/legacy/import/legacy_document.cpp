@@ -63,7 +63,10 @@ fs::path scratchLocation(const fs::path& directory, const fs::path& url) {
     const long nameLimit = ::pathconf(directory.c_str(), _PC_NAME_MAX);
     std::size_t room = nameLimit > 0 ? static_cast<std::size_t>(nameLimit) : 255;
     const std::size_t pathLimit = objectstore::sqliteMaximumPathLength();
-    const std::size_t directoryLength = directory.string().size() + 1;
+    // SQLite opens the copy by its resolved path, which may be longer than the one given.
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(directory, ec);
+    const std::size_t directoryLength = std::max(directory.string().size(), ec ? 0 : resolved.string().size()) + 1;
     room = std::min(room, pathLimit > directoryLength ? pathLimit - directoryLength : 0);
     room = room > longestSuffix ? room - longestSuffix : 0;
     if (room <= base.size() + 1) return directory / std::string(base.substr(0, std::max<std::size_t>(room, 1)));
