@@ -107,10 +107,10 @@ std::string targetName(AttributeTarget t) { return std::string(caseName(t)); }
 } // namespace
 
 ZError::ZError(Case c, Fields fields, std::vector<std::string> list)
-    : case__(c), fields_(std::move(fields)), list_(std::move(list)), description_(message(case__, fields_, list_)) {}
+    : which_(c), fields_(std::move(fields)), list_(std::move(list)), description_(message(which_, fields_, list_)) {}
 
 bool operator==(const ZError& a, const ZError& b) {
-    if (a.case__ != b.case__ || a.fields_.size() != b.fields_.size() || a.list_.size() != b.list_.size())
+    if (a.which_ != b.which_ || a.fields_.size() != b.fields_.size() || a.list_.size() != b.list_.size())
         return false;
     for (std::size_t i = 0; i < a.fields_.size(); ++i) {
         const auto& x = a.fields_[i];

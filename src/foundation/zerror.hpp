@@ -99,8 +99,8 @@ public:
     static ZError commandOptionNotOffered(const ZCommandID& command, std::string target, std::string option);
     static ZError urlRefused(std::string target, std::string url);
 
-    Case case_() const noexcept { return case__; }
-    bool is(Case c) const noexcept { return case__ == c; }
+    Case case_() const noexcept { return which_; }
+    bool is(Case c) const noexcept { return which_ == c; }
 
     /// The carried data in payload order: texts and identifier texts; an absent optional is
     /// nullopt. The lists of cases 32 and 33 are in `list()`.
@@ -116,7 +116,7 @@ public:
 private:
     ZError(Case c, std::vector<std::optional<std::string>> fields, std::vector<std::string> list = {});
 
-    Case case__;
+    Case which_;
     std::vector<std::optional<std::string>> fields_;
     std::vector<std::string> list_;
     std::string description_;
