@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 namespace zgraph {
@@ -58,6 +60,66 @@ public:
         urlRefused,
     };
 
+    // What a case carries, by name: identifiers as their texts, an absent optional as nullopt.
+    // Each factory below says which of these its case holds.
+    struct Conversion { // conversionError
+        std::string from, to;
+        auto parts() const { return std::tie(from, to); }
+    };
+    struct EnumFailure { // stringToEnumFailure
+        std::string attributeValue, attributeType;
+        auto parts() const { return std::tie(attributeValue, attributeType); }
+    };
+    struct Subject { // every case that names one thing: an id, a group, a text
+        std::string text;
+        auto parts() const { return std::tie(text); }
+    };
+    struct Membership { // nodeAlreadyInGroup, subgraphAlreadyInGroup
+        std::string group, member;
+        auto parts() const { return std::tie(group, member); }
+    };
+    struct WrongEdgeType { // EdgeTypeWrong
+        std::string edgeType, from, to;
+        auto parts() const { return std::tie(edgeType, from, to); }
+    };
+    struct EdgeTypeMismatch { // edgeTypeNodeTypeMismatch
+        std::string edge, edgeType, edgeTypeFrom, edgeTypeTo;
+        std::optional<std::string> actualFrom, actualTo;
+        auto parts() const { return std::tie(edge, edgeType, edgeTypeFrom, edgeTypeTo, actualFrom, actualTo); }
+    };
+    struct TargetMismatch { // wrongTarget
+        std::string is, insteadOf;
+        auto parts() const { return std::tie(is, insteadOf); }
+    };
+    struct GroupEndpoint { // edgeEndpointIsGroup
+        std::string edge, endpoint;
+        auto parts() const { return std::tie(edge, endpoint); }
+    };
+    struct ContractViolation { // pipelineContractViolated
+        std::string step;
+        std::vector<std::string> missing;
+        auto parts() const { return std::tie(step, missing); }
+    };
+    struct TransformedExport { // documentExportOfTransformedGraph
+        std::vector<std::string> steps;
+        auto parts() const { return std::tie(steps); }
+    };
+    struct CommandRefusal { // commandUnavailable, commandAnswersMismatched
+        std::string command, target;
+        auto parts() const { return std::tie(command, target); }
+    };
+    struct CommandOption { // commandOptionNotOffered
+        std::string command, target, option;
+        auto parts() const { return std::tie(command, target, option); }
+    };
+    struct UrlRefusal { // urlRefused
+        std::string target, url;
+        auto parts() const { return std::tie(target, url); }
+    };
+    using Payload = std::variant<Conversion, EnumFailure, Subject, Membership, WrongEdgeType, EdgeTypeMismatch,
+                                 TargetMismatch, GroupEndpoint, ContractViolation, TransformedExport,
+                                 CommandRefusal, CommandOption, UrlRefusal>;
+
     static ZError conversionError(std::string from, std::string to);
     static ZError stringToEnumFailure(std::string attributeValue, std::string attributeType);
     static ZError groupNotFound(const Group& group);
@@ -102,10 +164,9 @@ public:
     Case case_() const noexcept { return which_; }
     bool is(Case c) const noexcept { return which_ == c; }
 
-    /// The carried data in payload order: texts and identifier texts; an absent optional is
-    /// nullopt. The lists of cases 32 and 33 are in `list()`.
-    const std::vector<std::optional<std::string>>& fields() const noexcept { return fields_; }
-    const std::vector<std::string>& list() const noexcept { return list_; }
+    /// The carried data; `payload<Conversion>()` is null unless the case carries a Conversion.
+    const Payload& payload() const noexcept { return payload_; }
+    template <typename P> const P* payload() const noexcept { return std::get_if<P>(&payload_); }
 
     /// The message.
     const std::string& description() const noexcept { return description_; }
@@ -114,11 +175,10 @@ public:
     friend bool operator==(const ZError& a, const ZError& b);
 
 private:
-    ZError(Case c, std::vector<std::optional<std::string>> fields, std::vector<std::string> list = {});
+    ZError(Case c, Payload payload);
 
     Case which_;
-    std::vector<std::optional<std::string>> fields_;
-    std::vector<std::string> list_;
+    Payload payload_;
     std::string description_;
 };
 

@@ -107,10 +107,13 @@ TEST(IconInfo, ReadingFailures) {
     for (const auto& c : cases) {
         ZError error = thrownBy([&] { IconInfo::fromString(c.text); });
         EXPECT_EQ(error.case_(), c.failure) << c.text;
-        ASSERT_FALSE(error.fields().empty());
-        EXPECT_EQ(error.fields()[0], c.carried) << c.text;
         if (c.failure == ZError::Case::conversionError) {
-            EXPECT_EQ(error.fields()[1], "IconInfo");
+            ASSERT_NE(error.payload<ZError::Conversion>(), nullptr);
+            EXPECT_EQ(error.payload<ZError::Conversion>()->from, c.carried) << c.text;
+            EXPECT_EQ(error.payload<ZError::Conversion>()->to, "IconInfo");
+        } else {
+            ASSERT_NE(error.payload<ZError::Subject>(), nullptr);
+            EXPECT_EQ(error.payload<ZError::Subject>()->text, c.carried) << c.text;
         }
     }
 }
@@ -249,7 +252,9 @@ TEST(IconRegistry, ReadingRefusesBadLinesAndArtwork) {
         std::string text = good + bad;
         ZError error = thrownBy([&] { IconRegistry::fromString(text); });
         EXPECT_TRUE(error.is(ZError::Case::conversionError)) << bad;
-        EXPECT_EQ(error.fields(), (std::vector<std::optional<std::string>>{text, "IconRegistry"})) << bad;
+        ASSERT_NE(error.payload<ZError::Conversion>(), nullptr);
+        EXPECT_EQ(error.payload<ZError::Conversion>()->from, text) << bad;
+        EXPECT_EQ(error.payload<ZError::Conversion>()->to, "IconRegistry");
     }
 }
 
