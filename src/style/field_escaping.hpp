@@ -13,21 +13,21 @@
 namespace zgraph::FieldEscaping {
 
 /// "\", "|", "{" and "}".
-bool isSpecial(std::string_view character) noexcept;
+[[nodiscard]] bool isSpecial(std::string_view character) noexcept;
 
 /// Every special character with a "\" before it.
-std::string escaped(std::string_view field);
+[[nodiscard]] std::string escaped(std::string_view field);
 
 /// A "\" followed by a special character stands for that character; any other "\" is itself.
-std::string unescaped(std::string_view field);
+[[nodiscard]] std::string unescaped(std::string_view field);
 
 /// The field as it is when `readsBack` holds for that text, else escaped when it holds for that;
 /// throws ZError conversionError from the field to `typeName` when neither reads back (a field
 /// beginning with a character that joins the separator before it, such as a combining mark).
-std::string writableField(std::string_view field, const std::function<bool(const std::string&)>& readsBack,
+[[nodiscard]] std::string writableField(std::string_view field, const std::function<bool(const std::string&)>& readsBack,
                           std::string_view typeName);
 
 /// The pieces between the "|" characters that are not escaped; empty pieces kept, escapes left in.
-std::vector<std::string_view> splitAtUnescapedBars(std::string_view text);
+[[nodiscard]] std::vector<std::string_view> splitAtUnescapedBars(std::string_view text);
 
 } // namespace zgraph::FieldEscaping

@@ -20,11 +20,11 @@ BoundaryChrome literalChrome(double radius, std::string dash) {
 }
 
 auto readingStyle(std::string text) {
-    return [text] { GroupStyle::fromString(text); };
+    return [text] { (void)GroupStyle::fromString(text); };
 }
 
 auto readingChrome(std::string text) {
-    return [text] { BoundaryChrome::fromString(text); };
+    return [text] { (void)BoundaryChrome::fromString(text); };
 }
 
 } // namespace
@@ -78,7 +78,7 @@ TEST(BoundaryChrome, DashesThatNeedItAreEscaped) {
         EXPECT_EQ(chrome.asString(), r.text);
         EXPECT_EQ(BoundaryChrome::fromString(r.text), chrome) << r.text;
     }
-    expectError([] { literalChrome(8, "\xCC\x81").asString(); },
+    expectError([] { (void)literalChrome(8, "\xCC\x81").asString(); },
                 ZError::conversionError("\xCC\x81", "BoundaryChrome"));
 }
 
