@@ -10,7 +10,7 @@
 #include "objectstore/sqlite_database.hpp"
 #include "objectstore/temporary_directory.hpp"
 #include "support/files.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 
