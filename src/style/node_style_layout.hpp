@@ -8,8 +8,18 @@
 //     bg{a{box|#ffffffff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#909088ff}|txt{#1a1816ff}}}}
 //
 // Colours are written as their light colour only and read back as literal colours; insets with
-// two decimals. Text fields are written as they are, unless they would not read back (a "|" or a
-// brace in them): then every "\", "|", "{" and "}" in the field gets a "\" before it.
+// two decimals.
+//
+// Text fields and escaping. Every text the stored form carries is written and read exactly as
+// stored documents have it: text fields as they are, no character special, "\" included, so
+// "cglyph{\|DM Sans;13.0|#000000ff}" is a glyph whose text is one backslash. Only an element with
+// a text field that the stored form cannot carry (one that would not read back: a "|" or "}"
+// outside balanced braces, an unbalanced "{") is written in an escaped form of its own: "\"
+// before its tag, and in each of its text fields a "\" before every "\", "|", "{" and "}", as in
+// "\pill{a\|b|#ff0000ff|#ffffffff}". No tag of the stored form starts with "\", so a reader of
+// that form refuses every text holding such an element: no stored text is read differently. A
+// field that no form carries (one starting with a combining mark, which joins the "|" before it)
+// is refused by asString with ZError conversionError to "NodeStyleLayout".
 #include "foundation/attribute_type.hpp"
 #include "foundation/font.hpp"
 #include "foundation/geometry.hpp"
@@ -19,6 +29,7 @@
 #include "text/text.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -228,6 +239,65 @@ public:
     friend bool operator==(const NodeStyleLayout& a, const NodeStyleLayout& b);
     [[nodiscard]] std::size_t hash() const noexcept;
 
+    // Preset layouts: ready-made trees for node types. Each call builds an equal tree; none fails.
+    // Borders darkened from a colour and contrast colours are derived from the argument when the
+    // tree is built. The ZColor forms take their colours as literal semantic colours.
+
+    /// A white box with the node's text in black.
+    [[nodiscard]] static NodeStyleLayout bareText();
+    /// The empty layout.
+    [[nodiscard]] static NodeStyleLayout hidden();
+    /// An italic node text on a grey pill (concept map relations).
+    [[nodiscard]] static NodeStyleLayout ghostPill();
+    /// An italic node text in a dashed yellow card.
+    [[nodiscard]] static NodeStyleLayout annotationNode();
+    /// The annotation card in red.
+    [[nodiscard]] static NodeStyleLayout warningNode();
+    /// A filled rounded box without the node's text.
+    [[nodiscard]] static NodeStyleLayout simpleRoundedBox(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedBox(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedText(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedText(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout circle(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout circle(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout contentNode(const SemanticColor& fill, const SemanticColor& border,
+                                                     const SemanticColor& textColor);
+    [[nodiscard]] static NodeStyleLayout contentNode(const ZColor& fill, const ZColor& border,
+                                                     const ZColor& textColor);
+    /// The bare icon leaf.
+    [[nodiscard]] static NodeStyleLayout iconOnly(IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout iconWithText(const SemanticColor& backgroundColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout iconWithText(const ZColor& backgroundColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout withCategory(std::string category,
+                                                      const SemanticColor& categoryColor);
+    [[nodiscard]] static NodeStyleLayout withCategory(std::string category, const ZColor& categoryColor);
+    [[nodiscard]] static NodeStyleLayout
+    withCategoryAndIcon(std::string category, const SemanticColor& categoryColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout withCategoryAndIcon(std::string category,
+                                                             const ZColor& categoryColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout glyphCircle(const SemanticColor& fill, const SemanticColor& border,
+                                                     std::string glyph, const SemanticColor& glyphColor,
+                                                     double fontSize);
+    /// The card with a type badge above the node's text; the type name is shown as given.
+    [[nodiscard]] static NodeStyleLayout iconAccentStrip(const SemanticColor& backgroundColor,
+                                                         const SemanticColor& borderColor,
+                                                         const SemanticColor& textColor, std::string glyph,
+                                                         std::string typeName);
+    [[nodiscard]] static NodeStyleLayout iconAccentStrip(const ZColor& backgroundColor,
+                                                         const ZColor& borderColor, const ZColor& textColor,
+                                                         std::string glyph, std::string typeName);
+    /// «stereotype» above the node's text, in a cylinder, a person, or else a box framed in its fill.
+    [[nodiscard]] static NodeStyleLayout c4Element(std::string_view stereotype, const SemanticColor& fill,
+                                                   const SemanticColor& textColor, NodeShape shape);
+    /// The stacked card of a folded group: its label and a pill with the member count.
+    [[nodiscard]] static NodeStyleLayout foldedGroupNode(std::string label, std::int64_t count,
+                                                         const SemanticColor& fill,
+                                                         const SemanticColor& border,
+                                                         const SemanticColor& textColor);
+    [[nodiscard]] static NodeStyleLayout foldedGroupNode(std::string label, std::int64_t count,
+                                                         const ZColor& fill, const ZColor& border,
+                                                         const ZColor& textColor);
+
 private:
     template <typename Visitor, typename Result>
     void collect(Visitor& visitor, std::vector<Result>& results) const {
@@ -263,7 +333,7 @@ public:
     /// Forward by `count` characters, stopping at the end.
     void advance(std::size_t count);
     /// The field up to the terminator character outside braces; the position stays on the
-    /// terminator. A "\" takes the character after it along, whatever it is. Throws at the end.
+    /// terminator. Throws at the end. No character is an escape here.
     std::string readUntil(std::string_view terminator);
     /// Elements up to a "}" (not consumed) or the end, optionally separated by ",".
     std::vector<NodeStyleLayout> parseLayoutList();
@@ -296,8 +366,12 @@ private:
     /// After a container's children: an optional closing "}".
     void closeContainer();
     std::vector<NodeStyleLayout> parseStackHeader(std::string_view tag, double& spacing);
+    /// readUntil; with `escapes` (inside an escaped element) a "\" takes the character after it
+    /// along, whatever it is, and the escapes stay in the result.
+    std::string readField(std::string_view terminator, bool escapes);
 
     std::string text_;
+    bool escapedElement_ = false; // the element being read was written in the escaped form
     std::vector<std::size_t> boundaries_; // byte offset of each character, then the text's size
     std::size_t position_ = 0;
     std::size_t depth_ = 0;
