@@ -2,8 +2,10 @@
 
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/object_store_error.hpp"
+#include "objectstore/persistent_store.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -56,8 +58,7 @@ void ManagedObject::setValue(std::string_view key, AttributeValue value) {
     const AttributeDescription& a = attributeFor(key);
     if (auto problem = conformValue(a, value)) throw ObjectStoreError::invalidValue(entity_->name(), a.name, *problem);
     if (values_[a.index] == value) return;
-    values_[a.index] = std::move(value);
-    didChange();
+    storeValue(a.index, std::move(value));
 }
 
 const AttributeValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
@@ -185,24 +186,73 @@ const ObjectSet& ManagedObject::toMany(std::string_view key) const {
 }
 
 void ManagedObject::unlink(const RelationshipDescription& rel, ManagedObject* object) {
-    if (rel.isToMany()) {
-        if (toManySlot(rel).erase(object)) didChange();
-    } else if (toOneSlot(rel) == object) {
-        toOneSlot(rel) = nullptr;
-        didChange();
-    }
+    if (rel.isToMany())
+        eraseFromSet(rel.slot, object);
+    else if (toOneSlot(rel) == object)
+        storeToOne(rel.slot, nullptr);
 }
 
 void ManagedObject::link(const RelationshipDescription& rel, ManagedObject* object) {
-    if (rel.isToMany()) {
-        if (toManySlot(rel).insert(object)) didChange();
-        return;
-    }
+    if (rel.isToMany()) return insertIntoSet(rel.slot, object);
     ManagedObject* previous = toOneSlot(rel);
     if (previous == object) return;
     if (previous && rel.inverseRelationship) previous->unlink(*rel.inverseRelationship, this);
-    toOneSlot(rel) = object;
-    didChange();
+    storeToOne(rel.slot, object);
+}
+
+void ManagedObject::storeValue(std::size_t index, AttributeValue value) {
+    if (!context_) {
+        values_[index] = std::move(value);
+        return;
+    }
+    context_->willChange(*this);
+    if (context_->recordsUndo())
+        context_->registerUndo([this, index, old = std::move(values_[index])]() mutable { storeValue(index, std::move(old)); });
+    values_[index] = std::move(value);
+}
+
+void ManagedObject::storeToOne(std::size_t slot, ManagedObject* object) {
+    if (toOne_[slot] == object) return;
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo())
+            context_->registerUndo([this, slot, old = toOne_[slot]] { storeToOne(slot, old); });
+    }
+    toOne_[slot] = object;
+}
+
+void ManagedObject::insertIntoSet(std::size_t slot, ManagedObject* object) {
+    if (toMany_[slot].contains(object)) return;
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo()) context_->registerUndo([this, slot, object] { eraseFromSet(slot, object); });
+    }
+    toMany_[slot].insert(object);
+}
+
+void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
+    if (!toMany_[slot].contains(object)) return;
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo()) context_->registerUndo([this, slot, object] { insertIntoSet(slot, object); });
+    }
+    toMany_[slot].erase(object);
+}
+
+void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*)) {
+    auto& items = toMany_[slot].items_;
+    if (std::none_of(items.begin(), items.end(), test)) return;
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo()) {
+            std::vector<ManagedObject*> erased;
+            std::copy_if(items.begin(), items.end(), std::back_inserter(erased), test);
+            context_->registerUndo([this, slot, erased = std::move(erased)] {
+                for (ManagedObject* o : erased) insertIntoSet(slot, o);
+            });
+        }
+    }
+    std::erase_if(items, test);
 }
 
 void ManagedObject::setToOne(std::string_view key, ManagedObject* object) {
@@ -228,8 +278,13 @@ void ManagedObject::removeFromMany(std::string_view key, ManagedObject& object) 
     if (rel.inverseRelationship) object.unlink(*rel.inverseRelationship, this);
 }
 
-void ManagedObject::didChange() {
-    if (context_) context_->noteChanged(*this);
+ManagedObjectID ManagedObject::objectID() const {
+    if (store_ && primaryKey_ != 0) return ManagedObjectID::permanent(*entity_, store_->identifier(), primaryKey_);
+    return ManagedObjectID::temporary(*entity_, serial_);
+}
+
+std::string ManagedObject::description() const {
+    return "<" + entity_->name() + ": " + objectID().uriRepresentation() + ">";
 }
 
 namespace {
