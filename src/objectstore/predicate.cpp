@@ -341,13 +341,17 @@ bool compare(const PredicateValue& a, Predicate::Operator op, const PredicateVal
     using Op = Predicate::Operator;
     const auto* s = std::get_if<std::string>(&a.value);
     const auto* t = std::get_if<std::string>(&b.value);
+    const auto ordered = [&](auto holds) {
+        const auto o = order(a, b);
+        return o && holds(*o);
+    };
     switch (op) {
     case Op::equalTo: return equal(a, b);
     case Op::notEqualTo: return !equal(a, b);
-    case Op::lessThan: return order(a, b) < 0;
-    case Op::lessThanOrEqualTo: return order(a, b) <= 0;
-    case Op::greaterThan: return order(a, b) > 0;
-    case Op::greaterThanOrEqualTo: return order(a, b) >= 0;
+    case Op::lessThan: return ordered([](int o) { return o < 0; });
+    case Op::lessThanOrEqualTo: return ordered([](int o) { return o <= 0; });
+    case Op::greaterThan: return ordered([](int o) { return o > 0; });
+    case Op::greaterThanOrEqualTo: return ordered([](int o) { return o >= 0; });
     case Op::in: return listHolds(b, a);
     case Op::contains: return s && t ? s->find(*t) != std::string::npos : listHolds(a, b);
     case Op::beginsWith: return s && t && s->starts_with(*t);
