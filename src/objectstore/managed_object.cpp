@@ -12,12 +12,16 @@
 namespace objectstore {
 
 std::vector<ManagedObject*>::const_iterator ObjectSet::find(const ManagedObject* object) const {
+    if (!items_.empty() && items_.back() == object) return items_.end() - 1; // the newest, as undo removes it
     auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
     return it != items_.end() && *it == object ? it : items_.end();
 }
 
-bool ObjectSet::contains(const ManagedObject* object) const { return object && find(object) != items_.end(); }
+bool ObjectSet::contains(const ManagedObject* object) const {
+    if (!object || items_.empty() || items_.back()->serial_ < object->serial_) return false; // the common append
+    return find(object) != items_.end();
+}
 
 bool ObjectSet::insert(ManagedObject* object) {
     if (items_.empty() || items_.back()->serial_ < object->serial_) {
@@ -201,13 +205,14 @@ void ManagedObject::link(const RelationshipDescription& rel, ManagedObject* obje
 }
 
 void ManagedObject::storeValue(std::size_t index, AttributeValue value) {
-    if (!context_) {
-        values_[index] = std::move(value);
-        return;
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo(*this)) {
+            context_->undoManager_->recordValue(
+                {this, nullptr, static_cast<std::uint32_t>(index), UndoManager::Change::Kind::value},
+                std::move(values_[index]));
+        }
     }
-    context_->willChange(*this);
-    if (context_->recordsUndo())
-        context_->registerUndo([this, index, old = std::move(values_[index])]() mutable { storeValue(index, std::move(old)); });
     values_[index] = std::move(value);
 }
 
@@ -215,8 +220,7 @@ void ManagedObject::storeToOne(std::size_t slot, ManagedObject* object) {
     if (toOne_[slot] == object) return;
     if (context_) {
         context_->willChange(*this);
-        if (context_->recordsUndo())
-            context_->registerUndo([this, slot, old = toOne_[slot]] { storeToOne(slot, old); });
+        context_->recordUndo(UndoManager::Change::Kind::toOne, *this, toOne_[slot], slot);
     }
     toOne_[slot] = object;
 }
@@ -225,18 +229,20 @@ void ManagedObject::insertIntoSet(std::size_t slot, ManagedObject* object) {
     if (toMany_[slot].contains(object)) return;
     if (context_) {
         context_->willChange(*this);
-        if (context_->recordsUndo()) context_->registerUndo([this, slot, object] { eraseFromSet(slot, object); });
+        context_->recordUndo(UndoManager::Change::Kind::setInsertion, *this, object, slot);
     }
     toMany_[slot].insert(object);
 }
 
 void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
-    if (!toMany_[slot].contains(object)) return;
+    ObjectSet& set = toMany_[slot];
+    const auto it = set.find(object);
+    if (it == set.items_.end()) return;
     if (context_) {
         context_->willChange(*this);
-        if (context_->recordsUndo()) context_->registerUndo([this, slot, object] { insertIntoSet(slot, object); });
+        context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, object, slot);
     }
-    toMany_[slot].erase(object);
+    set.items_.erase(it);
 }
 
 void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*)) {
@@ -244,13 +250,8 @@ void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedO
     if (std::none_of(items.begin(), items.end(), test)) return;
     if (context_) {
         context_->willChange(*this);
-        if (context_->recordsUndo()) {
-            std::vector<ManagedObject*> erased;
-            std::copy_if(items.begin(), items.end(), std::back_inserter(erased), test);
-            context_->registerUndo([this, slot, erased = std::move(erased)] {
-                for (ManagedObject* o : erased) insertIntoSet(slot, o);
-            });
-        }
+        for (ManagedObject* o : items)
+            if (test(o)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, o, slot);
     }
     std::erase_if(items, test);
 }

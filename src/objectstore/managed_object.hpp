@@ -158,6 +158,8 @@ private:
     std::int64_t primaryKey_ = 0;
     std::int64_t version_ = 0;
     std::uint64_t serial_ = 0;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
     std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;

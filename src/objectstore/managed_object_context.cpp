@@ -42,7 +42,10 @@ ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName
     for (const auto& a : entity.attributes()) object.values_.push_back(a.defaultValue);
     object.inserted_ = true;
     inserted_.push_back(&object);
-    if (recordsUndo()) registerUndo([this, &object] { forget(object); });
+    if (recordsUndo()) {
+        undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::insertion});
+        object.insertionStep_ = undoManager_->openStep();
+    }
     object.awakeFromInsert();
     return object;
 }
@@ -68,7 +71,8 @@ void eraseLast(std::vector<ManagedObject*>& list, const ManagedObject* object) {
 void ManagedObjectContext::markDeleted(ManagedObject& object) {
     object.deleted_ = true;
     deleted_.push_back(&object);
-    if (recordsUndo()) registerUndo([this, &object] { undelete(object); });
+    // Recorded for every object: undoing it takes the object out of the lists of deletions.
+    if (recordsUndo()) undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::deletion});
 }
 
 void ManagedObjectContext::undelete(ManagedObject& object) {
@@ -94,6 +98,19 @@ void ManagedObjectContext::willChange(ManagedObject& object) {
     if (object.deleted_ || object.updated_) return;
     object.updated_ = true;
     updated_.push_back(&object);
+}
+
+void ManagedObjectContext::revert(const UndoManager::Change& change, AttributeValue old) {
+    using Kind = UndoManager::Change::Kind;
+    ManagedObject& o = *change.object;
+    switch (change.kind) {
+    case Kind::insertion: return forget(o);
+    case Kind::deletion: return undelete(o);
+    case Kind::value: return o.storeValue(change.slot, std::move(old));
+    case Kind::toOne: return o.storeToOne(change.slot, change.other);
+    case Kind::setInsertion: return o.eraseFromSet(change.slot, change.other);
+    case Kind::setRemoval: return o.insertIntoSet(change.slot, change.other);
+    }
 }
 
 void ManagedObjectContext::undo() {

@@ -111,7 +111,10 @@ public:
 
     /// None unless one was given.
     UndoManager* undoManager() const { return undoManager_.get(); }
-    void setUndoManager(std::unique_ptr<UndoManager> undoManager) { undoManager_ = std::move(undoManager); }
+    void setUndoManager(std::unique_ptr<UndoManager> undoManager) {
+        undoManager_ = std::move(undoManager);
+        if (undoManager_) undoManager_->context_ = this;
+    }
 
     /// Registers the objects of a store that was just read. The contents are validated first
     /// (validateStoreContents); when they are damaged nothing changes and the error is thrown.
@@ -120,6 +123,7 @@ public:
 
 private:
     friend class ManagedObject;
+    friend class UndoManager;
 
     ManagedObject& registerNew(const EntityDescription& entity);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
@@ -127,7 +131,18 @@ private:
     [[nodiscard]] bool recordsUndo() const {
         return undoManager_ && trackingChanges_ && !undoManager_->isUndoing();
     }
-    void registerUndo(std::function<void()> action) { undoManager_->registerUndo(std::move(action)); }
+    /// Whether a change of the object's own state is recorded. An object inserted in the open step
+    /// leaves the context when the step is undone, so what it holds meanwhile needs no record.
+    [[nodiscard]] bool recordsUndo(const ManagedObject& object) const {
+        return recordsUndo() && (object.insertionStep_ == 0 || object.insertionStep_ != undoManager_->openStep());
+    }
+    /// Records a change of the object's own state while the context records undo.
+    void recordUndo(UndoManager::Change::Kind kind, ManagedObject& object, ManagedObject* other = nullptr,
+                    std::size_t slot = 0) {
+        if (recordsUndo(object)) undoManager_->record({&object, other, static_cast<std::uint32_t>(slot), kind});
+    }
+    /// Reverts one recorded change (for the undo manager).
+    void revert(const UndoManager::Change& change, AttributeValue old);
     void markDeleted(ManagedObject& object);
     void undelete(ManagedObject& object);
     /// The object leaves the context (an undone or rolled-back insertion).

@@ -264,6 +264,24 @@ TEST(Undo, AnUndoneInsertionLeavesFetchesLinksAndSaves) {
         EXPECT_TRUE(context.fetch({.entityName = "Item"}).empty());
         EXPECT_TRUE(owner.toMany("items").empty());
         EXPECT_EQ(context.insertedObjects(), std::vector<ManagedObject*>{&owner});
+
+        // An object inserted in an earlier step keeps what that step left when a later step is undone.
+        context.undoManager()->beginUndoGrouping();
+        ManagedObject& kept = context.insertNewObject("Item");
+        kept.setValue("text", std::string("first"));
+        context.undoManager()->beginUndoGrouping();
+        context.undoManager()->endUndoGrouping();
+        context.undoManager()->endUndoGrouping();
+        context.undoManager()->beginUndoGrouping();
+        kept.setValue("text", std::string("second"));
+        kept.setToOne("owner", &owner);
+        context.undoManager()->endUndoGrouping();
+        context.undo();
+        EXPECT_EQ(kept.stringValue("text"), "first");
+        EXPECT_EQ(kept.toOne("owner"), nullptr);
+        EXPECT_TRUE(owner.toMany("items").empty());
+        context.undo();
+        EXPECT_EQ(kept.managedObjectContext(), nullptr);
         context.save();
     }
     auto loaded = fixtures::load(url, fixtures::kitchenSinkModel());
