@@ -1,6 +1,7 @@
 // Undo must cost what the edits changed: N insertions of linked nodes in undo groups of ten, then
 // every step undone, newest first. Goal: N = 100,000 takes at most 15 times as long as
 // N = 10,000. The program prints the median run of each size and their ratio after the table.
+#include "median.hpp"
 #include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/managed_object_context.hpp"
 
@@ -69,12 +70,6 @@ BENCHMARK(BM_InsertInGroupsOfTenThenUndoEachStep)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t m = values.size() / 2;
-    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,8 +82,8 @@ int main(int argc, char** argv) {
         const auto small = seconds.find(10'000 * 2 + (recording ? 1 : 0));
         const auto large = seconds.find(100'000 * 2 + (recording ? 1 : 0));
         if (small == seconds.end() || large == seconds.end()) continue;
-        const double smallMs = median(small->second) * 1e3;
-        const double largeMs = median(large->second) * 1e3;
+        const double smallMs = zgbench::median(small->second) * 1e3;
+        const double largeMs = zgbench::median(large->second) * 1e3;
         const double ratio = largeMs / smallMs;
         if (recording)
             std::printf("\nMedian run: N = 10,000 in %.1f ms (%zu runs), N = 100,000 in %.1f ms (%zu runs); "
