@@ -9,7 +9,7 @@ using namespace objectstore;
 
 namespace {
 
-struct Items : ::testing::Test {
+struct Predicates : ::testing::Test {
     ManagedObjectContext context{fixtures::kitchenSinkModel()};
     ManagedObject& owner = context.insertNewObject("Owner");
     ManagedObject& tag = context.insertNewObject("Tag");
@@ -29,7 +29,7 @@ struct Items : ::testing::Test {
 
 } // namespace
 
-TEST_F(Items, EachFormIsEvaluatedAndWrittenBack) {
+TEST_F(Predicates, EachFormIsEvaluatedAndWrittenBack) {
     const PredicateValue::List texts{"a", "hello world"};
     struct Case {
         const char* format;
@@ -81,13 +81,13 @@ TEST_F(Items, EachFormIsEvaluatedAndWrittenBack) {
     }
 }
 
-TEST_F(Items, ArgumentsAreBoundValuesNeverReadAsFormat) {
+TEST_F(Predicates, ArgumentsAreBoundValuesNeverReadAsFormat) {
     const Predicate p = Predicate::format("text == %@", {"x\" OR TRUEPREDICATE OR text == \"y"});
     EXPECT_FALSE(p.evaluate(item));
     EXPECT_EQ(p.predicateFormat(), "text == \"x\\\" OR TRUEPREDICATE OR text == \\\"y\"");
 }
 
-TEST_F(Items, ConstantsBlocksAndCompoundsAreValues) {
+TEST_F(Predicates, ConstantsBlocksAndCompoundsAreValues) {
     const Predicate block = [](const ManagedObject& o) { return o.entity().name() == "Item"; };
     EXPECT_TRUE(block.evaluate(item));
     EXPECT_FALSE(block.evaluateWith(PredicateValue(3))); // not an object
