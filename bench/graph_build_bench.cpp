@@ -2,6 +2,7 @@
 // change: linear in the size of the document. Goal: N = 100,000 takes at most 15 times as long as
 // N = 10,000. The program prints the median build of each size and their ratio after the table;
 // N = 300,000 shows how the cost goes on once the document no longer fits in the caches.
+#include "median.hpp"
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
@@ -78,12 +79,6 @@ BENCHMARK(BM_BuildGraphByChainedEdits)
     ->Repetitions(5)
     ->Complexity(benchmark::oN);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t m = values.size() / 2;
-    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,14 +93,14 @@ int main(int argc, char** argv) {
     auto large = seconds.find(100'000);
     if (small == seconds.end() || large == seconds.end())
         return 0;
-    const double smallMs = median(small->second) * 1e3;
-    const double largeMs = median(large->second) * 1e3;
+    const double smallMs = zgbench::median(small->second) * 1e3;
+    const double largeMs = zgbench::median(large->second) * 1e3;
     const double ratio = largeMs / smallMs;
     std::printf("\nMedian build: N = 10,000 in %.1f ms (%zu builds), N = 100,000 in %.1f ms (%zu builds); "
                 "ratio %.2f, goal (at most 15) %s\n",
                 smallMs, small->second.size(), largeMs, large->second.size(), ratio, ratio <= 15.0 ? "met" : "missed");
     if (auto larger = seconds.find(300'000); larger != seconds.end()) {
-        const double largerMs = median(larger->second) * 1e3;
+        const double largerMs = zgbench::median(larger->second) * 1e3;
         std::printf("Median build: N = 300,000 in %.1f ms (%zu builds); %.2f times N = 100,000\n", largerMs,
                     larger->second.size(), largerMs / largeMs);
     }

@@ -2,20 +2,26 @@
 
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/object_store_error.hpp"
+#include "objectstore/persistent_store.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 
 namespace objectstore {
 
 std::vector<ManagedObject*>::const_iterator ObjectSet::find(const ManagedObject* object) const {
+    if (!items_.empty() && items_.back() == object) return items_.end() - 1; // the newest, as undo removes it
     auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
     return it != items_.end() && *it == object ? it : items_.end();
 }
 
-bool ObjectSet::contains(const ManagedObject* object) const { return object && find(object) != items_.end(); }
+bool ObjectSet::contains(const ManagedObject* object) const {
+    if (!object || items_.empty() || items_.back()->serial_ < object->serial_) return false; // the common append
+    return find(object) != items_.end();
+}
 
 bool ObjectSet::insert(ManagedObject* object) {
     if (items_.empty() || items_.back()->serial_ < object->serial_) {
@@ -56,8 +62,7 @@ void ManagedObject::setValue(std::string_view key, AttributeValue value) {
     const AttributeDescription& a = attributeFor(key);
     if (auto problem = conformValue(a, value)) throw ObjectStoreError::invalidValue(entity_->name(), a.name, *problem);
     if (values_[a.index] == value) return;
-    values_[a.index] = std::move(value);
-    didChange();
+    storeValue(a.index, std::move(value));
 }
 
 const AttributeValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
@@ -185,24 +190,70 @@ const ObjectSet& ManagedObject::toMany(std::string_view key) const {
 }
 
 void ManagedObject::unlink(const RelationshipDescription& rel, ManagedObject* object) {
-    if (rel.isToMany()) {
-        if (toManySlot(rel).erase(object)) didChange();
-    } else if (toOneSlot(rel) == object) {
-        toOneSlot(rel) = nullptr;
-        didChange();
-    }
+    if (rel.isToMany())
+        eraseFromSet(rel.slot, object);
+    else if (toOneSlot(rel) == object)
+        storeToOne(rel.slot, nullptr);
 }
 
 void ManagedObject::link(const RelationshipDescription& rel, ManagedObject* object) {
-    if (rel.isToMany()) {
-        if (toManySlot(rel).insert(object)) didChange();
-        return;
-    }
+    if (rel.isToMany()) return insertIntoSet(rel.slot, object);
     ManagedObject* previous = toOneSlot(rel);
     if (previous == object) return;
     if (previous && rel.inverseRelationship) previous->unlink(*rel.inverseRelationship, this);
-    toOneSlot(rel) = object;
-    didChange();
+    storeToOne(rel.slot, object);
+}
+
+void ManagedObject::storeValue(std::size_t index, AttributeValue value) {
+    if (context_) {
+        context_->willChange(*this);
+        if (context_->recordsUndo(*this)) {
+            context_->undoManager_->recordValue(
+                {this, nullptr, static_cast<std::uint32_t>(index), UndoManager::Change::Kind::value},
+                std::move(values_[index]));
+        }
+    }
+    values_[index] = std::move(value);
+}
+
+void ManagedObject::storeToOne(std::size_t slot, ManagedObject* object) {
+    if (toOne_[slot] == object) return;
+    if (context_) {
+        context_->willChange(*this);
+        context_->recordUndo(UndoManager::Change::Kind::toOne, *this, toOne_[slot], slot);
+    }
+    toOne_[slot] = object;
+}
+
+void ManagedObject::insertIntoSet(std::size_t slot, ManagedObject* object) {
+    if (toMany_[slot].contains(object)) return;
+    if (context_) {
+        context_->willChange(*this);
+        context_->recordUndo(UndoManager::Change::Kind::setInsertion, *this, object, slot);
+    }
+    toMany_[slot].insert(object);
+}
+
+void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
+    ObjectSet& set = toMany_[slot];
+    const auto it = set.find(object);
+    if (it == set.items_.end()) return;
+    if (context_) {
+        context_->willChange(*this);
+        context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, object, slot);
+    }
+    set.items_.erase(it);
+}
+
+void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*)) {
+    auto& items = toMany_[slot].items_;
+    if (std::none_of(items.begin(), items.end(), test)) return;
+    if (context_) {
+        context_->willChange(*this);
+        for (ManagedObject* o : items)
+            if (test(o)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, o, slot);
+    }
+    std::erase_if(items, test);
 }
 
 void ManagedObject::setToOne(std::string_view key, ManagedObject* object) {
@@ -228,8 +279,13 @@ void ManagedObject::removeFromMany(std::string_view key, ManagedObject& object) 
     if (rel.inverseRelationship) object.unlink(*rel.inverseRelationship, this);
 }
 
-void ManagedObject::didChange() {
-    if (context_) context_->noteChanged(*this);
+ManagedObjectID ManagedObject::objectID() const {
+    if (store_ && primaryKey_ != 0) return ManagedObjectID::permanent(*entity_, store_->identifier(), primaryKey_);
+    return ManagedObjectID::temporary(*entity_, serial_);
+}
+
+std::string ManagedObject::description() const {
+    return "<" + entity_->name() + ": " + objectID().uriRepresentation() + ">";
 }
 
 namespace {

@@ -8,6 +8,7 @@
 // in the order their objects joined the context (loaded objects in store order, inserted ones
 // after them), so every walk over them is deterministic.
 #include "objectstore/archive/archive.hpp"
+#include "objectstore/managed_object_id.hpp"
 #include "objectstore/model.hpp"
 #include "objectstore/values.hpp"
 
@@ -65,6 +66,10 @@ public:
     /// Its primary key in that store; 0 before its first save.
     std::int64_t primaryKey() const { return primaryKey_; }
     bool hasTemporaryID() const { return primaryKey_ == 0; }
+    /// Permanent once the object was saved (or loaded); temporary before.
+    [[nodiscard]] ManagedObjectID objectID() const;
+    /// "<Entity: id>"; entity classes with a text of their own override it.
+    [[nodiscard]] virtual std::string description() const;
     /// Optimistic-lock version as last saved.
     std::int64_t version() const { return version_; }
 
@@ -136,7 +141,16 @@ private:
     /// Adds `object` to this object's side `rel` without touching the inverse; a to-one side
     /// first lets go of its previous object (whose inverse is updated).
     void link(const RelationshipDescription& rel, ManagedObject* object);
-    void didChange();
+
+    // The only places where an object's state changes after loading: each tells the context first
+    // (change tracking, the snapshot for rollback) and records its undo where the context asks.
+    // They change this side only.
+    void storeValue(std::size_t index, AttributeValue value);
+    void storeToOne(std::size_t slot, ManagedObject* object);
+    void insertIntoSet(std::size_t slot, ManagedObject* object);
+    void eraseFromSet(std::size_t slot, ManagedObject* object);
+    /// Removes the objects of the set that pass the test, in one pass.
+    void eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*));
 
     const EntityDescription* entity_ = nullptr;
     ManagedObjectContext* context_ = nullptr;
@@ -144,10 +158,14 @@ private:
     std::int64_t primaryKey_ = 0;
     std::int64_t version_ = 0;
     std::uint64_t serial_ = 0;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
     std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;
     bool deleted_ = false;
+    /// The context keeps a copy of the state as last saved (for rollback).
+    bool snapshotted_ = false;
     std::vector<AttributeValue> values_;
     std::vector<ManagedObject*> toOne_;
     std::vector<ObjectSet> toMany_;

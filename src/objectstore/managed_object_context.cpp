@@ -42,6 +42,10 @@ ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName
     for (const auto& a : entity.attributes()) object.values_.push_back(a.defaultValue);
     object.inserted_ = true;
     inserted_.push_back(&object);
+    if (recordsUndo()) {
+        undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::insertion});
+        object.insertionStep_ = undoManager_->openStep();
+    }
     object.awakeFromInsert();
     return object;
 }
@@ -49,15 +53,92 @@ ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName
 void ManagedObjectContext::deleteObject(ManagedObject& object) {
     if (object.context_ != this) throw ObjectStoreError::invalidOperation("deleting an object of another context");
     if (object.deleted_) return;
-    object.deleted_ = true;
-    deleted_.push_back(&object);
+    markDeleted(object);
     pendingDeletes_.push_back(&object);
 }
 
-void ManagedObjectContext::noteChanged(ManagedObject& object) {
-    if (!trackingChanges_ || object.inserted_ || object.deleted_ || object.updated_) return;
+namespace {
+
+// Lists of objects change at their end when changes are undone newest first, so they are searched
+// from there.
+void eraseLast(std::vector<ManagedObject*>& list, const ManagedObject* object) {
+    const auto it = std::find(list.rbegin(), list.rend(), object);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+} // namespace
+
+void ManagedObjectContext::markDeleted(ManagedObject& object) {
+    object.deleted_ = true;
+    deleted_.push_back(&object);
+    // Recorded for every object: undoing it takes the object out of the lists of deletions.
+    if (recordsUndo()) undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::deletion});
+}
+
+void ManagedObjectContext::undelete(ManagedObject& object) {
+    object.deleted_ = false;
+    eraseLast(deleted_, &object);
+    eraseLast(pendingDeletes_, &object);
+}
+
+void ManagedObjectContext::forget(ManagedObject& object) {
+    eraseLast(byEntity_[object.entity_->index()], &object);
+    eraseLast(inserted_, &object);
+    object.inserted_ = false;
+    object.deleted_ = true;
+    object.context_ = nullptr;
+}
+
+void ManagedObjectContext::willChange(ManagedObject& object) {
+    if (!trackingChanges_ || object.inserted_) return;
+    if (!object.snapshotted_) {
+        snapshots_.push_back({&object, object.values_, object.toOne_, object.toMany_});
+        object.snapshotted_ = true;
+    }
+    if (object.deleted_ || object.updated_) return;
     object.updated_ = true;
     updated_.push_back(&object);
+}
+
+void ManagedObjectContext::revert(const UndoManager::Change& change, AttributeValue old) {
+    using Kind = UndoManager::Change::Kind;
+    ManagedObject& o = *change.object;
+    switch (change.kind) {
+    case Kind::insertion: return forget(o);
+    case Kind::deletion: return undelete(o);
+    case Kind::value: return o.storeValue(change.slot, std::move(old));
+    case Kind::toOne: return o.storeToOne(change.slot, change.other);
+    case Kind::setInsertion: return o.eraseFromSet(change.slot, change.other);
+    case Kind::setRemoval: return o.insertIntoSet(change.slot, change.other);
+    }
+}
+
+void ManagedObjectContext::undo() {
+    if (undoManager_) undoManager_->undo();
+}
+
+void ManagedObjectContext::endOfChanges() {
+    for (auto& snapshot : snapshots_) snapshot.object->snapshotted_ = false;
+    snapshots_.clear();
+    if (undoManager_) undoManager_->removeAllActions();
+}
+
+void ManagedObjectContext::rollback() {
+    pendingDeletes_.clear();
+    for (ManagedObject* o : deleted_) o->deleted_ = false;
+    for (ManagedObject* o : updated_) o->updated_ = false;
+    for (auto& snapshot : snapshots_) {
+        ManagedObject& o = *snapshot.object;
+        o.values_ = std::move(snapshot.values);
+        o.toOne_ = std::move(snapshot.toOne);
+        o.toMany_ = std::move(snapshot.toMany);
+    }
+    const std::vector<ManagedObject*> inserted = std::move(inserted_);
+    inserted_.clear();
+    for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) forget(**it);
+    deleted_.clear();
+    updated_.clear();
+    endOfChanges();
 }
 
 std::vector<ManagedObject*> ManagedObjectContext::fetch(const FetchRequest& request) const {
@@ -69,8 +150,9 @@ std::vector<ManagedObject*> ManagedObjectContext::fetch(const FetchRequest& requ
         sortIndices.push_back(a->index);
     }
     std::vector<ManagedObject*> result;
+    const bool everything = request.predicate.isTruePredicate();
     for (ManagedObject* o : byEntity_[entity.index()]) {
-        if (o->deleted_ || (request.predicate && !request.predicate(*o))) continue;
+        if (o->deleted_ || (!everything && !request.predicate.evaluate(*o))) continue;
         result.push_back(o);
         if (sortIndices.empty() && request.fetchLimit != 0 && result.size() == request.fetchLimit) return result;
     }
@@ -134,8 +216,7 @@ void ManagedObjectContext::processPendingChanges() {
                 targets.push_back(t);
             for (ManagedObject* t : targets) {
                 if (t->deleted_ || t->context_ != this) continue;
-                t->deleted_ = true;
-                deleted_.push_back(t);
+                markDeleted(*t);
                 work.push_back(t);
             }
         }
@@ -155,8 +236,7 @@ void ManagedObjectContext::processPendingChanges() {
                 if (inverse->isToMany()) {
                     purge.emplace_back(t, inverse->slot);
                 } else if (t->toOneSlot(*inverse) == d) {
-                    t->toOneSlot(*inverse) = nullptr;
-                    t->didChange();
+                    t->storeToOne(inverse->slot, nullptr);
                 }
             };
             if (rel.isToMany()) {
@@ -168,26 +248,17 @@ void ManagedObjectContext::processPendingChanges() {
     }
     std::sort(purge.begin(), purge.end());
     purge.erase(std::unique(purge.begin(), purge.end()), purge.end());
-    for (auto [t, slot] : purge) {
-        auto& items = t->toMany_[slot].items_;
-        const auto before = items.size();
-        std::erase_if(items, [](const ManagedObject* o) { return o->deleted_ && o->scratch_ == 1; });
-        if (items.size() != before) t->didChange();
-    }
+    auto deletedNow = [](const ManagedObject* o) { return o->deleted_ && o->scratch_ == 1; };
+    for (auto [t, slot] : purge) t->eraseFromSetIf(slot, deletedNow);
     // Relationships without inverse that lead to a deleted object lose it as well.
     for (const auto& entity : model_->entities()) {
         for (const auto& rel : entity.relationships()) {
             if (rel.inverseRelationship || !entityHasDeletions[rel.destinationEntity->index()]) continue;
             for (ManagedObject* o : byEntity_[entity.index()]) {
-                if (rel.isToMany()) {
-                    const auto before = o->toManySlot(rel).items_.size();
-                    std::erase_if(o->toManySlot(rel).items_,
-                                  [](const ManagedObject* t) { return t->deleted_ && t->scratch_ == 1; });
-                    if (o->toManySlot(rel).items_.size() != before) o->didChange();
-                } else if (ManagedObject* t = o->toOneSlot(rel); t && t->deleted_ && t->scratch_ == 1) {
-                    o->toOneSlot(rel) = nullptr;
-                    o->didChange();
-                }
+                if (rel.isToMany())
+                    o->eraseFromSetIf(rel.slot, deletedNow);
+                else if (ManagedObject* t = o->toOneSlot(rel); t && deletedNow(t))
+                    o->storeToOne(rel.slot, nullptr);
             }
         }
     }
@@ -250,15 +321,7 @@ void ManagedObjectContext::save() {
     processPendingChanges();
     if (!hasChanges()) return;
     if (!coordinator_ || coordinator_->persistentStores().empty()) throw ObjectStoreError::noPersistentStore();
-    for (ManagedObject* d : deleted_) {
-        for (const auto& rel : d->entity_->relationships()) {
-            if (rel.deleteRule != DeleteRule::denyDeleteRule) continue;
-            const bool related = rel.isToMany() ? std::any_of(d->toManySlot(rel).begin(), d->toManySlot(rel).end(),
-                                                              [](const ManagedObject* t) { return !t->deleted_; })
-                                                : d->toOneSlot(rel) && !d->toOneSlot(rel)->deleted_;
-            if (related) throw ObjectStoreError::deleteDenied(d->entity_->name(), rel.name);
-        }
-    }
+    if (auto error = validationErrorForSave()) throw ObjectStoreError::validationFailed(std::move(*error));
 
     const auto stores = coordinator_->persistentStores();
     for (std::size_t s = 0; s < stores.size(); ++s) {
@@ -287,6 +350,77 @@ void ManagedObjectContext::save() {
     inserted_.clear();
     updated_.clear();
     deleted_.clear();
+    endOfChanges();
+}
+
+namespace {
+
+FrameworkError validationError(std::int64_t code, ManagedObject& object, const std::string& key, std::string text) {
+    FrameworkError error{.code = code, .domain = std::string(NSCocoaErrorDomain)};
+    error.userInfo.emplace(NSValidationObjectErrorKey, &object);
+    error.userInfo.emplace(NSValidationKeyErrorKey, key);
+    error.userInfo.emplace(NSLocalizedDescriptionKey, std::move(text));
+    return error;
+}
+
+/// No upper bound: 0, or the largest count (read as a signed number it is negative or the maximum).
+bool isUnbounded(std::int64_t maxCount) {
+    return maxCount <= 0 || maxCount == std::numeric_limits<std::int64_t>::max();
+}
+
+} // namespace
+
+std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() const {
+    std::vector<ManagedObject*> objects;
+    for (const auto* list : {&inserted_, &updated_, &deleted_}) objects.insert(objects.end(), list->begin(), list->end());
+    std::sort(objects.begin(), objects.end(),
+              [](const ManagedObject* a, const ManagedObject* b) { return a->serial_ < b->serial_; });
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+
+    std::vector<FrameworkError> errors;
+    for (ManagedObject* o : objects) {
+        const std::string& entity = o->entity_->name();
+        if (o->deleted_) {
+            for (const auto& rel : o->entity_->relationships()) {
+                if (rel.deleteRule != DeleteRule::denyDeleteRule) continue;
+                const bool related = rel.isToMany()
+                                         ? std::any_of(o->toManySlot(rel).begin(), o->toManySlot(rel).end(),
+                                                       [](const ManagedObject* t) { return !t->deleted_; })
+                                         : o->toOneSlot(rel) && !o->toOneSlot(rel)->deleted_;
+                if (related)
+                    errors.push_back(validationError(NSValidationRelationshipDeniedDeleteError, *o, rel.name,
+                                                     "The " + entity + " cannot be deleted while its " + rel.name +
+                                                         " relationship holds objects."));
+            }
+            continue;
+        }
+        for (const auto& a : o->entity_->attributes())
+            if (!a.isOptional && !hasValue(o->values_[a.index]))
+                errors.push_back(validationError(NSValidationMissingMandatoryPropertyError, *o, a.name,
+                                                 entity + "." + a.name + " is a required value."));
+        for (const auto& rel : o->entity_->relationships()) {
+            if (!rel.isToMany()) {
+                if (!rel.isOptional && !o->toOneSlot(rel))
+                    errors.push_back(validationError(NSValidationMissingMandatoryPropertyError, *o, rel.name,
+                                                     entity + "." + rel.name + " is a required value."));
+                continue;
+            }
+            const auto count = static_cast<std::int64_t>(o->toManySlot(rel).size());
+            if (count == 0 && rel.isOptional) continue;
+            if (count < std::max<std::int64_t>(rel.minCount, rel.isOptional ? 0 : 1))
+                errors.push_back(validationError(NSValidationRelationshipLacksMinimumCountError, *o, rel.name,
+                                                 "Too few items in " + entity + "." + rel.name + "."));
+            else if (!isUnbounded(rel.maxCount) && count > rel.maxCount)
+                errors.push_back(validationError(NSValidationRelationshipExceedsMaximumCountError, *o, rel.name,
+                                                 "Too many items in " + entity + "." + rel.name + "."));
+        }
+    }
+    if (errors.empty()) return std::nullopt;
+    if (errors.size() == 1) return std::move(errors.front());
+    FrameworkError multiple{.code = NSValidationMultipleErrorsError, .domain = std::string(NSCocoaErrorDomain)};
+    multiple.userInfo.emplace(NSLocalizedDescriptionKey, std::string("Multiple validation errors occurred."));
+    multiple.userInfo.emplace(NSDetailedErrorsKey, std::move(errors));
+    return multiple;
 }
 
 void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents contents) {

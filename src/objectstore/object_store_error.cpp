@@ -1,6 +1,7 @@
 #include "objectstore/object_store_error.hpp"
 
 #include <utility>
+#include <vector>
 
 namespace objectstore {
 
@@ -72,10 +73,16 @@ ObjectStoreError ObjectStoreError::noPersistentStore() {
     return {Case::noPersistentStore, {}, "The context has no persistent store to save to"};
 }
 
-ObjectStoreError ObjectStoreError::deleteDenied(std::string entityName, std::string relationshipName) {
-    return {Case::deleteDenied, {},
-            "Cannot delete a " + entityName + " object while its relationship " + relationshipName +
-                " is not empty"};
+ObjectStoreError ObjectStoreError::validationFailed(FrameworkError error) {
+    std::string text = "Validation failed: ";
+    if (const auto* details = error.userInfoValue<std::vector<FrameworkError>>(NSDetailedErrorsKey)) {
+        for (std::size_t i = 0; i < details->size(); ++i) text += (i ? " " : "") + (*details)[i].localizedDescription();
+    } else {
+        text += error.localizedDescription();
+    }
+    ObjectStoreError e{Case::validationFailed, {}, std::move(text)};
+    e.validationError_ = std::make_shared<const FrameworkError>(std::move(error));
+    return e;
 }
 
 } // namespace objectstore

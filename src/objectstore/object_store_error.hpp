@@ -3,7 +3,10 @@
 // reading a model file and misusing the object API all end here, each with a readable English
 // description. Descriptions never name the store's path (callers such as the document reader add
 // the user's file name themselves, and the path may be a scratch copy); `url()` carries it.
+#include "objectstore/framework_error.hpp"
+
 #include <exception>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +31,7 @@ public:
         storeWriteFailed,
         readOnlyStore,
         noPersistentStore,
-        deleteDenied,
+        validationFailed,
     };
 
     /// No model file at the location.
@@ -54,12 +57,15 @@ public:
     static ObjectStoreError storeWriteFailed(std::filesystem::path url, std::string detail);
     static ObjectStoreError readOnlyStore(std::filesystem::path url);
     static ObjectStoreError noPersistentStore();
-    static ObjectStoreError deleteDenied(std::string entityName, std::string relationshipName);
+    /// Saving found objects that are not valid; the framework's error object says which.
+    static ObjectStoreError validationFailed(FrameworkError error);
 
     Case case_() const noexcept { return case_value_; }
     /// The store or model file concerned, empty where there is none.
     const std::filesystem::path& url() const noexcept { return url_; }
     const std::string& description() const noexcept { return description_; }
+    /// The validation error of validationFailed; none for the other cases.
+    const FrameworkError* validationError() const noexcept { return validationError_.get(); }
     const char* what() const noexcept override { return description_.c_str(); }
 
 private:
@@ -68,6 +74,7 @@ private:
     Case case_value_;
     std::filesystem::path url_;
     std::string description_;
+    std::shared_ptr<const FrameworkError> validationError_;
 };
 
 } // namespace objectstore

@@ -1,14 +1,9 @@
 #include "legacy/model/fatal_error.hpp"
 
-#include <cstdio>
-#include <cstdlib>
+#include "objectstore/fatal_error.hpp"
 
 namespace ZembrelDataModel {
 
-void fatalError(std::string_view message) {
-    std::fprintf(stderr, "Fatal error: %.*s\n", static_cast<int>(message.size()), message.data());
-    std::fflush(stderr);
-    std::abort();
-}
+void fatalError(std::string_view message) { objectstore::fatalError(message); }
 
 } // namespace ZembrelDataModel

@@ -22,6 +22,8 @@ public:
 
     std::optional<std::string> label() const { return optionalText("label"); }
     void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    /// "´label´" ("´<missing label>´" without a label).
+    std::string description() const override { return "\u00b4" + label().value_or("<missing label>") + "\u00b4"; }
     std::int64_t uid() const { return integer("uid"); }
     void setUid(std::int64_t value) { setInteger("uid", value); }
     std::int64_t drawingOrder() const { return integer("drawingOrder"); }

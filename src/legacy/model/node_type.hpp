@@ -29,6 +29,8 @@ public:
     void setFontColor(const std::optional<objectstore::ArchivedColor>& value) { setArchivedColor("fontColor", value); }
     std::optional<std::string> label() const { return optionalText("label"); }
     void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    /// The label, or "unlabeled Node Type".
+    std::string description() const override { return label().value_or("unlabeled Node Type"); }
     std::optional<std::string> annotation() const { return optionalText("annotation"); }
     void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
     std::optional<std::string> dummyText() const { return optionalText("dummyText"); }
