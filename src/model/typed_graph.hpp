@@ -121,6 +121,11 @@ public:
 
     TypedGraph delete_(const NodeId& node) const&;
     TypedGraph delete_(const NodeId& node) &&;
+    /// Removes the nodes as deleting them one after the other would, in one pass over the instance
+    /// graph; a node listed twice goes once. Checks every node (in list order) before anything
+    /// changes: ZError nodeNotFound, nodeWithoutNodeType.
+    [[nodiscard]] TypedGraph delete_(const std::vector<NodeId>& nodes) const&;
+    TypedGraph delete_(const std::vector<NodeId>& nodes) &&;
     TypedGraph delete_(const EdgeId& edge) const&;
     TypedGraph delete_(const EdgeId& edge) &&;
     TypedGraph delete_(const NodeTypeId& nodeType) const&;
@@ -168,6 +173,7 @@ private:
     void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void deleteNodeInPlace(NodeId node);
+    void deleteNodesInPlace(std::vector<NodeId> nodes);
     void deleteEdgeInPlace(EdgeId edge);
     void deleteNodeTypeInPlace(NodeTypeId nodeType);
     void deleteEdgeTypeInPlace(EdgeTypeId edgeType);

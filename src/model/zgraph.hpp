@@ -123,6 +123,10 @@ public:
     /// nodeWithoutNodeType.
     ZGraph delete_(const NodeId& node) const&;
     ZGraph delete_(const NodeId& node) &&;
+    /// Removes the nodes as deleting them one after the other would, in one pass over the graph;
+    /// a node listed twice goes once. ZError as for one node, for the first node that fails.
+    [[nodiscard]] ZGraph delete_(const std::vector<NodeId>& nodes) const&;
+    ZGraph delete_(const std::vector<NodeId>& nodes) &&;
     /// ZError edgeNotFound.
     ZGraph delete_(const EdgeId& edge) const&;
     ZGraph delete_(const EdgeId& edge) &&;
