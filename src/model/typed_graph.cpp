@@ -243,10 +243,10 @@ void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
-    deleteNodesInPlace({std::move(node)});
+    (void)deleteNodesInPlace({std::move(node)});
 }
 
-void TypedGraph::deleteNodesInPlace(std::vector<NodeId> nodes) {
+std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
     std::vector<NodeTypeId> types;
     types.reserve(nodes.size());
     for (const auto& node : nodes) {
@@ -259,7 +259,7 @@ void TypedGraph::deleteNodesInPlace(std::vector<NodeId> nodes) {
     }
 
     // The records that go with the vertices: those leaving them and those entering them.
-    const std::vector<EdgeId> removed = graph_.edgeIdsAt(nodes);
+    std::vector<EdgeId> removed = graph_.edgeIdsAt(nodes);
 
     graph_ = std::move(graph_).removeVertices(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k)
@@ -270,6 +270,7 @@ void TypedGraph::deleteNodesInPlace(std::vector<NodeId> nodes) {
             edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(id, owner);
         }
     }
+    return removed;
 }
 
 void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
@@ -395,7 +396,7 @@ TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) const& {
     return TypedGraph(*this).delete_(nodes);
 }
 TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) && {
-    deleteNodesInPlace(nodes);
+    (void)deleteNodesInPlace(std::vector<NodeId>(nodes)); // the list may be the graph's own
     return std::move(*this);
 }
 TypedGraph TypedGraph::delete_(const EdgeId& edge) const& {

@@ -173,7 +173,8 @@ private:
     void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void deleteNodeInPlace(NodeId node);
-    void deleteNodesInPlace(std::vector<NodeId> nodes);
+    /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
+    std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);
     void deleteEdgeInPlace(EdgeId edge);
     void deleteNodeTypeInPlace(NodeTypeId nodeType);
     void deleteEdgeTypeInPlace(EdgeTypeId edgeType);

@@ -213,9 +213,9 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) const& {
     return ZGraph(*this).delete_(nodes);
 }
 ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
-    const std::vector<NodeId> ids = nodes; // the list may be the graph's own
-    const std::vector<EdgeId> edges = graph_.graph().edgeIdsAt(ids);
-    graph_ = std::move(graph_).delete_(ids); // checks first; nothing below can fail
+    std::vector<NodeId> ids = nodes; // the list may be the graph's own
+    // Checks first; nothing below can fail.
+    const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
     for (const auto& id : ids) {
         ads_ = std::move(ads_).deleteItem(id.id);
         groupStructure_ = std::move(groupStructure_).removeFromGroup(id);
