@@ -189,6 +189,12 @@ TEST(MergeRelations, LabelsCompareUnderCanonicalEquivalence) {
     // The label as the first relation in node order spells it.
     EXPECT_EQ(findMergeableRelations(map.graph),
               (std::vector<MergeableGroup>{{"cafe\u0301", nodes({"t"}), list({"r1", "r2"})}}));
+
+    // Relations without a label of their own compare by the one they inherit.
+    map.graph = std::move(map.graph).add(N("r3"), NT("Relation")).add(N("r4"), NT("Relation"));
+    map.link("r3t", "r3", "t", "out").link("r4t", "r4", "t", "out");
+    map.graph = set(std::move(map.graph), NT("Relation"), Attributes::Node::label(), std::string("relates"));
+    EXPECT_EQ(findMergeableRelations(map.graph).at(1), (MergeableGroup{"relates", nodes({"t"}), list({"r3", "r4"})}));
 }
 
 TEST(MergeRelations, GroupsAreMergedInLabelThenFirstNodeOrder) {
