@@ -2,12 +2,11 @@
 // change: linear in the size of the document. Goal: N = 100,000 takes at most 15 times as long as
 // N = 10,000. The program prints the median build of each size and their ratio after the table;
 // N = 300,000 shows how the cost goes on once the document no longer fits in the caches.
-#include "median.hpp"
+#include "support.hpp"
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,12 +21,7 @@ using namespace zgraph;
 
 constexpr std::int64_t nodesPerGroup = 100;
 
-// Appending rather than `prefix + std::to_string(i)`, which GCC 12 at -O3 warns about wrongly.
-std::string name(const char* prefix, std::int64_t i) {
-    std::string text(prefix);
-    text += std::to_string(i);
-    return text;
-}
+using zgbench::name;
 
 // N nodes in groups of 100 under the root, and N edges: each node to the next, the last to the
 // first. Every element is added by its own edit on an rvalue.
@@ -50,8 +44,8 @@ ZGraph build(std::int64_t n) {
 }
 
 // The time of every build, in seconds, by size, for the figures printed after the table.
-std::map<std::int64_t, std::vector<double>>& buildSeconds() {
-    static std::map<std::int64_t, std::vector<double>> seconds;
+zgbench::RunSeconds& buildSeconds() {
+    static zgbench::RunSeconds seconds;
     return seconds;
 }
 
@@ -82,24 +76,11 @@ BENCHMARK(BM_BuildGraphByChainedEdits)
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!zgbench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Medians of single builds, which a busy machine disturbs less than means.
     const auto& seconds = buildSeconds();
-    auto small = seconds.find(10'000);
-    auto large = seconds.find(100'000);
-    if (small == seconds.end() || large == seconds.end())
-        return 0;
-    const double smallMs = zgbench::median(small->second) * 1e3;
-    const double largeMs = zgbench::median(large->second) * 1e3;
-    const double ratio = largeMs / smallMs;
-    std::printf("\nMedian build: N = 10,000 in %.1f ms (%zu builds), N = 100,000 in %.1f ms (%zu builds); "
-                "ratio %.2f, goal (at most 15) %s\n",
-                smallMs, small->second.size(), largeMs, large->second.size(), ratio, ratio <= 15.0 ? "met" : "missed");
-    if (auto larger = seconds.find(300'000); larger != seconds.end()) {
+    const double largeMs = zgbench::printRatio(seconds, "build", 10'000, 100'000, 15);
+    if (auto larger = seconds.find(300'000); largeMs > 0 && larger != seconds.end()) {
         const double largerMs = zgbench::median(larger->second) * 1e3;
         std::printf("Median build: N = 300,000 in %.1f ms (%zu builds); %.2f times N = 100,000\n", largerMs,
                     larger->second.size(), largerMs / largeMs);

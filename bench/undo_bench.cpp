@@ -1,7 +1,7 @@
 // Undo must cost what the edits changed: N insertions of linked nodes in undo groups of ten, then
 // every step undone, newest first. Goal: N = 100,000 takes at most 15 times as long as
 // N = 10,000. The program prints the median run of each size and their ratio after the table.
-#include "median.hpp"
+#include "support.hpp"
 #include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/managed_object_context.hpp"
 

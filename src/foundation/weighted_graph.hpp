@@ -220,6 +220,17 @@ public:
         auto i = indexOfVertex(vertex);
         return i ? edgeIdsAt(*i) : std::vector<EdgeIdentifier>{};
     }
+    /// The ids of the records that leave or enter any of the vertices, in edgeList() order, in one
+    /// pass; vertices the store lacks are passed over.
+    [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(const std::vector<Vertex>& vertices) const {
+        const std::vector<bool> gone = marked(indicesOf(vertices));
+        std::vector<EdgeIdentifier> ids;
+        for (std::size_t j = 0; j < edges_.size(); ++j)
+            for (const auto& record : edges_[j])
+                if (gone[j] || gone[static_cast<std::size_t>(record.v)])
+                    ids.push_back(record.weight.id);
+        return ids;
+    }
 
     [[nodiscard]] bool edgeExists(const Record& record) const {
         for (const auto& candidate : edgesForIndex(record.u))
@@ -384,7 +395,7 @@ public:
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) && {
         if (valid(i))
-            eraseVertex(i);
+            eraseVertices({i});
         return std::move(*this);
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) const& {
@@ -392,7 +403,17 @@ public:
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) && {
         if (auto i = indexOfVertex(vertex))
-            eraseVertex(*i);
+            eraseVertices({*i});
+        return std::move(*this);
+    }
+    /// Removes the first equal vertex of each given one with the records at them, in one pass over
+    /// the store: for distinct vertices, what removing them one after the other gives. A vertex
+    /// listed twice goes once; one the store lacks is passed over.
+    [[nodiscard]] WeightedGraph removeVertices(const std::vector<Vertex>& vertices) const& {
+        return WeightedGraph(*this).removeVertices(vertices);
+    }
+    WeightedGraph removeVertices(const std::vector<Vertex>& vertices) && {
+        eraseVertices(indicesOf(vertices));
         return std::move(*this);
     }
 
@@ -542,49 +563,95 @@ private:
         return at.pos >= 0 && at.pos < static_cast<Index>(list.size()) && recordAt(at).weight.id == id;
     }
 
-    // Renumbering touches every record; the indexes only need the lists that lost records.
-    void eraseVertex(Index i) {
+    // The ascending, distinct indices of the vertices (first equal ones) the store holds.
+    std::vector<Index> indicesOf(const std::vector<Vertex>& vertices) const {
+        std::vector<Index> indices;
+        indices.reserve(vertices.size());
+        for (const auto& vertex : vertices)
+            if (auto i = indexOfVertex(vertex))
+                indices.push_back(*i);
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return indices;
+    }
+    // One flag per vertex: whether it is among the indices.
+    std::vector<bool> marked(const std::vector<Index>& indices) const {
+        std::vector<bool> flags(vertices_.size(), false);
+        for (Index i : indices)
+            flags[static_cast<std::size_t>(i)] = true;
+        return flags;
+    }
+
+    // Removes the vertices at the ascending, distinct, valid indices with every record at them.
+    // Renumbering touches every record once; the indexes only need the lists that lost records.
+    void eraseVertices(const std::vector<Index>& indices) {
+        if (indices.empty())
+            return;
+        const std::size_t count = vertices_.size();
+        // The new index of every vertex, -1 for those that go.
+        std::vector<Index> renumbered(count);
+        {
+            const std::vector<bool> gone = marked(indices);
+            Index next = 0;
+            for (std::size_t j = 0; j < count; ++j)
+                renumbered[j] = gone[j] ? -1 : next++;
+        }
+        struct Gone {
+            Vertex vertex;
+            Key key;
+            Index next; // the new index of the first vertex kept after it
+        };
+        std::vector<Gone> goneVertices;
         std::vector<EdgeIdentifier> removed;
         std::vector<Index> shortened; // lists (by their new index) that lost records
-        for (Index j = 0; j < vertexCount(); ++j) {
-            if (j == i)
+        std::size_t kept = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            auto& list = edges_[j];
+            if (renumbered[j] < 0) {
+                for (auto& record : list)
+                    removed.push_back(std::move(record.weight.id));
+                goneVertices.push_back(Gone{std::move(vertices_[j]), keys_[j], static_cast<Index>(kept)});
                 continue;
-            auto& list = edges_[static_cast<std::size_t>(j)];
-            std::vector<std::size_t> positions;
-            for (std::size_t p = 0; p < list.size(); ++p) {
-                Record& record = list[p];
-                if (record.v == i) {
-                    positions.push_back(p);
+            }
+            std::size_t held = 0;
+            for (auto& record : list) {
+                const Index v = renumbered[static_cast<std::size_t>(record.v)];
+                if (v < 0) {
+                    removed.push_back(std::move(record.weight.id));
                     continue;
                 }
-                if (j > i)
-                    --record.u;
-                if (record.v > i)
-                    --record.v;
+                record.u = renumbered[j];
+                record.v = v;
+                if (&list[held] != &record)
+                    list[held] = std::move(record);
+                ++held;
             }
-            for (auto p = positions.rbegin(); p != positions.rend(); ++p) {
-                removed.push_back(std::move(list[*p].weight.id));
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(*p));
+            if (held != list.size()) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
+                shortened.push_back(renumbered[j]);
             }
-            if (!positions.empty())
-                shortened.push_back(j > i ? j - 1 : j);
+            if (kept != j) {
+                edges_[kept] = std::move(list);
+                vertices_[kept] = std::move(vertices_[j]);
+                keys_[kept] = keys_[j];
+            }
+            ++kept;
         }
-        auto& own = edges_[static_cast<std::size_t>(i)];
-        for (auto& record : own)
-            removed.push_back(std::move(record.weight.id));
+        edges_.resize(kept);
+        vertices_.resize(kept);
+        keys_.resize(kept);
         edgeCount_ -= static_cast<Index>(removed.size());
-        const Key goneKey = keys_[static_cast<std::size_t>(i)];
-        Vertex gone = std::move(vertices_[static_cast<std::size_t>(i)]);
-        edges_.erase(edges_.begin() + i);
-        vertices_.erase(vertices_.begin() + i);
-        keys_.erase(keys_.begin() + i);
 
-        if (auto it = vertexIndex_.find(gone); it != vertexIndex_.end()) {
+        for (const auto& gone : goneVertices) {
+            auto it = vertexIndex_.find(gone.vertex);
+            if (it == vertexIndex_.end())
+                continue;
             if (--it->second.count == 0) {
                 vertexIndex_.erase(it);
-            } else if (it->second.first == goneKey) {
-                for (Index k = i; k < vertexCount(); ++k) {
-                    if (vertices_[static_cast<std::size_t>(k)] == gone) {
+            } else if (it->second.first == gone.key) {
+                // No equal vertex precedes the first one, so the next is found after its place.
+                for (Index k = gone.next; k < vertexCount(); ++k) {
+                    if (vertices_[static_cast<std::size_t>(k)] == gone.vertex) {
                         it->second.first = keys_[static_cast<std::size_t>(k)];
                         break;
                     }

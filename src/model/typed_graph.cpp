@@ -243,25 +243,34 @@ void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
-    auto index = graph_.findVertexIndex(node);
-    if (!index)
-        throw ZError::nodeNotFound(node);
-    const NodeTypeId* mapped = nodeTypeMapping_.one(node);
-    if (!mapped)
-        throw ZError::nodeWithoutNodeType(node);
-    NodeTypeId type = *mapped;
+    (void)deleteNodesInPlace({std::move(node)});
+}
 
-    // The records that go with the vertex: those leaving it and those entering it.
-    const std::vector<EdgeId> removed = graph_.edgeIdsAt(*index);
+std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
+    std::vector<NodeTypeId> types;
+    types.reserve(nodes.size());
+    for (const auto& node : nodes) {
+        if (!graph_.has(node))
+            throw ZError::nodeNotFound(node);
+        const NodeTypeId* mapped = nodeTypeMapping_.one(node);
+        if (!mapped)
+            throw ZError::nodeWithoutNodeType(node);
+        types.push_back(*mapped);
+    }
 
-    graph_ = std::move(graph_).removeVertexAtIndex(*index);
-    nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(node, type);
+    // The records that go with the vertices: those leaving them and those entering them.
+    std::vector<EdgeId> removed = graph_.edgeIdsAt(nodes);
+
+    graph_ = std::move(graph_).removeVertices(nodes);
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(nodes[k], types[k]);
     for (const auto& id : removed) {
         if (const EdgeTypeId* edgeType = edgeTypeMapping_.one(id)) {
             EdgeTypeId owner = *edgeType;
             edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(id, owner);
         }
     }
+    return removed;
 }
 
 void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
@@ -381,6 +390,13 @@ TypedGraph TypedGraph::delete_(const NodeId& node) const& {
 }
 TypedGraph TypedGraph::delete_(const NodeId& node) && {
     deleteNodeInPlace(node);
+    return std::move(*this);
+}
+TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) const& {
+    return TypedGraph(*this).delete_(nodes);
+}
+TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) && {
+    (void)deleteNodesInPlace(std::vector<NodeId>(nodes)); // the list may be the graph's own
     return std::move(*this);
 }
 TypedGraph TypedGraph::delete_(const EdgeId& edge) const& {

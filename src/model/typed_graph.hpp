@@ -121,6 +121,11 @@ public:
 
     [[nodiscard]] TypedGraph delete_(const NodeId& node) const&;
     [[nodiscard]] TypedGraph delete_(const NodeId& node) &&;
+    /// Removes the nodes as deleting them one after the other would, in one pass over the instance
+    /// graph; a node listed twice goes once. Checks every node (in list order) before anything
+    /// changes: ZError nodeNotFound, nodeWithoutNodeType.
+    [[nodiscard]] TypedGraph delete_(const std::vector<NodeId>& nodes) const&;
+    [[nodiscard]] TypedGraph delete_(const std::vector<NodeId>& nodes) &&;
     [[nodiscard]] TypedGraph delete_(const EdgeId& edge) const&;
     [[nodiscard]] TypedGraph delete_(const EdgeId& edge) &&;
     [[nodiscard]] TypedGraph delete_(const NodeTypeId& nodeType) const&;
@@ -168,6 +173,8 @@ private:
     void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void deleteNodeInPlace(NodeId node);
+    /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
+    std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);
     void deleteEdgeInPlace(EdgeId edge);
     void deleteNodeTypeInPlace(NodeTypeId nodeType);
     void deleteEdgeTypeInPlace(EdgeTypeId edgeType);

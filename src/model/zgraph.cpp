@@ -206,13 +206,22 @@ ZGraph ZGraph::delete_(const NodeId& node) const& {
     return ZGraph(*this).delete_(node);
 }
 ZGraph ZGraph::delete_(const NodeId& node) && {
-    NodeId id = node;
-    const std::vector<EdgeId> edges = graph_.graph().edgeIdsAt(id);
-    graph_ = std::move(graph_).delete_(id); // checks first; nothing below can fail
-    ads_ = std::move(ads_).deleteItem(id.id);
+    return std::move(*this).delete_(std::vector<NodeId>{node});
+}
+
+ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) const& {
+    return ZGraph(*this).delete_(nodes);
+}
+ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
+    std::vector<NodeId> ids = nodes; // the list may be the graph's own
+    // Checks first; nothing below can fail.
+    const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
+    for (const auto& id : ids) {
+        ads_ = std::move(ads_).deleteItem(id.id);
+        groupStructure_ = std::move(groupStructure_).removeFromGroup(id);
+    }
     for (const auto& edge : edges)
         ads_ = std::move(ads_).deleteItem(edge.id);
-    groupStructure_ = std::move(groupStructure_).removeFromGroup(id);
     return std::move(*this);
 }
 

@@ -123,6 +123,10 @@ public:
     /// nodeWithoutNodeType.
     [[nodiscard]] ZGraph delete_(const NodeId& node) const&;
     [[nodiscard]] ZGraph delete_(const NodeId& node) &&;
+    /// Removes the nodes as deleting them one after the other would, in one pass over the graph;
+    /// a node listed twice goes once. ZError as for one node, for the first node that fails.
+    [[nodiscard]] ZGraph delete_(const std::vector<NodeId>& nodes) const&;
+    [[nodiscard]] ZGraph delete_(const std::vector<NodeId>& nodes) &&;
     /// ZError edgeNotFound.
     [[nodiscard]] ZGraph delete_(const EdgeId& edge) const&;
     [[nodiscard]] ZGraph delete_(const EdgeId& edge) &&;

@@ -237,7 +237,7 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
     for (int round = 0; round < 30; ++round) {
         Store store;
         for (int step = 0; step < 200; ++step) {
-            int what = pick(10);
+            int what = pick(11);
             if (what < 3 || store.vertexCount() == 0) {
                 store = std::move(store).addVertex(NodeId(names[static_cast<std::size_t>(pick(6))]));
             } else if (what < 7) {
@@ -251,8 +251,19 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 auto u = pick(static_cast<int>(store.vertexCount()));
                 auto v = pick(static_cast<int>(store.vertexCount()));
                 store = std::move(store).removeAllLines(u, v, pick(2) == 1);
-            } else {
+            } else if (what == 9) {
                 store = std::move(store).removeVertexAtIndex(pick(static_cast<int>(store.vertexCount())));
+            } else {
+                // Several at once is the same as one by one; an unknown vertex is passed over.
+                std::vector<NodeId> gone{NodeId("unknown")};
+                for (const auto& name : names)
+                    if (pick(3) == 0)
+                        gone.push_back(NodeId(name));
+                Store oneByOne = store;
+                for (const auto& vertex : gone)
+                    oneByOne = std::move(oneByOne).removeVertex(vertex);
+                store = std::move(store).removeVertices(gone);
+                ASSERT_EQ(store, oneByOne);
             }
 
             std::int64_t records = 0;

@@ -180,6 +180,16 @@ TEST(TypedGraph, DeletingANodeTakesItsEdgesAndTheirMappings) {
     expectFailure(
         unmapped, [](TypedGraph&& t) { return std::move(t).delete_(N("a1")); },
         ZError::nodeWithoutNodeType(N("a1")));
+
+    // Several at once, as one after the other; every node is checked, in list order, first.
+    EXPECT_EQ(g.delete_(std::vector<NodeId>{N("b1"), N("a1"), N("b1")}), g.delete_(N("b1")).delete_(N("a1")));
+    EXPECT_EQ(g.delete_(std::vector<NodeId>{}), g);
+    expectFailure(
+        g, [](TypedGraph&& t) { return std::move(t).delete_(std::vector<NodeId>{N("a1"), N("zz"), N("yy")}); },
+        ZError::nodeNotFound(N("zz")));
+    expectFailure(
+        unmapped, [](TypedGraph&& t) { return std::move(t).delete_(std::vector<NodeId>{N("b1"), N("a1")}); },
+        ZError::nodeWithoutNodeType(N("b1")));
 }
 
 TEST(TypedGraph, DeletingEdges) {

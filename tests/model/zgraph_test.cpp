@@ -231,6 +231,31 @@ TEST(ZGraph, DeletingANodeTakesItsEdgesAndEntries) {
     EXPECT_FALSE(noEdge.ads().items.contains("e"));
 }
 
+TEST(ZGraph, DeletingSeveralNodesIsDeletingThemInTurn) {
+    const ZGraph g = sample()
+                         .add(edgeType("ba", "B", "A"))
+                         .add(edge("back", "b", "a"), edgeType("ba", "B", "A"))
+                         .add(N("a2"), NT("A"), G("g"))
+                         .add(edge("e2", "a2", "c"), edgeType("ac", "A", "C"));
+    const ZGraph d = g.delete_(std::vector<NodeId>{N("c"), N("a"), N("c")});
+    EXPECT_EQ(d, g.delete_(N("c")).delete_(N("a")));
+    EXPECT_EQ(d.nodes(), (std::vector<NodeId>{N("b"), N("a2")}));
+    EXPECT_TRUE(d.edges().empty());
+    for (const char* gone : {"a", "c", "e", "back", "e2"})
+        EXPECT_FALSE(d.ads().items.contains(gone)) << gone;
+
+    // The list may be the graph's own.
+    ZGraph all = g;
+    all = std::move(all).delete_(all.nodes());
+    EXPECT_TRUE(all.nodes().empty());
+    EXPECT_TRUE(all.getDirectNodes(G("g")).empty());
+    EXPECT_EQ(all, ZGraph(g).delete_(std::vector<NodeId>{N("a2"), N("b"), N("a"), N("c")}));
+
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(std::vector<NodeId>{N("a"), N("zz"), N("yy")}); },
+        ZError::nodeNotFound(N("zz")));
+}
+
 TEST(ZGraph, DeletingTypes) {
     const ZGraph g = sample().add(NT("D")).add(edgeType("da", "D", "A")).add(edgeType("cd", "C", "D"));
     const ZGraph d = g.delete_(NT("D"));
