@@ -2,6 +2,7 @@
 // change: linear in the size of the document. Goal: N = 100,000 takes at most 15 times as long as
 // N = 10,000. The program prints the median build of each size and their ratio after the table;
 // N = 300,000 shows how the cost goes on once the document no longer fits in the caches.
+#include "bench_support.hpp"
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
@@ -18,15 +19,9 @@
 namespace {
 
 using namespace zgraph;
+using bench::name;
 
 constexpr std::int64_t nodesPerGroup = 100;
-
-// Appending rather than `prefix + std::to_string(i)`, which GCC 12 at -O3 warns about wrongly.
-std::string name(const char* prefix, std::int64_t i) {
-    std::string text(prefix);
-    text += std::to_string(i);
-    return text;
-}
 
 // N nodes in groups of 100 under the root, and N edges: each node to the next, the last to the
 // first. Every element is added by its own edit on an rvalue.
@@ -78,13 +73,9 @@ BENCHMARK(BM_BuildGraphByChainedEdits)
     ->Repetitions(5)
     ->Complexity(benchmark::oN);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t m = values.size() / 2;
-    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
-}
-
 } // namespace
+
+using zgraph::bench::median;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

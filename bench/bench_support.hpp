@@ -1,0 +1,28 @@
+#pragma once
+// Helpers shared by the benchmark programs.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zgraph::bench {
+
+/// The median, which a busy machine disturbs less than the mean.
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t m = values.size() / 2;
+    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+}
+
+/// The prefix followed by the number: element ids such as "n42". Appending rather than
+/// `prefix + std::to_string(i)`, which GCC 12 at -O3 warns about wrongly.
+inline std::string name(const char* prefix, std::int64_t i) {
+    std::string text(prefix);
+    text += std::to_string(i);
+    return text;
+}
+
+} // namespace zgraph::bench
