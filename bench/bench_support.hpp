@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the benchmark programs.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,16 @@
 #include <vector>
 
 namespace zgraph::bench {
+
+/// Runs the benchmarks the command line selects; false when it holds arguments nobody knows.
+inline bool runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
+}
 
 /// The median, which a busy machine disturbs less than the mean.
 inline double median(std::vector<double> values) {

@@ -78,11 +78,8 @@ BENCHMARK(BM_BuildGraphByChainedEdits)
 using zgraph::bench::median;
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!zgraph::bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // Medians of single builds, which a busy machine disturbs less than means.
     const auto& seconds = buildSeconds();
     auto small = seconds.find(10'000);
