@@ -132,10 +132,17 @@ public:
         names_.resize(nodes.size());
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
         // so an element mapped to a type the metagraph lacks is never counted.
+        std::vector<const NodeTypeId*> nodeTypes(nodes.size());
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (const NodeTypeId* type = typed.nodeTypeMapping().one(nodes[i]))
-                nodesByType_[*type].push_back(static_cast<Index>(i));
+            nodeTypes[i] = typed.nodeTypeMapping().one(nodes[i]);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodeTypes[i])
+                nodesByType_[*nodeTypes[i]].push_back(static_cast<Index>(i));
 
+        const auto edges = static_cast<std::size_t>(typed.graph().edgeCount());
+        records_.reserve(edges);
+        source_.reserve(edges);
+        target_.reserve(edges);
         outStart_.assign(nodes.size() + 1, 0);
         inStart_.assign(nodes.size() + 1, 0);
         for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -151,12 +158,17 @@ public:
             inStart_[i + 1] += inStart_[i];
         incoming_.resize(records_.size());
         std::vector<std::size_t> filled(inStart_.begin(), inStart_.end() - 1);
+        for (std::size_t e = 0; e < records_.size(); ++e)
+            incoming_[filled[at(target_[e])]++] = e;
+        // The lookups alone in a tight loop, so that several of them wait on memory at once.
+        std::vector<const EdgeTypeId*> types(records_.size());
+        for (std::size_t e = 0; e < records_.size(); ++e)
+            types[e] = typed.edgeTypeMapping().one(records_[e]->weight.id);
         // A node's edges are often of one type: the list of the previous edge's type is reused.
         const EdgeTypeId* previousType = nullptr;
         std::vector<std::size_t>* sameType = nullptr;
         for (std::size_t e = 0; e < records_.size(); ++e) {
-            incoming_[filled[at(target_[e])]++] = e;
-            const EdgeTypeId* type = typed.edgeTypeMapping().one(records_[e]->weight.id);
+            const EdgeTypeId* type = types[e];
             if (!type)
                 continue;
             if (!previousType || *type != *previousType)
@@ -221,16 +233,15 @@ private:
         // Each edge's rank among the collected edges of its source, its target and its pair; the
         // counters end as the totals.
         std::vector<Index> sourceRank(collected.size()), targetRank(collected.size()), pairRank(collected.size());
+        std::vector<std::uint64_t> pairs(collected.size()); // source × nodes + target
         FlatHashMap<std::uint64_t, Index, PairHash> byPair;
         const auto vertices = static_cast<std::uint64_t>(graph_.nodes().size());
-        auto pairKey = [&](std::size_t e) {
-            return static_cast<std::uint64_t>(source_[e]) * vertices + static_cast<std::uint64_t>(target_[e]);
-        };
         for (std::size_t k = 0; k < collected.size(); ++k) {
             const std::size_t e = collected[k];
             sourceRank[k] = ++bySource_[at(source_[e])];
             targetRank[k] = ++byTarget_[at(target_[e])];
-            pairRank[k] = ++byPair[pairKey(e)];
+            pairs[k] = static_cast<std::uint64_t>(source_[e]) * vertices + static_cast<std::uint64_t>(target_[e]);
+            pairRank[k] = ++byPair[pairs[k]];
         }
 
         const std::string typeName = concat("\"", type.id.id, "\"");
@@ -266,15 +277,15 @@ private:
                                              " edges", dash, "has ");
             for (std::size_t k = 0; k < collected.size(); ++k) {
                 const std::size_t first = collected[k];
-                if (const Index count = byPair[pairKey(first)]; pairRank[k] == 1 && count < bounds.samePairMin)
+                if (const Index count = byPair[pairs[k]]; pairRank[k] == 1 && count < bounds.samePairMin)
                     atEdge(first, Severity::warning,
                            concat(name(source_[first]), dash, name(target_[first]), needs, std::to_string(count)));
             }
         }
 
-        for (std::size_t e : collected) {
-            bySource_[at(source_[e])] = 0;
-            byTarget_[at(target_[e])] = 0;
+        for (std::uint64_t pair : pairs) {
+            bySource_[pair / vertices] = 0;
+            byTarget_[pair % vertices] = 0;
         }
     }
 
