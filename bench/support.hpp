@@ -36,6 +36,8 @@ inline bool runBenchmarks(int argc, char** argv) {
 using RunSeconds = std::map<std::int64_t, std::vector<double>>;
 
 inline double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const std::size_t m = values.size() / 2;
     return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;

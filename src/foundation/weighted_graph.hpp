@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -92,6 +93,13 @@ template <std::equality_comparable W> struct WeightedEdge {
     friend bool operator>=(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
         return !(a < b);
     }
+};
+
+/// Cycles of a graph, each as its records or edges in walking order, and whether they are all.
+template <typename E> struct CycleListing {
+    std::vector<std::vector<E>> cycles;
+    /// False when the search stopped at its limit while further cycles remained.
+    bool complete = true;
 };
 
 template <typename T> class WeightedGraph {
@@ -304,6 +312,10 @@ public:
     /// The same by records; paths of up to `upToLength` records are extended, so cycles of up to
     /// `upToLength` + 1 records are returned.
     [[nodiscard]] std::vector<std::vector<Record>> detectCyclesAsEdges(Index upToLength) const;
+    /// The cycles detectCyclesAsEdges finds without a bound, in its order, at a cost proportional
+    /// to (vertices + records) × (cycles + 1). At most `limit` are listed; when more exist the
+    /// listing is marked incomplete and holds the first ones found, still in that order.
+    [[nodiscard]] CycleListing<Record> listCycles(std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
     // ---- Changing: `const&` returns a changed copy, `&&` changes in place ----
 
@@ -790,6 +802,183 @@ WeightedGraph<T>::detectCyclesAsEdges(Index upToLength) const {
         }
     }
     return cycles;
+}
+
+namespace detail {
+
+// Tarjan's strongly connected components of the records' graph restricted to the vertices from
+// `start` on, without recursion. Fills `component` for those vertices and returns the least of them
+// that lies on a cycle (a component of two or more vertices, or one with a self-loop); -1 if none.
+template <typename Record>
+std::int64_t firstVertexOnCycle(const std::vector<std::vector<Record>>& lists, std::int64_t start,
+                                std::vector<std::int64_t>& component) {
+    using Index = std::int64_t;
+    const auto n = static_cast<Index>(lists.size());
+    auto at = [](Index i) { return static_cast<std::size_t>(i); };
+    std::vector<Index> order(lists.size(), -1);
+    std::vector<Index> low(lists.size(), 0);
+    std::vector<char> onStack(lists.size(), 0);
+    std::vector<char> cyclic; // by component
+    std::vector<Index> stack;
+    struct Call {
+        Index vertex;
+        std::size_t next;
+    };
+    std::vector<Call> calls;
+    Index counter = 0;
+    auto visit = [&](Index v) {
+        order[at(v)] = low[at(v)] = counter++;
+        stack.push_back(v);
+        onStack[at(v)] = 1;
+        calls.push_back(Call{v, 0});
+    };
+    for (Index root = start; root < n; ++root) {
+        if (order[at(root)] >= 0)
+            continue;
+        visit(root);
+        while (!calls.empty()) {
+            const Index v = calls.back().vertex;
+            const auto& list = lists[at(v)];
+            if (calls.back().next < list.size()) {
+                const Index w = list[calls.back().next++].v;
+                if (w < start)
+                    continue;
+                if (order[at(w)] < 0)
+                    visit(w);
+                else if (onStack[at(w)])
+                    low[at(v)] = std::min(low[at(v)], order[at(w)]);
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty())
+                low[at(calls.back().vertex)] = std::min(low[at(calls.back().vertex)], low[at(v)]);
+            if (low[at(v)] != order[at(v)])
+                continue;
+            const auto id = static_cast<Index>(cyclic.size());
+            Index size = 0;
+            Index x = -1;
+            while (x != v) {
+                x = stack.back();
+                stack.pop_back();
+                onStack[at(x)] = 0;
+                component[at(x)] = id;
+                ++size;
+            }
+            const bool selfLoop =
+                std::any_of(list.begin(), list.end(), [v](const Record& record) { return record.v == v; });
+            cyclic.push_back(size > 1 || selfLoop);
+        }
+    }
+    for (Index v = start; v < n; ++v)
+        if (cyclic[at(component[at(v)])])
+            return v;
+    return -1;
+}
+
+} // namespace detail
+
+template <typename T>
+CycleListing<typename WeightedGraph<T>::Record> WeightedGraph<T>::listCycles(std::size_t limit) const {
+    // Johnson's search. The cycles whose least vertex is s lie in the strongly connected component
+    // of s among the vertices from s on; a depth-first walk from s inside it takes each vertex's
+    // records in list order, so it meets those cycles ordered by the positions of the records
+    // walked. A vertex stays blocked while it cannot lead back to s, which keeps the walk out of
+    // dead ends and bounds its work by (V + E) per cycle. Starts whose component has no cycle are
+    // skipped wholesale. Walks and unblocking keep their own stacks: a ring of 100,000 vertices is
+    // one path that deep.
+    auto at = [](Index i) { return static_cast<std::size_t>(i); };
+    CycleListing<Record> listing;
+    const Index n = vertexCount();
+    std::vector<Index> component(vertices_.size(), -1);
+    std::vector<char> blocked(vertices_.size(), 0);
+    std::vector<std::vector<Index>> blockedBy(vertices_.size()); // unblock these when the key is
+    struct Frame {
+        Index vertex;
+        std::size_t next;
+        bool found;
+    };
+    std::vector<Frame> frames;
+    std::vector<Location> path; // the records walked from the start
+    std::vector<Index> unblocking;
+
+    auto unblock = [&](Index u) {
+        blocked[at(u)] = 0;
+        unblocking.assign(1, u);
+        while (!unblocking.empty()) {
+            const Index x = unblocking.back();
+            unblocking.pop_back();
+            for (Index w : blockedBy[at(x)]) {
+                if (blocked[at(w)]) {
+                    blocked[at(w)] = 0;
+                    unblocking.push_back(w);
+                }
+            }
+            blockedBy[at(x)].clear();
+        }
+    };
+
+    for (Index start = 0; start < n && listing.complete; ++start) {
+        start = detail::firstVertexOnCycle(edges_, start, component);
+        if (start < 0)
+            break;
+        const Index comp = component[at(start)];
+        auto inside = [&](Index w) { return w >= start && component[at(w)] == comp; };
+
+        blocked[at(start)] = 1;
+        frames.push_back(Frame{start, 0, false});
+        while (!frames.empty()) {
+            const Index v = frames.back().vertex;
+            const auto& list = edges_[at(v)];
+            if (frames.back().next < list.size()) {
+                const std::size_t pos = frames.back().next++;
+                const Index w = list[pos].v;
+                if (w == start) {
+                    if (listing.cycles.size() == limit) {
+                        listing.complete = false;
+                        break;
+                    }
+                    std::vector<Record> cycle;
+                    cycle.reserve(path.size() + 1);
+                    for (const Location& step : path)
+                        cycle.push_back(recordAt(step));
+                    cycle.push_back(list[pos]);
+                    listing.cycles.push_back(std::move(cycle));
+                    frames.back().found = true;
+                } else if (inside(w) && !blocked[at(w)]) {
+                    path.push_back(Location{v, static_cast<Index>(pos)});
+                    blocked[at(w)] = 1;
+                    frames.push_back(Frame{w, 0, false});
+                }
+                continue;
+            }
+            const bool found = frames.back().found;
+            if (found) {
+                unblock(v);
+            } else {
+                for (const Record& record : list)
+                    if (record.v != v && inside(record.v))
+                        blockedBy[at(record.v)].push_back(v);
+            }
+            frames.pop_back();
+            if (!frames.empty()) {
+                path.pop_back();
+                frames.back().found = frames.back().found || found;
+            }
+        }
+        frames.clear();
+        path.clear();
+        for (Index v = start; v < n; ++v) {
+            if (inside(v)) {
+                blocked[at(v)] = 0;
+                blockedBy[at(v)].clear();
+            }
+        }
+    }
+    // Depth first from each start in turn gives start, then record positions; the breadth-first
+    // order puts length before both.
+    std::stable_sort(listing.cycles.begin(), listing.cycles.end(),
+                     [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    return listing;
 }
 
 } // namespace zgraph

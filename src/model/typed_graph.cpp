@@ -5,6 +5,7 @@
 #include "model/type_definitions.hpp"
 
 #include <limits>
+#include <utility>
 
 namespace zgraph {
 
@@ -59,15 +60,21 @@ TypedGraph::Counts TypedGraph::counts() const noexcept {
 }
 
 std::vector<std::vector<Edge>> TypedGraph::detectRawCycles() const {
-    std::vector<std::vector<Edge>> cycles;
-    for (const auto& records : graph_.detectCyclesAsEdges(std::numeric_limits<std::int64_t>::max())) {
+    return detectRawCycles(std::numeric_limits<std::size_t>::max()).cycles;
+}
+
+CycleListing<Edge> TypedGraph::detectRawCycles(std::size_t limit) const {
+    CycleListing<WeightedGraph<Node_>::Record> found = graph_.listCycles(limit);
+    CycleListing<Edge> listing{.cycles = {}, .complete = found.complete};
+    listing.cycles.reserve(found.cycles.size());
+    for (auto& records : found.cycles) {
         std::vector<Edge> cycle;
         cycle.reserve(records.size());
-        for (const auto& record : records)
-            cycle.push_back(record.weight);
-        cycles.push_back(std::move(cycle));
+        for (auto& record : records)
+            cycle.push_back(std::move(record.weight));
+        listing.cycles.push_back(std::move(cycle));
     }
-    return cycles;
+    return listing;
 }
 
 std::string TypedGraph::debugDescription() const {

@@ -12,6 +12,7 @@
 #include "foundation/weighted_graph.hpp"
 #include "model/one_to_many_lookup.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,6 +87,8 @@ public:
 
     /// Every cycle of the instance graph as its edges, without a length bound.
     [[nodiscard]] std::vector<std::vector<Edge>> detectRawCycles() const;
+    /// At most `limit` of those cycles, in the same order, and whether they are all.
+    [[nodiscard]] CycleListing<Edge> detectRawCycles(std::size_t limit) const;
 
     [[nodiscard]] std::string debugDescription() const;
     [[nodiscard]] std::string debugSummary() const;

@@ -380,3 +380,39 @@ TEST(TypedGraph, RawCyclesAreEdgeLists) {
               (std::vector<std::vector<Edge>>{{edge("e1", "a1", "b1"), edge("back", "b1", "a1")}}));
     EXPECT_TRUE(sample().detectRawCycles().empty());
 }
+
+namespace {
+
+// Nodes of one type T joined by edges of the type t: T -> T, each edge named "<from><to>" unless
+// given a name.
+TypedGraph loops(std::initializer_list<const char*> nodes, std::initializer_list<Edge> edges) {
+    TypedGraph g = TypedGraph().add(NT("T"), notation).add(edgeType("t", "T", "T"), notation);
+    for (const char* node : nodes)
+        g = std::move(g).add(N(node), NT("T"));
+    for (const Edge& e : edges)
+        g = std::move(g).add(e, ET("t"));
+    return g;
+}
+
+using EdgeCycles = std::vector<std::vector<Edge>>;
+
+} // namespace
+
+TEST(TypedGraph, RawCyclesFollowTheBreadthFirstOrder) {
+    const Edge ab = edge("ab", "a", "b"), ba = edge("ba", "b", "a"), bc = edge("bc", "b", "c"),
+               ca = edge("ca", "c", "a"), ac = edge("ac", "a", "c");
+    EXPECT_EQ(loops({"a", "b"}, {ab, ba}).detectRawCycles(), (EdgeCycles{{ab, ba}}));
+    // Shorter first; every cycle starts at its earliest node.
+    EXPECT_EQ(loops({"a", "b", "c"}, {ab, bc, ca, ac}).detectRawCycles(), (EdgeCycles{{ac, ca}, {ab, bc, ca}}));
+    const Edge pq = edge("pq", "p", "q"), qp = edge("qp", "q", "p"), xp = edge("xp", "x", "p");
+    EXPECT_EQ(loops({"x", "p", "q"}, {pq, qp, xp}).detectRawCycles(), (EdgeCycles{{pq, qp}}));
+    // Parallel edges are walked separately; a self-loop is a cycle of one edge.
+    const Edge ab2 = edge("ab2", "a", "b"), bb = edge("bb", "b", "b");
+    EXPECT_EQ(loops({"a", "b"}, {ab, ab2, ba, bb}).detectRawCycles(), (EdgeCycles{{bb}, {ab, ba}, {ab2, ba}}));
+
+    // Cut short, the cycles met first (from the earliest start) are kept, in the same order.
+    const auto cut = loops({"a", "b"}, {ab, ab2, ba, bb}).detectRawCycles(2);
+    EXPECT_EQ(cut.cycles, (EdgeCycles{{ab, ba}, {ab2, ba}}));
+    EXPECT_FALSE(cut.complete);
+    EXPECT_TRUE(loops({"a", "b"}, {ab, ab2, ba, bb}).detectRawCycles(3).complete);
+}

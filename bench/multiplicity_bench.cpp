@@ -1,0 +1,125 @@
+// The multiplicity check runs on every graph quality analysis sees, so its cost must stay close
+// to linear. Goal: on a graph of N nodes and 3N edges of 50 edge types with bounds on every type,
+// N = 100,000 takes at most 15 times as long as N = 10,000. The program prints the median check of
+// each size, the number of findings and the ratio after the table.
+#include "support.hpp"
+#include "model/attribute_access.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_node.hpp"
+#include "model/zgraph.hpp"
+#include "notation/multiplicity.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace zgraph;
+using zgbench::name;
+
+constexpr std::int64_t types = 50;
+
+// Node i has type T(i mod 50); edge type k joins T(k) to T(k + 1 mod 50), and edge j has type
+// j mod 50. Within each type the edges go round the source nodes, and round the target nodes in a
+// scattered order, so that every node has three edges of its type leaving and three entering, all
+// between different pairs. Every type carries all its bounds, and the graph meets them but for
+// three tightened ones that each fail on N/50 nodes: 3N/50 findings.
+ZGraph build(std::int64_t n) {
+    namespace E = Attributes::Edge;
+    namespace N = Attributes::Node;
+    ZGraph g;
+    for (std::int64_t t = 0; t < types; ++t) {
+        const NodeTypeId type(name("T", t));
+        g = std::move(g).add(type);
+        g = set(std::move(g), type, N::totalOutMin(), 3);
+        g = set(std::move(g), type, N::totalOutMax(), 3);
+        g = set(std::move(g), type, N::totalInMin(), 2);
+        g = set(std::move(g), type, N::totalInMax(), t == 0 ? 2 : 5);
+    }
+    std::vector<EdgeType> edgeTypes;
+    for (std::int64_t k = 0; k < types; ++k) {
+        edgeTypes.emplace_back(EdgeTypeId(name("k", k)), NodeTypeId(name("T", k)), NodeTypeId(name("T", (k + 1) % types)));
+        const EdgeTypeId& id = edgeTypes.back().id;
+        g = std::move(g).add(edgeTypes.back());
+        g = set(std::move(g), id, E::perSourceMin(), 3);
+        g = set(std::move(g), id, E::perSourceMax(), k == 1 ? 2 : 3);
+        g = set(std::move(g), id, E::perTargetMin(), k == 2 ? 4 : 1);
+        g = set(std::move(g), id, E::perTargetMax(), 6);
+        g = set(std::move(g), id, E::samePairMin(), 1);
+        g = set(std::move(g), id, E::samePairMax(), 1);
+    }
+    for (std::int64_t i = 0; i < n; ++i)
+        g = std::move(g).add(NodeId(name("n", i)), NodeTypeId(name("T", i % types)));
+    const std::int64_t perType = n / types;
+    for (std::int64_t j = 0; j < 3 * n; ++j) {
+        const std::int64_t k = j % types;
+        const std::int64_t round = j / types;
+        const std::int64_t from = (round % perType) * types + k;
+        const std::int64_t to = ((round * 7919 + round / perType) % perType) * types + (k + 1) % types;
+        g = std::move(g).add(Edge(EdgeId(name("e", j)), NodeId(name("n", from)), NodeId(name("n", to))),
+                             edgeTypes[static_cast<std::size_t>(k)]);
+    }
+    return g;
+}
+
+struct Figures {
+    std::vector<double> seconds;
+    std::size_t findings = 0;
+};
+
+std::map<std::int64_t, Figures>& figures() {
+    static std::map<std::int64_t, Figures> all;
+    return all;
+}
+
+const ZGraph& graphOf(std::int64_t n) {
+    static std::map<std::int64_t, ZGraph> built;
+    auto found = built.find(n);
+    if (found == built.end())
+        found = built.emplace(n, build(n)).first;
+    return found->second;
+}
+
+void BM_MultiplicityBounds(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const ZGraph& graph = graphOf(n);
+    Figures& mine = figures()[n];
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto findings = GenericQualityChecks::multiplicityBounds(graph);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(findings);
+        mine.seconds.push_back(took.count());
+        mine.findings = findings.size();
+    }
+    state.counters["findings"] = static_cast<double>(mine.findings);
+    state.SetComplexityN(n);
+}
+
+BENCHMARK(BM_MultiplicityBounds)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!zgbench::runBenchmarks(argc, argv))
+        return 1;
+    const auto& all = figures();
+    auto small = all.find(10'000);
+    auto large = all.find(100'000);
+    if (small == all.end() || large == all.end() || small->second.seconds.empty() || large->second.seconds.empty())
+        return 0;
+    const double smallMs = zgbench::median(small->second.seconds) * 1e3;
+    const double largeMs = zgbench::median(large->second.seconds) * 1e3;
+    const double ratio = largeMs / smallMs;
+    std::printf("\nMedian check: N = 10,000 in %.1f ms (%zu findings), N = 100,000 in %.1f ms (%zu findings); "
+                "ratio %.2f, goal (at most 15) %s\n",
+                smallMs, small->second.findings, largeMs, large->second.findings, ratio,
+                ratio <= 15.0 ? "met" : "missed");
+    return 0;
+}
