@@ -247,11 +247,15 @@ std::optional<ZColor> ZColor::named(std::string_view name) {
 }
 
 ZColor ZColor::fromString(std::string_view text) {
-    if (auto color = fromHexString(text))
-        return *color;
-    if (auto color = named(text))
+    if (auto color = hexOrNamedColor(text))
         return *color;
     throw ZError::invalidHexString(std::string(text));
+}
+
+std::optional<ZColor> hexOrNamedColor(std::string_view text) {
+    if (auto color = ZColor::fromHexString(text))
+        return color;
+    return ZColor::named(text);
 }
 
 std::string ZColor::hexString(bool withAlpha) const {

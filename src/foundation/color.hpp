@@ -165,6 +165,9 @@ private:
     return ZColor::withRedInt(red, green, blue, alpha);
 }
 
+/// Hex text, else a colour keyword (as `ZColor::fromString` reads); absent when it is neither.
+[[nodiscard]] std::optional<ZColor> hexOrNamedColor(std::string_view text);
+
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::ZColor> {
