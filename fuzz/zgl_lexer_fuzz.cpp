@@ -1,7 +1,9 @@
 // The ZGL lexer on arbitrary bytes: one eof, last; offsets within the character count and never
 // going back; lines never going back. The same bytes as a label or an attribute value, written as
-// the exporter writes them, read back as one token holding exactly those bytes.
+// the exporter writes them, read back as one token holding exactly those bytes, and as comment
+// lines read back as comments only.
 #include "text/text.hpp"
+#include "zgl/comment_attributes.hpp"
 #include "zgl/lexer.hpp"
 #include "zgl/string_escaping.hpp"
 #include "zgl/value_rule.hpp"
@@ -57,6 +59,11 @@ void checkReadsBack(const std::string& source, std::string_view expected) {
         check((t.type == TokenType::identifier || t.type == TokenType::number) && t.lexeme == expected);
 }
 
+void checkCommentOnly(std::string_view text) {
+    Lexer lexer(CommentAttributes::canonical(text) + "\n");
+    check(lexer.scanTokens().size() == 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkTokens(bytes);
     checkReadsBack(StringEscaping::quoted(bytes), bytes);
     checkReadsBack(writtenValue(bytes), bytes);
+    checkCommentOnly(bytes);
     return 0;
 }
