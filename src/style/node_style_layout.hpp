@@ -19,6 +19,7 @@
 #include "text/text.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -227,6 +228,65 @@ public:
 
     friend bool operator==(const NodeStyleLayout& a, const NodeStyleLayout& b);
     std::size_t hash() const noexcept;
+
+    // Preset layouts: ready-made trees for node types. Each call builds an equal tree; none fails.
+    // Borders darkened from a colour and contrast colours are derived from the argument when the
+    // tree is built. The ZColor forms take their colours as literal semantic colours.
+
+    /// A white box with the node's text in black.
+    [[nodiscard]] static NodeStyleLayout bareText();
+    /// The empty layout.
+    [[nodiscard]] static NodeStyleLayout hidden();
+    /// An italic node text on a grey pill (concept map relations).
+    [[nodiscard]] static NodeStyleLayout ghostPill();
+    /// An italic node text in a dashed yellow card.
+    [[nodiscard]] static NodeStyleLayout annotationNode();
+    /// The annotation card in red.
+    [[nodiscard]] static NodeStyleLayout warningNode();
+    /// A filled rounded box without the node's text.
+    [[nodiscard]] static NodeStyleLayout simpleRoundedBox(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedBox(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedText(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout simpleRoundedText(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout circle(const SemanticColor& color);
+    [[nodiscard]] static NodeStyleLayout circle(const ZColor& color);
+    [[nodiscard]] static NodeStyleLayout contentNode(const SemanticColor& fill, const SemanticColor& border,
+                                                     const SemanticColor& textColor);
+    [[nodiscard]] static NodeStyleLayout contentNode(const ZColor& fill, const ZColor& border,
+                                                     const ZColor& textColor);
+    /// The bare icon leaf.
+    [[nodiscard]] static NodeStyleLayout iconOnly(IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout iconWithText(const SemanticColor& backgroundColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout iconWithText(const ZColor& backgroundColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout withCategory(std::string category,
+                                                      const SemanticColor& categoryColor);
+    [[nodiscard]] static NodeStyleLayout withCategory(std::string category, const ZColor& categoryColor);
+    [[nodiscard]] static NodeStyleLayout
+    withCategoryAndIcon(std::string category, const SemanticColor& categoryColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout withCategoryAndIcon(std::string category,
+                                                             const ZColor& categoryColor, IconInfo icon);
+    [[nodiscard]] static NodeStyleLayout glyphCircle(const SemanticColor& fill, const SemanticColor& border,
+                                                     std::string glyph, const SemanticColor& glyphColor,
+                                                     double fontSize);
+    /// The card with a type badge above the node's text; the type name is shown as given.
+    [[nodiscard]] static NodeStyleLayout iconAccentStrip(const SemanticColor& backgroundColor,
+                                                         const SemanticColor& borderColor,
+                                                         const SemanticColor& textColor, std::string glyph,
+                                                         std::string typeName);
+    [[nodiscard]] static NodeStyleLayout iconAccentStrip(const ZColor& backgroundColor,
+                                                         const ZColor& borderColor, const ZColor& textColor,
+                                                         std::string glyph, std::string typeName);
+    /// «stereotype» above the node's text, in a cylinder, a person, or else a box framed in its fill.
+    [[nodiscard]] static NodeStyleLayout c4Element(std::string_view stereotype, const SemanticColor& fill,
+                                                   const SemanticColor& textColor, NodeShape shape);
+    /// The stacked card of a folded group: its label and a pill with the member count.
+    [[nodiscard]] static NodeStyleLayout foldedGroupNode(std::string label, std::int64_t count,
+                                                         const SemanticColor& fill,
+                                                         const SemanticColor& border,
+                                                         const SemanticColor& textColor);
+    [[nodiscard]] static NodeStyleLayout foldedGroupNode(std::string label, std::int64_t count,
+                                                         const ZColor& fill, const ZColor& border,
+                                                         const ZColor& textColor);
 
 private:
     template <typename Visitor, typename Result>

@@ -1,0 +1,13 @@
+#pragma once
+// One end of an edge.
+#include <array>
+
+namespace zgraph {
+
+enum class ZEdgeEnd { from, to };
+
+inline constexpr std::array<ZEdgeEnd, 2> allCases(ZEdgeEnd) {
+    return {ZEdgeEnd::from, ZEdgeEnd::to};
+}
+
+} // namespace zgraph
