@@ -184,6 +184,22 @@ struct AttributeStore {
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 };
 
+static_assert(AttributeModule<AttributeStore>);
+
+namespace Attributes {
+
+/// The `Attributes` module itself: `Attributes` names the standard catalogues, which
+/// are nested in it (`Attributes::Node::Module`, `Attributes::Edge::Module`,
+/// `Attributes::Group::Module`), and is an attribute module of its own whose `definitions` table
+/// starts empty. A caller may add definitions to it and register it like any other module.
+struct Module {
+    DefinitionTable definitions;
+};
+
+static_assert(AttributeModule<Module>);
+
+} // namespace Attributes
+
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::AttributeStore::Counts> {

@@ -4,9 +4,14 @@
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/uuid.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -174,6 +179,41 @@ AttributeValue readValue(Input& in) {
     }
 }
 
+// The lengths of the two parts a header declares.
+struct PartLengths {
+    std::uint64_t propertyList = 0;
+    std::uint64_t objects = 0;
+};
+
+// Checks the magic, the layout and the declared part lengths against the size of the whole file,
+// given the file's first bytes (up to the header's size): what to read is known before anything
+// beyond the header is read.
+PartLengths checkBinaryStoreHeader(std::span<const std::uint8_t> header, std::uint64_t fileSize,
+                                   const std::filesystem::path& url) {
+    const auto damaged = [&](const std::string& detail) { return ObjectStoreError::damagedStore(url, detail); };
+    if (header.size() < magic.size() || std::memcmp(header.data(), magic.data(), magic.size()) != 0)
+        throw ObjectStoreError::notAStore(url, "it does not start with \"CoreData\"");
+    const std::size_t tagBytes = std::min(header.size() - magic.size(), layoutTag.size());
+    if (std::memcmp(header.data() + magic.size(), layoutTag.data(), tagBytes) != 0)
+        throw ObjectStoreError::unsupportedStoreLayout(
+            url, "the binary store is not in this program's own layout (binary stores written by other "
+                 "programs cannot be read)");
+    if (header.size() < 16) throw damaged("the file ends inside its header");
+    if (const auto version = littleEndian(header.data() + 12, 4); version != layoutVersion)
+        throw ObjectStoreError::unsupportedStoreLayout(url, "version " + std::to_string(version) +
+                                                                " of the binary store layout (this program "
+                                                                "reads version " +
+                                                                std::to_string(layoutVersion) + ")");
+    if (header.size() < headerSize || fileSize < headerSize + checksumSize)
+        throw damaged("the file ends inside its header");
+    const std::uint64_t room = fileSize - headerSize - checksumSize;
+    const std::uint64_t p = littleEndian(header.data() + 16, 8);
+    const std::uint64_t o = littleEndian(header.data() + 24, 8);
+    if (p > room || o > room - p) throw damaged("the file is shorter than its header says (it was cut off)");
+    if (p + o < room) throw damaged("the file goes on after its end");
+    return {p, o};
+}
+
 // An entity as the file lists it, matched with the model.
 struct StoredEntity {
     std::string name;
@@ -199,27 +239,10 @@ private:
     [[noreturn]] void damaged(const std::string& detail) const { throw ObjectStoreError::damagedStore(url_, detail); }
 
     void checkHeader() {
-        if (bytes_.size() < magic.size() || std::memcmp(bytes_.data(), magic.data(), magic.size()) != 0)
-            throw ObjectStoreError::notAStore(url_, "it does not start with \"CoreData\"");
-        const std::size_t tagBytes = std::min(bytes_.size() - magic.size(), layoutTag.size());
-        if (std::memcmp(bytes_.data() + magic.size(), layoutTag.data(), tagBytes) != 0)
-            throw ObjectStoreError::unsupportedStoreLayout(
-                url_, "the binary store is not in this program's own layout (binary stores written by other "
-                      "programs cannot be read)");
-        if (bytes_.size() < 16) damaged("the file ends inside its header");
-        if (const auto version = littleEndian(bytes_.data() + 12, 4); version != layoutVersion)
-            throw ObjectStoreError::unsupportedStoreLayout(url_, "version " + std::to_string(version) +
-                                                                     " of the binary store layout (this program "
-                                                                     "reads version " +
-                                                                     std::to_string(layoutVersion) + ")");
-        if (bytes_.size() < headerSize + checksumSize) damaged("the file ends inside its header");
-        const std::uint64_t room = bytes_.size() - headerSize - checksumSize;
-        const std::uint64_t p = littleEndian(bytes_.data() + 16, 8);
-        const std::uint64_t o = littleEndian(bytes_.data() + 24, 8);
-        if (p > room || o > room - p) damaged("the file is shorter than its header says (it was cut off)");
-        if (p + o < room) damaged("the file goes on after its end");
-        propertyListLength_ = static_cast<std::size_t>(p);
-        objectLength_ = static_cast<std::size_t>(o);
+        const PartLengths lengths = checkBinaryStoreHeader(bytes_.first(std::min(bytes_.size(), headerSize)),
+                                                           bytes_.size(), url_);
+        propertyListLength_ = static_cast<std::size_t>(lengths.propertyList);
+        objectLength_ = static_cast<std::size_t>(lengths.objects);
         const std::size_t end = headerSize + propertyListLength_ + objectLength_;
         if (crc32(bytes_.first(end)) != littleEndian(bytes_.data() + end, 4))
             damaged("its checksum does not match its content (the file was changed after it was written)");
@@ -491,16 +514,41 @@ StoreContents decodeBinaryStore(std::span<const std::uint8_t> bytes, const Manag
 
 StoreContents BinaryStore::readAll(const ManagedObjectModel& model) {
     if (!hasFileToRead()) return emptyStoreContents(model, type());
+    // The header first: the part lengths it declares are checked against the file's real size
+    // before anything else is read, so a short file, or a long (or sparse) one behind a small
+    // header, fails at once, and no more is read than the header declares and the file holds.
     Bytes bytes;
     {
-        std::error_code ec;
-        std::ifstream in(url(), std::ios::binary);
-        const auto size = std::filesystem::file_size(url(), ec);
-        if (!in || ec) throw ObjectStoreError::storeReadFailed(url(), "cannot open the file");
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size)
-            throw ObjectStoreError::storeReadFailed(url(), "cannot read the whole file");
+        const int fd = ::open(url().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) throw ObjectStoreError::storeReadFailed(url(), std::string("cannot open the file: ") + std::strerror(errno));
+        const struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        const auto readAt = [&](std::uint8_t* into, std::size_t count, std::uint64_t offset) {
+            std::size_t done = 0;
+            while (done < count) {
+                const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw ObjectStoreError::storeReadFailed(url(), std::string("cannot read the file: ") + std::strerror(errno));
+                if (n == 0) throw ObjectStoreError::storeReadFailed(url(), "the file became shorter while it was read");
+                done += static_cast<std::size_t>(n);
+            }
+        };
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            throw ObjectStoreError::storeReadFailed(url(), "cannot read the file");
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        std::array<std::uint8_t, headerSize> header{};
+        const std::size_t headerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, headerSize));
+        readAt(header.data(), headerBytes, 0);
+        const PartLengths lengths = checkBinaryStoreHeader(std::span(header).first(headerBytes), size, url());
+        const std::uint64_t total = headerSize + lengths.propertyList + lengths.objects + checksumSize;
+        if (total > std::numeric_limits<std::size_t>::max() || total > bytes.max_size())
+            throw ObjectStoreError::storeReadFailed(url(), "the file is too large to read");
+        bytes.resize(static_cast<std::size_t>(total));
+        std::copy(header.begin(), header.end(), bytes.begin());
+        readAt(bytes.data() + headerSize, bytes.size() - headerSize, headerSize);
     }
     StoreContents contents = decodeBinaryStore(bytes, model, url());
     if (const auto classes = secureDecodingClasses(description()))

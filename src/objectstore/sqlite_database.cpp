@@ -97,8 +97,8 @@ std::span<const std::uint8_t> Statement::columnBlob(int column) const {
     return data ? std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)) : std::span<const std::uint8_t>();
 }
 
-Database::Database(const std::string& name, int flags) {
-    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+Database::Database(const std::string& name, int flags, const char* vfs) {
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs);
     if (rc != SQLITE_OK) {
         Error error(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close(db_);

@@ -60,8 +60,9 @@ private:
 
 class Database {
 public:
-    /// Opens with sqlite3_open_v2; `name` is a path, or a "file:" URI when flags hold SQLITE_OPEN_URI.
-    Database(const std::string& name, int flags);
+    /// Opens with sqlite3_open_v2; `name` is a path, or a "file:" URI when flags hold SQLITE_OPEN_URI;
+    /// `vfs` names the VFS to use (null: the default one).
+    Database(const std::string& name, int flags, const char* vfs = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

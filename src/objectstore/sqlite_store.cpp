@@ -1,6 +1,7 @@
 #include "objectstore/sqlite_store.hpp"
 
 #include "objectstore/object_store_error.hpp"
+#include "objectstore/sqlite_confinement.hpp"
 #include "objectstore/sqlite_database.hpp"
 #include "objectstore/temporary_directory.hpp"
 #include "objectstore/uuid.hpp"
@@ -182,10 +183,13 @@ ObjectStoreError readError(const sqlite::Error& e, const std::filesystem::path& 
     }
 }
 
-// Opens a store file for reading without ever writing to it or beside it.
+// Opens a store file for reading without ever writing to it or beside it. SQLite reaches the
+// file only through a VFS confined to the file's directory (to a private copy's directory when a
+// journal or log has to be folded in), and a copied rollback journal loses its super-journal
+// record first, so no journal decides what else SQLite opens or deletes.
 class ReadConnection {
 public:
-    explicit ReadConnection(const std::filesystem::path& url) {
+    void open(const std::filesystem::path& url) {
         std::error_code ec;
         auto pending = [&](const char* suffix) -> std::optional<std::filesystem::path> {
             std::filesystem::path p = url;
@@ -196,8 +200,10 @@ public:
         const auto wal = pending("-wal");
         const auto journal = pending("-journal");
         if (!wal && !journal) {
-            db_ = std::make_unique<sqlite::Database>(sqlite::fileURI(url.string()) + "?mode=ro&immutable=1",
-                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            const auto file = std::filesystem::canonical(url);
+            vfs_.emplace(file.parent_path());
+            db_ = std::make_unique<sqlite::Database>(sqlite::fileURI(file.string()) + "?mode=ro&immutable=1",
+                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs_->name());
         } else {
             // SQLite folds journal content in only with write access, so it works on a copy.
             scratch_.emplace("objectstore-read");
@@ -207,11 +213,14 @@ public:
                 to += suffix;
                 std::filesystem::copy_file(from, to, ec);
                 if (ec) throw ObjectStoreError::storeReadFailed(url, "cannot copy the store: " + ec.message());
+                return to;
             };
             copyTo(url, "");
             if (wal) copyTo(*wal, "-wal");
-            if (journal) copyTo(*journal, "-journal");
-            db_ = std::make_unique<sqlite::Database>(copy.string(), SQLITE_OPEN_READWRITE);
+            if (journal) sqlite::clearSuperJournalRecord(copyTo(*journal, "-journal"));
+            vfs_.emplace(scratch_->path());
+            db_ = std::make_unique<sqlite::Database>((vfs_->directory() / copy.filename()).string(),
+                                                     SQLITE_OPEN_READWRITE, vfs_->name());
         }
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -219,9 +228,13 @@ public:
     }
 
     sqlite::Database& db() { return *db_; }
+    /// The first path outside its directory that SQLite was refused.
+    std::optional<std::string> refusedPath() const { return vfs_ ? vfs_->refusedPath() : std::nullopt; }
 
 private:
-    std::optional<TemporaryDirectory> scratch_; // declared first: removed after the connection closes
+    // In this order: the connection closes, then the VFS goes, then the copy.
+    std::optional<TemporaryDirectory> scratch_;
+    std::optional<sqlite::ConfinedVfs> vfs_;
     std::unique_ptr<sqlite::Database> db_;
 };
 
@@ -603,12 +616,22 @@ private:
 
 } // namespace
 
+std::size_t sqliteMaximumPathLength() noexcept {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs && vfs->mxPathname > 0 ? static_cast<std::size_t>(vfs->mxPathname) : 512;
+}
+
 StoreContents SQLiteStore::readAll(const ManagedObjectModel& model) {
     if (!hasFileToRead()) return emptyStoreContents(model, type());
+    ReadConnection connection;
     try {
-        ReadConnection connection(url());
+        connection.open(url());
         return Reader(connection.db(), model, url()).read();
     } catch (const sqlite::Error& e) {
+        if (const auto refused = connection.refusedPath())
+            throw ObjectStoreError::storeReadFailed(
+                url(), "it leads SQLite to the file \"" + *refused +
+                           "\" outside the store's own folder, which the reader does not touch");
         throw readError(e, url());
     } catch (const std::filesystem::filesystem_error& e) {
         throw ObjectStoreError::storeReadFailed(url(), e.code().message());

@@ -15,10 +15,19 @@
 // default, and unknown tables and columns (Z_MODELCACHE among them) are ignored; this is how
 // documents of older model versions open. It never writes to the file: a store without pending
 // journal content is opened immutable; one with a -wal or -journal file beside it is read from a
-// private copy of both, so that the latest rows count.
+// private copy of both (in a fresh directory of its own), so that the latest rows count. SQLite
+// reads through a VFS confined to the directory of the file it opens, and a copied rollback
+// journal has its super-journal record cleared first (objectstore/sqlite_confinement.hpp): no
+// journal makes SQLite open, probe or delete any other file; a journal that tries fails the read.
 #include "objectstore/persistent_store.hpp"
 
+#include <cstddef>
+
 namespace objectstore {
+
+/// The longest path SQLite takes for a store file or one of its companions (its default VFS's
+/// limit, 512 bytes on Unix).
+std::size_t sqliteMaximumPathLength() noexcept;
 
 class SQLiteStore : public PersistentStore {
 public:

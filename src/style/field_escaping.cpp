@@ -1,6 +1,5 @@
 #include "style/field_escaping.hpp"
 
-#include "foundation/zerror.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::FieldEscaping {
@@ -30,15 +29,19 @@ std::string unescaped(std::string_view field) {
     return out;
 }
 
-std::string writableField(std::string_view field, const std::function<bool(const std::string&)>& readsBack,
-                          std::string_view typeName) {
-    std::string written(field);
-    if (readsBack(written))
-        return written;
-    written = escaped(field);
-    if (readsBack(written))
-        return written;
-    throw ZError::conversionError(std::string(field), std::string(typeName));
+std::vector<std::string_view> splitAtBars(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    std::size_t offset = 0;
+    for (std::string_view c : text::characters(text)) {
+        if (c == "|") {
+            pieces.push_back(text.substr(start, offset - start));
+            start = offset + 1;
+        }
+        offset += c.size();
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 std::vector<std::string_view> splitAtUnescapedBars(std::string_view text) {

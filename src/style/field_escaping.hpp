@@ -1,11 +1,18 @@
 #pragma once
-// Escaping of free text inside style texts. The style texts separate their fields with "|" and nest
-// with braces, and carry text fields as they are; a text holding one of those characters is written
-// with a "\" before each of them (and before each "\"), so that it reads back. Texts that read back
-// as they are stay unescaped, so ordinary values keep their stored form.
+// Escaping of free text inside style texts, used only where the stored form cannot carry a text.
+// The style texts separate their fields with "|" and nest with braces, and stored documents carry
+// text fields exactly as they are: no character of a text field is special, "\" included. The rule:
+//   - Every text the stored form carries is written in it and read exactly as a reader of that
+//     form reads it.
+//   - A text it cannot carry (it would not read back) is written in an escaped form, with a "\"
+//     before each "\", "|", "{" and "}" in it, and the escaped form is always one that a reader of
+//     the stored form refuses (a layout element marked by a "\" before its tag; a boundary chrome
+//     whose dash holds "|", which leaves such a reader more than four fields), so reading it back
+//     can give the escaped text its own meaning without changing the reading of any stored text.
+//   - A text no form carries (one starting with a combining mark, which joins the separator
+//     before it) is refused at write time with ZError conversionError.
 //
 // Everything here works on characters (grapheme clusters), as the style readers do.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +28,8 @@ std::string escaped(std::string_view field);
 /// A "\" followed by a special character stands for that character; any other "\" is itself.
 std::string unescaped(std::string_view field);
 
-/// The field as it is when `readsBack` holds for that text, else escaped when it holds for that;
-/// throws ZError conversionError from the field to `typeName` when neither reads back (a field
-/// beginning with a character that joins the separator before it, such as a combining mark).
-std::string writableField(std::string_view field, const std::function<bool(const std::string&)>& readsBack,
-                          std::string_view typeName);
+/// The pieces between the "|" characters, as the stored form splits: empty pieces kept.
+std::vector<std::string_view> splitAtBars(std::string_view text);
 
 /// The pieces between the "|" characters that are not escaped; empty pieces kept, escapes left in.
 std::vector<std::string_view> splitAtUnescapedBars(std::string_view text);

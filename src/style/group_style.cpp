@@ -11,17 +11,22 @@ namespace zgraph {
 
 namespace {
 
-// Whether the written dash, between two other fields, reads back as the original.
-bool dashReadsBack(const std::string& written, std::string_view original) {
-    std::string chrome = "0|" + written + "|0";
-    auto fields = FieldEscaping::splitAtUnescapedBars(chrome);
-    return fields.size() == 3 && FieldEscaping::unescaped(fields[1]) == original;
-}
-
+// The dash as it is when it reads back so; else escaped, a form that a reader of the stored form
+// refuses (the escapes leave it more than four fields) and the reader here reads back; else
+// refused.
 std::string dashField(std::string_view dash) {
-    return FieldEscaping::writableField(
-        dash, [&](const std::string& written) { return dashReadsBack(written, dash); },
-        BoundaryChrome::typeName);
+    std::string written(dash);
+    const std::string plain = "0|" + written + "|0|0";
+    auto partFields = FieldEscaping::splitAtBars(plain);
+    if (partFields.size() == 4 && partFields[1] == dash)
+        return written;
+    written = FieldEscaping::escaped(dash);
+    const std::string chrome = "0|" + written + "|0|0";
+    auto fields = FieldEscaping::splitAtUnescapedBars(chrome);
+    if (FieldEscaping::splitAtBars(chrome).size() != 4 && fields.size() == 4 &&
+        FieldEscaping::unescaped(fields[1]) == dash)
+        return written;
+    throw ZError::conversionError(std::string(dash), std::string(BoundaryChrome::typeName));
 }
 
 } // namespace
@@ -37,11 +42,18 @@ std::string BoundaryChrome::asString() const {
 }
 
 BoundaryChrome BoundaryChrome::fromString(std::string_view text) {
-    auto fields = FieldEscaping::splitAtUnescapedBars(text);
-    if (fields.size() != 4)
-        throw ZError::parsingError("BoundaryChrome: expected 4 fields, got " + std::to_string(fields.size()));
+    // The stored form's reading; the escaped form only for a text that reading refuses.
+    auto fields = FieldEscaping::splitAtBars(text);
+    bool escaped = false;
+    if (fields.size() != 4) {
+        auto unescapedFields = FieldEscaping::splitAtUnescapedBars(text);
+        if (unescapedFields.size() != 4)
+            throw ZError::parsingError("BoundaryChrome: expected 4 fields, got " + std::to_string(fields.size()));
+        fields = std::move(unescapedFields);
+        escaped = true;
+    }
     double cornerRadius = zgraph::fromString<double>(fields[0]);
-    std::string dash = FieldEscaping::unescaped(fields[1]);
+    std::string dash = escaped ? FieldEscaping::unescaped(fields[1]) : std::string(fields[1]);
     SemanticColor borderColor = SemanticColor::fromString(fields[2]);
     return {cornerRadius, std::move(dash), std::move(borderColor), SemanticColor::fromString(fields[3])};
 }

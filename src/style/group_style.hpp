@@ -6,8 +6,10 @@
 //     GroupStyle       "5:empty8.0|6 3|#909088ff|#f4f3f0ff"
 // A group style is the character count (grapheme clusters) of the folded layout's text, ":", that
 // text and the chrome's text; the count finds the end of the layout, whose text holds "|" itself.
-// A dash text holding "|" (or that would otherwise not read back) is written escaped, as the text
-// fields of layouts are.
+// The dash is written and read exactly as stored documents have it ("8.0|6 3\|#909088ff|#f4f3f0ff"
+// has the dash "6 3\"); only a dash holding "|", which the stored form cannot carry, is written
+// with a "\" before each "\" and "|" in it, a text a reader of the stored form refuses for its
+// field count and the reader here reads back (the rule of style/field_escaping.hpp).
 #include "foundation/semantic_color.hpp"
 #include "style/node_style_layout.hpp"
 

@@ -247,25 +247,62 @@ bool L::hasUserText() const {
 
 namespace {
 
-// Whether the written field, between a separator and its terminator, reads back as the original.
-bool readsBack(const std::string& written, std::string_view original, std::string_view terminator) {
-    L::Parser parser("|" + written + std::string(terminator));
-    if (parser.peek(1) != "|")
-        return false; // the field's first character joins the separator
-    parser.advance(1);
+// Whether the written field, between a separator and its terminator, reads back as the original:
+// as it is (the stored form) or, in an escaped element, unescaped.
+bool readsBack(const std::string& written, std::string_view original, std::string_view terminator, bool escaped) {
+    // The field in an element, after its tag or a "|" (a combining mark at its start would join
+    // either): a first field as the text of a subtitle, a last one as the pattern of a dashed frame.
+    const std::string mark = escaped ? "\\" : "";
+    const bool last = terminator == "}";
+    L::Parser parser(last ? mark + "dfr{0|0|#000000ff|" + written + "}" : mark + "stxt{" + written + "|#000000ff}");
     try {
-        std::string field = parser.readUntil(terminator);
-        parser.advance(1);
-        return parser.atEnd() && FieldEscaping::unescaped(field) == original;
+        L layout = parser.parseLayout();
+        if (!parser.atEnd())
+            return false;
+        return last ? layout.as<L::DashedFrame>()->dashPattern == original
+                    : layout.as<L::SubtitleText>()->text == original;
     } catch (const ZError&) {
         return false;
     }
 }
 
-std::string textField(std::string_view field, std::string_view terminator) {
-    return FieldEscaping::writableField(
-        field, [&](const std::string& written) { return readsBack(written, field, terminator); },
-        L::typeName);
+// One field of a leaf element: `text` marks a text field (free text, escaped when needed).
+struct Field {
+    std::string value;
+    bool text = false;
+};
+
+// A leaf element: its tag and fields in the stored form when every text field reads back so,
+// else in the escaped form ("\" before the tag, text fields escaped); a text field that reads
+// back in neither is refused.
+std::string leaf(std::string_view tag, const std::vector<Field>& fields) {
+    auto terminator = [&](std::size_t i) { return std::string_view(i + 1 < fields.size() ? "|" : "}"); };
+    bool plain = true;
+    for (std::size_t i = 0; i < fields.size() && plain; ++i)
+        if (fields[i].text && !readsBack(fields[i].value, fields[i].value, terminator(i), false))
+            plain = false;
+    std::string out = plain ? std::string(tag) : "\\" + std::string(tag);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.push_back('|');
+        if (plain || !fields[i].text) {
+            out += fields[i].value;
+            continue;
+        }
+        std::string escaped = FieldEscaping::escaped(fields[i].value);
+        if (!readsBack(escaped, fields[i].value, terminator(i), true))
+            throw ZError::conversionError(fields[i].value, std::string(L::typeName));
+        out += escaped;
+    }
+    return out + "}";
+}
+
+Field text(std::string_view value) {
+    return {std::string(value), true};
+}
+
+Field plain(std::string value) {
+    return {std::move(value), false};
 }
 
 std::string number(double value) {
@@ -284,8 +321,8 @@ std::string joined(const std::vector<L>& children) {
 
 struct Writer {
     std::string operator()(const L::CategoryHeader& c) const {
-        return "cat{" + textField(c.text, "|") + "|" + c.font.asString() + "|" +
-               c.backgroundColor.asString() + "|" + c.textColor.asString() + "}";
+        return leaf("cat{", {text(c.text), plain(c.font.asString()), plain(c.backgroundColor.asString()),
+                             plain(c.textColor.asString())});
     }
     std::string operator()(const L::Frame& c) const {
         return "fr{" + number(c.cornerRadius) + "|" + number(c.borderWidth) + "|" + c.borderColor.asString() +
@@ -294,7 +331,7 @@ struct Writer {
     std::string operator()(const L::CircleBorder& c) const {
         return "cb{" + number(c.borderWidth) + "|" + c.borderColor.asString() + "}";
     }
-    std::string operator()(const L::Icon& c) const { return "ic{" + textField(c.info.asString(), "}") + "}"; }
+    std::string operator()(const L::Icon& c) const { return leaf("ic{", {text(c.info.asString())}); }
     std::string operator()(const L::NodeText& c) const { return "txt{" + c.color.asString() + "}"; }
     std::string operator()(const L::Padded& c) const {
         return "pad{" + c.insets.asString() + "|" + c.child->asString() + "}";
@@ -318,30 +355,28 @@ struct Writer {
         return "abar{" + number(c.width) + "|" + c.color.asString() + "}";
     }
     std::string operator()(const L::TypeLabel& c) const {
-        return "tlbl{" + textField(c.text, "|") + "|" + c.font.asString() + "|" + c.color.asString() + "}";
+        return leaf("tlbl{", {text(c.text), plain(c.font.asString()), plain(c.color.asString())});
     }
     std::string operator()(const L::TypeBadge& c) const {
-        return "tbdg{" + textField(c.glyph, "|") + "|" + textField(c.typeLabel, "|") + "|" +
-               c.color.asString() + "}";
+        return leaf("tbdg{", {text(c.glyph), text(c.typeLabel), plain(c.color.asString())});
     }
     std::string operator()(const L::DashedFrame& c) const {
-        return "dfr{" + number(c.cornerRadius) + "|" + number(c.borderWidth) + "|" +
-               c.borderColor.asString() + "|" + textField(c.dashPattern, "}") + "}";
+        return leaf("dfr{", {plain(number(c.cornerRadius)), plain(number(c.borderWidth)),
+                             plain(c.borderColor.asString()), text(c.dashPattern)});
     }
     std::string operator()(const L::ItalicNodeText& c) const { return "itxt{" + c.color.asString() + "}"; }
     std::string operator()(const L::SubtitleText& c) const {
-        return "stxt{" + textField(c.text, "|") + "|" + c.color.asString() + "}";
+        return leaf("stxt{", {text(c.text), plain(c.color.asString())});
     }
     std::string operator()(const L::PillBadge& c) const {
-        return "pill{" + textField(c.text, "|") + "|" + c.fill.asString() + "|" + c.textColor.asString() +
-               "}";
+        return leaf("pill{", {text(c.text), plain(c.fill.asString()), plain(c.textColor.asString())});
     }
     std::string operator()(const L::StackedShadow& c) const {
-        return "stshdw{" + number(c.cornerRadius) + "|" + number(c.borderWidth) + "|" + c.fill.asString() +
-               "|" + c.border.asString() + "|" + textField(c.dash, "}") + "}";
+        return leaf("stshdw{", {plain(number(c.cornerRadius)), plain(number(c.borderWidth)), plain(c.fill.asString()),
+                                plain(c.border.asString()), text(c.dash)});
     }
     std::string operator()(const L::CenteredGlyph& c) const {
-        return "cglyph{" + textField(c.text, "|") + "|" + c.font.asString() + "|" + c.color.asString() + "}";
+        return leaf("cglyph{", {text(c.text), plain(c.font.asString()), plain(c.color.asString())});
     }
     std::string operator()(const L::Empty&) const { return "empty"; }
 };

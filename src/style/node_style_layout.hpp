@@ -8,8 +8,18 @@
 //     bg{a{box|#ffffffff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#909088ff}|txt{#1a1816ff}}}}
 //
 // Colours are written as their light colour only and read back as literal colours; insets with
-// two decimals. Text fields are written as they are, unless they would not read back (a "|" or a
-// brace in them): then every "\", "|", "{" and "}" in the field gets a "\" before it.
+// two decimals.
+//
+// Text fields and escaping. Every text the stored form carries is written and read exactly as
+// stored documents have it: text fields as they are, no character special, "\" included, so
+// "cglyph{\|DM Sans;13.0|#000000ff}" is a glyph whose text is one backslash. Only an element with
+// a text field that the stored form cannot carry (one that would not read back: a "|" or "}"
+// outside balanced braces, an unbalanced "{") is written in an escaped form of its own: "\"
+// before its tag, and in each of its text fields a "\" before every "\", "|", "{" and "}", as in
+// "\pill{a\|b|#ff0000ff|#ffffffff}". No tag of the stored form starts with "\", so a reader of
+// that form refuses every text holding such an element: no stored text is read differently. A
+// field that no form carries (one starting with a combining mark, which joins the "|" before it)
+// is refused by asString with ZError conversionError to "NodeStyleLayout".
 #include "foundation/attribute_type.hpp"
 #include "foundation/font.hpp"
 #include "foundation/geometry.hpp"
@@ -323,7 +333,7 @@ public:
     /// Forward by `count` characters, stopping at the end.
     void advance(std::size_t count);
     /// The field up to the terminator character outside braces; the position stays on the
-    /// terminator. A "\" takes the character after it along, whatever it is. Throws at the end.
+    /// terminator. Throws at the end. No character is an escape here.
     std::string readUntil(std::string_view terminator);
     /// Elements up to a "}" (not consumed) or the end, optionally separated by ",".
     std::vector<NodeStyleLayout> parseLayoutList();
@@ -356,8 +366,12 @@ private:
     /// After a container's children: an optional closing "}".
     void closeContainer();
     std::vector<NodeStyleLayout> parseStackHeader(std::string_view tag, double& spacing);
+    /// readUntil; with `escapes` (inside an escaped element) a "\" takes the character after it
+    /// along, whatever it is, and the escapes stay in the result.
+    std::string readField(std::string_view terminator, bool escapes);
 
     std::string text_;
+    bool escapedElement_ = false; // the element being read was written in the escaped form
     std::vector<std::size_t> boundaries_; // byte offset of each character, then the text's size
     std::size_t position_ = 0;
     std::size_t depth_ = 0;

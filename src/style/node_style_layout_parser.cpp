@@ -3,6 +3,10 @@
 #include "style/node_style_layout.hpp"
 #include "text/numbers.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace zgraph {
 
 using L = NodeStyleLayout;
@@ -78,11 +82,15 @@ void L::Parser::advance(std::size_t count) {
 }
 
 std::string L::Parser::readUntil(std::string_view terminator) {
+    return readField(terminator, false);
+}
+
+std::string L::Parser::readField(std::string_view terminator, bool escapes) {
     std::string result;
     std::ptrdiff_t depth = 0;
     while (!atEnd()) {
         std::string_view c = character(position_);
-        if (c == "\\" && position_ + 1 < characterCount()) {
+        if (escapes && c == "\\" && position_ + 1 < characterCount()) {
             // An escaped character has no meaning of its own here.
             result.append(c);
             result.append(character(position_ + 1));
@@ -105,10 +113,12 @@ std::string L::Parser::readUntil(std::string_view terminator) {
 }
 
 std::vector<std::string> L::Parser::readFields(std::string_view tag, std::size_t count) {
+    const bool escaped = std::exchange(escapedElement_, false);
     advance(length(tag));
     std::vector<std::string> fields;
     for (std::size_t i = 0; i < count; ++i) {
-        fields.push_back(readUntil(i + 1 < count ? "|" : "}"));
+        std::string_view terminator = i + 1 < count ? "|" : "}";
+        fields.push_back(escaped ? FieldEscaping::unescaped(readField(terminator, true)) : readUntil(terminator));
         advance(1);
     }
     return fields;
@@ -136,6 +146,16 @@ L L::Parser::parseLayout() {
         return empty();
     }
     auto at = [&](std::string_view tag) { return peek(length(tag)) == tag; };
+    if (peek(1) == "\\") {
+        // An element in the escaped form: only the cases with text fields have one.
+        advance(1);
+        const std::string_view escapable[] = {categoryHeaderTag, iconTag,        typeLabelTag,
+                                              typeBadgeTag,      dashedFrameTag, subtitleTextTag,
+                                              pillBadgeTag,      stackedShadowTag, centeredGlyphTag};
+        if (std::none_of(std::begin(escapable), std::end(escapable), at))
+            throw failure();
+        escapedElement_ = true;
+    }
     if (at(categoryHeaderTag))
         return parseCategoryHeader();
     if (at(frameTag))
@@ -144,7 +164,7 @@ L L::Parser::parseLayout() {
         return parseCircleBorder();
     if (at(iconTag)) {
         auto fields = readFields(iconTag, 1);
-        return icon(IconInfo::fromString(FieldEscaping::unescaped(fields[0])));
+        return icon(IconInfo::fromString(fields[0]));
     }
     if (at(nodeTextTag))
         return nodeText(SemanticColor::fromString(readFields(nodeTextTag, 1)[0]));
@@ -172,7 +192,7 @@ L L::Parser::parseLayout() {
         return italicNodeText(SemanticColor::fromString(readFields(italicNodeTextTag, 1)[0]));
     if (at(subtitleTextTag)) {
         auto fields = readFields(subtitleTextTag, 2);
-        std::string text = FieldEscaping::unescaped(fields[0]);
+        std::string text = fields[0];
         return subtitleText(std::move(text), SemanticColor::fromString(fields[1]));
     }
     if (at(pillBadgeTag))
@@ -200,7 +220,7 @@ std::vector<L> L::Parser::parseLayoutList() {
 
 L L::Parser::parseCategoryHeader() {
     auto f = readFields(categoryHeaderTag, 4);
-    std::string text = FieldEscaping::unescaped(f[0]);
+    std::string text = f[0];
     ZFont font = ZFont::fromString(f[1]);
     SemanticColor backgroundColor = SemanticColor::fromString(f[2]);
     return categoryHeader(std::move(text), font, std::move(backgroundColor), SemanticColor::fromString(f[3]));
@@ -290,14 +310,14 @@ L L::Parser::parseAccentBar() {
 
 L L::Parser::parseTypeLabel() {
     auto f = readFields(typeLabelTag, 3);
-    std::string text = FieldEscaping::unescaped(f[0]);
+    std::string text = f[0];
     ZFont font = ZFont::fromString(f[1]);
     return typeLabel(std::move(text), font, SemanticColor::fromString(f[2]));
 }
 
 L L::Parser::parseTypeBadge() {
     auto f = readFields(typeBadgeTag, 3);
-    return typeBadge(FieldEscaping::unescaped(f[0]), FieldEscaping::unescaped(f[1]),
+    return typeBadge(f[0], f[1],
                      SemanticColor::fromString(f[2]));
 }
 
@@ -306,12 +326,12 @@ L L::Parser::parseDashedFrame() {
     double cornerRadius = number(f[0]);
     double borderWidth = number(f[1]);
     SemanticColor borderColor = SemanticColor::fromString(f[2]);
-    return dashedFrame(cornerRadius, borderWidth, std::move(borderColor), FieldEscaping::unescaped(f[3]));
+    return dashedFrame(cornerRadius, borderWidth, std::move(borderColor), f[3]);
 }
 
 L L::Parser::parsePillBadge() {
     auto f = readFields(pillBadgeTag, 3);
-    std::string text = FieldEscaping::unescaped(f[0]);
+    std::string text = f[0];
     SemanticColor fill = SemanticColor::fromString(f[1]);
     return pillBadge(std::move(text), std::move(fill), SemanticColor::fromString(f[2]));
 }
@@ -323,12 +343,12 @@ L L::Parser::parseStackedShadow() {
     SemanticColor fill = SemanticColor::fromString(f[2]);
     SemanticColor border = SemanticColor::fromString(f[3]);
     return stackedShadow(cornerRadius, borderWidth, std::move(fill), std::move(border),
-                         FieldEscaping::unescaped(f[4]));
+                         f[4]);
 }
 
 L L::Parser::parseCenteredGlyph() {
     auto f = readFields(centeredGlyphTag, 3);
-    std::string text = FieldEscaping::unescaped(f[0]);
+    std::string text = f[0];
     ZFont font = ZFont::fromString(f[1]);
     return centeredGlyph(std::move(text), font, SemanticColor::fromString(f[2]));
 }

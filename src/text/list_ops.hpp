@@ -2,6 +2,7 @@
 // Small list operations beside the text operations.
 #include <algorithm>
 #include <cstddef>
+#include <ranges>
 #include <unordered_set>
 #include <vector>
 
@@ -59,6 +60,12 @@ std::vector<std::vector<T>> chunked(const std::vector<T>& list, long long size) 
 template <typename T, typename Hash = std::hash<T>>
 std::unordered_set<T, Hash> asSet(const std::vector<T>& list) {
     return std::unordered_set<T, Hash>(list.begin(), list.end());
+}
+
+/// The elements of any sequence (a set, say) as a list, in the sequence's own order.
+template <std::ranges::input_range R>
+std::vector<std::ranges::range_value_t<R>> asArray(const R& sequence) {
+    return std::vector<std::ranges::range_value_t<R>>(std::ranges::begin(sequence), std::ranges::end(sequence));
 }
 
 /// Sorted ascending by a key; equal keys keep their order.

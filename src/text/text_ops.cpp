@@ -3,6 +3,7 @@
 #include "text/text.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace zgraph::text {
 
@@ -117,7 +118,11 @@ std::string substringTo(std::string_view s, long long to) { return substring(s, 
 std::string substringFromLength(std::string_view s, std::optional<long long> from, long long length) {
     if (length < 1) return std::string();
     if (!from || *from < 1) return substring(s, from, length - 1);
-    return substring(s, from, *from + length - 1);
+    // from + length - 1, saturated: a length near the 64-bit maximum means "to the end".
+    const long long to = length - 1 > std::numeric_limits<long long>::max() - *from
+                             ? std::numeric_limits<long long>::max()
+                             : *from + (length - 1);
+    return substring(s, from, to);
 }
 
 std::string substringLengthTo(std::string_view s, long long length, std::optional<long long> to) {

@@ -224,3 +224,23 @@ TEST(ValueTables, Operations) {
     EXPECT_EQ(combine(definitions, add(DefinitionTable(), relabel)).at("node.label"), relabel);
     EXPECT_EQ(combine(add(definitions, weight), add(DefinitionTable(), relabel)).size(), 2u);
 }
+
+TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {
+    Attributes::Module module;
+    EXPECT_TRUE(module.definitions.empty());
+    EXPECT_EQ(AttributeStore().define(module), AttributeStore());
+
+    add(module, label);
+    add(module, weight);
+    AttributeDefinition relabel = label;
+    relabel.defaultValue = "?";
+    add(module, relabel); // no conflict test: the later one replaces
+    ASSERT_EQ(module.definitions.size(), 2u);
+    EXPECT_EQ(module.definitions.at("node.label"), relabel);
+
+    const AttributeStore store = AttributeStore().define(module);
+    EXPECT_EQ(store.counts().definitions, 2);
+    EXPECT_EQ(store.find("node.label"), relabel);
+    // The store is a module too: its table registers in another store.
+    EXPECT_EQ(AttributeStore().define(store).counts().definitions, 2);
+}

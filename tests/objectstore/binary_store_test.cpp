@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <limits>
 
 using namespace objectstore;
@@ -383,4 +385,39 @@ TEST(BinaryStore, OtherFilesAndLocations) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path() / "new")) ++files;
     EXPECT_EQ(files, 1u);
     EXPECT_EQ(load(fresh, fixtures::kitchenSinkModel(), std::string(BinaryStoreType)).all("Tag").size(), 1u);
+}
+
+TEST(BinaryStore, TheHeaderIsCheckedAgainstTheFileSizeBeforeTheRestIsRead) {
+    TemporaryDirectory dir;
+    const auto url = dir.path() / "doc.ebrin";
+    fixtures::writeSmallDocument(url, BinaryStoreType);
+    const Bytes file = fileBytes(url);
+    auto peakKilobytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+
+    // A valid store followed by four gigabytes of a hole: read whole, it would cost that much memory.
+    std::filesystem::resize_file(url, std::uint64_t{4} << 30);
+    const long before = peakKilobytes();
+    auto loaded = load(url, documentModel(), std::string(BinaryStoreType));
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->description(), "Damaged store: the file goes on after its end");
+    EXPECT_LT(peakKilobytes() - before, 256 * 1024) << "kilobytes more at the peak";
+
+    // Part lengths beyond the file's end are refused before anything is allocated for them.
+    Bytes claimsMore = file;
+    for (unsigned i = 0; i < 8; ++i) claimsMore[24 + i] = 0x7F;
+    zgtest::writeFileBytes(url, std::string(claimsMore.begin(), claimsMore.end()));
+    loaded = load(url, documentModel(), std::string(BinaryStoreType));
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->description(), "Damaged store: the file is shorter than its header says (it was cut off)");
+
+    // Only the header: each cut the header check sees first.
+    zgtest::writeFileBytes(url, std::string(file.begin(), file.begin() + 20));
+    EXPECT_EQ(load(url, documentModel(), std::string(BinaryStoreType)).error->description(),
+              "Damaged store: the file ends inside its header");
+    zgtest::writeFileBytes(url, std::string(file.begin(), file.end()));
+    EXPECT_FALSE(load(url, documentModel(), std::string(BinaryStoreType)).error);
 }

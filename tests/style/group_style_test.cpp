@@ -63,15 +63,23 @@ TEST(BoundaryChrome, ReadingErrorsInCheckOrder) {
     expectError(readingChrome("8|6 3|#909088ff|#zz"), ZError::invalidHexString("#zz"));
 }
 
-TEST(BoundaryChrome, DashesThatNeedItAreEscaped) {
+TEST(BoundaryChrome, DashesKeepTheStoredFormAndAreEscapedOnlyWhenTheyHoldABar) {
     struct Row {
         const char* dash;
         const char* text;
     };
     const Row rows[] = {
-        {"6 3", "8.0|6 3|#909088ff|#f4f3f0ff"},   {"6\\3", "8.0|6\\3|#909088ff|#f4f3f0ff"},
-        {"{6}", "8.0|{6}|#909088ff|#f4f3f0ff"},   {"6|3", "8.0|6\\|3|#909088ff|#f4f3f0ff"},
-        {"6\\", "8.0|6\\\\|#909088ff|#f4f3f0ff"}, {"\\|", "8.0|\\\\\\||#909088ff|#f4f3f0ff"},
+        // The stored form, backslashes as they are.
+        {"6 3", "8.0|6 3|#909088ff|#f4f3f0ff"},
+        {"6\\3", "8.0|6\\3|#909088ff|#f4f3f0ff"},
+        {"{6}", "8.0|{6}|#909088ff|#f4f3f0ff"},
+        {"6 3\\", "8.0|6 3\\|#909088ff|#f4f3f0ff"},
+        {"\\\\", "8.0|\\\\|#909088ff|#f4f3f0ff"},
+        {"", "8.0||#909088ff|#f4f3f0ff"},
+        // A "|" the stored form cannot carry: escaped, which leaves its reader five fields or more.
+        {"6|3", "8.0|6\\|3|#909088ff|#f4f3f0ff"},
+        {"\\|", "8.0|\\\\\\||#909088ff|#f4f3f0ff"},
+        {"|", "8.0|\\||#909088ff|#f4f3f0ff"},
     };
     for (const Row& r : rows) {
         BoundaryChrome chrome = literalChrome(8, r.dash);
@@ -80,6 +88,12 @@ TEST(BoundaryChrome, DashesThatNeedItAreEscaped) {
     }
     expectError([] { literalChrome(8, "\xCC\x81").asString(); },
                 ZError::conversionError("\xCC\x81", "BoundaryChrome"));
+    // A backslash before a bar in the stored form: a dash ending in "\", then the colours.
+    EXPECT_EQ(BoundaryChrome::fromString("8.0|6 3\\|#909088ff|#f4f3f0ff"), literalChrome(8, "6 3\\"));
+    // The group style carries the chrome's form unchanged.
+    const GroupStyle style{L::empty(), literalChrome(8, "6 3\\")};
+    EXPECT_EQ(style.asString(), "5:empty8.0|6 3\\|#909088ff|#f4f3f0ff");
+    EXPECT_EQ(GroupStyle::fromString(style.asString()), style);
 }
 
 TEST(GroupStyle, DefaultText) {

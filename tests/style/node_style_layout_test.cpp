@@ -158,30 +158,46 @@ TEST(NodeStyleLayout, NumbersInExponentFormDoNotReadBack) {
     expectError(reading(tiny.asString()), ZError::conversionError("1e-07", "Double"));
 }
 
-TEST(NodeStyleLayout, TextFieldsThatNeedItAreEscaped) {
+TEST(NodeStyleLayout, TextFieldsKeepTheStoredFormAndAreEscapedOnlyWhereItCannotCarryThem) {
     struct Row {
         L layout;
         const char* text;
     };
     const Row rows[] = {
-        // Ordinary texts keep their form, balanced braces and lone backslashes included.
+        // The stored form: texts as they are, balanced braces and backslashes included.
         {L::subtitleText("a{b|c}d", black()), "stxt{a{b|c}d|#000000ff}"},
         {L::subtitleText("C:\\path", black()), "stxt{C:\\path|#000000ff}"},
         {L::dashedFrame(1, 1, red(), "3|3"), "dfr{1.0|1.0|#ff0000ff|3|3}"},
         {L::subtitleText("x}|{y", black()), "stxt{x}|{y|#000000ff}"},
-        // Texts that would not read back.
-        {L::pillBadge("a|b", red(), white()), "pill{a\\|b|#ff0000ff|#ffffffff}"},
-        {L::subtitleText("}", black()), "stxt{\\}|#000000ff}"},
-        {L::subtitleText("{", black()), "stxt{\\{|#000000ff}"},
-        {L::dashedFrame(1, 1, red(), "3}"), "dfr{1.0|1.0|#ff0000ff|3\\}}"},
-        {L::typeBadge("\\", "a\\|", red()), "tbdg{\\\\|a\\\\\\||#ff0000ff}"},
-        {L::categoryHeader("x}|y", dmSans11, red(), red()), "cat{x\\}\\|y|DM Sans;11.0|#ff0000ff|#ff0000ff}"},
-        {L::icon({IconPosition::none, "br}ce", ZColor(0, 0, 0, 1), 1}), "ic{0\\|br\\}ce\\|#000000ff\\|1.0}"},
+        // A glyph whose text is one backslash, a dash ending in one.
+        {L::centeredGlyph("\\", ZFont(FontFamily::dmSans, 13), black()), "cglyph{\\|DM Sans;13.0|#000000ff}"},
+        {L::dashedFrame(1, 1, red(), "6 3\\"), "dfr{1.0|1.0|#ff0000ff|6 3\\}"},
+        {L::typeBadge("\\", "\\\\", red()), "tbdg{\\|\\\\|#ff0000ff}"},
+        {L::pillBadge("a\\", red(), white()), "pill{a\\|#ff0000ff|#ffffffff}"},
+        // Texts the stored form cannot carry: the element in the escaped form.
+        {L::pillBadge("a|b", red(), white()), "\\pill{a\\|b|#ff0000ff|#ffffffff}"},
+        {L::subtitleText("}", black()), "\\stxt{\\}|#000000ff}"},
+        {L::subtitleText("{", black()), "\\stxt{\\{|#000000ff}"},
+        {L::dashedFrame(1, 1, red(), "3}"), "\\dfr{1.0|1.0|#ff0000ff|3\\}}"},
+        {L::typeBadge("\\", "a\\|", red()), "\\tbdg{\\\\|a\\\\\\||#ff0000ff}"},
+        {L::categoryHeader("x}|y", dmSans11, red(), red()), "\\cat{x\\}\\|y|DM Sans;11.0|#ff0000ff|#ff0000ff}"},
+        {L::icon({IconPosition::none, "br}ce", ZColor(0, 0, 0, 1), 1}), "\\ic{0\\|br\\}ce\\|#000000ff\\|1.0}"},
+        // Inside containers, only the element that needs it.
+        {L::vertical({L::subtitleText("\\", black()), L::subtitleText("|", black())}, 2),
+         "v{2.0|stxt{\\|#000000ff},\\stxt{\\||#000000ff}}"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.layout.asString(), r.text);
         EXPECT_EQ(L::fromString(r.text), r.layout) << r.text;
     }
+    // Stored texts read as their form says, a backslash being just a character:
+    // here the glyph's text ends at the first "|", and the colour field holds the rest.
+    expectError(reading("stxt{a\\|b|#000000ff}"), ZError::invalidHexString("b|#000000ff"));
+    // "\{" is no escape there: the brace opens a nesting that never closes, and reading fails.
+    expectError(reading("tlbl{\\{|DM Sans;11.0|#000000ff}}"), notALayout("tlbl{\\{|DM Sans;11.0|#000000ff}}"));
+    // Only elements with text fields have an escaped form.
+    for (const char* text : {"\\fr{1|1|#000000ff}", "\\txt{#000000ff}", "\\empty", "\\v{1|}", "\\"})
+        expectError(reading(text), notALayout(text));
     // Every text field of every case, with each troublesome character.
     for (std::string t : {"|", "{", "}", "\\", "\\|", "a\\", "}{", "|}|{|", "\\\\}"}) {
         L tree = L::vertical({L::categoryHeader(t, dmSans11, red(), red()), L::typeLabel(t, dmSans11, red()),

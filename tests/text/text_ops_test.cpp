@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
+
 using namespace zgraph::text;
 
 TEST(TextOps, SearchAndReplace) {
@@ -61,6 +64,20 @@ TEST(TextOps, Substrings) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
+TEST(TextOps, SubstringLengthsNearTheLimitSaturate) {
+    // from + length - 1 does not fit 64 bits: the rest of the text.
+    constexpr long long max = std::numeric_limits<long long>::max();
+    EXPECT_EQ(substringFromLength("abcdef", 3, max), "def");
+    EXPECT_EQ(substringFromLength("abcdef", 1, max - 1), "bcdef");
+    EXPECT_EQ(substringFromLength("abcdef", max, max), "");
+    EXPECT_EQ(substringFromLength("abcdef", std::nullopt, max), "abcdef");
+    EXPECT_EQ(substringFromLength("abcdef", -5, max), "abcdef");
+    EXPECT_EQ(substringLengthTo("abcdef", max, max), "bcdef"); // starts at max - max + 1
+    EXPECT_EQ(substringLengthTo("abcdef", max, 5), "abcdef");
+    EXPECT_EQ(substringLengthTo("abcdef", max, 2), "abc");
+    EXPECT_EQ(substring("abcdef", max, max), "");
+}
+
 TEST(TextOps, TrailsAndEnds) {
     EXPECT_EQ(removeTrailing("a.bak.bak", ".bak"), "a.bak");
     EXPECT_EQ(removeTrailing("a.txt", ".bak"), "a.txt");
@@ -90,4 +107,15 @@ TEST(ListOps, EditsAndRotations) {
     EXPECT_EQ(sorted[0].c, 'b');
     EXPECT_EQ(sorted[1].c, 'a');
     EXPECT_EQ(sorted[2].c, 'c');
+}
+
+TEST(ListOps, AsArrayListsAnySequenceInItsOrder) {
+    EXPECT_EQ(asArray(std::set<int>{3, 1, 2}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(asArray(std::vector<std::string>{"b", "a", "b"}), (std::vector<std::string>{"b", "a", "b"}));
+    EXPECT_TRUE(asArray(std::set<int>{}).empty());
+    // Through a hash set: the same elements, in the set's own iteration order.
+    const auto set = asSet(std::vector<int>{5, 4, 5, 6});
+    const auto list = asArray(set);
+    EXPECT_EQ(list, std::vector<int>(set.begin(), set.end()));
+    EXPECT_EQ(std::multiset<int>(list.begin(), list.end()), (std::multiset<int>{4, 5, 6}));
 }

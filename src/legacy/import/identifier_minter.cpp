@@ -16,29 +16,17 @@ bool isAllowed(char c) noexcept {
 char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Apostrophes join a word instead of splitting it: "don't" reads as "dont".
-std::string withoutApostrophes(std::string_view text) {
-    constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\'') {
-            ++i;
-        } else if (text.substr(i, rightSingleQuote.size()) == rightSingleQuote) {
-            i += rightSingleQuote.size();
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
-}
-
-// Words of allowed characters; every other character (a whole grapheme cluster, so an accented
-// letter too) separates words.
+// Words of allowed characters, after the apostrophes are removed; every other character (a whole
+// grapheme cluster, so an accented letter too) separates words. Apostrophes join a word instead of
+// splitting it ("don't" reads as "dont"); an apostrophe is a whole character, so one followed by
+// a combining mark is another character, which separates words like any other.
 std::vector<std::string> words(std::string_view text) {
+    constexpr std::string_view apostrophe = "'";
+    constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
     std::vector<std::string> out;
     std::string current;
     for (std::string_view character : zgraph::text::characters(text)) {
+        if (character == apostrophe || character == rightSingleQuote) continue;
         if (character.size() == 1 && isAllowed(character.front())) {
             current.push_back(character.front());
         } else if (!current.empty()) {
@@ -66,7 +54,7 @@ const std::set<std::string>& IdentifierMinter::reserved() {
 }
 
 std::string IdentifierMinter::slug(std::string_view text, std::int64_t maxLength) {
-    auto parts = words(withoutApostrophes(text));
+    auto parts = words(text);
     if (parts.empty()) return std::string();
     // After the filter every character is one ASCII byte, so lengths in bytes are lengths in characters.
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0));

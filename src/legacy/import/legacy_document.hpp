@@ -1,9 +1,20 @@
 #pragma once
 // LegacyDocument: one legacy document opened for reading. The user's file is only ever read: it is
-// recognised by its first bytes, copied to a scratch file in the temporary directory, and the store
-// is opened from that copy, so a migration to the current model can only ever rewrite the copy.
-// The copy, its container and the document's one Database live exactly as long as the object.
+// recognised by its first bytes, copied to a scratch file, and the store is opened from that copy,
+// so a migration to the current model can only ever rewrite the copy. The copy, its container and
+// the document's one Database live exactly as long as the object.
+//
+// Documents are treated as hostile. The scratch copy and its companions live in a private
+// directory made for the document ("ZembrelLegacyImport-XXXXXX" in the temporary directory, mode
+// 0700), named "document." + the document's extension as spelled ("zembrel" when it has none),
+// the extension shortened by whole characters only when the name with its longest companion
+// ("-journal") would not fit the platform's name limit or SQLite's path limit. A copied rollback
+// journal loses its super-journal record, and SQLite reaches the files only through a VFS confined
+// to the directory it opens them in (objectstore/sqlite_confinement.hpp), so a journal can make
+// SQLite delete, open or probe no other file. The directory goes with the document, on every
+// failure, and on SIGINT, SIGTERM, SIGHUP, SIGABRT and exit() (objectstore/temporary_directory.hpp).
 #include "legacy/model/z_persistent_container.hpp"
+#include "objectstore/temporary_directory.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -28,6 +39,10 @@ public:
     static LegacyDocumentError fileNotFound(std::filesystem::path url);
     static LegacyDocumentError notAZembrelDocument(std::filesystem::path url);
     static LegacyDocumentError storeLoadFailed(std::filesystem::path url, std::exception_ptr underlying);
+    /// storeLoadFailed with a note after the underlying error's description ("…: <description>;
+    /// <note>").
+    static LegacyDocumentError storeLoadFailed(std::filesystem::path url, std::exception_ptr underlying,
+                                               const std::string& note);
     static LegacyDocumentError noDatabase(std::filesystem::path url);
     /// Not raised by the reader: a failed automatic migration shows while the store loads, as
     /// storeLoadFailed.
@@ -53,14 +68,19 @@ private:
 
 class LegacyDocument {
 public:
-    /// Opens the document at `url`. Throws LegacyDocumentError; a failure to read the file's first
-    /// bytes (a directory, an I/O error) is passed on as the std::system_error it is. Nothing made
-    /// on the way survives a failure.
+    /// Opens the document at `url`. Throws LegacyDocumentError. A file that is there but cannot be
+    /// read (no read permission, a folder on the way without search permission, a directory, an
+    /// I/O error) throws std::system_error "cannot read <file name>: <the system's reason>". A store
+    /// that fails to load while a write-ahead log lay beside the document says that the log may be
+    /// damaged. Nothing made on the way survives a failure.
     explicit LegacyDocument(std::filesystem::path url);
-    /// Removes the scratch copy and its companions, then closes the store.
+    /// Removes the scratch directory with the copy and its companions, then closes the store.
     ~LegacyDocument();
     LegacyDocument(const LegacyDocument&) = delete;
     LegacyDocument& operator=(const LegacyDocument&) = delete;
+
+    /// The scratch copy (for tests): "document.<extension>" in the document's private directory.
+    const std::filesystem::path& scratchStore() const noexcept { return *scratchStore_; }
 
     /// The user's file, as given.
     const std::filesystem::path& url() const noexcept { return url_; }
@@ -73,8 +93,8 @@ public:
     std::string documentName() const;
 
 private:
-    /// The store type recognised from the first bytes, or none. Throws std::system_error when the
-    /// file opens but cannot be read.
+    /// The store type recognised from the first bytes, or none (also for a named pipe, a socket or
+    /// a device). Throws std::system_error when a regular file or a directory cannot be read.
     static std::optional<std::string> storeType(const std::filesystem::path& url);
 
     void removeScratchCopy() noexcept;
@@ -82,6 +102,7 @@ private:
     std::filesystem::path url_;
     ZembrelDataModel::Database* database_ = nullptr;
     std::unique_ptr<ZembrelDataModel::ZPersistentContainer> container_;
+    std::unique_ptr<objectstore::TemporaryDirectory> scratchDirectory_;
     std::optional<std::filesystem::path> scratchStore_;
 };
 

@@ -41,6 +41,11 @@ TEST(IdentifierMinterSlug, Shapes) {
         {"don\u2019t panic", 32, "dontPanic"},
         {"don\u201Ct panic", 32, "donTPanic"},  // other quotation marks split words
         {"don\"t panic", 32, "donTPanic"},
+        // An apostrophe followed by a combining mark is one character, and not an apostrophe.
+        {"don'\u0301t panic", 32, "donTPanic"},
+        {"don\u2019\u0301t panic", 32, "donTPanic"},
+        {"'\u0301Tis", 32, "tis"},
+        {"rock'n'roll'\u0308", 32, "rocknroll"},
         {"foo-bar_baz", 32, "fooBar_baz"},  // "_" is a word character
         {"  foo    bar  ", 32, "fooBar"},
         {"caf\u00E9 au lait", 32, "cafAuLait"},

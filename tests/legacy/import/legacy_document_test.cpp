@@ -9,18 +9,25 @@
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/sqlite_database.hpp"
 #include "objectstore/temporary_directory.hpp"
+#include "objectstore/hostile_journal.hpp"
 #include "support/files.hpp"
 #include "support/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <functional>
 #include <optional>
 #include <set>
@@ -33,19 +40,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The extension of a scratch copy's name "ZembrelLegacyImport-" + upper-case UUID + "." + extension;
-// none for any other name.
-std::optional<std::string> scratchExtension(const std::string& name) {
+// A scratch directory's name: "ZembrelLegacyImport-" and six characters of mkdtemp.
+bool isScratchDirectoryName(const std::string& name) {
     const std::string prefix = "ZembrelLegacyImport-";
-    if (!name.starts_with(prefix) || name.size() < prefix.size() + 37) return std::nullopt;
-    const std::string uuid = name.substr(prefix.size(), 36);
-    for (std::size_t i = 0; i < uuid.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const char c = uuid[i];
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return std::nullopt;
-    }
-    if (name[prefix.size() + 36] != '.') return std::nullopt;
-    return name.substr(prefix.size() + 37);
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix);
 }
 
 // Every test runs with TMPDIR pointing at a fresh, empty directory, and checks that the reader
@@ -64,10 +62,27 @@ protected:
         EXPECT_EQ(scratchFiles(), std::set<std::string>{});
     }
 
+    /// Everything in the temporary directory, as paths relative to it.
     std::set<std::string> scratchFiles() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(tmp_)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(tmp_))
+            names.insert(fs::relative(entry.path(), tmp_).string());
         return names;
+    }
+
+    /// The one scratch directory in the temporary directory, and the names in it.
+    std::pair<fs::path, std::set<std::string>> scratchDirectory() const {
+        std::vector<fs::path> directories;
+        for (const auto& entry : fs::directory_iterator(tmp_)) directories.push_back(entry.path());
+        if (directories.size() != 1) {
+            ADD_FAILURE() << directories.size() << " entries in the temporary directory";
+            return {};
+        }
+        EXPECT_TRUE(isScratchDirectoryName(directories.front().filename().string())) << directories.front();
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directories.front()))
+            names.insert(entry.path().filename().string());
+        return {directories.front(), names};
     }
 
     fs::path writeDocument(const std::string& name, const std::function<void(LegacyDocumentWriter&)>& fill = {}) {
@@ -79,16 +94,25 @@ protected:
         return docs_ / name;
     }
 
+    /// A document whose title "Committed title" was being changed when the application crashed:
+    /// a hot rollback journal lies beside it.
+    fs::path writeCrashedDocument(const std::string& name) {
+        const auto url = writeDocument(name, [](LegacyDocumentWriter& doc) {
+            doc.database().setValue("docName", std::string("Committed title"));
+        });
+        zgtest::leaveHotJournal(url, "UPDATE ZDATABASE SET ZDOCNAME = 'Half-written title'");
+        return url;
+    }
+
     objectstore::TemporaryDirectory dir_{"legacy-document-test"};
     fs::path docs_ = dir_.path() / "docs";
     fs::path tmp_ = dir_.path() / "tmp";
     std::optional<std::string> oldTmpdir_;
 };
 
-
 } // namespace
 
-TEST_F(LegacyDocumentTest, OpensASQLiteDocumentFromAScratchCopyAndRemovesItOnRelease) {
+TEST_F(LegacyDocumentTest, OpensASQLiteDocumentFromAScratchCopyInAPrivateDirectoryAndRemovesItOnRelease) {
     const auto url = writeDocument("Plan.zembrel");
     const auto before = zgtest::directorySnapshot(docs_);
     {
@@ -97,25 +121,58 @@ TEST_F(LegacyDocumentTest, OpensASQLiteDocumentFromAScratchCopyAndRemovesItOnRel
         EXPECT_EQ(document.database().nodes().size(), 1u);
         EXPECT_EQ(document.database().domains().first()->label(), "IBIS");
 
-        const auto scratch = scratchFiles();
-        ASSERT_EQ(scratch.size(), 1u);
-        EXPECT_EQ(scratchExtension(*scratch.begin()), "zembrel") << *scratch.begin();
-        EXPECT_EQ(zgtest::fileBytes(tmp_ / *scratch.begin()), before.at("Plan.zembrel"));
+        const auto [directory, names] = scratchDirectory();
+        EXPECT_EQ(names, std::set<std::string>{"document.zembrel"});
+        EXPECT_EQ(document.scratchStore(), directory / "document.zembrel");
+        EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(fs::status(directory / "document.zembrel").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(zgtest::fileBytes(directory / "document.zembrel"), before.at("Plan.zembrel"));
     }
     EXPECT_EQ(scratchFiles(), std::set<std::string>{});
     EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
 }
 
-TEST_F(LegacyDocumentTest, TheScratchCopyKeepsTheExtensionAsSpelledAndHasAFreshName) {
+TEST_F(LegacyDocumentTest, TheScratchCopyKeepsTheExtensionAsSpelledInADirectoryOfItsOwn) {
     const std::pair<std::string, std::string> rows[] = {
-        {"Plan.Dravik", "Dravik"}, {"Plan", "zembrel"}, {"a.b.quorrel", "quorrel"}, {"Trailing.", "zembrel"}};
-    for (const auto& [name, extension] : rows) {
+        {"Plan.Dravik", "document.Dravik"}, {"Plan", "document.zembrel"}, {"a.b.quorrel", "document.quorrel"},
+        {"Trailing.", "document.zembrel"}};
+    for (const auto& [name, scratchName] : rows) {
         const auto url = writeDocument(name);
         LegacyDocument first(url), second(url);
-        const auto scratch = scratchFiles();
-        ASSERT_EQ(scratch.size(), 2u) << name; // one copy per opening, each with its own UUID
-        for (const auto& file : scratch) EXPECT_EQ(scratchExtension(file), extension) << file;
+        EXPECT_EQ(first.scratchStore().filename(), scratchName);
+        EXPECT_EQ(second.scratchStore().filename(), scratchName);
+        // One directory per opening.
+        EXPECT_NE(first.scratchStore().parent_path(), second.scratchStore().parent_path());
+        EXPECT_EQ(first.scratchStore().parent_path().parent_path(), tmp_);
+        EXPECT_EQ(scratchFiles().size(), 4u) << name;
     }
+}
+
+TEST_F(LegacyDocumentTest, ALongExtensionFitsTheNameLimitWithAndWithoutAJournal) {
+    const std::string extension199(199, 'x');
+    const auto plain = writeDocument("P." + extension199);
+    EXPECT_EQ(LegacyDocument(plain).scratchStore().filename(), "document." + extension199);
+
+    const auto crashed = writeCrashedDocument("C." + extension199);
+    ASSERT_TRUE(fs::exists(crashed.string() + "-journal"));
+    const auto before = zgtest::directorySnapshot(docs_);
+    {
+        LegacyDocument document(crashed);
+        EXPECT_EQ(document.documentName(), "Committed title");
+        EXPECT_EQ(document.scratchStore().filename(), "document." + extension199);
+    }
+    EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
+
+    // Longer ones are cut, by whole characters, to leave room for "-journal".
+    const std::string extension250(250, 'y');
+    fs::rename(writeDocument("Long.zembrel"), docs_ / ("L." + extension250)); // no room for its "-wal"
+    EXPECT_EQ(LegacyDocument(docs_ / ("L." + extension250)).scratchStore().filename(),
+              "document." + std::string(255 - 8 - 9, 'y'));
+    std::string accents;
+    for (int i = 0; i < 120; ++i) accents += "\u00e9"; // two bytes each
+    EXPECT_EQ(LegacyDocument(writeDocument("A." + accents)).scratchStore().filename(),
+              "document." + accents.substr(0, 2 * 119));
 }
 
 TEST_F(LegacyDocumentTest, ReadsThePendingWriteAheadLogAndRemovesEveryCompanionOfTheCopy) {
@@ -133,10 +190,9 @@ TEST_F(LegacyDocumentTest, ReadsThePendingWriteAheadLogAndRemovesEveryCompanionO
     {
         LegacyDocument document(url);
         EXPECT_EQ(document.documentName(), "Latest title");
-        const auto scratch = scratchFiles();
-        ASSERT_EQ(scratch.size(), 2u);
-        const fs::path copy = tmp_ / *scratch.begin();
-        EXPECT_EQ(*std::next(scratch.begin()), copy.filename().string() + "-wal");
+        const auto [directory, names] = scratchDirectory();
+        EXPECT_EQ(names, (std::set<std::string>{"document.zembrel", "document.zembrel-wal"}));
+        const fs::path copy = document.scratchStore();
         // Whatever a store leaves beside its file goes with the copy.
         zgtest::writeFileBytes(copy.string() + "-shm", "index");
         zgtest::writeFileBytes(copy.string() + "-journal", "journal");
@@ -197,8 +253,7 @@ TEST_F(LegacyDocumentTest, OpensABinaryDocument) {
     {
         LegacyDocument document(url);
         EXPECT_EQ(document.database().nodes().size(), 1u);
-        ASSERT_EQ(scratchFiles().size(), 1u);
-        EXPECT_EQ(scratchExtension(*scratchFiles().begin()), "ebrin");
+        EXPECT_EQ(scratchDirectory().second, std::set<std::string>{"document.ebrin"});
     }
     EXPECT_EQ(zgtest::fileBytes(url), bytes);
 }
@@ -279,13 +334,6 @@ TEST_F(LegacyDocumentTest, EveryFailureNamesTheUsersFileAndLeavesNothingBehind) 
          },
          Case::noDatabase, "nodb.zembrel opened but holds no Database record"},
     };
-    if (geteuid() != 0) // root reads every file whatever its mode
-        rows.push_back({"locked.zembrel",
-                        [&](const fs::path& url) {
-                            write(sqliteMagic)(url);
-                            fs::permissions(url, fs::perms::none);
-                        },
-                        Case::notAZembrelDocument, "locked.zembrel is not a Zembrel Core Data document"});
 
     for (const Row& row : rows)
         if (row.make) row.make(docs_ / row.name);
@@ -345,4 +393,265 @@ TEST(LegacyDocumentError, TextsOfTheCasesTheReaderDoesNotRaiseItself) {
     std::ostringstream out;
     out << LegacyDocumentError::noDatabase(url);
     EXPECT_EQ(out.str(), "Plan.zembrel opened but holds no Database record");
+}
+
+// MARK: - Hostile documents
+
+TEST_F(LegacyDocumentTest, AJournalCannotMakeTheReaderDeleteOrWaitOnTheFileItNames) {
+    const auto url = writeCrashedDocument("Crashed.zembrel");
+    const fs::path journal = url.string() + "-journal";
+    const std::string ordinaryJournal = zgtest::fileBytes(journal);
+    const fs::path outside = dir_.path() / "outside";
+    fs::create_directories(outside);
+    const fs::path canary = outside / "canary.txt";
+    zgtest::writeFileBytes(canary, "keep me\n");
+    const fs::path pipe = outside / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    // Each name the journal's super-journal record may give: any file, a named pipe, the document
+    // itself by its full path and by a name relative to the working directory, its own journal.
+    const fs::path named[] = {canary, pipe, url, "Crashed.zembrel", journal};
+    const fs::path oldDirectory = fs::current_path();
+    fs::current_path(docs_);
+    for (const fs::path& name : named) {
+        SCOPED_TRACE(name.string());
+        zgtest::writeFileBytes(journal, ordinaryJournal);
+        zgtest::appendSuperJournalRecord(journal, name.string());
+        const auto before = zgtest::directorySnapshot(docs_);
+        const bool inTime = zgtest::endsInTime(
+            [&] { EXPECT_EQ(LegacyDocument(url).documentName(), "Committed title"); }, pipe);
+        EXPECT_TRUE(inTime) << "the reader waited on the named pipe";
+        EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
+        EXPECT_EQ(zgtest::fileBytes(canary), "keep me\n");
+        EXPECT_TRUE(fs::is_fifo(pipe));
+        EXPECT_EQ(scratchFiles(), std::set<std::string>{});
+    }
+    fs::current_path(oldDirectory);
+}
+
+// MARK: - Messages
+
+namespace {
+
+// What `attempt` answers when run in a child process as an unprivileged user (nobody, 65534)
+// when this process is root, who reads every file whatever its mode; as this user otherwise.
+std::string asUnprivilegedUser(const std::function<std::string()>& attempt) {
+    int channel[2];
+    if (pipe(channel) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            prctl(PR_SET_DUMPABLE, 1);
+        }
+        std::string answer;
+        try {
+            answer = attempt();
+        } catch (const std::exception& e) {
+            answer = std::string("unexpected: ") + e.what();
+        }
+        const char* p = answer.data();
+        std::size_t left = answer.size();
+        while (left > 0) {
+            const ssize_t n = write(channel[1], p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return answer;
+}
+
+std::string openingAnswer(const fs::path& url) {
+    try {
+        LegacyDocument document(url);
+        return "opened";
+    } catch (const LegacyDocumentError& e) {
+        return "LegacyDocumentError: " + e.description();
+    } catch (const std::system_error& e) {
+        return "system_error: " + std::string(e.what());
+    }
+}
+
+} // namespace
+
+TEST_F(LegacyDocumentTest, AFileThatCannotBeReadSaysSoAndWhy) {
+    // The unprivileged user reaches the documents' folder but may not read these.
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(docs_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const auto locked = writeDocument("Locked.zembrel");
+    fs::permissions(locked, fs::perms::none);
+    const auto sealed = writeDocument("Sealed/Plan.zembrel");
+    fs::permissions(sealed.parent_path(), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+
+    EXPECT_EQ(asUnprivilegedUser([&] { return openingAnswer(locked); }),
+              "system_error: cannot read Locked.zembrel: " + denied);
+    EXPECT_EQ(asUnprivilegedUser([&] { return openingAnswer(sealed); }),
+              "system_error: cannot read Plan.zembrel: " + denied);
+    // Missing files are still missing, also behind a folder that can be searched.
+    EXPECT_EQ(asUnprivilegedUser([&] { return openingAnswer(docs_ / "Missing.zembrel"); }),
+              "LegacyDocumentError: No file at " + (docs_ / "Missing.zembrel").string());
+    fs::permissions(sealed.parent_path(), fs::perms::owner_all);
+}
+
+namespace {
+
+// Rewrites the checksums of every frame of a write-ahead log after its pages were changed (the
+// log's own cumulative checksum, in the byte order its magic names).
+void resealWriteAheadLog(std::string& wal) {
+    auto u32 = [&](std::size_t at, bool bigEndian) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto byte = static_cast<std::uint8_t>(wal[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
+            v = (v << 8) | byte;
+        }
+        return v;
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) { // checksums are stored big-endian
+        for (int i = 0; i < 4; ++i) wal[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    const bool bigEndian = (static_cast<std::uint8_t>(wal[3]) & 1) != 0;
+    const std::size_t pageSize = u32(8, true);
+    std::uint32_t s0 = u32(24, true), s1 = u32(28, true);
+    auto add = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; i += 8) {
+            s0 += u32(i, bigEndian) + s1;
+            s1 += u32(i + 4, bigEndian) + s0;
+        }
+    };
+    for (std::size_t frame = 32; frame + 24 + pageSize <= wal.size(); frame += 24 + pageSize) {
+        add(frame, 8);
+        add(frame + 24, pageSize);
+        put32(frame + 16, s0);
+        put32(frame + 20, s1);
+    }
+}
+
+} // namespace
+
+TEST_F(LegacyDocumentTest, AStoreThatFailsWithAWriteAheadLogBesideItSaysTheLogMayBeDamaged) {
+    const auto url = writeDocument("Plan.zembrel");
+    {
+        objectstore::sqlite::Database db(url.string(), SQLITE_OPEN_READWRITE);
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.execute("UPDATE ZDATABASE SET ZDOCNAME = 'Latest title'; UPDATE ZNODE SET ZLABEL = 'Why not?'");
+    }
+    const fs::path wal = url.string() + "-wal";
+    std::string log = zgtest::fileBytes(wal);
+    ASSERT_GT(log.size(), 32u);
+    // Every logged page but the first gets a b-tree page type that does not exist.
+    const std::size_t pageSize = 4096;
+    for (std::size_t frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize)
+        if (log[frame + 3] != 1 || log[frame] != 0 || log[frame + 1] != 0 || log[frame + 2] != 0) log[frame + 24] = 0x55;
+    resealWriteAheadLog(log);
+    zgtest::writeFileBytes(wal, log);
+
+    try {
+        LegacyDocument document(url);
+        ADD_FAILURE() << "opened: " << document.documentName();
+    } catch (const LegacyDocumentError& e) {
+        EXPECT_EQ(e.case_(), LegacyDocumentError::Case::storeLoadFailed);
+        EXPECT_TRUE(e.description().starts_with("Could not open Plan.zembrel: ")) << e.description();
+        EXPECT_TRUE(e.description().ends_with("; its write-ahead log Plan.zembrel-wal may be damaged"))
+            << e.description();
+    }
+
+    // Without a log beside it, a damaged store says nothing of one.
+    const std::string sqliteMagic("SQLite format 3\0", 16);
+    zgtest::writeFileBytes(docs_ / "Damaged.zembrel", sqliteMagic + std::string(4096, 'x'));
+    try {
+        LegacyDocument document(docs_ / "Damaged.zembrel");
+        ADD_FAILURE() << "opened";
+    } catch (const LegacyDocumentError& e) {
+        EXPECT_EQ(e.description().find("write-ahead"), std::string::npos) << e.description();
+    }
+}
+
+// MARK: - Interrupts and exits
+
+namespace {
+
+// A child process that opens the document over and over (or holds it open) until it is killed.
+pid_t childOpening(const fs::path& url, bool holdOpen, int ready) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    try {
+        if (holdOpen) {
+            LegacyDocument document(url);
+            const char byte = 1;
+            if (write(ready, &byte, 1) != 1) _exit(4);
+            for (;;) pause();
+        }
+        const char byte = 1;
+        if (write(ready, &byte, 1) != 1) _exit(4);
+        for (;;) LegacyDocument document(url);
+    } catch (...) {
+        _exit(5);
+    }
+}
+
+} // namespace
+
+TEST_F(LegacyDocumentTest, AnInterruptLeavesNoScratchCopyBehind) {
+    // A document with a log, so that the store's own private copy is made too while it loads.
+    const auto url = writeDocument("Plan.zembrel");
+    {
+        objectstore::sqlite::Database db(url.string(), SQLITE_OPEN_READWRITE);
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.execute("UPDATE ZDATABASE SET ZDOCNAME = 'Latest title'");
+    }
+    const auto before = zgtest::directorySnapshot(docs_);
+    int round = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (bool holdOpen : {true, false}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (holdOpen ? ", held open" : ", while loading"));
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t child = childOpening(url, holdOpen, ready[1]);
+            close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(read(ready[0], &byte, 1), 1);
+            close(ready[0]);
+            if (holdOpen) EXPECT_FALSE(scratchFiles().empty());
+            // Somewhere in copying, loading or releasing.
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50 + 37 * ++round));
+            ASSERT_EQ(kill(child, signal), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            EXPECT_EQ(scratchFiles(), std::set<std::string>{});
+        }
+    }
+    EXPECT_EQ(zgtest::directorySnapshot(docs_), before);
+    // The test's own directories, on the same list, were left alone by the children.
+    EXPECT_TRUE(fs::exists(dir_.path()));
+}
+
+TEST_F(LegacyDocumentTest, ExitingWithADocumentOpenLeavesNoScratchCopyBehind) {
+    const auto url = writeDocument("Plan.zembrel");
+    for (bool quick : {false, true}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            static LegacyDocument* kept = nullptr; // reachable: no leak report at exit
+            kept = new LegacyDocument(url);
+            if (kept->scratchStore().empty()) _exit(6);
+            if (quick) std::quick_exit(0);
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(scratchFiles(), std::set<std::string>{}) << (quick ? "quick_exit" : "exit");
+    }
 }
