@@ -146,6 +146,33 @@ std::vector<std::string_view> characters(std::string_view s) {
     return out;
 }
 
+std::vector<std::string_view> charactersOfAnyBytes(std::string_view s) {
+    if (isAscii(s) || isValidUtf8(s)) return characters(s);
+    std::vector<std::string_view> out;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const std::size_t length = s.size();
+    std::size_t runStart = 0; // first byte of the well-formed stretch being collected
+    std::size_t i = 0;
+    while (i < length) {
+        int32_t chunk = static_cast<int32_t>(std::min<std::size_t>(length - i, INT32_MAX));
+        int32_t j = 0;
+        UChar32 c;
+        U8_NEXT(bytes + i, j, chunk, c);
+        if (c >= 0) {
+            i += static_cast<std::size_t>(j);
+            continue;
+        }
+        auto run = characters(s.substr(runStart, i - runStart));
+        out.insert(out.end(), run.begin(), run.end());
+        for (std::size_t k = 0; k < static_cast<std::size_t>(j); ++k) out.push_back(s.substr(i + k, 1));
+        i += static_cast<std::size_t>(j);
+        runStart = i;
+    }
+    auto run = characters(s.substr(runStart));
+    out.insert(out.end(), run.begin(), run.end());
+    return out;
+}
+
 std::size_t characterCount(std::string_view s) { return characters(s).size(); }
 
 bool startsWith(std::string_view s, std::string_view prefix) {

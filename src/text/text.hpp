@@ -35,6 +35,11 @@ namespace zgraph::text {
 /// The extended grapheme clusters ("characters") of the text, in order.
 [[nodiscard]] std::vector<std::string_view> characters(std::string_view s);
 
+/// The characters of a byte string that may hold ill-formed UTF-8: well-formed stretches split as
+/// by `characters`, and every byte of an ill-formed sequence a character of its own, so an
+/// invalid byte never swallows the text around it.
+[[nodiscard]] std::vector<std::string_view> charactersOfAnyBytes(std::string_view s);
+
 /// The number of characters (grapheme clusters); "\r\n" counts as one.
 [[nodiscard]] std::size_t characterCount(std::string_view s);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace zgraph;
 
 namespace {
@@ -41,6 +44,29 @@ TEST(TextCharacters, GraphemeClusters) {
     auto chars = text::characters(word);
     ASSERT_EQ(chars.size(), 5u);
     EXPECT_EQ(chars[4], "e\xCC\x81");
+}
+
+TEST(TextCharacters, InvalidBytesAreCharactersOfTheirOwn) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> characters;
+    } cases[] = {
+        {"a\r\nb", {"a", "\r\n", "b"}},
+        {decomposed, {"c", "a", "f", "e\xCC\x81"}},
+        {std::string("a\0b", 3), {"a", std::string(1, '\0'), "b"}},
+        {"\xFF", {"\xFF"}},
+        // A truncated sequence is a byte per character; the text around it keeps its clusters.
+        {"e\xCC\x81\xE2\x82" "e\xCC\x81", {"e\xCC\x81", "\xE2", "\x82", "e\xCC\x81"}},
+        // A combining mark after an invalid byte does not fuse with it.
+        {"\xC0\xCC\x81\"", {"\xC0", "\xCC\x81", "\""}},
+        // Encoded surrogates and overlong forms are ill-formed.
+        {"\xED\xA0\x80", {"\xED", "\xA0", "\x80"}},
+        {"\xC0\xAF/", {"\xC0", "\xAF", "/"}},
+    };
+    for (const auto& c : cases) {
+        auto chars = text::charactersOfAnyBytes(c.text);
+        EXPECT_EQ(std::vector<std::string>(chars.begin(), chars.end()), c.characters);
+    }
 }
 
 TEST(TextCase, FullMapping) {

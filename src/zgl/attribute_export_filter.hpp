@@ -1,0 +1,36 @@
+#pragma once
+// Which attribute values of an element are worth writing into a document: stored (persistent)
+// values that differ from what a reader gets anyway. Values compare as text (canonically):
+// "1.0" and "1" differ.
+#include "foundation/attribute_store.hpp"
+#include "foundation/base_edge.hpp"
+#include "foundation/identifier.hpp"
+
+#include <set>
+
+namespace zgraph {
+
+struct ZGraph;
+
+namespace AttributeExportFilter {
+
+/// The entries whose id has a definition, is not excluded, is persistent, and whose value is not
+/// the definition's default. Never fails.
+[[nodiscard]] ValueTable filterNonDefault(const ValueTable& attributes, const DefinitionTable& definitions,
+                                          const std::set<AttributeId>& excludeAttributes);
+
+/// As `filterNonDefault` with the graph's definitions, measured against what a reader of the node
+/// gets from its type: when the node type holds its own value for the attribute, an entry is
+/// dropped only when it equals that value (a node set back to the default while its type says
+/// otherwise keeps its value); else only when it equals the default. Values the type merely
+/// inherits do not count. Never fails.
+[[nodiscard]] ValueTable filterNonDefaultForNode(const ValueTable& attributes, const NodeTypeId& nodeType,
+                                                 const ZGraph& graph, const std::set<AttributeId>& excludeAttributes);
+
+/// The same for an edge against its edge type's own values. Never fails.
+[[nodiscard]] ValueTable filterNonDefaultForEdge(const ValueTable& attributes, const EdgeType& edgeType,
+                                                 const ZGraph& graph, const std::set<AttributeId>& excludeAttributes);
+
+} // namespace AttributeExportFilter
+
+} // namespace zgraph

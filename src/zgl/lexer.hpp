@@ -1,0 +1,75 @@
+#pragma once
+// The ZGL lexer: one source text in, its tokens (ending with one eof) and its line comments out.
+// It never fails; whatever the input, malformed or not even UTF-8, becomes tokens, and the parser
+// judges them.
+//
+//     Lexer lexer(source);
+//     const auto& tokens = lexer.scanTokens();
+//     const auto& comments = lexer.comments();
+//
+// Characters are grapheme clusters, and every byte of ill-formed UTF-8 is a character of its own.
+// Characters compare whole: "a" with a combining accent is no letter "a". Three rules keep text
+// written by the exporter readable whatever it holds:
+// - A line break is a line feed or a carriage return with a line feed; it ends a comment (and is
+//   not part of it) and counts a line, also inside a quoted text. A lone carriage return is white
+//   space and counts nothing.
+// - A quoted text opens at a character that begins with the double quote (a text starting with a
+//   combining mark fuses with the opening quote) and closes at one that ends with it (a text
+//   ending with a prepended mark fuses with the closing quote). Its lexeme therefore begins and
+//   ends with the quote byte; `stringLiteralBody` strips exactly those.
+// - The end of the input is found by position: a NUL is an ordinary character.
+#include "zgl/token.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zgraph {
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view source);
+
+    // The characters point into the lexer's own copy of the source.
+    Lexer(const Lexer&) = delete;
+    Lexer& operator=(const Lexer&) = delete;
+
+    /// Every token of the source in source order, ending with one eof token (line, and start and
+    /// end both the number of characters). Scans on the first call only.
+    [[nodiscard]] const std::vector<Token>& scanTokens();
+
+    /// The comments passed by `scanTokens`, in source order.
+    [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept { return comments_; }
+
+private:
+    void scanToken();
+    void comment();
+    void number();
+    void identifier();
+    void string();
+    void addToken(TokenType type);
+
+    [[nodiscard]] bool isAtEnd() const noexcept { return current_ >= chars_.size(); }
+    /// The character at `current`, or the empty text at the end (equal to no character tested).
+    [[nodiscard]] std::string_view peek() const noexcept;
+    [[nodiscard]] std::string_view peekNext() const noexcept;
+    std::string_view advance() noexcept;
+    /// The source bytes of the characters [from, to).
+    [[nodiscard]] std::string_view slice(std::size_t from, std::size_t to) const noexcept;
+
+    std::string source_;
+    std::vector<std::string_view> chars_;
+    std::vector<Token> tokens_;
+    std::size_t start_ = 0;
+    std::size_t current_ = 0;
+    std::size_t line_ = 1;
+    std::vector<LexedComment> comments_;
+    bool scanned_ = false;
+};
+
+/// The inside of a quoted text's lexeme: without its first and last byte when both are the double
+/// quote (see above), else the lexeme unchanged. Escapes stay as written.
+[[nodiscard]] std::string_view stringLiteralBody(std::string_view lexeme) noexcept;
+
+} // namespace zgraph

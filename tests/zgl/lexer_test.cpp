@@ -1,0 +1,221 @@
+#include "zgl/lexing_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace zgraph;
+using test_support::commentsOf;
+using test_support::lex;
+using T = TokenType;
+
+namespace {
+
+const std::string combiningAcute = "\xCC\x81"; // U+0301
+const std::string eAcute = "\xC3\xA9";         // U+00E9, precomposed
+const std::string nul(1, '\0');
+
+struct Case {
+    std::string name;
+    std::string source;
+    std::vector<Token> tokens; // eof included
+};
+
+} // namespace
+
+TEST(Lexer, TokenTable) {
+    const Case cases[] = {
+        {"empty text", "", {{T::eof, "", 1, 0, 0}}},
+        {"keywords are whole words written exactly",
+         "node nodes Node node.x edge",
+         {{T::node, "node", 1, 0, 4},
+          {T::identifier, "nodes", 1, 5, 10},
+          {T::identifier, "Node", 1, 11, 15},
+          {T::identifier, "node.x", 1, 16, 22},
+          {T::edge, "edge", 1, 23, 27},
+          {T::eof, "", 1, 27, 27}}},
+        {"every keyword",
+         "zgraph znotation metagraph metadescription group folded",
+         {{T::zgraph, "zgraph", 1, 0, 6},
+          {T::znotation, "znotation", 1, 7, 16},
+          {T::metagraph, "metagraph", 1, 17, 26},
+          {T::metadescription, "metadescription", 1, 27, 42},
+          {T::group, "group", 1, 43, 48},
+          {T::folded, "folded", 1, 49, 55},
+          {T::eof, "", 1, 55, 55}}},
+        {"words, underscore, dashes",
+         "a_1.b-c _ - -x type",
+         {{T::identifier, "a_1.b-c", 1, 0, 7},
+          {T::identifier, "_", 1, 8, 9},
+          {T::identifier, "-", 1, 10, 11},
+          {T::identifier, "-x", 1, 12, 14},
+          {T::identifier, "type", 1, 15, 19},
+          {T::eof, "", 1, 19, 19}}},
+        {"dash at the end", "-", {{T::identifier, "-", 1, 0, 1}, {T::eof, "", 1, 1, 1}}},
+        {"numbers",
+         "12 -3 -1.5 2.25",
+         {{T::number, "12", 1, 0, 2},
+          {T::number, "-3", 1, 3, 5},
+          {T::number, "-1.5", 1, 6, 10},
+          {T::number, "2.25", 1, 11, 15},
+          {T::eof, "", 1, 15, 15}}},
+        {"digit runs joined by a dash", "12-3", {{T::number, "12", 1, 0, 2}, {T::number, "-3", 1, 2, 4}, {T::eof, "", 1, 4, 4}}},
+        {"no exponent, no leading or trailing point",
+         "1e5 .5 1.",
+         {{T::number, "1", 1, 0, 1},
+          {T::identifier, "e5", 1, 1, 3},
+          {T::unknown, ".", 1, 4, 5},
+          {T::number, "5", 1, 5, 6},
+          {T::number, "1", 1, 7, 8},
+          {T::unknown, ".", 1, 8, 9},
+          {T::eof, "", 1, 9, 9}}},
+        {"arrow with blanks", "a -> b", {{T::identifier, "a", 1, 0, 1}, {T::arrow, "->", 1, 2, 4}, {T::identifier, "b", 1, 5, 6}, {T::eof, "", 1, 6, 6}}},
+        {"arrow against words",
+         "a->b",
+         {{T::identifier, "a-", 1, 0, 2}, {T::unknown, ">", 1, 2, 3}, {T::identifier, "b", 1, 3, 4}, {T::eof, "", 1, 4, 4}}},
+        {"colours need quotes",
+         "#ff0000 #123",
+         {{T::unknown, "#", 1, 0, 1},
+          {T::identifier, "ff0000", 1, 1, 7},
+          {T::unknown, "#", 1, 8, 9},
+          {T::number, "123", 1, 9, 12},
+          {T::eof, "", 1, 12, 12}}},
+        {"punctuation",
+         ":,;{}[]()",
+         {{T::colon, ":", 1, 0, 1},
+          {T::comma, ",", 1, 1, 2},
+          {T::semicolon, ";", 1, 2, 3},
+          {T::leftBrace, "{", 1, 3, 4},
+          {T::rightBrace, "}", 1, 4, 5},
+          {T::leftBracket, "[", 1, 5, 6},
+          {T::rightBracket, "]", 1, 6, 7},
+          {T::leftParen, "(", 1, 7, 8},
+          {T::rightParen, ")", 1, 8, 9},
+          {T::eof, "", 1, 9, 9}}},
+        {"slash without a second one",
+         "a/b /",
+         {{T::identifier, "a", 1, 0, 1},
+          {T::unknown, "/", 1, 1, 2},
+          {T::identifier, "b", 1, 2, 3},
+          {T::unknown, "/", 1, 4, 5},
+          {T::eof, "", 1, 5, 5}}},
+        {"escaped quote", R"("a\"b" x)", {{T::label, R"("a\"b")", 1, 0, 6}, {T::identifier, "x", 1, 7, 8}, {T::eof, "", 1, 8, 8}}},
+        {"escaped backslash before the closing quote",
+         R"("a\\" x)",
+         {{T::label, R"("a\\")", 1, 0, 5}, {T::identifier, "x", 1, 6, 7}, {T::eof, "", 1, 7, 7}}},
+        {"multi-line string ends on its last line",
+         "\"a\nb\" x\ny",
+         {{T::label, "\"a\nb\"", 2, 0, 5},
+          {T::identifier, "x", 2, 6, 7},
+          {T::identifier, "y", 3, 8, 9},
+          {T::eof, "", 3, 9, 9}}},
+        {"escaped line feed counts", "\"a\\\nb\"", {{T::label, "\"a\\\nb\"", 2, 0, 6}, {T::eof, "", 2, 6, 6}}},
+        {"unterminated string", "x \"abc\ndef", {{T::identifier, "x", 1, 0, 1}, {T::eof, "", 2, 10, 10}}},
+        {"unterminated after a backslash", "\"abc\\", {{T::eof, "", 1, 5, 5}}},
+        {"offsets count characters",
+         "\"e" + combiningAcute + "\" x",
+         {{T::label, "\"e" + combiningAcute + "\"", 1, 0, 3}, {T::identifier, "x", 1, 4, 5}, {T::eof, "", 1, 5, 5}}},
+        {"non-ASCII letters are unknown",
+         "a" + eAcute + "b e" + combiningAcute,
+         {{T::identifier, "a", 1, 0, 1},
+          {T::unknown, eAcute, 1, 1, 2},
+          {T::identifier, "b", 1, 2, 3},
+          {T::unknown, "e" + combiningAcute, 1, 4, 5},
+          {T::eof, "", 1, 5, 5}}},
+        {"stray greater-than", ">", {{T::unknown, ">", 1, 0, 1}, {T::eof, "", 1, 1, 1}}},
+        {"CR LF is a line break",
+         "a\r\nb",
+         {{T::identifier, "a", 1, 0, 1}, {T::identifier, "b", 2, 2, 3}, {T::eof, "", 2, 3, 3}}},
+        {"a lone CR is white space",
+         "a\rb\r",
+         {{T::identifier, "a", 1, 0, 1}, {T::identifier, "b", 1, 2, 3}, {T::eof, "", 1, 4, 4}}},
+        {"CR LF inside a string", "\"a\r\nb\"", {{T::label, "\"a\r\nb\"", 2, 0, 5}, {T::eof, "", 2, 5, 5}}},
+        {"NUL outside a string",
+         "a" + nul + "b",
+         {{T::identifier, "a", 1, 0, 1}, {T::unknown, nul, 1, 1, 2}, {T::identifier, "b", 1, 2, 3}, {T::eof, "", 1, 3, 3}}},
+        {"NUL at the end", "a" + nul, {{T::identifier, "a", 1, 0, 1}, {T::unknown, nul, 1, 1, 2}, {T::eof, "", 1, 2, 2}}},
+        {"NUL inside a string", "\"a" + nul + "b\"", {{T::label, "\"a" + nul + "b\"", 1, 0, 5}, {T::eof, "", 1, 5, 5}}},
+        {"invalid UTF-8: a character per byte",
+         "a\xFF\xE2\x82z",
+         {{T::identifier, "a", 1, 0, 1},
+          {T::unknown, "\xFF", 1, 1, 2},
+          {T::unknown, "\xE2", 1, 2, 3},
+          {T::unknown, "\x82", 1, 3, 4},
+          {T::identifier, "z", 1, 4, 5},
+          {T::eof, "", 1, 5, 5}}},
+        {"invalid UTF-8 inside a string", "\"\xC0\"\xFF", {{T::label, "\"\xC0\"", 1, 0, 3}, {T::unknown, "\xFF", 1, 3, 4}, {T::eof, "", 1, 4, 4}}},
+        {"a truncated sequence at the end", "x\xF0\x9F", {{T::identifier, "x", 1, 0, 1}, {T::unknown, "\xF0", 1, 1, 2}, {T::unknown, "\x9F", 1, 2, 3}, {T::eof, "", 1, 3, 3}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lex(c.source), c.tokens) << c.name;
+}
+
+TEST(Lexer, QuotesFusedWithMarksStillOpenAndClose) {
+    const std::string prepend = "\xD8\x80"; // U+0600, fuses with the character after it
+    // A text starting with a combining mark: the opening quote and the mark are one character.
+    auto opening = lex("\"" + combiningAcute + "x\" y");
+    ASSERT_EQ(opening.size(), 3u);
+    EXPECT_EQ(opening[0], (Token{T::label, "\"" + combiningAcute + "x\"", 1, 0, 3}));
+    EXPECT_EQ(opening[1].lexeme, "y");
+    // A text ending with a prepended mark: the mark and the closing quote are one character.
+    auto closing = lex("\"x" + prepend + "\" y");
+    ASSERT_EQ(closing.size(), 3u);
+    EXPECT_EQ(closing[0], (Token{T::label, "\"x" + prepend + "\"", 1, 0, 3}));
+    EXPECT_EQ(stringLiteralBody(closing[0].lexeme), "x" + prepend);
+    // Outside a text, a quote with a prepended mark opens nothing.
+    EXPECT_EQ(lex(prepend + "\"")[0].type, T::unknown);
+}
+
+TEST(Lexer, Comments) {
+    struct CommentCase {
+        std::string name;
+        std::string source;
+        std::vector<LexedComment> comments;
+    } cases[] = {
+        {"trailing and on a line of its own",
+         "node a // after a\n// own line\nnode b",
+         {{"// after a", 1, true}, {"// own line", 2, false}}},
+        {"after a multi-line string on its last line", "\"a\nb\" // after", {{"// after", 2, true}}},
+        {"at the very end", "x //", {{"//", 1, true}}},
+        {"only the comment", "//", {{"//", 1, false}}},
+        {"trimmed of Unicode white space", "//  text \t\xC2\xA0\n", {{"//  text", 1, false}}},
+        {"ends at CR LF", "// first\r\nnode", {{"// first", 1, false}}},
+        {"a lone CR does not end it", "x // a\rzgraph y {", {{"// a\rzgraph y {", 1, true}}},
+        {"nor do other controls and separators",
+         "// a" + nul + "\v\f\x7F\xE2\x80\xA8\xE2\x80\xAE" "b\nx",
+         {{"// a" + nul + "\v\f\x7F\xE2\x80\xA8\xE2\x80\xAE" "b", 1, false}}},
+        {"inside a string it is text", "\"// no\"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commentsOf(c.source), c.comments) << c.name;
+
+    // A comment yields no token; its line break still counts.
+    auto tokens = lex("// a\r\nnode // b\nedge");
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[0], (Token{T::node, "node", 2, 5, 9}));
+    EXPECT_EQ(tokens[1], (Token{T::edge, "edge", 3, 15, 19}));
+}
+
+TEST(Lexer, CrLfFileReadsAsItsLineFeedForm) {
+    const std::string lf = "zgraph \"Plan\" {\n"
+                           "\t// first step\n"
+                           "\tnode a: Question \"Why?\" [fontsize: 13.0, color: \"#ff0000\"] // trailing\n"
+                           "\n"
+                           "\tgroup g \"G\" {\n"
+                           "\t\tnode b: Idea \"B\"\n"
+                           "\t}\n"
+                           "\ta -> b: answered_by\n"
+                           "}\n";
+    std::string crlf;
+    for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(lex(crlf), lex(lf));
+    EXPECT_EQ(commentsOf(crlf), commentsOf(lf));
+    EXPECT_EQ(lex(lf).back().line, 10u);
+}
+
+TEST(Lexer, ScansOnce) {
+    Lexer lexer("a // c");
+    const auto& first = lexer.scanTokens();
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_EQ(lexer.scanTokens().size(), 2u);
+    EXPECT_EQ(lexer.comments().size(), 1u);
+}
