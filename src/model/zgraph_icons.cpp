@@ -3,9 +3,33 @@
 
 #include "model/attributes_group.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cmath>
 #include <utility>
 
 namespace zgraph {
+
+namespace {
+
+// The entry as the registry text gives it back: the same name and path, and view-box numbers
+// equal up to the drift of the library's decimal reader, which is not correctly rounded ("-0.04"
+// reads a unit or two in the last place away from the double written), so a number that drifts
+// there is kept, not refused.
+bool readsBackAs(const IconRegistry& readBack, std::string_view name, const IconArtwork& artwork) {
+    if (readBack.entries().size() != 1) return false;
+    const auto& [readName, readArtwork] = *readBack.entries().begin();
+    if (!text::equal(readName, name) || !text::equal(readArtwork.path(), artwork.path())) return false;
+    const std::array<double, 4> written{artwork.minX(), artwork.minY(), artwork.width(), artwork.height()};
+    const std::array<double, 4> read{readArtwork.minX(), readArtwork.minY(), readArtwork.width(),
+                                     readArtwork.height()};
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (!(std::fabs(written[i] - read[i]) <= 1e-12 * std::max(1.0, std::fabs(written[i])))) return false;
+    return true;
+}
+
+} // namespace
 
 IconRegistry ZGraph::declaredIconRegistry() const {
     const auto& icons = untypedDefinition<&Attributes::Group::icons>();
@@ -24,12 +48,13 @@ ZGraph ZGraph::add(std::string_view icon, const IconArtwork& artwork) const& {
     return ZGraph(*this).add(icon, artwork);
 }
 ZGraph ZGraph::add(std::string_view icon, const IconArtwork& artwork) && {
-    // The entry must come back from its text as it is, or the stored registry would not read.
+    // The entry must come back from its text as it is (view-box numbers up to the reader's drift),
+    // or the stored registry would not read.
     const IconRegistry entry = IconRegistry().adding(std::string(icon), artwork);
     const std::string line = entry.asString();
     bool readsBack = false;
     try {
-        readsBack = IconRegistry::fromString(line) == entry;
+        readsBack = readsBackAs(IconRegistry::fromString(line), icon, artwork);
     } catch (const ZError&) {
     }
     if (!readsBack)

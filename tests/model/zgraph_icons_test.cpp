@@ -74,3 +74,21 @@ TEST(DeclaredIcons, AnUnreadableStoredRegistryIsReportedNotErased) {
     expectFailure(g, [](auto&& graph) { return std::forward<decltype(graph)>(graph).add("new", art("M2 2z")); }, expected);
     EXPECT_EQ(storedIcons(g), unreadable);
 }
+
+// The decimal reader is not correctly rounded: "-0.63" reads a little off the double -0.63, and
+// that double writes and reads a little off again. Such drift is no reason to refuse an icon.
+TEST(DeclaredIcons, ViewBoxNumbersThatDriftOnReadingAreKept) {
+    for (const char* viewBox : {"-0.63 -0.63 25.26 25.26", "-0.04 0 22.04 24.03"}) {
+        const IconArtwork made = *IconArtwork::make(viewBox, "M1 1z");
+        const IconArtwork literal(-0.63, -0.04, 25.26, 24.31, "M1 1z");
+        for (const IconArtwork& artwork : {made, literal}) {
+            const auto declared = ZGraph().add("i", artwork).artwork("i");
+            ASSERT_TRUE(declared) << viewBox;
+            EXPECT_DOUBLE_EQ(declared->minX(), artwork.minX());
+            EXPECT_DOUBLE_EQ(declared->minY(), artwork.minY());
+            EXPECT_DOUBLE_EQ(declared->width(), artwork.width());
+            EXPECT_DOUBLE_EQ(declared->height(), artwork.height());
+            EXPECT_EQ(declared->path(), "M1 1z");
+        }
+    }
+}

@@ -22,8 +22,6 @@ std::optional<std::string> NodeTypeResolution::reason() const {
 
 namespace {
 
-constexpr std::string_view basicsID = "com.zembrel.domains.basics";
-
 // Slug limit for reconstructed notation and carried-over type names.
 constexpr std::int64_t nameSlugLength = 40;
 
@@ -206,7 +204,7 @@ std::optional<std::string> LegacyNotationMap::zglNotation(const ZembrelDataModel
 
 bool LegacyNotationMap::isBasics(std::string_view id, std::optional<std::string_view> label,
                                  std::optional<std::string_view> shortName) {
-    if (text::equal(id, basicsID)) return true;
+    if (text::equal(id, LegacyNotationMap::basicsID)) return true;
     if (builtins().contains(id)) return false;
     for (const auto& name : {label, shortName}) {
         std::string normalised = normalise(name.value_or(std::string_view()));

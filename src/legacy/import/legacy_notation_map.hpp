@@ -66,6 +66,9 @@ class LegacyNotationMap {
 public:
     using Table = std::map<std::string, std::string, zgraph::text::Less>;
 
+    /// The id of the legacy Basics notation.
+    static constexpr std::string_view basicsID = "com.zembrel.domains.basics";
+
     /// Lower-cased, then only the letters and numbers kept: "Causal Loop Diagram" → "causalloopdiagram".
     static std::string normalise(std::string_view text);
 
