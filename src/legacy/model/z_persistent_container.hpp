@@ -48,7 +48,7 @@ loadDocumentModel(const std::vector<std::filesystem::path>& candidateDirectories
 
 /// The resource bundle of the document model in the first of the directories that holds one;
 /// without one the process stops with "unable to find bundle named ZembrelDataModel_ZembrelDataModel".
-objectstore::Bundle findModelBundle(const std::vector<std::filesystem::path>& candidateDirectories);
+[[nodiscard]] objectstore::Bundle findModelBundle(const std::vector<std::filesystem::path>& candidateDirectories);
 
 /// Where the bundle is searched: the directory of the program (the only resource location a
 /// command-line program has here).

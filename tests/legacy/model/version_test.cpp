@@ -5,7 +5,7 @@
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/temporary_directory.hpp"
 #include "support/files.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 
