@@ -145,12 +145,13 @@ const RelationshipDescription* EntityDescription::relationship(std::string_view 
 
 std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::make(std::vector<EntityDescription> entities,
                                                                    std::vector<std::string> versionIdentifiers,
-                                                                   std::filesystem::path source) {
+                                                                   std::filesystem::path source, std::string name) {
     auto invalid = [&](const std::string& detail) { return ObjectStoreError::invalidModel(source, detail); };
     std::shared_ptr<ManagedObjectModel> model(new ManagedObjectModel());
     model->entities_ = std::move(entities);
     model->versionIdentifiers_ = std::move(versionIdentifiers);
     model->source_ = source;
+    model->name_ = std::move(name);
 
     std::set<std::string> entityNames;
     for (std::size_t e = 0; e < model->entities_.size(); ++e) {

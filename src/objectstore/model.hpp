@@ -139,9 +139,10 @@ public:
     /// Validates and links the descriptions: names are ASCII identifiers, unique per model and per
     /// entity; defaults fit their attribute; destinations exist; inverses are mutual. Throws
     /// ObjectStoreError::invalidModel naming `source` (a model file, or empty for a model in code).
+    /// `name` is the model version's name, by which mapping models name their models.
     static std::shared_ptr<const ManagedObjectModel> make(std::vector<EntityDescription> entities,
                                                           std::vector<std::string> versionIdentifiers = {},
-                                                          std::filesystem::path source = {});
+                                                          std::filesystem::path source = {}, std::string name = {});
 
     ManagedObjectModel(const ManagedObjectModel&) = delete;
     ManagedObjectModel& operator=(const ManagedObjectModel&) = delete;
@@ -154,6 +155,8 @@ public:
     const std::vector<std::string>& versionIdentifiers() const { return versionIdentifiers_; }
     /// The model file it was read from; empty for a model built in code.
     const std::filesystem::path& source() const { return source_; }
+    /// The version's name (such as "Document 18"); empty when none was given.
+    const std::string& name() const { return name_; }
 
 private:
     ManagedObjectModel() = default;
@@ -161,6 +164,7 @@ private:
     std::vector<EntityDescription> entities_;
     std::vector<std::string> versionIdentifiers_;
     std::filesystem::path source_;
+    std::string name_;
 };
 
 } // namespace objectstore

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::uintmax_t maxModelFileSize = std::uintmax_t{16} << 20;
 
-std::string readFile(const std::filesystem::path& url) {
+} // namespace
+
+std::string readModelFile(const std::filesystem::path& url) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(url, ec)) throw ObjectStoreError::modelNotFound(url);
     const auto size = std::filesystem::file_size(url, ec);
@@ -24,58 +26,63 @@ std::string readFile(const std::filesystem::path& url) {
     return text.str();
 }
 
-struct Reader {
-    const std::filesystem::path& source;
+[[noreturn]] void ModelResourceReader::fail(const std::string& detail) const {
+    throw ObjectStoreError::invalidModel(source, detail);
+}
 
-    [[noreturn]] void fail(const std::string& detail) const { throw ObjectStoreError::invalidModel(source, detail); }
+const PropertyList& ModelResourceReader::require(const PropertyList& dict, std::string_view key,
+                                                 const std::string& where) const {
+    const PropertyList* v = dict.find(key);
+    if (!v) fail(where + ": missing " + std::string(key));
+    return *v;
+}
 
-    const PropertyList& require(const PropertyList& dict, std::string_view key, const std::string& where) const {
-        const PropertyList* v = dict.find(key);
-        if (!v) fail(where + ": missing " + std::string(key));
-        return *v;
-    }
-    std::string text(const PropertyList& dict, std::string_view key, const std::string& where) const {
-        const auto* s = require(dict, key, where).as<std::string>();
-        if (!s) fail(where + ": " + std::string(key) + " is not text");
-        return *s;
-    }
-    std::string optionalText(const PropertyList& dict, std::string_view key, const std::string& where) const {
-        return dict.find(key) ? text(dict, key, where) : std::string();
-    }
-    bool flag(const PropertyList& dict, std::string_view key, bool fallback, const std::string& where) const {
-        const PropertyList* v = dict.find(key);
-        if (!v) return fallback;
-        const auto* b = v->as<bool>();
-        if (!b) fail(where + ": " + std::string(key) + " is not a Boolean");
-        return *b;
-    }
-    std::int64_t integer(const PropertyList& dict, std::string_view key, std::int64_t fallback,
-                         const std::string& where) const {
-        const PropertyList* v = dict.find(key);
-        if (!v) return fallback;
-        const auto* i = v->as<std::int64_t>();
-        if (!i) fail(where + ": " + std::string(key) + " is not an integer");
-        return *i;
-    }
-    const PropertyList::Array& array(const PropertyList& dict, std::string_view key, const std::string& where) const {
-        static const PropertyList::Array none;
-        const PropertyList* v = dict.find(key);
-        if (!v) return none;
-        const auto* a = v->as<PropertyList::Array>();
-        if (!a) fail(where + ": " + std::string(key) + " is not an array");
-        return *a;
-    }
+std::string ModelResourceReader::text(const PropertyList& dict, std::string_view key, const std::string& where) const {
+    const auto* s = require(dict, key, where).as<std::string>();
+    if (!s) fail(where + ": " + std::string(key) + " is not text");
+    return *s;
+}
 
+std::string ModelResourceReader::optionalText(const PropertyList& dict, std::string_view key,
+                                              const std::string& where) const {
+    return dict.find(key) ? text(dict, key, where) : std::string();
+}
+
+bool ModelResourceReader::flag(const PropertyList& dict, std::string_view key, bool fallback,
+                               const std::string& where) const {
+    const PropertyList* v = dict.find(key);
+    if (!v) return fallback;
+    const auto* b = v->as<bool>();
+    if (!b) fail(where + ": " + std::string(key) + " is not a Boolean");
+    return *b;
+}
+
+std::int64_t ModelResourceReader::integer(const PropertyList& dict, std::string_view key, std::int64_t fallback,
+                                          const std::string& where) const {
+    const PropertyList* v = dict.find(key);
+    if (!v) return fallback;
+    const auto* i = v->as<std::int64_t>();
+    if (!i) fail(where + ": " + std::string(key) + " is not an integer");
+    return *i;
+}
+
+const PropertyList::Array& ModelResourceReader::array(const PropertyList& dict, std::string_view key,
+                                                      const std::string& where) const {
+    static const PropertyList::Array none;
+    const PropertyList* v = dict.find(key);
+    if (!v) return none;
+    const auto* a = v->as<PropertyList::Array>();
+    if (!a) fail(where + ": " + std::string(key) + " is not an array");
+    return *a;
+}
+
+namespace {
+
+struct Reader : ModelResourceReader {
     AttributeValue value(const PropertyList& v) const {
-        return std::visit(
-            [&](const auto& x) -> AttributeValue {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, PropertyList::Array> || std::is_same_v<T, PropertyList::Dictionary>)
-                    fail("a default value must be a scalar");
-                else
-                    return x;
-            },
-            v.value());
+        AttributeValue scalar;
+        if (!scalarValue(v, scalar)) fail("a default value must be a scalar");
+        return scalar;
     }
 
     AttributeDescription attribute(const PropertyList& dict, const std::string& where) const {
@@ -128,7 +135,8 @@ struct Reader {
             entities.emplace_back(name, std::move(attributes), std::move(relationships),
                                   optionalText(e, "className", where));
         }
-        return ManagedObjectModel::make(std::move(entities), std::move(versionIdentifiers), source);
+        return ManagedObjectModel::make(std::move(entities), std::move(versionIdentifiers), source,
+                                        optionalText(root, "name", "model"));
     }
 };
 
@@ -142,8 +150,22 @@ PropertyList parse(std::string_view xml, const std::filesystem::path& source) {
 
 } // namespace
 
+bool scalarValue(const PropertyList& value, AttributeValue& out) {
+    return std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, PropertyList::Array> || std::is_same_v<T, PropertyList::Dictionary>) {
+                return false;
+            } else {
+                out = x;
+                return true;
+            }
+        },
+        value.value());
+}
+
 std::shared_ptr<const ManagedObjectModel> parseModelFile(std::string_view xml, const std::filesystem::path& source) {
-    return Reader{source}.model(parse(xml, source));
+    return Reader{{source}}.model(parse(xml, source));
 }
 
 std::optional<std::filesystem::path> modelVersionFile(const std::filesystem::path& momdDirectory,
@@ -158,15 +180,15 @@ std::optional<std::filesystem::path> modelVersionFile(const std::filesystem::pat
 
 std::shared_ptr<const ManagedObjectModel> loadManagedObjectModel(const std::filesystem::path& url) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(url, ec)) return parseModelFile(readFile(url), url);
+    if (!std::filesystem::is_directory(url, ec)) return parseModelFile(readModelFile(url), url);
     const auto versionInfoUrl = url / "VersionInfo.plist";
-    const PropertyList versionInfo = parse(readFile(versionInfoUrl), versionInfoUrl);
+    const PropertyList versionInfo = parse(readModelFile(versionInfoUrl), versionInfoUrl);
     const PropertyList* current = versionInfo.find("NSManagedObjectModel_CurrentVersionName");
     const auto* name = current ? current->as<std::string>() : nullptr;
     if (!name) throw ObjectStoreError::invalidModel(versionInfoUrl, "no current version named");
     const auto file = modelVersionFile(url, *name);
     if (!file) throw ObjectStoreError::invalidModel(url, "no model file for the current version " + *name);
-    return parseModelFile(readFile(*file), *file);
+    return parseModelFile(readModelFile(*file), *file);
 }
 
 } // namespace objectstore

@@ -1,7 +1,8 @@
 #pragma once
 // Model files. A model file is an XML property list describing one model version:
 //
-//   name                 text, the version's name (such as "Document 18"); informational
+//   name                 text, the version's name (such as "Document 18"), by which mapping
+//                        models name it
 //   versionIdentifiers   array of texts, written into the metadata of stores saved with the model
 //   entities             array of entity dictionaries:
 //     name                 text
@@ -23,10 +24,13 @@
 // the version with the extension "mom" (or "omo", preferred when both exist), and a
 // VersionInfo.plist whose key NSManagedObjectModel_CurrentVersionName names the current version.
 #include "objectstore/model.hpp"
+#include "objectstore/property_list.hpp"
 
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace objectstore {
@@ -40,6 +44,31 @@ std::shared_ptr<const ManagedObjectModel> loadManagedObjectModel(const std::file
 /// "<name>.mom"); nothing when neither exists.
 std::optional<std::filesystem::path> modelVersionFile(const std::filesystem::path& momdDirectory,
                                                       std::string_view versionName);
+
+/// The text of a model file or another model resource (at most 16 MiB). Throws ObjectStoreError:
+/// modelNotFound when no file is there, invalidModel when it cannot be read.
+std::string readModelFile(const std::filesystem::path& url);
+
+/// Reading the dictionaries of a model resource (a model or mapping model file); every failure
+/// throws ObjectStoreError::invalidModel naming `source`.
+struct ModelResourceReader {
+    const std::filesystem::path& source;
+
+    [[noreturn]] void fail(const std::string& detail) const;
+    const PropertyList& require(const PropertyList& dict, std::string_view key, const std::string& where) const;
+    std::string text(const PropertyList& dict, std::string_view key, const std::string& where) const;
+    /// Empty when absent.
+    std::string optionalText(const PropertyList& dict, std::string_view key, const std::string& where) const;
+    bool flag(const PropertyList& dict, std::string_view key, bool fallback, const std::string& where) const;
+    std::int64_t integer(const PropertyList& dict, std::string_view key, std::int64_t fallback,
+                         const std::string& where) const;
+    /// Empty when absent.
+    const PropertyList::Array& array(const PropertyList& dict, std::string_view key, const std::string& where) const;
+};
+
+/// A property list scalar as an attribute value (defaults and constants of model resources);
+/// false, `out` unchanged, for an array or a dictionary.
+bool scalarValue(const PropertyList& value, AttributeValue& out);
 
 /// Parses the text of a model file; `source` names it in errors.
 std::shared_ptr<const ManagedObjectModel> parseModelFile(std::string_view xml, const std::filesystem::path& source = {});

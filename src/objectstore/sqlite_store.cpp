@@ -265,7 +265,57 @@ public:
         return std::move(contents_);
     }
 
+    // Whether the file holds exactly the entity tables, columns and join tables the writer lays
+    // out for the model, under the file's own entity numbers; bookkeeping is left out on both
+    // sides. Reads the schema and Z_PRIMARYKEY only.
+    bool fitsModel() {
+        readTables();
+        if (!tables_.count("Z_PRIMARYKEY")) throw ObjectStoreError::notAStore(url_, "it has no Z_PRIMARYKEY table");
+        if (!tables_.count("Z_METADATA")) throw ObjectStoreError::notAStore(url_, "it has no Z_METADATA table");
+        readPrimaryKeyTable();
+        std::map<std::string, std::set<std::string>> expected, found;
+        for (const auto& entity : model_.entities()) {
+            if (!numbers_.count(entity.name())) return false;
+            const EntityLayout layout = layoutOf(entity);
+            auto& columns = expected[layout.table];
+            columns.insert(layout.attributeColumns.begin(), layout.attributeColumns.end());
+            for (const auto& column : layout.relationshipColumns)
+                if (!column.empty()) columns.insert(column);
+        }
+        for (const auto& entity : model_.entities())
+            for (const auto& r : entity.relationships()) {
+                if (!r.isPersisted || !r.isToMany()) continue;
+                const JoinLayout join = joinLayoutOf(r, numbers_[entity.name()], numbers_[r.destinationEntity->name()]);
+                const auto table = std::find_if(join.tableCandidates.begin(), join.tableCandidates.end(),
+                                                [&](const std::string& t) { return tables_.count(t) > 0; });
+                if (table == join.tableCandidates.end()) return false;
+                expected[*table] = {join.sourceColumn, join.destinationColumn};
+            }
+        for (const auto& table : tables_) {
+            if (!isEntityOrJoinTable(table)) continue;
+            auto& columns = found[table];
+            for (const auto& column : columnsOf(table))
+                if (!isBookkeepingColumn(column)) columns.insert(column);
+        }
+        return expected == found;
+    }
+
 private:
+    // Tables of entities ("Z" + name) and join tables ("Z_" + entity number + name); the other
+    // "Z_" tables and everything else are bookkeeping or not ours.
+    static bool isEntityOrJoinTable(const std::string& name) {
+        if (name.size() < 2 || name[0] != 'Z') return false;
+        if (name[1] != '_') return true;
+        return name.size() > 2 && name[2] >= '0' && name[2] <= '9';
+    }
+    // Z_PK, Z_ENT, Z_OPT, order keys (Z_FOK_...) and entity-number columns ("Z" + digits + "_").
+    static bool isBookkeepingColumn(const std::string& name) {
+        if (name == "Z_PK" || name == "Z_ENT" || name == "Z_OPT" || name.rfind("Z_FOK_", 0) == 0) return true;
+        std::size_t i = 1;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+        return name[0] == 'Z' && i > 1 && i < name.size() && name[i] == '_';
+    }
+
     [[noreturn]] void damaged(const std::string& detail) const { throw ObjectStoreError::damagedStore(url_, detail); }
 
     // Names found in the file are only compared with names made from the model; every name in
@@ -621,22 +671,108 @@ std::size_t sqliteMaximumPathLength() noexcept {
     return vfs && vfs->mxPathname > 0 ? static_cast<std::size_t>(vfs->mxPathname) : 512;
 }
 
-StoreContents SQLiteStore::readAll(const ManagedObjectModel& model) {
-    if (!hasFileToRead()) return emptyStoreContents(model, type());
+namespace {
+
+// Runs `body` on a read connection to the store file at `url`, turning every failure of the read
+// into an ObjectStoreError.
+template <class Body> auto reading(const std::filesystem::path& url, Body&& body) {
     ReadConnection connection;
     try {
-        connection.open(url());
-        return Reader(connection.db(), model, url()).read();
+        connection.open(url);
+        return body(connection.db());
     } catch (const sqlite::Error& e) {
         if (const auto refused = connection.refusedPath())
             throw ObjectStoreError::storeReadFailed(
-                url(), "it leads SQLite to the file \"" + *refused +
-                           "\" outside the store's own folder, which the reader does not touch");
-        throw readError(e, url());
+                url, "it leads SQLite to the file \"" + *refused +
+                         "\" outside the store's own folder, which the reader does not touch");
+        throw readError(e, url);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw ObjectStoreError::storeReadFailed(url(), e.code().message());
+        throw ObjectStoreError::storeReadFailed(url, e.code().message());
     } catch (const std::bad_alloc&) {
-        throw ObjectStoreError::storeReadFailed(url(), "out of memory");
+        throw ObjectStoreError::storeReadFailed(url, "out of memory");
+    }
+}
+
+// Reading a store that must exist.
+void requireStoreFile(const std::filesystem::path& url) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(url, ec);
+    if (!std::filesystem::exists(status)) throw ObjectStoreError::storeNotFound(url);
+    if (!std::filesystem::is_regular_file(status)) throw ObjectStoreError::notAStore(url, "it is not a regular file");
+}
+
+constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path withSuffix(std::filesystem::path url, const char* suffix) {
+    url += suffix;
+    return url;
+}
+
+} // namespace
+
+StoreContents SQLiteStore::readAll(const ManagedObjectModel& model) {
+    if (!hasFileToRead()) return emptyStoreContents(model, type());
+    return reading(url(), [&](sqlite::Database& db) { return Reader(db, model, url()).read(); });
+}
+
+bool sqliteStoreFits(const std::filesystem::path& url, const ManagedObjectModel& model) {
+    requireStoreFile(url);
+    return reading(url, [&](sqlite::Database& db) { return Reader(db, model, url).fitsModel(); });
+}
+
+void copySQLiteStore(const std::filesystem::path& from, const std::filesystem::path& to) {
+    requireStoreFile(from);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
+        throw ObjectStoreError::storeWriteFailed(to, "a file is already there");
+    reading(from, [&](sqlite::Database& source) {
+        try {
+            sqlite::Database copy(to.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+            if (!backup) throw sqlite::Error(sqlite3_errcode(copy.handle()), sqlite3_errmsg(copy.handle()));
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE) throw sqlite::Error(stepped, sqlite3_errstr(stepped));
+            if (finished != SQLITE_OK) throw sqlite::Error(finished, sqlite3_errmsg(copy.handle()));
+            // A copy of a store in WAL mode is in WAL mode too; it stands alone as one file.
+            copy.execute("PRAGMA journal_mode=DELETE");
+        } catch (const sqlite::Error& e) {
+            throw ObjectStoreError::storeWriteFailed(to, e.what());
+        }
+        return 0;
+    });
+}
+
+namespace {
+
+void removeFile(const std::filesystem::path& store, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) throw ObjectStoreError::storeWriteFailed(store, "cannot remove " + file.string() + ": " + ec.message());
+}
+
+} // namespace
+
+void destroySQLiteStore(const std::filesystem::path& url) {
+    removeFile(url, url);
+    for (const char* suffix : companionSuffixes) removeFile(url, withSuffix(url, suffix));
+}
+
+void replaceSQLiteStore(const std::filesystem::path& target, const std::filesystem::path& source) {
+    const auto copy = target.parent_path() / ("." + target.filename().string() + "." + makeUUIDString());
+    try {
+        copySQLiteStore(source, copy);
+        // The target's journal and log belong to the file that goes; left there they would be
+        // applied to the copy.
+        for (const char* suffix : companionSuffixes) removeFile(target, withSuffix(target, suffix));
+        std::error_code ec;
+        std::filesystem::rename(copy, target, ec);
+        if (ec) throw ObjectStoreError::storeWriteFailed(target, "cannot put the copy in place: " + ec.message());
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(copy, ec);
+        for (const char* suffix : companionSuffixes) std::filesystem::remove(withSuffix(copy, suffix), ec);
+        throw;
     }
 }
 

@@ -39,4 +39,23 @@ public:
     void writeAll(const ManagedObjectModel& model, const StoreContents& contents) override;
 };
 
+/// Whether the SQLite store at `url` holds exactly the structure the writer lays out for the
+/// model: the same entity tables with the same attribute and relationship columns, and the same
+/// join tables (bookkeeping tables and columns left out). Reads the schema only, never writes.
+/// Throws ObjectStoreError when there is no store file or it cannot be read as a SQLite store.
+[[nodiscard]] bool sqliteStoreFits(const std::filesystem::path& url, const ManagedObjectModel& model);
+
+/// Writes a consistent snapshot of the SQLite store at `from` (read as the reader reads, never
+/// written) into a new single-file store at `to`, where nothing may be yet. Throws ObjectStoreError.
+void copySQLiteStore(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Replaces the SQLite store at `target` (if any) by a copy of the store at `source`: the copy is
+/// made beside the target and then takes its place, the target's journal and log removed. When
+/// the copy fails the target is untouched. Throws ObjectStoreError.
+void replaceSQLiteStore(const std::filesystem::path& target, const std::filesystem::path& source);
+
+/// Removes the SQLite store at `url` with its -wal, -shm and -journal files; what is missing is
+/// not an error. Throws ObjectStoreError::storeWriteFailed when a file cannot be removed.
+void destroySQLiteStore(const std::filesystem::path& url);
+
 } // namespace objectstore

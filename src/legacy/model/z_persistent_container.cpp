@@ -10,14 +10,16 @@ namespace ZembrelDataModel {
 
 std::vector<std::filesystem::path> modelBundleSearchDirectories() { return {objectstore::executableDirectory()}; }
 
+objectstore::Bundle findModelBundle(const std::vector<std::filesystem::path>& candidateDirectories) {
+    for (const auto& directory : candidateDirectories)
+        if (auto bundle = objectstore::Bundle::open(directory / (std::string(modelBundleName) + ".bundle"))) return *bundle;
+    fatalError("unable to find bundle named " + std::string(modelBundleName));
+}
+
 std::shared_ptr<const objectstore::ManagedObjectModel>
 loadDocumentModel(const std::vector<std::filesystem::path>& candidateDirectories) {
-    std::optional<objectstore::Bundle> bundle;
-    for (const auto& directory : candidateDirectories)
-        if ((bundle = objectstore::Bundle::open(directory / (std::string(modelBundleName) + ".bundle")))) break;
-    if (!bundle) fatalError("unable to find bundle named " + std::string(modelBundleName));
-
-    const auto momd = bundle->url("Document", "momd");
+    const objectstore::Bundle bundle = findModelBundle(candidateDirectories);
+    const auto momd = bundle.url("Document", "momd");
     if (!momd) fatalError("Failed to find model file.  Checkpoint 1");
 
     std::shared_ptr<const objectstore::ManagedObjectModel> model;

@@ -2,6 +2,7 @@
 // ZPersistentContainer: the container through which legacy documents are opened. It always uses
 // the one legacy document model, loaded once per process from the resource bundle beside the
 // program, and opens exactly the one store its caller describes.
+#include "objectstore/bundle.hpp"
 #include "objectstore/model.hpp"
 #include "objectstore/persistent_container.hpp"
 #include "objectstore/persistent_store.hpp"
@@ -44,6 +45,10 @@ public:
 /// A model that loads has the legacy entity classes bound to its entity names (registerEntityClasses).
 std::shared_ptr<const objectstore::ManagedObjectModel>
 loadDocumentModel(const std::vector<std::filesystem::path>& candidateDirectories);
+
+/// The resource bundle of the document model in the first of the directories that holds one;
+/// without one the process stops with "unable to find bundle named ZembrelDataModel_ZembrelDataModel".
+[[nodiscard]] objectstore::Bundle findModelBundle(const std::vector<std::filesystem::path>& candidateDirectories);
 
 /// Where the bundle is searched: the directory of the program (the only resource location a
 /// command-line program has here).
