@@ -17,7 +17,7 @@ template <typename T> void readAndWrite(std::string_view text) {
     try {
         T value = T::fromString(text);
         std::string written = value.asString();
-        T::fromString(written);
+        (void)T::fromString(written);
     } catch (const ZError&) {
     }
 }

@@ -65,7 +65,7 @@ struct AttributeDefinition {
 
     /// The definition whose type name is that of `T`.
     template <AttributeType T>
-    static AttributeDefinition withType(AttributeId id, std::string name, std::string description,
+    [[nodiscard]] static AttributeDefinition withType(AttributeId id, std::string name, std::string description,
                                         std::string defaultValue, AttributeTarget target,
                                         AttributeKind kind) {
         return AttributeDefinition{
@@ -75,19 +75,19 @@ struct AttributeDefinition {
 
     /// The key in ZGL documents: the part after the id's last ".", lower-cased ("node.label" is
     /// "label", "group.layoutDirection" is "layoutdirection", an id ending in "." gives "").
-    std::string zglKey() const;
+    [[nodiscard]] std::string zglKey() const;
 
     /// The attribute of this definition with exactly this text; the text is not checked.
-    Attribute attributeFromString(std::string text) const;
+    [[nodiscard]] Attribute attributeFromString(std::string text) const;
 
     /// The attribute whose text is the value's text form; the value's type is not checked
     /// against `typeAsString`.
-    template <AttributeType T> Attribute attributeFromValue(const T& value) const;
+    template <AttributeType T> [[nodiscard]] Attribute attributeFromValue(const T& value) const;
 
     /// Whether value text `a` is less than `b` under the value type: numerically for "Double" and
     /// "Int" (ZError conversionError for a text that does not read), false before true for "Bool",
     /// text order for "String"; any other type throws ZError attributeTypeNotComparable.
-    bool isLessThan(std::string_view a, std::string_view b) const;
+    [[nodiscard]] bool isLessThan(std::string_view a, std::string_view b) const;
 
     friend bool operator==(const AttributeDefinition& a, const AttributeDefinition& b) {
         return a.id == b.id && text::equal(a.name, b.name) && text::equal(a.description, b.description) &&
@@ -103,16 +103,16 @@ public:
     Attribute(AttributeDefinition definition, std::string value)
         : definition_(std::move(definition)), stringValue_(std::move(value)) {}
 
-    const AttributeId& id() const noexcept { return definition_.id; }
-    const std::string& type() const noexcept { return definition_.typeAsString; }
-    const AttributeDefinition& definition() const noexcept { return definition_; }
-    const std::string& stringValue() const noexcept { return stringValue_; }
+    [[nodiscard]] const AttributeId& id() const noexcept { return definition_.id; }
+    [[nodiscard]] const std::string& type() const noexcept { return definition_.typeAsString; }
+    [[nodiscard]] const AttributeDefinition& definition() const noexcept { return definition_; }
+    [[nodiscard]] const std::string& stringValue() const noexcept { return stringValue_; }
 
     /// The same definition with another text.
-    Attribute updateValue(std::string newValue) const { return Attribute(definition_, std::move(newValue)); }
+    [[nodiscard]] Attribute updateValue(std::string newValue) const { return Attribute(definition_, std::move(newValue)); }
 
-    bool isEqual(const Attribute& other) const { return *this == other; }
-    const std::string& debugDescription() const noexcept { return stringValue_; }
+    [[nodiscard]] bool isEqual(const Attribute& other) const { return *this == other; }
+    [[nodiscard]] const std::string& debugDescription() const noexcept { return stringValue_; }
 
     friend bool operator==(const Attribute& a, const Attribute& b) {
         return text::equal(a.stringValue_, b.stringValue_);
@@ -123,11 +123,11 @@ private:
     std::string stringValue_;
 };
 
-inline Attribute AttributeDefinition::attributeFromString(std::string text) const {
+[[nodiscard]] inline Attribute AttributeDefinition::attributeFromString(std::string text) const {
     return Attribute(*this, std::move(text));
 }
 
-template <AttributeType T> Attribute AttributeDefinition::attributeFromValue(const T& value) const {
+template <AttributeType T> [[nodiscard]] Attribute AttributeDefinition::attributeFromValue(const T& value) const {
     return Attribute(*this, zgraph::asString(value));
 }
 
@@ -141,19 +141,19 @@ template <AttributeType T> struct TypedAttributeDefinition {
     AttributeTarget target = AttributeTarget::node;
 
     /// The untyped definition: the default in its text form, the type name of `T`.
-    AttributeDefinition asDefinition() const {
+    [[nodiscard]] AttributeDefinition asDefinition() const {
         return AttributeDefinition{id,   name,   description,  zgraph::asString(defaultValue),
                                    kind, target, typeName<T>()};
     }
 
     /// The value of a text; throws the ZError of `T`'s parser.
-    T valueFromString(std::string_view text) const { return zgraph::fromString<T>(text); }
+    [[nodiscard]] T valueFromString(std::string_view text) const { return zgraph::fromString<T>(text); }
 
     /// The attribute of the text read and written again, so the stored text is the normal form
     /// ("1.239" is stored as "1.24"); throws the ZError of `T`'s parser.
-    Attribute attributeFromString(std::string_view text) const { return attribute(valueFromString(text)); }
+    [[nodiscard]] Attribute attributeFromString(std::string_view text) const { return attribute(valueFromString(text)); }
 
-    Attribute attribute(const T& value) const { return Attribute(asDefinition(), zgraph::asString(value)); }
+    [[nodiscard]] Attribute attribute(const T& value) const { return Attribute(asDefinition(), zgraph::asString(value)); }
 
     friend bool operator==(const TypedAttributeDefinition& a, const TypedAttributeDefinition& b) {
         return a.id == b.id && text::equal(a.name, b.name) && text::equal(a.description, b.description) &&
@@ -166,7 +166,7 @@ template <AttributeType T> struct TypedAttributeDefinition {
 ///     untypedDefinition<&Attributes::Node::itemOrder>()
 template <auto member>
 requires requires { member().asDefinition(); }
-const AttributeDefinition& untypedDefinition() {
+[[nodiscard]] const AttributeDefinition& untypedDefinition() {
     static const AttributeDefinition definition = member().asDefinition();
     return definition;
 }
@@ -174,7 +174,7 @@ const AttributeDefinition& untypedDefinition() {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::AttributeDefinition> {
-    std::size_t operator()(const zgraph::AttributeDefinition& d) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::AttributeDefinition& d) const noexcept {
         using namespace zgraph;
         std::size_t h = std::hash<AttributeId>{}(d.id);
         h = hashCombine(h, text::hash(d.name));
@@ -187,14 +187,14 @@ template <> struct std::hash<zgraph::AttributeDefinition> {
 };
 
 template <> struct std::hash<zgraph::Attribute> {
-    std::size_t operator()(const zgraph::Attribute& a) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::Attribute& a) const noexcept {
         return zgraph::text::hash(a.stringValue());
     }
 };
 
 /// The default enters the hash through its text form, which equal values share.
 template <typename T> struct std::hash<zgraph::TypedAttributeDefinition<T>> {
-    std::size_t operator()(const zgraph::TypedAttributeDefinition<T>& d) const {
+    [[nodiscard]] std::size_t operator()(const zgraph::TypedAttributeDefinition<T>& d) const {
         using namespace zgraph;
         std::size_t h = std::hash<AttributeId>{}(d.id);
         h = hashCombine(h, text::hash(d.name));

@@ -44,17 +44,17 @@ using DefinitionTable = std::map<AttributeId, AttributeDefinition>;
 // --- value tables ---
 
 /// A copy in which the definition's id maps to its default text.
-ValueTable add(const ValueTable& table, const AttributeDefinition& definition);
+[[nodiscard]] ValueTable add(const ValueTable& table, const AttributeDefinition& definition);
 /// A copy in which the definition's id maps to `value`.
-ValueTable add(const ValueTable& table, const AttributeDefinition& definition, std::string value);
+[[nodiscard]] ValueTable add(const ValueTable& table, const AttributeDefinition& definition, std::string value);
 /// Same ids mapped to canonically equal texts.
-bool isEqual(const ValueTable& a, const ValueTable& b);
+[[nodiscard]] bool isEqual(const ValueTable& a, const ValueTable& b);
 /// The text under the id, or absent.
-std::optional<std::string> value(const ValueTable& table, const AttributeId& id);
+[[nodiscard]] std::optional<std::string> value(const ValueTable& table, const AttributeId& id);
 
 /// The text under the definition's id read as `T`; the typed default when there is none or it
 /// does not read. Never fails.
-template <AttributeType T> T value(const ValueTable& table, const TypedAttributeDefinition<T>& definition) {
+template <AttributeType T> [[nodiscard]] T value(const ValueTable& table, const TypedAttributeDefinition<T>& definition) {
     auto found = table.find(definition.id);
     if (found == table.end())
         return definition.defaultValue;
@@ -66,14 +66,14 @@ template <AttributeType T> T value(const ValueTable& table, const TypedAttribute
 }
 
 /// A copy of the parent with every entry of the child set: the child wins.
-ValueTable combine(const ValueTable& parent, const ValueTable& child);
+[[nodiscard]] ValueTable combine(const ValueTable& parent, const ValueTable& child);
 
 // --- definition tables ---
 
 /// A copy in which the definition's id maps to it, replacing any definition there.
-DefinitionTable add(const DefinitionTable& table, const AttributeDefinition& definition);
+[[nodiscard]] DefinitionTable add(const DefinitionTable& table, const AttributeDefinition& definition);
 /// A copy of the parent with every definition of the child set: the child wins.
-DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& child);
+[[nodiscard]] DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& child);
 
 // --- attribute modules ---
 
@@ -118,68 +118,68 @@ struct AttributeStore {
     std::set<AttributeId> used;
 
     /// Registers an element with no values; ZError idCollision when the id is registered.
-    AttributeStore createItem(std::string_view id) const&;
-    AttributeStore createItem(std::string_view id) &&;
+    [[nodiscard]] AttributeStore createItem(std::string_view id) const&;
+    [[nodiscard]] AttributeStore createItem(std::string_view id) &&;
 
     /// Removes the element and its values; an unknown id changes nothing.
-    AttributeStore deleteItem(std::string_view id) const&;
-    AttributeStore deleteItem(std::string_view id) &&;
+    [[nodiscard]] AttributeStore deleteItem(std::string_view id) const&;
+    [[nodiscard]] AttributeStore deleteItem(std::string_view id) &&;
 
     /// Registers the definition. Defining an equal one again changes nothing; a different one
     /// under a registered id fails with ZError definitionAlreadyExists.
-    AttributeStore define(const AttributeDefinition& definition) const&;
-    AttributeStore define(const AttributeDefinition& definition) &&;
+    [[nodiscard]] AttributeStore define(const AttributeDefinition& definition) const&;
+    [[nodiscard]] AttributeStore define(const AttributeDefinition& definition) &&;
 
-    template <AttributeType T> AttributeStore define(const TypedAttributeDefinition<T>& definition) const& {
+    template <AttributeType T> [[nodiscard]] AttributeStore define(const TypedAttributeDefinition<T>& definition) const& {
         return define(definition.asDefinition());
     }
-    template <AttributeType T> AttributeStore define(const TypedAttributeDefinition<T>& definition) && {
+    template <AttributeType T> [[nodiscard]] AttributeStore define(const TypedAttributeDefinition<T>& definition) && {
         return std::move(*this).define(definition.asDefinition());
     }
 
     /// Registers every definition; one that conflicts with a registered different one is skipped
     /// and the registered one stays. Never fails.
-    AttributeStore define(const DefinitionTable& table) const&;
-    AttributeStore define(const DefinitionTable& table) &&;
+    [[nodiscard]] AttributeStore define(const DefinitionTable& table) const&;
+    [[nodiscard]] AttributeStore define(const DefinitionTable& table) &&;
 
-    template <AttributeModule M> AttributeStore define(const M& module) const& {
+    template <AttributeModule M> [[nodiscard]] AttributeStore define(const M& module) const& {
         return define(module.definitions);
     }
-    template <AttributeModule M> AttributeStore define(const M& module) && {
+    template <AttributeModule M> [[nodiscard]] AttributeStore define(const M& module) && {
         return std::move(*this).define(module.definitions);
     }
 
     /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
     /// the definition used. ZError attributeNotFound when the definition is not registered (tested
     /// first), unknownItem when the element is not.
-    AttributeStore setAttribute(std::string_view target, const Attribute& attribute) const&;
-    AttributeStore setAttribute(std::string_view target, const Attribute& attribute) &&;
+    [[nodiscard]] AttributeStore setAttribute(std::string_view target, const Attribute& attribute) const&;
+    [[nodiscard]] AttributeStore setAttribute(std::string_view target, const Attribute& attribute) &&;
 
     /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
-    AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;
-    AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) &&;
+    [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;
+    [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) &&;
 
     /// The element's explicit value, absent when it has none (no default applies); ZError
     /// unknownItem when the element is not registered.
-    std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
+    [[nodiscard]] std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.
-    ValueTable getAllAttributes(std::string_view target, AttributeTarget for_) const;
+    [[nodiscard]] ValueTable getAllAttributes(std::string_view target, AttributeTarget for_) const;
 
     /// For every registered definition with the target, its id mapped to its default text; with
     /// `includeNonUsed` false, only the definitions in `used`.
-    ValueTable getDefinitions(AttributeTarget target, bool includeNonUsed) const;
+    [[nodiscard]] ValueTable getDefinitions(AttributeTarget target, bool includeNonUsed) const;
 
-    std::optional<AttributeDefinition> find(const AttributeId& attributeId) const;
+    [[nodiscard]] std::optional<AttributeDefinition> find(const AttributeId& attributeId) const;
 
-    Counts counts() const;
+    [[nodiscard]] Counts counts() const;
 
     /// The element ids in ascending order of their value for the attribute's definition (their own
     /// text, else the registered default), compared by the definition's `isLessThan`; a stable
     /// sort. ZError attributeNotFound for an unregistered definition, unknownItem for the first
     /// unregistered element, or the comparison's failure.
-    std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
+    [[nodiscard]] std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
 
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 };
@@ -203,7 +203,7 @@ static_assert(AttributeModule<Module>);
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::AttributeStore::Counts> {
-    std::size_t operator()(const zgraph::AttributeStore::Counts& c) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::AttributeStore::Counts& c) const noexcept {
         using zgraph::hashCombine;
         std::size_t h = std::hash<std::int64_t>{}(c.definitions);
         h = hashCombine(h, std::hash<std::int64_t>{}(c.items));

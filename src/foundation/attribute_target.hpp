@@ -11,7 +11,7 @@ namespace zgraph {
 enum class AttributeTarget { node, edge, graph };
 
 /// The case name: "node", "edge" or "graph".
-constexpr std::string_view caseName(AttributeTarget target) noexcept {
+[[nodiscard]] constexpr std::string_view caseName(AttributeTarget target) noexcept {
     switch (target) {
     case AttributeTarget::node:
         return "node";

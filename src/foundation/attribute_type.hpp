@@ -67,15 +67,15 @@ concept NameDescribable = requires {
     { AttributeTraits<T>::typeName() } -> std::convertible_to<std::string>;
 };
 
-template <AttributeType T> std::string typeName() {
+template <AttributeType T> [[nodiscard]] std::string typeName() {
     return std::string(AttributeTraits<T>::typeName());
 }
 
-template <AttributeType T> T fromString(std::string_view text) {
+template <AttributeType T> [[nodiscard]] T fromString(std::string_view text) {
     return AttributeTraits<T>::fromString(text);
 }
 
-template <AttributeType T> std::string asString(const T& value) {
+template <AttributeType T> [[nodiscard]] std::string asString(const T& value) {
     return std::string(AttributeTraits<T>::asString(value));
 }
 
@@ -89,17 +89,17 @@ concept MemberAttributeType = requires(std::string_view text, const T& value) {
 };
 
 template <MemberAttributeType T> struct AttributeTraits<T> {
-    static std::string typeName() { return std::string(T::typeName); }
-    static T fromString(std::string_view text) { return T::fromString(text); }
-    static std::string asString(const T& value) { return std::string(value.asString()); }
+    [[nodiscard]] static std::string typeName() { return std::string(T::typeName); }
+    [[nodiscard]] static T fromString(std::string_view text) { return T::fromString(text); }
+    [[nodiscard]] static std::string asString(const T& value) { return std::string(value.asString()); }
 };
 
 // --- 2. readable-name enumerations ---
 
 template <HasReadableNames E> struct AttributeTraits<E> {
-    static std::string typeName() { return std::string(ReadableNames<E>::typeName); }
+    [[nodiscard]] static std::string typeName() { return std::string(ReadableNames<E>::typeName); }
 
-    static E fromString(std::string_view text) {
+    [[nodiscard]] static E fromString(std::string_view text) {
         if constexpr (requires {
                           { ReadableNames<E>::fromString(std::string_view()) } -> std::same_as<E>;
                       }) {
@@ -111,7 +111,7 @@ template <HasReadableNames E> struct AttributeTraits<E> {
         }
     }
 
-    static std::string asString(E value) {
+    [[nodiscard]] static std::string asString(E value) {
         if constexpr (requires {
                           { ReadableNames<E>::asString(E{}) } -> std::convertible_to<std::string>;
                       }) {
@@ -126,45 +126,45 @@ template <HasReadableNames E> struct AttributeTraits<E> {
 
 /// Text: itself, unchanged both ways.
 template <> struct AttributeTraits<std::string> {
-    static std::string typeName() { return "String"; }
-    static std::string fromString(std::string_view text) { return std::string(text); }
-    static std::string asString(const std::string& value) { return value; }
+    [[nodiscard]] static std::string typeName() { return "String"; }
+    [[nodiscard]] static std::string fromString(std::string_view text) { return std::string(text); }
+    [[nodiscard]] static std::string asString(const std::string& value) { return value; }
 };
 
 /// Signed 64-bit integers: "+7", "-0" and "007" read; blanks, exponents and overflow fail.
 template <> struct AttributeTraits<std::int64_t> {
-    static std::string typeName() { return "Int"; }
-    static std::int64_t fromString(std::string_view text);
-    static std::string asString(std::int64_t value);
+    [[nodiscard]] static std::string typeName() { return "Int"; }
+    [[nodiscard]] static std::int64_t fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(std::int64_t value);
 };
 
 /// Doubles: read by the library's decimal reader, written rounded to two decimals ("12.0", "0.13").
 template <> struct AttributeTraits<double> {
-    static std::string typeName() { return "Double"; }
-    static double fromString(std::string_view text);
-    static std::string asString(double value);
+    [[nodiscard]] static std::string typeName() { return "Double"; }
+    [[nodiscard]] static double fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(double value);
 };
 
 /// Booleans: true exactly when the text lower-cases to "true"; every other text is false.
 template <> struct AttributeTraits<bool> {
-    static std::string typeName() { return "Bool"; }
-    static bool fromString(std::string_view text);
-    static std::string asString(bool value) { return value ? "true" : "false"; }
+    [[nodiscard]] static std::string typeName() { return "Bool"; }
+    [[nodiscard]] static bool fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(bool value) { return value ? "true" : "false"; }
 };
 
 /// Group type ids: the id text, unchanged both ways; reading never fails. The one identifier kind
 /// that is an attribute value.
 template <> struct AttributeTraits<GroupTypeId> {
-    static std::string typeName() { return "GroupType"; }
-    static GroupTypeId fromString(std::string_view text) { return GroupTypeId(text); }
-    static std::string asString(const GroupTypeId& value) { return value.id; }
+    [[nodiscard]] static std::string typeName() { return "GroupType"; }
+    [[nodiscard]] static GroupTypeId fromString(std::string_view text) { return GroupTypeId(text); }
+    [[nodiscard]] static std::string asString(const GroupTypeId& value) { return value.id; }
 };
 
 /// Optionals: absent is the empty text; a text the element type cannot read is absent, not an error.
 template <AttributeType T> struct AttributeTraits<std::optional<T>> {
-    static std::string typeName() { return "Optional<" + zgraph::typeName<T>() + ">"; }
+    [[nodiscard]] static std::string typeName() { return "Optional<" + zgraph::typeName<T>() + ">"; }
 
-    static std::optional<T> fromString(std::string_view text) {
+    [[nodiscard]] static std::optional<T> fromString(std::string_view text) {
         try {
             return zgraph::fromString<T>(text);
         } catch (const ZError&) {
@@ -172,7 +172,7 @@ template <AttributeType T> struct AttributeTraits<std::optional<T>> {
         }
     }
 
-    static std::string asString(const std::optional<T>& value) {
+    [[nodiscard]] static std::string asString(const std::optional<T>& value) {
         return value ? zgraph::asString(*value) : std::string();
     }
 };
@@ -180,9 +180,9 @@ template <AttributeType T> struct AttributeTraits<std::optional<T>> {
 /// Lists: "[" elements joined by "," "]". There is no escaping: every "," splits, empty pieces are
 /// dropped and each piece is trimmed before its element type reads it.
 template <AttributeType T> struct AttributeTraits<std::vector<T>> {
-    static std::string typeName() { return "[" + zgraph::typeName<T>() + "]"; }
+    [[nodiscard]] static std::string typeName() { return "[" + zgraph::typeName<T>() + "]"; }
 
-    static std::vector<T> fromString(std::string_view text) {
+    [[nodiscard]] static std::vector<T> fromString(std::string_view text) {
         std::string_view inner = text::trimmed(text);
         if (!text::startsWith(inner, "[") || !text::endsWith(inner, "]"))
             throw ZError::conversionError(std::string(text), "Array of " + zgraph::typeName<T>());
@@ -194,7 +194,7 @@ template <AttributeType T> struct AttributeTraits<std::vector<T>> {
         return elements;
     }
 
-    static std::string asString(const std::vector<T>& values) {
+    [[nodiscard]] static std::string asString(const std::vector<T>& values) {
         std::string out = "[";
         bool first = true;
         for (const T& value : values) {

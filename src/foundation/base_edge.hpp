@@ -35,7 +35,7 @@ template <typename T> struct BaseEdge {
           to(target ? std::move(*target) : base.to) {}
 
     /// All three parts given as texts, each wrapped unchanged.
-    static BaseEdge withString(std::string edgeId, std::string source, std::string target) {
+    [[nodiscard]] static BaseEdge withString(std::string edgeId, std::string source, std::string target) {
         return BaseEdge(Identifier<BaseEdge<T>>(std::move(edgeId)), Identifier<T>(std::move(source)),
                         Identifier<T>(std::move(target)));
     }
@@ -52,7 +52,7 @@ using EdgeType = BaseEdge<NodeType_>;
 } // namespace zgraph
 
 template <typename T> struct std::hash<zgraph::BaseEdge<T>> {
-    std::size_t operator()(const zgraph::BaseEdge<T>& edge) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::BaseEdge<T>& edge) const noexcept {
         std::size_t h = std::hash<zgraph::Identifier<zgraph::BaseEdge<T>>>{}(edge.id);
         h = zgraph::hashCombine(h, std::hash<zgraph::Identifier<T>>{}(edge.from));
         return zgraph::hashCombine(h, std::hash<zgraph::Identifier<T>>{}(edge.to));

@@ -15,28 +15,28 @@ struct ZCommandID {
     // Compared exactly: command names are case-sensitive.
     friend bool operator==(const ZCommandID&, const ZCommandID&) = default;
 
-    static const ZCommandID& toggleFolding();
-    static const ZCommandID& addNode();
-    static const ZCommandID& addSuccessor();
-    static const ZCommandID& addPredecessor();
-    static const ZCommandID& changeType();
-    static const ZCommandID& changeDirection();
-    static const ZCommandID& split();
-    static const ZCommandID& setLabel();
-    static const ZCommandID& openURL();
-    static const ZCommandID& setURL();
-    static const ZCommandID& removeURL();
-    static const ZCommandID& delete_();
-    static const ZCommandID& addGroup();
-    static const ZCommandID& move();
-    static const ZCommandID& ungroup();
-    static const ZCommandID& connect();
-    static const ZCommandID& reattach();
+    [[nodiscard]] static const ZCommandID& toggleFolding();
+    [[nodiscard]] static const ZCommandID& addNode();
+    [[nodiscard]] static const ZCommandID& addSuccessor();
+    [[nodiscard]] static const ZCommandID& addPredecessor();
+    [[nodiscard]] static const ZCommandID& changeType();
+    [[nodiscard]] static const ZCommandID& changeDirection();
+    [[nodiscard]] static const ZCommandID& split();
+    [[nodiscard]] static const ZCommandID& setLabel();
+    [[nodiscard]] static const ZCommandID& openURL();
+    [[nodiscard]] static const ZCommandID& setURL();
+    [[nodiscard]] static const ZCommandID& removeURL();
+    [[nodiscard]] static const ZCommandID& delete_();
+    [[nodiscard]] static const ZCommandID& addGroup();
+    [[nodiscard]] static const ZCommandID& move();
+    [[nodiscard]] static const ZCommandID& ungroup();
+    [[nodiscard]] static const ZCommandID& connect();
+    [[nodiscard]] static const ZCommandID& reattach();
 };
 
 } // namespace zgraph
 
 template <>
 struct std::hash<zgraph::ZCommandID> {
-    std::size_t operator()(const zgraph::ZCommandID& c) const noexcept { return std::hash<std::string>{}(c.raw); }
+    [[nodiscard]] std::size_t operator()(const zgraph::ZCommandID& c) const noexcept { return std::hash<std::string>{}(c.raw); }
 };

@@ -33,7 +33,7 @@ template <> struct ReadableNames<DiagramLogic> {
 };
 
 /// The relation an edge expresses under the logic: "points at", "sufficient causes", "is necessary for".
-constexpr std::string_view relationshipName(DiagramLogic logic) noexcept {
+[[nodiscard]] constexpr std::string_view relationshipName(DiagramLogic logic) noexcept {
     switch (logic) {
     case DiagramLogic::noLogic:
         return "points at";
@@ -46,7 +46,7 @@ constexpr std::string_view relationshipName(DiagramLogic logic) noexcept {
 }
 
 /// One such connection: "connection", "sufficient cause", "necessary condition".
-constexpr std::string_view connectionName(DiagramLogic logic) noexcept {
+[[nodiscard]] constexpr std::string_view connectionName(DiagramLogic logic) noexcept {
     switch (logic) {
     case DiagramLogic::noLogic:
         return "connection";

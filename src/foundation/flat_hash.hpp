@@ -25,18 +25,18 @@ public:
     using iterator = typename std::vector<Entry>::iterator;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
-    std::size_t size() const noexcept { return entries_.size(); }
-    bool empty() const noexcept { return entries_.empty(); }
+    [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
     iterator begin() noexcept { return entries_.begin(); }
     iterator end() noexcept { return entries_.end(); }
-    const_iterator begin() const noexcept { return entries_.begin(); }
-    const_iterator end() const noexcept { return entries_.end(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
 
     // Lookups take the key type, or any type the hash and equality accept (transparent ones).
     template <typename Q = Key> iterator find(const Q& key) { return at(indexOf(key, hashOf(key))); }
-    template <typename Q = Key> const_iterator find(const Q& key) const { return at(indexOf(key, hashOf(key))); }
-    template <typename Q = Key> bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
-    template <typename Q = Key> std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
+    template <typename Q = Key> [[nodiscard]] const_iterator find(const Q& key) const { return at(indexOf(key, hashOf(key))); }
+    template <typename Q = Key> [[nodiscard]] bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
+    template <typename Q = Key> [[nodiscard]] std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
 
     void reserve(std::size_t n) {
         entries_.reserve(n);
@@ -76,7 +76,7 @@ public:
     }
 
     /// Same entries, whatever their order; `same` compares two entries of equal keys.
-    template <typename Same> bool sameEntries(const FlatHashTable& other, Same same) const {
+    template <typename Same> [[nodiscard]] bool sameEntries(const FlatHashTable& other, Same same) const {
         if (size() != other.size())
             return false;
         return std::all_of(begin(), end(), [&](const Entry& entry) {
@@ -91,18 +91,18 @@ private:
     static constexpr std::size_t maxSize = std::size_t{1} << 31;
     static constexpr std::size_t minSlots = 8;
 
-    template <typename Q> static std::uint32_t hashOf(const Q& key) {
+    template <typename Q> [[nodiscard]] static std::uint32_t hashOf(const Q& key) {
         const auto h = static_cast<std::uint64_t>(Hash{}(key));
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    static std::uint64_t slotValue(std::uint32_t h, std::size_t index) {
+    [[nodiscard]] static std::uint64_t slotValue(std::uint32_t h, std::size_t index) {
         return (std::uint64_t{h} << 32) | static_cast<std::uint64_t>(index + 1);
     }
-    static std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xffffffffu) - 1; }
-    static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+    [[nodiscard]] static std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xffffffffu) - 1; }
+    [[nodiscard]] static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
     // At most half the slots are used: linear probing stays short.
-    static std::size_t capacityFor(std::size_t slots) { return slots / 2; }
-    static std::size_t slotsFor(std::size_t n) {
+    [[nodiscard]] static std::size_t capacityFor(std::size_t slots) { return slots / 2; }
+    [[nodiscard]] static std::size_t slotsFor(std::size_t n) {
         std::size_t slots = minSlots;
         while (capacityFor(slots) < n)
             slots *= 2;
@@ -110,11 +110,11 @@ private:
     }
 
     iterator at(std::size_t i) { return i == none ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i); }
-    const_iterator at(std::size_t i) const {
+    [[nodiscard]] const_iterator at(std::size_t i) const {
         return i == none ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i);
     }
 
-    template <typename Q> std::size_t slotOf(const Q& key, std::uint32_t h) const {
+    template <typename Q> [[nodiscard]] std::size_t slotOf(const Q& key, std::uint32_t h) const {
         if (slots_.empty())
             return none;
         const std::size_t mask = slots_.size() - 1;
@@ -126,7 +126,7 @@ private:
                 return s;
         }
     }
-    template <typename Q> std::size_t indexOf(const Q& key, std::uint32_t h) const {
+    template <typename Q> [[nodiscard]] std::size_t indexOf(const Q& key, std::uint32_t h) const {
         const std::size_t s = slotOf(key, h);
         return s == none ? none : indexIn(slots_[s]);
     }
@@ -182,10 +182,10 @@ private:
 };
 
 struct PairKey {
-    template <typename P> const auto& operator()(const P& entry) const noexcept { return entry.first; }
+    template <typename P> [[nodiscard]] const auto& operator()(const P& entry) const noexcept { return entry.first; }
 };
 struct SelfKey {
-    template <typename K> const K& operator()(const K& entry) const noexcept { return entry; }
+    template <typename K> [[nodiscard]] const K& operator()(const K& entry) const noexcept { return entry; }
 };
 
 } // namespace detail
@@ -209,28 +209,28 @@ public:
             try_emplace(entry.first, entry.second);
     }
 
-    std::size_t size() const noexcept { return table_.size(); }
-    bool empty() const noexcept { return table_.empty(); }
+    [[nodiscard]] std::size_t size() const noexcept { return table_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return table_.empty(); }
     iterator begin() noexcept { return table_.begin(); }
     iterator end() noexcept { return table_.end(); }
-    const_iterator begin() const noexcept { return table_.begin(); }
-    const_iterator end() const noexcept { return table_.end(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return table_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return table_.end(); }
 
     iterator find(const K& key) { return table_.find(key); }
-    const_iterator find(const K& key) const { return table_.find(key); }
-    bool contains(const K& key) const { return table_.contains(key); }
-    std::size_t count(const K& key) const { return table_.count(key); }
+    [[nodiscard]] const_iterator find(const K& key) const { return table_.find(key); }
+    [[nodiscard]] bool contains(const K& key) const { return table_.contains(key); }
+    [[nodiscard]] std::size_t count(const K& key) const { return table_.count(key); }
     // With a transparent hash and equality, other key forms (text views) look up without a copy.
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
     iterator find(const Q& key) { return table_.find(key); }
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
-    const_iterator find(const Q& key) const { return table_.find(key); }
+    [[nodiscard]] const_iterator find(const Q& key) const { return table_.find(key); }
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
-    bool contains(const Q& key) const { return table_.contains(key); }
-    const V& at(const K& key) const {
+    [[nodiscard]] bool contains(const Q& key) const { return table_.contains(key); }
+    [[nodiscard]] const V& at(const K& key) const {
         auto found = find(key);
         if (found == end())
             throw std::out_of_range("FlatHashMap::at");
@@ -294,14 +294,14 @@ public:
             insert(*first);
     }
 
-    std::size_t size() const noexcept { return table_.size(); }
-    bool empty() const noexcept { return table_.empty(); }
-    const_iterator begin() const noexcept { return table_.begin(); }
-    const_iterator end() const noexcept { return table_.end(); }
+    [[nodiscard]] std::size_t size() const noexcept { return table_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return table_.empty(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return table_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return table_.end(); }
 
-    const_iterator find(const K& key) const { return table_.find(key); }
-    bool contains(const K& key) const { return table_.contains(key); }
-    std::size_t count(const K& key) const { return table_.count(key); }
+    [[nodiscard]] const_iterator find(const K& key) const { return table_.find(key); }
+    [[nodiscard]] bool contains(const K& key) const { return table_.contains(key); }
+    [[nodiscard]] std::size_t count(const K& key) const { return table_.count(key); }
 
     void reserve(std::size_t n) { table_.reserve(n); }
     void clear() noexcept { table_.clear(); }

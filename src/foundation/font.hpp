@@ -19,31 +19,31 @@ namespace zgraph {
 enum class FontFamily { helvetica, arial, verdana, times, timesNewRoman, courier, courierNew, georgia, dmSans };
 
 /// The nine families in declaration order.
-constexpr std::array<FontFamily, 9> allFontFamilies() noexcept {
+[[nodiscard]] constexpr std::array<FontFamily, 9> allFontFamilies() noexcept {
     return {FontFamily::helvetica, FontFamily::arial,      FontFamily::verdana,
             FontFamily::times,     FontFamily::timesNewRoman, FontFamily::courier,
             FontFamily::courierNew, FontFamily::georgia,   FontFamily::dmSans};
 }
 
-constexpr FontFamily defaultFontFamily() noexcept {
+[[nodiscard]] constexpr FontFamily defaultFontFamily() noexcept {
     return FontFamily::dmSans;
 }
 
 /// The family's name, its text form: "Helvetica", "Times New Roman", "DM Sans".
-std::string_view rawValue(FontFamily family) noexcept;
+[[nodiscard]] std::string_view rawValue(FontFamily family) noexcept;
 /// The average character width as a fraction of the font size.
-double charWidthRatio(FontFamily family) noexcept;
+[[nodiscard]] double charWidthRatio(FontFamily family) noexcept;
 /// The font-family value for SVG output (DM Sans names its fall-backs).
-std::string_view svgName(FontFamily family) noexcept;
-bool isMonospace(FontFamily family) noexcept;
+[[nodiscard]] std::string_view svgName(FontFamily family) noexcept;
+[[nodiscard]] bool isMonospace(FontFamily family) noexcept;
 /// The family whose raw value equals the text exactly; absent otherwise.
-std::optional<FontFamily> fontFamilyFromRawValue(std::string_view text);
+[[nodiscard]] std::optional<FontFamily> fontFamilyFromRawValue(std::string_view text);
 
 template <> struct AttributeTraits<FontFamily> {
-    static std::string typeName() { return "FontFamily"; }
+    [[nodiscard]] static std::string typeName() { return "FontFamily"; }
     /// Throws ZError conversionError to "FontFamily" for a text that is no family's raw value.
-    static FontFamily fromString(std::string_view text);
-    static std::string asString(FontFamily family) { return std::string(rawValue(family)); }
+    [[nodiscard]] static FontFamily fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(FontFamily family) { return std::string(rawValue(family)); }
 };
 
 struct ZFont {
@@ -53,20 +53,20 @@ struct ZFont {
     static constexpr std::string_view typeName = "ZFont";
     static constexpr double defaultSize = 11.0;
     /// DM Sans at 11.
-    static ZFont default_() { return {}; }
+    [[nodiscard]] static ZFont default_() { return {}; }
     /// DM Sans at the given size.
-    static ZFont systemFont(double size) { return {FontFamily::dmSans, size}; }
+    [[nodiscard]] static ZFont systemFont(double size) { return {FontFamily::dmSans, size}; }
 
-    double charWidthRatio() const noexcept { return zgraph::charWidthRatio(family); }
-    std::string_view svgName() const noexcept { return zgraph::svgName(family); }
+    [[nodiscard]] double charWidthRatio() const noexcept { return zgraph::charWidthRatio(family); }
+    [[nodiscard]] std::string_view svgName() const noexcept { return zgraph::svgName(family); }
 
     /// "DM Sans;11.0".
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// "DM Sans-11.0".
-    std::string description() const;
-    std::string id() const { return description(); }
+    [[nodiscard]] std::string description() const;
+    [[nodiscard]] std::string id() const { return description(); }
     /// "<family>;<size>" or "<size>"; throws ZError conversionError to "ZFont".
-    static ZFont fromString(std::string_view text);
+    [[nodiscard]] static ZFont fromString(std::string_view text);
 
     friend bool operator==(const ZFont&, const ZFont&) = default;
 };
@@ -74,7 +74,7 @@ struct ZFont {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::ZFont> {
-    std::size_t operator()(const zgraph::ZFont& font) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::ZFont& font) const noexcept {
         return zgraph::hashCombine(std::hash<std::string_view>{}(zgraph::rawValue(font.family)),
                                    zgraph::hashDouble(font.size));
     }

@@ -23,10 +23,10 @@ struct Group {
     explicit Group(std::string rawValue) : id(std::move(rawValue)) {}
     explicit Group(std::string_view rawValue) : id(rawValue) {}
     explicit Group(const char* rawValue) : id(rawValue) {}
-    static Group fromRawValue(std::string rawValue) { return Group(std::move(rawValue)); }
+    [[nodiscard]] static Group fromRawValue(std::string rawValue) { return Group(std::move(rawValue)); }
 
     /// The root group (id `rootGroup`).
-    static const Group& root() {
+    [[nodiscard]] static const Group& root() {
         static const Group group{std::string(rootGroup)};
         return group;
     }
@@ -36,7 +36,7 @@ struct Group {
 };
 
 /// The node id under which a folded group is drawn in place of its content: the group's id text.
-inline NodeId asNodeId(const Group& group) {
+[[nodiscard]] inline NodeId asNodeId(const Group& group) {
     return NodeId(group.id.id);
 }
 
@@ -44,5 +44,5 @@ inline NodeId asNodeId(const Group& group) {
 
 template <>
 struct std::hash<zgraph::Group> {
-    std::size_t operator()(const zgraph::Group& group) const noexcept { return std::hash<zgraph::GroupId>{}(group.id); }
+    [[nodiscard]] std::size_t operator()(const zgraph::Group& group) const noexcept { return std::hash<zgraph::GroupId>{}(group.id); }
 };

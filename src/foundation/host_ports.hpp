@@ -39,14 +39,14 @@ class ZForStoreDocumentVersions {
 public:
     virtual ~ZForStoreDocumentVersions() = default;
     virtual VersionRef saveVersion(const std::string& document) = 0;
-    virtual std::string loadVersion(const VersionRef& version) const = 0;
+    [[nodiscard]] virtual std::string loadVersion(const VersionRef& version) const = 0;
     virtual void deleteVersion(const VersionRef& version) = 0;
-    virtual std::vector<VersionRef> versions() const = 0;
-    virtual std::string label(const VersionRef& version) const = 0;
+    [[nodiscard]] virtual std::vector<VersionRef> versions() const = 0;
+    [[nodiscard]] virtual std::string label(const VersionRef& version) const = 0;
     virtual void setLabel(const VersionRef& version, const std::string& label) = 0;
-    virtual bool contains(const VersionRef& version) const = 0;
-    virtual std::int64_t count() const = 0;
-    virtual std::int64_t latestNumber() const = 0;
+    [[nodiscard]] virtual bool contains(const VersionRef& version) const = 0;
+    [[nodiscard]] virtual std::int64_t count() const = 0;
+    [[nodiscard]] virtual std::int64_t latestNumber() const = 0;
     virtual void pruneVersions(std::int64_t keeping) = 0;
     virtual void removeAllVersions() = 0;
 };
@@ -55,5 +55,5 @@ public:
 
 template <>
 struct std::hash<zgraph::VersionRef> {
-    std::size_t operator()(const zgraph::VersionRef& v) const noexcept { return std::hash<std::int64_t>{}(v.number); }
+    [[nodiscard]] std::size_t operator()(const zgraph::VersionRef& v) const noexcept { return std::hash<std::int64_t>{}(v.number); }
 };

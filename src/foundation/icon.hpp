@@ -29,13 +29,13 @@ namespace zgraph {
 /// Where a node shows its icon. The raw value is the number of the icon setting text form.
 enum class IconPosition { none = 0, left = 1, center = 2, top = 3 };
 
-constexpr std::int64_t rawValue(IconPosition position) noexcept {
+[[nodiscard]] constexpr std::int64_t rawValue(IconPosition position) noexcept {
     return static_cast<std::int64_t>(position);
 }
 /// The position of a raw value 0 to 3; absent for any other integer.
-std::optional<IconPosition> iconPositionFromRawValue(std::int64_t raw) noexcept;
+[[nodiscard]] std::optional<IconPosition> iconPositionFromRawValue(std::int64_t raw) noexcept;
 /// The case name: "none", "left", "center" or "top".
-std::string_view caseName(IconPosition position) noexcept;
+[[nodiscard]] std::string_view caseName(IconPosition position) noexcept;
 
 /// A node's icon setting; the value type of "node.iconInfo". A default-made setting is "no icon":
 /// position none, empty name, opaque black, size 0, written "0||#000000ff|0.0".
@@ -48,21 +48,21 @@ struct IconInfo {
     static constexpr std::string_view typeName = "IconInfo";
 
     /// Position number, name, colour with alpha and size in the shortest number text, joined by "|".
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// Reads the text form. Empty parts are dropped while splitting at "|" (the fourth part keeps
     /// any further "|"). A text that reading refuses but that is in the writer's own form (an
     /// empty name as in "0||#000000ff|0.0", or a name holding "|") reads as the writer wrote it.
     /// Throws ZError conversionError(text, "IconInfo") for a wrong number of parts, a position
     /// other than 0 to 3 or a size that is no number, and invalidHexString(colour part) for a colour
     /// that is neither hex nor a keyword, checked in that order.
-    static IconInfo fromString(std::string_view text);
+    [[nodiscard]] static IconInfo fromString(std::string_view text);
     /// "IconInfo(iconPosition: none, iconName: x, iconColor: #000000ff, iconSize: 24.0)".
-    std::string description() const;
+    [[nodiscard]] std::string description() const;
 
     /// Position none, "untickedCheckmark", opaque red, size 24.
-    static const IconInfo& incompleteTask();
+    [[nodiscard]] static const IconInfo& incompleteTask();
     /// Position none, "checkmark", opaque green, size 24.
-    static const IconInfo& completeTask();
+    [[nodiscard]] static const IconInfo& completeTask();
 
     /// All four fields equal; names under canonical equivalence, colours component by component.
     friend bool operator==(const IconInfo& a, const IconInfo& b);
@@ -86,23 +86,23 @@ public:
     /// `maxPathLength` characters, all of them SVG path characters (command letters, digits, ".",
     /// ",", "+", "-", "e", "E", blank, tab, line feed, carriage return; a carriage return with a
     /// line feed is no such character). The trimmed path is stored.
-    static std::optional<IconArtwork> make(std::string_view viewBox, std::string_view path);
+    [[nodiscard]] static std::optional<IconArtwork> make(std::string_view viewBox, std::string_view path);
 
     /// The placeholder: view box 0 0 24 24, eight bars drawing the four corners of a frame.
-    static const IconArtwork& missing();
+    [[nodiscard]] static const IconArtwork& missing();
 
-    double minX() const noexcept { return minX_; }
-    double minY() const noexcept { return minY_; }
-    double width() const noexcept { return width_; }
-    double height() const noexcept { return height_; }
-    const std::string& path() const noexcept { return path_; }
+    [[nodiscard]] double minX() const noexcept { return minX_; }
+    [[nodiscard]] double minY() const noexcept { return minY_; }
+    [[nodiscard]] double width() const noexcept { return width_; }
+    [[nodiscard]] double height() const noexcept { return height_; }
+    [[nodiscard]] const std::string& path() const noexcept { return path_; }
 
     /// The four numbers joined by single blanks, whole numbers below 10^15 in magnitude as plain
     /// integers ("0 0 24 24", "0 -1.44 25.45 25.44"), others in the shortest number text.
-    std::string viewBox() const;
+    [[nodiscard]] std::string viewBox() const;
 
     /// Whether `make` would give exactly this artwork (an unchecked one may not pass).
-    bool isValid() const;
+    [[nodiscard]] bool isValid() const;
 
     /// The four numbers equal and the paths canonically equal.
     friend bool operator==(const IconArtwork& a, const IconArtwork& b);
@@ -126,27 +126,27 @@ public:
     IconRegistry() = default;
     explicit IconRegistry(IconArtworkMap entries) : entries_(std::move(entries)) {}
 
-    const IconArtworkMap& entries() const noexcept { return entries_; }
+    [[nodiscard]] const IconArtworkMap& entries() const noexcept { return entries_; }
 
     /// The artwork under the name, absent if none.
-    std::optional<IconArtwork> operator[](std::string_view name) const;
+    [[nodiscard]] std::optional<IconArtwork> operator[](std::string_view name) const;
 
     /// A registry with the entry under the name set to the artwork, replacing any earlier one.
     /// The artwork is taken as it is; check it with `IconArtwork::isValid` where it may be unchecked.
-    IconRegistry adding(std::string name, IconArtwork artwork) const&;
-    IconRegistry adding(std::string name, IconArtwork artwork) &&;
+    [[nodiscard]] IconRegistry adding(std::string name, IconArtwork artwork) const&;
+    [[nodiscard]] IconRegistry adding(std::string name, IconArtwork artwork) &&;
 
     /// One line per entry in name order, "name|minX|minY|width|height|path" with the numbers in the
     /// shortest number text ("a|0.0|0.0|24.0|24.0|M2 2h4v4z"), joined by line feeds, none after the
     /// last; the empty text for no entries.
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
 
     /// Reads the text form: lines split at line feeds (empty lines dropped, nothing trimmed), each
     /// split at its first five "|" into name (may be empty), four numbers and the path; a later line
     /// replaces an earlier one of the same name. Each entry is checked as `IconArtwork::make` checks
     /// artwork and stored as `make` gives it. Throws ZError conversionError(text, "IconRegistry")
     /// at the first bad line or entry; never a partial registry.
-    static IconRegistry fromString(std::string_view text);
+    [[nodiscard]] static IconRegistry fromString(std::string_view text);
 
     friend bool operator==(const IconRegistry& a, const IconRegistry& b);
 
@@ -157,20 +157,20 @@ private:
 /// The built-in icons, backed by the maker's set.
 namespace BuiltinIcons {
 /// The built-in table's artwork of the name, else the maker table's, else absent.
-std::optional<IconArtwork> artwork(std::string_view name);
+[[nodiscard]] std::optional<IconArtwork> artwork(std::string_view name);
 /// The built-in table's names, then the maker table's, each part in name order.
-std::vector<std::string> names();
+[[nodiscard]] std::vector<std::string> names();
 } // namespace BuiltinIcons
 
 /// The maker's own icon set.
 namespace ZembrelIcons {
-const IconArtworkMap& table();
+[[nodiscard]] const IconArtworkMap& table();
 } // namespace ZembrelIcons
 
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::IconInfo> {
-    std::size_t operator()(const zgraph::IconInfo& info) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::IconInfo& info) const noexcept {
         std::size_t h = std::hash<zgraph::IconPosition>{}(info.iconPosition);
         h = zgraph::hashCombine(h, zgraph::text::hash(info.iconName));
         h = zgraph::hashCombine(h, std::hash<zgraph::ZColor>{}(info.iconColor));
@@ -179,7 +179,7 @@ template <> struct std::hash<zgraph::IconInfo> {
 };
 
 template <> struct std::hash<zgraph::IconArtwork> {
-    std::size_t operator()(const zgraph::IconArtwork& artwork) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::IconArtwork& artwork) const noexcept {
         std::size_t h = 0;
         for (double number : {artwork.minX(), artwork.minY(), artwork.width(), artwork.height()})
             h = zgraph::hashCombine(h, std::hash<double>{}(number));
@@ -188,7 +188,7 @@ template <> struct std::hash<zgraph::IconArtwork> {
 };
 
 template <> struct std::hash<zgraph::IconRegistry> {
-    std::size_t operator()(const zgraph::IconRegistry& registry) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::IconRegistry& registry) const noexcept {
         std::size_t h = registry.entries().size();
         for (const auto& [name, artwork] : registry.entries()) {
             h = zgraph::hashCombine(h, zgraph::text::hash(name));

@@ -41,13 +41,13 @@ struct Identifier {
     explicit Identifier(std::string text) : id(std::move(text)) {}
     explicit Identifier(std::string_view text) : id(text) {}
 
-    static Identifier fromRawValue(std::string text) { return Identifier(std::move(text)); }
+    [[nodiscard]] static Identifier fromRawValue(std::string text) { return Identifier(std::move(text)); }
 
-    const std::string& description() const noexcept { return id; }
-    const std::string& rawValue() const noexcept { return id; }
+    [[nodiscard]] const std::string& description() const noexcept { return id; }
+    [[nodiscard]] const std::string& rawValue() const noexcept { return id; }
 
     /// The identifier's text, ".", then the suffix; nothing is validated.
-    Identifier add(std::string_view suffix) const {
+    [[nodiscard]] Identifier add(std::string_view suffix) const {
         std::string text;
         text.reserve(id.size() + 1 + suffix.size());
         text.append(id).push_back('.');
@@ -56,8 +56,8 @@ struct Identifier {
     }
 
     /// Whole-character prefix test under canonical equivalence.
-    bool startsWith(std::string_view prefix) const { return text::startsWith(id, prefix); }
-    bool startsWithID(const Identifier& prefix) const { return text::startsWith(id, prefix.id); }
+    [[nodiscard]] bool startsWith(std::string_view prefix) const { return text::startsWith(id, prefix); }
+    [[nodiscard]] bool startsWithID(const Identifier& prefix) const { return text::startsWith(id, prefix.id); }
 
     friend bool operator==(const Identifier& a, const Identifier& b) { return text::equal(a.id, b.id); }
     friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
@@ -86,7 +86,7 @@ concept UseIdentifier = requires(const T& value) {
 
 template <typename T>
 struct std::hash<zgraph::Identifier<T>> {
-    std::size_t operator()(const zgraph::Identifier<T>& identifier) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::Identifier<T>& identifier) const noexcept {
         return zgraph::text::hash(identifier.id);
     }
 };

@@ -5,16 +5,16 @@
 
 namespace zgraph::Math {
 
-double cos(double x);
-double sin(double x);
-double atan2(double y, double x);
-double pow(double base, double exponent);
-double sqrt(double x);
+[[nodiscard]] double cos(double x);
+[[nodiscard]] double sin(double x);
+[[nodiscard]] double atan2(double y, double x);
+[[nodiscard]] double pow(double base, double exponent);
+[[nodiscard]] double sqrt(double x);
 
 /// Smallest whole number at or above x, as a 64-bit integer (saturating; NaN gives 0).
-std::int64_t ceil(double x);
+[[nodiscard]] std::int64_t ceil(double x);
 /// Largest whole number at or below x, as a 64-bit integer (saturating; NaN gives 0).
-std::int64_t floor(double x);
+[[nodiscard]] std::int64_t floor(double x);
 
 } // namespace zgraph::Math
 
@@ -22,10 +22,10 @@ namespace zgraph {
 
 /// Rounded up through a 64-bit integer (so -0.5 gives 0, not -0); values that do not fit keep the
 /// plain floating-point ceiling.
-double ceiled(double x);
+[[nodiscard]] double ceiled(double x);
 /// Rounded down through a 64-bit integer; values that do not fit keep the plain floor.
-double floored(double x);
+[[nodiscard]] double floored(double x);
 /// |a - b| <= precision.
-bool isEqual(double a, double b, double precision);
+[[nodiscard]] bool isEqual(double a, double b, double precision);
 
 } // namespace zgraph

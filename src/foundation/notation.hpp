@@ -13,7 +13,7 @@ struct Notation {
 
     Notation() = default;
     explicit Notation(NotationId notationId) : id(std::move(notationId)) {}
-    static Notation fromRawValue(NotationId notationId) { return Notation(std::move(notationId)); }
+    [[nodiscard]] static Notation fromRawValue(NotationId notationId) { return Notation(std::move(notationId)); }
 
     friend bool operator==(const Notation& a, const Notation& b) { return a.id == b.id; }
     friend std::weak_ordering operator<=>(const Notation& a, const Notation& b) { return a.id <=> b.id; }
@@ -22,7 +22,7 @@ struct Notation {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::Notation> {
-    std::size_t operator()(const zgraph::Notation& notation) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::Notation& notation) const noexcept {
         return std::hash<zgraph::NotationId>{}(notation.id);
     }
 };

@@ -18,13 +18,13 @@ enum class Severity { error, warning, info };
 inline constexpr std::array<Severity, 3> allSeverities{Severity::error, Severity::warning, Severity::info};
 
 /// "error", "warning" or "info".
-std::string_view rawValue(Severity severity) noexcept;
+[[nodiscard]] std::string_view rawValue(Severity severity) noexcept;
 /// The attribute text: the raw value.
-std::string asString(Severity severity);
+[[nodiscard]] std::string asString(Severity severity);
 /// The case whose raw value equals the text (case-sensitive, untrimmed), if any.
-std::optional<Severity> severityFromRawValue(std::string_view text);
+[[nodiscard]] std::optional<Severity> severityFromRawValue(std::string_view text);
 /// As severityFromRawValue, but an unknown text throws ZError conversionError(text, "Severity").
-Severity severityFromString(std::string_view text);
+[[nodiscard]] Severity severityFromString(std::string_view text);
 inline constexpr std::string_view severityTypeName = "Severity";
 
 /// What a finding points at: the whole graph, one node, or the connection between two nodes.
@@ -41,18 +41,18 @@ public:
     };
 
     QualityTarget() = default; // the graph
-    static QualityTarget graph() { return QualityTarget(Graph{}); }
-    static QualityTarget node(std::string id) { return QualityTarget(Node{std::move(id)}); }
-    static QualityTarget edge(std::string from, std::string to) {
+    [[nodiscard]] static QualityTarget graph() { return QualityTarget(Graph{}); }
+    [[nodiscard]] static QualityTarget node(std::string id) { return QualityTarget(Node{std::move(id)}); }
+    [[nodiscard]] static QualityTarget edge(std::string from, std::string to) {
         return QualityTarget(Edge{std::move(from), std::move(to)});
     }
 
-    Case case_() const noexcept { return static_cast<Case>(value_.index()); }
-    const Node* asNode() const noexcept { return std::get_if<Node>(&value_); }
-    const Edge* asEdge() const noexcept { return std::get_if<Edge>(&value_); }
+    [[nodiscard]] Case case_() const noexcept { return static_cast<Case>(value_.index()); }
+    [[nodiscard]] const Node* asNode() const noexcept { return std::get_if<Node>(&value_); }
+    [[nodiscard]] const Edge* asEdge() const noexcept { return std::get_if<Edge>(&value_); }
 
     friend bool operator==(const QualityTarget& a, const QualityTarget& b);
-    std::size_t hash() const noexcept;
+    [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
     explicit QualityTarget(std::variant<Graph, Node, Edge> value) : value_(std::move(value)) {}
@@ -71,11 +71,11 @@ struct MessageWithSeverity {
     static constexpr std::string_view typeName = "MessageWithSeverity";
 
     /// "{severity|message}"; nothing is escaped and the target is not written.
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// Reads "{severity|message}" exactly as given (no trimming); the target is the graph.
     /// Throws ZError conversionError to "MessageWithSeverity" for the wrong shape, or to
     /// "Severity" for an unknown severity text.
-    static MessageWithSeverity fromString(std::string_view text);
+    [[nodiscard]] static MessageWithSeverity fromString(std::string_view text);
 
     friend bool operator==(const MessageWithSeverity& a, const MessageWithSeverity& b);
 };
@@ -88,14 +88,14 @@ struct QualityReport {
     QualityReport(std::string notation, std::vector<MessageWithSeverity> findings)
         : messages(std::move(findings)), notationName(std::move(notation)) {}
 
-    std::vector<MessageWithSeverity> errors() const;
-    std::vector<MessageWithSeverity> warnings() const;
-    std::vector<MessageWithSeverity> infos() const;
+    [[nodiscard]] std::vector<MessageWithSeverity> errors() const;
+    [[nodiscard]] std::vector<MessageWithSeverity> warnings() const;
+    [[nodiscard]] std::vector<MessageWithSeverity> infos() const;
     /// No error and no warning; infos do not count.
-    bool isClean() const;
+    [[nodiscard]] bool isClean() const;
     /// Infos ("Quality metrics:"), warnings and errors as sections of "- " lines; absent when the
     /// report holds no finding.
-    std::optional<std::string> formatted() const;
+    [[nodiscard]] std::optional<std::string> formatted() const;
 };
 
 /// A drawn graph's SVG text with its quality report.
@@ -109,17 +109,17 @@ struct RenderResult {
 
 /// Severities are attribute values written as their raw value.
 template <> struct AttributeTraits<Severity> {
-    static std::string typeName() { return std::string(severityTypeName); }
-    static Severity fromString(std::string_view text) { return severityFromString(text); }
-    static std::string asString(Severity severity) { return zgraph::asString(severity); }
+    [[nodiscard]] static std::string typeName() { return std::string(severityTypeName); }
+    [[nodiscard]] static Severity fromString(std::string_view text) { return severityFromString(text); }
+    [[nodiscard]] static std::string asString(Severity severity) { return zgraph::asString(severity); }
 };
 
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::QualityTarget> {
-    std::size_t operator()(const zgraph::QualityTarget& target) const noexcept { return target.hash(); }
+    [[nodiscard]] std::size_t operator()(const zgraph::QualityTarget& target) const noexcept { return target.hash(); }
 };
 
 template <> struct std::hash<zgraph::MessageWithSeverity> {
-    std::size_t operator()(const zgraph::MessageWithSeverity& finding) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::MessageWithSeverity& finding) const noexcept;
 };

@@ -48,8 +48,8 @@ template <typename E> struct ReadableCase {
     /// The one-line explanation; the readable name when absent.
     std::optional<std::string_view> toolTip = std::nullopt;
 
-    constexpr std::string_view aliasText() const noexcept { return alias.value_or(readableName); }
-    constexpr std::string_view toolTipText() const noexcept { return toolTip.value_or(readableName); }
+    [[nodiscard]] constexpr std::string_view aliasText() const noexcept { return alias.value_or(readableName); }
+    [[nodiscard]] constexpr std::string_view toolTipText() const noexcept { return toolTip.value_or(readableName); }
 };
 
 /// Specialised once per readable-name enumeration (see above); the primary template is empty.
@@ -71,7 +71,7 @@ concept EnumAttributeType = HasReadableNames<E> && requires {
 namespace detail {
 
 // One text of the case's row; empty for a value outside the declared cases.
-template <HasReadableNames E, typename Text> constexpr std::string_view caseText(E e, Text text) noexcept {
+template <HasReadableNames E, typename Text> [[nodiscard]] constexpr std::string_view caseText(E e, Text text) noexcept {
     for (const auto& row : ReadableNames<E>::cases)
         if (row.case_ == e)
             return text(row);
@@ -81,7 +81,7 @@ template <HasReadableNames E, typename Text> constexpr std::string_view caseText
 } // namespace detail
 
 /// Every case, in declaration order.
-template <HasReadableNames E> constexpr auto allCases() noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr auto allCases() noexcept {
     constexpr const auto& table = ReadableNames<E>::cases;
     std::array<E, table.size()> cases{};
     for (std::size_t i = 0; i < table.size(); ++i)
@@ -91,30 +91,30 @@ template <HasReadableNames E> constexpr auto allCases() noexcept {
 
 // The texts of a case. A value outside the declared cases has empty texts.
 
-template <HasReadableNames E> constexpr std::string_view readableName(E e) noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr std::string_view readableName(E e) noexcept {
     return detail::caseText(e, [](const ReadableCase<E>& row) { return row.readableName; });
 }
 
-template <HasReadableNames E> constexpr std::string_view alias(E e) noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr std::string_view alias(E e) noexcept {
     return detail::caseText(e, [](const ReadableCase<E>& row) { return row.aliasText(); });
 }
 
-template <HasReadableNames E> constexpr std::string_view value(E e) noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr std::string_view value(E e) noexcept {
     return detail::caseText(e, [](const ReadableCase<E>& row) { return row.value; });
 }
 
-template <HasReadableNames E> constexpr std::string_view toolTip(E e) noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr std::string_view toolTip(E e) noexcept {
     return detail::caseText(e, [](const ReadableCase<E>& row) { return row.toolTipText(); });
 }
 
 /// The readable name (not the text form, which is the alias).
-template <HasReadableNames E> constexpr std::string_view toString(E e) noexcept {
+template <HasReadableNames E> [[nodiscard]] constexpr std::string_view toString(E e) noexcept {
     return readableName(e);
 }
 
 /// The first case, in declaration order, whose readable name, alias or value equals the text
 /// (canonical equality, no trimming, case-sensitive); absent when none does.
-template <HasReadableNames E> std::optional<E> readableCaseFromString(std::string_view text) {
+template <HasReadableNames E> [[nodiscard]] std::optional<E> readableCaseFromString(std::string_view text) {
     for (const auto& row : ReadableNames<E>::cases) {
         if (text::equal(text, row.readableName) || text::equal(text, row.aliasText()) ||
             text::equal(text, row.value))

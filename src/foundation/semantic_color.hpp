@@ -35,16 +35,16 @@ struct RGB {
 };
 
 /// The hexcone conversion; ties for the maximum are taken red, green, blue.
-HSL rgbToHSL(double r, double g, double b);
-RGB hslToRGB(double h, double s, double l);
+[[nodiscard]] HSL rgbToHSL(double r, double g, double b);
+[[nodiscard]] RGB hslToRGB(double h, double s, double l);
 
 /// The dark-appearance counterpart: the hue kept; greys mirrored in lightness, light colours made
 /// very dark, dark colours light, mid tones lifted to a lightness of at least 62. Alpha kept.
-ZColor darkOf(const ZColor& color);
+[[nodiscard]] ZColor darkOf(const ZColor& color);
 
 /// "#rrggbb" of `darkOf` of the hex text; the text itself when it is no hex colour (keywords are
 /// not read here).
-std::string darkHex(std::string_view hexText);
+[[nodiscard]] std::string darkHex(std::string_view hexText);
 
 } // namespace ColorMath
 
@@ -57,63 +57,63 @@ public:
     SemanticColor(std::string id, std::string lightHex);
 
     /// Id "literal", the light text as given, the dark text derived.
-    static SemanticColor literal(std::string lightHex);
+    [[nodiscard]] static SemanticColor literal(std::string lightHex);
     /// Id "literal", the colour's "#rrggbbaa" and `darkOf` of it as "#rrggbb".
-    static SemanticColor literal(const ZColor& color);
+    [[nodiscard]] static SemanticColor literal(const ZColor& color);
     /// A literal colour from hex text or a colour keyword; throws ZError invalidHexString.
-    static SemanticColor fromString(std::string_view text);
+    [[nodiscard]] static SemanticColor fromString(std::string_view text);
 
-    const std::string& id() const noexcept { return id_; }
-    const std::string& lightHex() const noexcept { return lightHex_; }
-    const std::string& darkHex() const noexcept { return darkHex_; }
+    [[nodiscard]] const std::string& id() const noexcept { return id_; }
+    [[nodiscard]] const std::string& lightHex() const noexcept { return lightHex_; }
+    [[nodiscard]] const std::string& darkHex() const noexcept { return darkHex_; }
     /// The light text as stored.
-    const std::string& hexString() const noexcept { return lightHex_; }
+    [[nodiscard]] const std::string& hexString() const noexcept { return lightHex_; }
 
     // A light or dark text that is no hex colour counts as opaque black below, except where said.
 
     /// The dark colour in dark mode, else the light one.
-    ZColor resolve(bool darkMode) const;
+    [[nodiscard]] ZColor resolve(bool darkMode) const;
     /// Both colours through `ZColor::darken(to:)`, written "#rrggbb"; the id gains ".darken(t)".
-    SemanticColor darken(double to) const;
+    [[nodiscard]] SemanticColor darken(double to) const;
     /// "#ffffff" for each colour whose grey value is below 0.5 (or that is no colour), else
     /// "#000000"; the id gains ".bwContrast".
-    SemanticColor bwContrastColor() const;
+    [[nodiscard]] SemanticColor bwContrastColor() const;
     /// The light colour is a colour and its grey value at least 0.5.
-    bool isLight() const;
+    [[nodiscard]] bool isLight() const;
     /// The light colour as "#rrggbbaa".
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// id(light/dark).
-    std::string description() const;
+    [[nodiscard]] std::string description() const;
 
     // Named tokens shared by all styles.
-    static const SemanticColor& edge();
-    static const SemanticColor& edgeBold();
-    static const SemanticColor& edgeEndFill();
-    static const SemanticColor& ink();
-    static const SemanticColor& ink2();
-    static const SemanticColor& ink3();
-    static const SemanticColor& groupFill();
-    static const SemanticColor& groupBorder();
-    static const SemanticColor& groupText();
-    static const SemanticColor& groupNestedFill();
-    static const SemanticColor& groupStack();
-    static const SemanticColor& pillBg();
-    static const SemanticColor& pillText();
-    static const SemanticColor& loopIndicator();
-    static const SemanticColor& watermark();
-    static const SemanticColor& white();
-    static const SemanticColor& black();
-    static const SemanticColor& labelText();
-    static const SemanticColor& ghostPillFill();
-    static const SemanticColor& ghostPillText();
-    static const SemanticColor& foldedBadgeFill();
-    static const SemanticColor& linkBadgeFill();
-    static const SemanticColor& annotationFill();
-    static const SemanticColor& annotationBorder();
-    static const SemanticColor& annotationText();
-    static const SemanticColor& warningFill();
-    static const SemanticColor& warningBorder();
-    static const SemanticColor& warningText();
+    [[nodiscard]] static const SemanticColor& edge();
+    [[nodiscard]] static const SemanticColor& edgeBold();
+    [[nodiscard]] static const SemanticColor& edgeEndFill();
+    [[nodiscard]] static const SemanticColor& ink();
+    [[nodiscard]] static const SemanticColor& ink2();
+    [[nodiscard]] static const SemanticColor& ink3();
+    [[nodiscard]] static const SemanticColor& groupFill();
+    [[nodiscard]] static const SemanticColor& groupBorder();
+    [[nodiscard]] static const SemanticColor& groupText();
+    [[nodiscard]] static const SemanticColor& groupNestedFill();
+    [[nodiscard]] static const SemanticColor& groupStack();
+    [[nodiscard]] static const SemanticColor& pillBg();
+    [[nodiscard]] static const SemanticColor& pillText();
+    [[nodiscard]] static const SemanticColor& loopIndicator();
+    [[nodiscard]] static const SemanticColor& watermark();
+    [[nodiscard]] static const SemanticColor& white();
+    [[nodiscard]] static const SemanticColor& black();
+    [[nodiscard]] static const SemanticColor& labelText();
+    [[nodiscard]] static const SemanticColor& ghostPillFill();
+    [[nodiscard]] static const SemanticColor& ghostPillText();
+    [[nodiscard]] static const SemanticColor& foldedBadgeFill();
+    [[nodiscard]] static const SemanticColor& linkBadgeFill();
+    [[nodiscard]] static const SemanticColor& annotationFill();
+    [[nodiscard]] static const SemanticColor& annotationBorder();
+    [[nodiscard]] static const SemanticColor& annotationText();
+    [[nodiscard]] static const SemanticColor& warningFill();
+    [[nodiscard]] static const SemanticColor& warningBorder();
+    [[nodiscard]] static const SemanticColor& warningText();
 
     friend bool operator==(const SemanticColor& a, const SemanticColor& b) {
         return text::equal(a.id_, b.id_) && text::equal(a.lightHex_, b.lightHex_) &&
@@ -129,7 +129,7 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::SemanticColor> {
-    std::size_t operator()(const zgraph::SemanticColor& color) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::SemanticColor& color) const noexcept {
         std::size_t h = zgraph::text::hash(color.id());
         h = zgraph::hashCombine(h, zgraph::text::hash(color.lightHex()));
         return zgraph::hashCombine(h, zgraph::text::hash(color.darkHex()));

@@ -13,16 +13,16 @@
 namespace zgraph::TextSizeEstimator {
 
 /// (size × ratio) × characters.
-double estimateWidth(std::string_view text, const ZFont& font);
+[[nodiscard]] double estimateWidth(std::string_view text, const ZFont& font);
 /// One line: the estimated width, the font size high.
-ZSize estimateSize(std::string_view text, const ZFont& font);
+[[nodiscard]] ZSize estimateSize(std::string_view text, const ZFont& font);
 /// The widest line's width; the font size for one line, size × lines × 1.2 for more; 0 by 0 for none.
-ZSize estimateSizeOfLines(const std::vector<std::string>& lines, const ZFont& font);
+[[nodiscard]] ZSize estimateSizeOfLines(const std::vector<std::string>& lines, const ZFont& font);
 /// Size × 1.2.
-double lineHeight(const ZFont& font);
+[[nodiscard]] double lineHeight(const ZFont& font);
 /// The text broken into balanced lines of about `maxWidth`; (maxWidth, size) when not even one
 /// character fits.
-ZSize estimateSize(std::string_view text, const ZFont& font, double maxWidth);
+[[nodiscard]] ZSize estimateSize(std::string_view text, const ZFont& font, double maxWidth);
 
 struct OptimalSize {
     ZSize size;
@@ -32,6 +32,6 @@ struct OptimalSize {
 };
 
 /// The most compact wrapping of the text in the font (TextWrapping::findOptimalLineBreaks).
-OptimalSize estimateOptimalSize(std::string_view text, const ZFont& font);
+[[nodiscard]] OptimalSize estimateOptimalSize(std::string_view text, const ZFont& font);
 
 } // namespace zgraph::TextSizeEstimator

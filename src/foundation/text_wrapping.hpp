@@ -13,9 +13,9 @@ namespace zgraph::TextWrapping {
 
 /// The words of a text: cut at blanks and line feeds (not tabs, not "\r\n"), empty words dropped.
 /// After 1000 cuts the rest of the text is the last word as it stands, separators included.
-std::vector<std::string> splitText(std::string_view text);
+[[nodiscard]] std::vector<std::string> splitText(std::string_view text);
 
-std::size_t countWords(std::string_view text);
+[[nodiscard]] std::size_t countWords(std::string_view text);
 
 /// Wrap units: each word cut after every "/" and "-". `softBreakBefore[i]` is true when token i
 /// continues the word of the token before it, so a line joins it without a blank.
@@ -25,11 +25,11 @@ struct WrapTokens {
     friend bool operator==(const WrapTokens&, const WrapTokens&) = default;
 };
 
-WrapTokens tokenizeForWrapping(std::string_view text);
+[[nodiscard]] WrapTokens tokenizeForWrapping(std::string_view text);
 
 /// The text broken into at most `numberOfLines` lines of nearly equal length (fewer when empty
 /// leading lines balance better). A blank-only text, or a count below 1, gives no lines.
-std::vector<std::string> splitText(std::string_view text, std::int64_t numberOfLines);
+[[nodiscard]] std::vector<std::string> splitText(std::string_view text, std::int64_t numberOfLines);
 
 /// The most compact wrapping. `lineCount` is the line count chosen, which can exceed the number of
 /// lines returned; width and height are in the caller's units.
@@ -45,7 +45,7 @@ struct LineBreaks {
 /// `characterWidthToHeightRatio` is used as the width of one character and `lineHeightMultiplier`
 /// as the height of one line. With `maxWidth` only blocks that fit count; when none does, the line
 /// count of a greedy fill to that width is used, even if the block is wider.
-LineBreaks findOptimalLineBreaks(std::string_view text, double characterWidthToHeightRatio, double lineHeightMultiplier,
+[[nodiscard]] LineBreaks findOptimalLineBreaks(std::string_view text, double characterWidthToHeightRatio, double lineHeightMultiplier,
                                  std::optional<double> maxWidth = std::nullopt);
 
 } // namespace zgraph::TextWrapping

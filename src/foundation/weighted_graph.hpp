@@ -44,7 +44,7 @@ concept WeightedEdgeProtocol = requires(E edge, const E& constEdge, std::int64_t
 namespace detail {
 
 // The debugging text of a weight: records that carry a typed id are shown by it, as everywhere else.
-template <typename W> std::string weightDescription(const W& weight) {
+template <typename W> [[nodiscard]] std::string weightDescription(const W& weight) {
     if constexpr (requires { weight.id.id; }) {
         return std::string(weight.id.id);
     } else if constexpr (std::is_convertible_v<const W&, std::string_view>) {
@@ -68,10 +68,10 @@ template <std::equality_comparable W> struct WeightedEdge {
     WeightedEdge(std::int64_t source, std::int64_t target, W w)
         : u(source), v(target), weight(std::move(w)) {}
 
-    WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
+    [[nodiscard]] WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
 
     /// "u weight> v", e.g. "0 e1> 1".
-    std::string description() const {
+    [[nodiscard]] std::string description() const {
         return std::to_string(u) + " " + detail::weightDescription(weight) + "> " + std::to_string(v);
     }
 
@@ -107,40 +107,40 @@ public:
 
     // ---- Fields and the collection of vertex identifiers ----
 
-    const std::vector<Vertex>& vertices() const noexcept { return vertices_; }
-    const std::vector<std::vector<Record>>& edges() const noexcept { return edges_; }
+    [[nodiscard]] const std::vector<Vertex>& vertices() const noexcept { return vertices_; }
+    [[nodiscard]] const std::vector<std::vector<Record>>& edges() const noexcept { return edges_; }
 
-    const_iterator begin() const noexcept { return vertices_.begin(); }
-    const_iterator end() const noexcept { return vertices_.end(); }
-    std::size_t size() const noexcept { return vertices_.size(); }
-    bool empty() const noexcept { return vertices_.empty(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return vertices_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return vertices_.end(); }
+    [[nodiscard]] std::size_t size() const noexcept { return vertices_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return vertices_.empty(); }
 
     // ---- Reading ----
 
-    Index vertexCount() const noexcept { return static_cast<Index>(vertices_.size()); }
-    Index edgeCount() const noexcept { return edgeCount_; }
+    [[nodiscard]] Index vertexCount() const noexcept { return static_cast<Index>(vertices_.size()); }
+    [[nodiscard]] Index edgeCount() const noexcept { return edgeCount_; }
 
     /// Position of the first equal vertex.
-    std::optional<Index> indexOfVertex(const Vertex& vertex) const {
+    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const {
         auto it = vertexIndex_.find(vertex);
         if (it == vertexIndex_.end())
             return std::nullopt;
         return indexOfKey(it->second.first);
     }
-    std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
-    bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
-    bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
+    [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
+    [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
+    [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
-    const Vertex& vertexAtIndex(Index i) const { return vertices_.at(checkedIndex(i)); }
-    const Vertex& operator[](Index i) const { return vertexAtIndex(i); }
+    [[nodiscard]] const Vertex& vertexAtIndex(Index i) const { return vertices_.at(checkedIndex(i)); }
+    [[nodiscard]] const Vertex& operator[](Index i) const { return vertexAtIndex(i); }
 
     /// The records leaving vertex i; empty for an index outside the store.
-    const std::vector<Record>& edgesForIndex(Index i) const {
+    [[nodiscard]] const std::vector<Record>& edgesForIndex(Index i) const {
         static const std::vector<Record> none;
         return valid(i) ? edges_[static_cast<std::size_t>(i)] : none;
     }
-    std::optional<std::vector<Record>> edgesForVertex(const Vertex& vertex) const {
+    [[nodiscard]] std::optional<std::vector<Record>> edgesForVertex(const Vertex& vertex) const {
         auto i = indexOfVertex(vertex);
         if (!i)
             return std::nullopt;
@@ -148,7 +148,7 @@ public:
     }
 
     /// Every record, list after list in vertex order.
-    std::vector<Record> edgeList() const {
+    [[nodiscard]] std::vector<Record> edgeList() const {
         std::vector<Record> all;
         all.reserve(static_cast<std::size_t>(edgeCount_));
         for (const auto& list : edges_)
@@ -156,7 +156,7 @@ public:
         return all;
     }
     /// The weights of edgeList(), in the same order.
-    std::vector<Weight> getEdges() const {
+    [[nodiscard]] std::vector<Weight> getEdges() const {
         std::vector<Weight> all;
         all.reserve(static_cast<std::size_t>(edgeCount_));
         for (const auto& list : edges_)
@@ -166,38 +166,38 @@ public:
     }
 
     /// The weight of the first record, in edgeList() order, with that id; nullptr when none.
-    const Weight* find(const EdgeIdentifier& id) const {
+    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
         auto it = edgeIndex_.find(id);
         if (it == edgeIndex_.end())
             return nullptr;
         return &recordAt(locationOf(it->second)).weight;
     }
-    std::optional<Weight> get(const EdgeIdentifier& id) const {
+    [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
         const Weight* weight = find(id);
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
     }
 
-    std::vector<Vertex> neighborsForIndex(Index i) const {
+    [[nodiscard]] std::vector<Vertex> neighborsForIndex(Index i) const {
         std::vector<Vertex> out;
         for (const auto& record : edgesForIndex(i))
             out.push_back(vertices_[static_cast<std::size_t>(record.v)]);
         return out;
     }
-    std::optional<std::vector<Vertex>> neighborsForVertex(const Vertex& vertex) const {
+    [[nodiscard]] std::optional<std::vector<Vertex>> neighborsForVertex(const Vertex& vertex) const {
         auto i = indexOfVertex(vertex);
         if (!i)
             return std::nullopt;
         return neighborsForIndex(*i);
     }
-    std::vector<std::pair<Vertex, Weight>> neighborsForIndexWithWeights(Index i) const {
+    [[nodiscard]] std::vector<std::pair<Vertex, Weight>> neighborsForIndexWithWeights(Index i) const {
         std::vector<std::pair<Vertex, Weight>> out;
         for (const auto& record : edgesForIndex(i))
             out.emplace_back(vertices_[static_cast<std::size_t>(record.v)], record.weight);
         return out;
     }
 
-    Index outdegreeOfVertex(Index i) const { return static_cast<Index>(edgesForIndex(i).size()); }
-    Index indegreeOfVertex(Index i) const {
+    [[nodiscard]] Index outdegreeOfVertex(Index i) const { return static_cast<Index>(edgesForIndex(i).size()); }
+    [[nodiscard]] Index indegreeOfVertex(Index i) const {
         Index count = 0;
         for (const auto& list : edges_)
             for (const auto& record : list)
@@ -207,7 +207,7 @@ public:
     }
 
     /// The ids of the records that leave or enter vertex i, in edgeList() order.
-    std::vector<EdgeIdentifier> edgeIdsAt(Index i) const {
+    [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(Index i) const {
         std::vector<EdgeIdentifier> ids;
         for (std::size_t j = 0; j < edges_.size(); ++j)
             for (const auto& record : edges_[j])
@@ -216,49 +216,49 @@ public:
         return ids;
     }
     /// The same for a vertex; empty when it is none.
-    std::vector<EdgeIdentifier> edgeIdsAt(const Vertex& vertex) const {
+    [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(const Vertex& vertex) const {
         auto i = indexOfVertex(vertex);
         return i ? edgeIdsAt(*i) : std::vector<EdgeIdentifier>{};
     }
 
-    bool edgeExists(const Record& record) const {
+    [[nodiscard]] bool edgeExists(const Record& record) const {
         for (const auto& candidate : edgesForIndex(record.u))
             if (candidate == record)
                 return true;
         return false;
     }
-    bool edgeExists(Index from, Index to, const Weight& weight) const {
+    [[nodiscard]] bool edgeExists(Index from, Index to, const Weight& weight) const {
         return edgeExists(Record(from, to, weight));
     }
-    bool edgeExists(const Vertex& from, const Vertex& to, const Weight& weight) const {
+    [[nodiscard]] bool edgeExists(const Vertex& from, const Vertex& to, const Weight& weight) const {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         return u && v && edgeExists(*u, *v, weight);
     }
-    bool edgeExists(Index from, Index to) const {
+    [[nodiscard]] bool edgeExists(Index from, Index to) const {
         for (const auto& record : edgesForIndex(from))
             if (record.v == to)
                 return true;
         return false;
     }
-    bool edgeExists(const Vertex& from, const Vertex& to) const {
+    [[nodiscard]] bool edgeExists(const Vertex& from, const Vertex& to) const {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         return u && v && edgeExists(*u, *v);
     }
 
-    std::vector<Weight> weights(Index from, Index to) const {
+    [[nodiscard]] std::vector<Weight> weights(Index from, Index to) const {
         std::vector<Weight> out;
         for (const auto& record : edgesForIndex(from))
             if (record.v == to)
                 out.push_back(record.weight);
         return out;
     }
-    std::vector<Weight> weights(const Vertex& from, const Vertex& to) const {
+    [[nodiscard]] std::vector<Weight> weights(const Vertex& from, const Vertex& to) const {
         return getEdges(from, to).value_or(std::vector<Weight>{});
     }
     /// Absent when either end is no vertex; otherwise the (possibly empty) weights between them.
-    std::optional<std::vector<Weight>> getEdges(const Vertex& from, const Vertex& to) const {
+    [[nodiscard]] std::optional<std::vector<Weight>> getEdges(const Vertex& from, const Vertex& to) const {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         if (!u || !v)
@@ -267,7 +267,7 @@ public:
     }
 
     /// One line per vertex: its text, " -> " and its neighbours with the weights' ids.
-    std::string description() const {
+    [[nodiscard]] std::string description() const {
         std::string out;
         for (std::size_t i = 0; i < vertices_.size(); ++i) {
             out += vertices_[i].id;
@@ -289,38 +289,38 @@ public:
 
     /// Every simple cycle through at most `upToLength` vertices, breadth first, each starting and
     /// ending at its vertex of least index.
-    std::vector<std::vector<Vertex>> detectCycles(Index upToLength) const;
+    [[nodiscard]] std::vector<std::vector<Vertex>> detectCycles(Index upToLength) const;
     /// The same by records; paths of up to `upToLength` records are extended, so cycles of up to
     /// `upToLength` + 1 records are returned.
-    std::vector<std::vector<Record>> detectCyclesAsEdges(Index upToLength) const;
+    [[nodiscard]] std::vector<std::vector<Record>> detectCyclesAsEdges(Index upToLength) const;
 
     // ---- Changing: `const&` returns a changed copy, `&&` changes in place ----
 
-    WeightedGraph addVertex(Vertex vertex) const& {
+    [[nodiscard]] WeightedGraph addVertex(Vertex vertex) const& {
         return WeightedGraph(*this).addVertex(std::move(vertex));
     }
-    WeightedGraph addVertex(Vertex vertex) && {
+    [[nodiscard]] WeightedGraph addVertex(Vertex vertex) && {
         insertVertex(std::move(vertex));
         return std::move(*this);
     }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
-    WeightedGraph addLine(Record record) const& { return WeightedGraph(*this).addLine(std::move(record)); }
-    WeightedGraph addLine(Record record) && {
+    [[nodiscard]] WeightedGraph addLine(Record record) const& { return WeightedGraph(*this).addLine(std::move(record)); }
+    [[nodiscard]] WeightedGraph addLine(Record record) && {
         insertRecord(std::move(record));
         return std::move(*this);
     }
-    WeightedGraph addLine(Index from, Index to, Weight weight) const& {
+    [[nodiscard]] WeightedGraph addLine(Index from, Index to, Weight weight) const& {
         return addLine(Record(from, to, std::move(weight)));
     }
-    WeightedGraph addLine(Index from, Index to, Weight weight) && {
+    [[nodiscard]] WeightedGraph addLine(Index from, Index to, Weight weight) && {
         return std::move(*this).addLine(Record(from, to, std::move(weight)));
     }
-    WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) const& {
+    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) const& {
         return WeightedGraph(*this).addLine(from, to, std::move(weight));
     }
-    WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) && {
+    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) && {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         if (u && v)
@@ -329,8 +329,8 @@ public:
     }
 
     /// Removes the first record of its u's list equal to the given one.
-    WeightedGraph removeLine(const Record& record) const& { return WeightedGraph(*this).removeLine(record); }
-    WeightedGraph removeLine(const Record& record) && {
+    [[nodiscard]] WeightedGraph removeLine(const Record& record) const& { return WeightedGraph(*this).removeLine(record); }
+    [[nodiscard]] WeightedGraph removeLine(const Record& record) && {
         if (valid(record.u)) {
             const auto& list = edges_[static_cast<std::size_t>(record.u)];
             for (std::size_t p = 0; p < list.size(); ++p) {
@@ -342,12 +342,12 @@ public:
         }
         return std::move(*this);
     }
-    WeightedGraph removeEdge(const Record& record) const& { return removeLine(record); }
-    WeightedGraph removeEdge(const Record& record) && { return std::move(*this).removeLine(record); }
+    [[nodiscard]] WeightedGraph removeEdge(const Record& record) const& { return removeLine(record); }
+    [[nodiscard]] WeightedGraph removeEdge(const Record& record) && { return std::move(*this).removeLine(record); }
 
     /// Removes the first record, in edgeList() order, whose weight has that id.
-    WeightedGraph removeEdge(const EdgeIdentifier& id) const& { return WeightedGraph(*this).removeEdge(id); }
-    WeightedGraph removeEdge(const EdgeIdentifier& id) && {
+    [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) const& { return WeightedGraph(*this).removeEdge(id); }
+    [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) && {
         auto it = edgeIndex_.find(id);
         if (it != edgeIndex_.end()) {
             Location at = locationOf(it->second);
@@ -357,10 +357,10 @@ public:
     }
 
     /// Every record from `from` to `to`, and with `bidirectional` also every one back.
-    WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) const& {
+    [[nodiscard]] WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) const& {
         return WeightedGraph(*this).removeAllLines(from, to, bidirectional);
     }
-    WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) && {
+    [[nodiscard]] WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) && {
         if (valid(from) && valid(to)) {
             eraseFromList(from, positionsTo(from, to));
             if (bidirectional)
@@ -368,10 +368,10 @@ public:
         }
         return std::move(*this);
     }
-    WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) const& {
+    [[nodiscard]] WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) const& {
         return WeightedGraph(*this).removeAllLines(from, to, bidirectional);
     }
-    WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) && {
+    [[nodiscard]] WeightedGraph removeAllLines(const Vertex& from, const Vertex& to, bool bidirectional) && {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         if (u && v)
@@ -381,16 +381,16 @@ public:
 
     /// Removes vertex i with every record that starts or ends at it; every later index is lowered
     /// by one, so each index still names the identifier it named before.
-    WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
-    WeightedGraph removeVertexAtIndex(Index i) && {
+    [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
+    [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) && {
         if (valid(i))
             eraseVertex(i);
         return std::move(*this);
     }
-    WeightedGraph removeVertex(const Vertex& vertex) const& {
+    [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) const& {
         return WeightedGraph(*this).removeVertex(vertex);
     }
-    WeightedGraph removeVertex(const Vertex& vertex) && {
+    [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) && {
         if (auto i = indexOfVertex(vertex))
             eraseVertex(*i);
         return std::move(*this);
@@ -423,14 +423,14 @@ private:
         Index count = 0;
     };
 
-    bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
-    static std::size_t checkedIndex(Index i) {
+    [[nodiscard]] bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
+    [[nodiscard]] static std::size_t checkedIndex(Index i) {
         // A negative index becomes a huge one and fails the bounds check of at().
         return static_cast<std::size_t>(i);
     }
 
     /// The index of the vertex with that key, or -1 when it is gone.
-    Index indexOfKey(Key key) const noexcept {
+    [[nodiscard]] Index indexOfKey(Key key) const noexcept {
         // Keys are unique and ascend from 0, so a vertex's index is at most its key, and equal to it
         // until an earlier vertex is removed: the common case needs no search.
         const auto bound = static_cast<std::size_t>(std::min<Key>(key, vertexCount()));
@@ -441,10 +441,10 @@ private:
                    ? static_cast<Index>(it - keys_.begin())
                    : -1;
     }
-    Location locationOf(const EdgeSlot& slot) const noexcept {
+    [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
         return Location{indexOfKey(slot.source), slot.pos};
     }
-    const Record& recordAt(const Location& at) const {
+    [[nodiscard]] const Record& recordAt(const Location& at) const {
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
@@ -475,7 +475,7 @@ private:
         }
     }
 
-    std::vector<Index> positionsTo(Index from, Index to) const {
+    [[nodiscard]] std::vector<Index> positionsTo(Index from, Index to) const {
         std::vector<Index> positions;
         const auto& list = edges_[static_cast<std::size_t>(from)];
         for (std::size_t p = 0; p < list.size(); ++p)
@@ -535,7 +535,7 @@ private:
                 }
     }
 
-    bool holdsAt(const Location& at, const EdgeIdentifier& id) const {
+    [[nodiscard]] bool holdsAt(const Location& at, const EdgeIdentifier& id) const {
         if (!valid(at.u))
             return false;
         const auto& list = edges_[static_cast<std::size_t>(at.u)];
@@ -607,7 +607,7 @@ private:
 };
 
 template <typename T>
-std::vector<std::vector<typename WeightedGraph<T>::Vertex>>
+[[nodiscard]] std::vector<std::vector<typename WeightedGraph<T>::Vertex>>
 WeightedGraph<T>::detectCycles(Index upToLength) const {
     // Open paths share their prefixes: each step names its vertex and the step before it.
     struct Step {
@@ -665,7 +665,7 @@ WeightedGraph<T>::detectCycles(Index upToLength) const {
 }
 
 template <typename T>
-std::vector<std::vector<typename WeightedGraph<T>::Record>>
+[[nodiscard]] std::vector<std::vector<typename WeightedGraph<T>::Record>>
 WeightedGraph<T>::detectCyclesAsEdges(Index upToLength) const {
     // Open paths share their prefixes: each step names one record and the step before it.
     struct Step {
@@ -728,7 +728,7 @@ WeightedGraph<T>::detectCyclesAsEdges(Index upToLength) const {
 } // namespace zgraph
 
 template <std::equality_comparable W> struct std::hash<zgraph::WeightedEdge<W>> {
-    std::size_t operator()(const zgraph::WeightedEdge<W>& edge) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::WeightedEdge<W>& edge) const noexcept {
         std::size_t h = std::hash<std::int64_t>{}(edge.u);
         h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(edge.v));
         return zgraph::hashCombine(h, std::hash<W>{}(edge.weight));
@@ -736,7 +736,7 @@ template <std::equality_comparable W> struct std::hash<zgraph::WeightedEdge<W>> 
 };
 
 template <typename T> struct std::hash<zgraph::WeightedGraph<T>> {
-    std::size_t operator()(const zgraph::WeightedGraph<T>& graph) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::WeightedGraph<T>& graph) const noexcept {
         std::size_t h = std::hash<std::size_t>{}(graph.vertices().size());
         for (const auto& vertex : graph.vertices())
             h = zgraph::hashCombine(h, std::hash<zgraph::Identifier<T>>{}(vertex));

@@ -62,7 +62,7 @@ template <AttributeType A, GetAttribute G, typename Element>
 requires requires(const G& graph, const Element& element, const AttributeDefinition& attribute) {
     { graph.get(element, attribute) } -> std::same_as<std::string>;
 }
-A get(const G& graph, const Element& element, const TypedAttributeDefinition<A>& attribute) {
+[[nodiscard]] A get(const G& graph, const Element& element, const TypedAttributeDefinition<A>& attribute) {
     return zgraph::fromString<A>(graph.get(element, attribute.asDefinition()));
 }
 
@@ -71,7 +71,7 @@ template <typename G, typename Element>
 requires SetAttribute<std::remove_cvref_t<G>> && requires(G&& graph, const Element& element, const Attribute& a) {
     std::forward<G>(graph).set(element, a);
 }
-std::remove_cvref_t<G> set(G&& graph, const Element& element, const AttributeDefinition& attribute,
+[[nodiscard]] std::remove_cvref_t<G> set(G&& graph, const Element& element, const AttributeDefinition& attribute,
                            std::string value) {
     return std::forward<G>(graph).set(element, attribute.attributeFromString(std::move(value)));
 }
@@ -81,7 +81,7 @@ template <typename G, typename Element, AttributeType A>
 requires SetAttribute<std::remove_cvref_t<G>> && requires(G&& graph, const Element& element, const Attribute& a) {
     std::forward<G>(graph).set(element, a);
 }
-std::remove_cvref_t<G> set(G&& graph, const Element& element, const TypedAttributeDefinition<A>& attribute,
+[[nodiscard]] std::remove_cvref_t<G> set(G&& graph, const Element& element, const TypedAttributeDefinition<A>& attribute,
                            const std::type_identity_t<A>& value) {
     return std::forward<G>(graph).set(element, attribute.attribute(value));
 }

@@ -19,35 +19,35 @@
 
 namespace zgraph::Attributes::Edge {
 
-const TypedAttributeDefinition<std::string>& label();
-const TypedAttributeDefinition<std::string>& url();
-const TypedAttributeDefinition<ZColor>& color();
-const TypedAttributeDefinition<std::string>& arrowHead();
-const TypedAttributeDefinition<std::string>& arrowTail();
-const TypedAttributeDefinition<std::string>& headLabel();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& label();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& url();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& color();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& arrowHead();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& arrowTail();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& headLabel();
 /// Not in the module: a notation sets it on its edge types, which defines it on first use.
-const TypedAttributeDefinition<std::string>& menuTitle();
-const TypedAttributeDefinition<std::string>& tailLabel();
-const TypedAttributeDefinition<std::string>& fontname();
-const TypedAttributeDefinition<double>& penwidth();
-const TypedAttributeDefinition<StyleType>& style();
-const TypedAttributeDefinition<std::string>& dir();
-const TypedAttributeDefinition<double>& weight();
-const TypedAttributeDefinition<bool>& constraint();
-const TypedAttributeDefinition<std::string>& layoutedPath();
-const TypedAttributeDefinition<EdgeLayoutData>& layoutData();
-const TypedAttributeDefinition<std::int64_t>& itemOrder();
-const TypedAttributeDefinition<std::string>& len();
-const TypedAttributeDefinition<std::string>& labelangle();
-const TypedAttributeDefinition<std::string>& labeldistance();
-const TypedAttributeDefinition<std::int64_t>& perSourceMin();
-const TypedAttributeDefinition<std::int64_t>& perSourceMax();
-const TypedAttributeDefinition<std::int64_t>& perTargetMin();
-const TypedAttributeDefinition<std::int64_t>& perTargetMax();
-const TypedAttributeDefinition<std::int64_t>& samePairMin();
-const TypedAttributeDefinition<std::int64_t>& samePairMax();
-const TypedAttributeDefinition<std::string>& comment();
-const TypedAttributeDefinition<std::string>& trailingComment();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& menuTitle();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& tailLabel();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& fontname();
+[[nodiscard]] const TypedAttributeDefinition<double>& penwidth();
+[[nodiscard]] const TypedAttributeDefinition<StyleType>& style();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& dir();
+[[nodiscard]] const TypedAttributeDefinition<double>& weight();
+[[nodiscard]] const TypedAttributeDefinition<bool>& constraint();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& layoutedPath();
+[[nodiscard]] const TypedAttributeDefinition<EdgeLayoutData>& layoutData();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& itemOrder();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& len();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& labelangle();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& labeldistance();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& perSourceMin();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& perSourceMax();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& perTargetMin();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& perTargetMax();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& samePairMin();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& samePairMax();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& comment();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& trailingComment();
 
 /// The untyped definitions of every member above but `menuTitle`, by id.
 struct Module {

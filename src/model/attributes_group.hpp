@@ -24,53 +24,53 @@
 
 namespace zgraph::Attributes::Group {
 
-const TypedAttributeDefinition<bool>& isFolded();
+[[nodiscard]] const TypedAttributeDefinition<bool>& isFolded();
 /// On the root group it is the graph's name.
-const TypedAttributeDefinition<std::string>& label();
-const TypedAttributeDefinition<std::string>& url();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& label();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& url();
 /// Not in the module, like `completedSteps`: defined on first use.
-const TypedAttributeDefinition<std::string>& Id();
-const TypedAttributeDefinition<FontFamily>& fontname();
-const TypedAttributeDefinition<double>& fontsize();
-const TypedAttributeDefinition<std::string>& labelocation();
-const TypedAttributeDefinition<std::string>& splines();
-const TypedAttributeDefinition<RatioType>& ratio();
-const TypedAttributeDefinition<ZColor>& color();
-const TypedAttributeDefinition<ZColor>& fontcolor();
-const TypedAttributeDefinition<double>& border();
-const TypedAttributeDefinition<LayoutDirection>& layoutDirection();
-const TypedAttributeDefinition<std::string>& layoutEngine();
-const TypedAttributeDefinition<StyleType>& style();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& Id();
+[[nodiscard]] const TypedAttributeDefinition<FontFamily>& fontname();
+[[nodiscard]] const TypedAttributeDefinition<double>& fontsize();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& labelocation();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& splines();
+[[nodiscard]] const TypedAttributeDefinition<RatioType>& ratio();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& color();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& fontcolor();
+[[nodiscard]] const TypedAttributeDefinition<double>& border();
+[[nodiscard]] const TypedAttributeDefinition<LayoutDirection>& layoutDirection();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& layoutEngine();
+[[nodiscard]] const TypedAttributeDefinition<StyleType>& style();
 /// The empty layout folded; open, radius 8, dash "6,3", the group border and fill colours.
-const TypedAttributeDefinition<GroupStyle>& groupStyle();
-const TypedAttributeDefinition<GroupTypeId>& groupType();
+[[nodiscard]] const TypedAttributeDefinition<GroupStyle>& groupStyle();
+[[nodiscard]] const TypedAttributeDefinition<GroupTypeId>& groupType();
 /// The registered group type names, in registration order.
-const TypedAttributeDefinition<std::vector<std::string>>& groupTypes();
-const TypedAttributeDefinition<IconRegistry>& icons();
-const TypedAttributeDefinition<Labeljust>& labeljust();
-const TypedAttributeDefinition<double>& maxNodeWidth();
-const TypedAttributeDefinition<std::int64_t>& itemOrder();
-const TypedAttributeDefinition<std::string>& notation();
-const TypedAttributeDefinition<std::vector<std::string>>& completedSteps();
-const TypedAttributeDefinition<std::string>& extensions();
-const TypedAttributeDefinition<std::string>& extendsNotation();
-const TypedAttributeDefinition<std::string>& qualityChecks();
-const TypedAttributeDefinition<std::string>& transforms();
-const TypedAttributeDefinition<DiagramLogic>& diagramLogic();
-const TypedAttributeDefinition<std::string>& markdownDocument();
-const TypedAttributeDefinition<ZPoint>& labelLayoutedPos();
-const TypedAttributeDefinition<ZSize>& labelLayoutedSize();
-const TypedAttributeDefinition<ZRect>& layoutedBounds();
-const TypedAttributeDefinition<double>& borderWidth();
-const TypedAttributeDefinition<ZColor>& borderColor();
-const TypedAttributeDefinition<ZColor>& backgroundColor();
-const TypedAttributeDefinition<std::string>& borderDash();
-const TypedAttributeDefinition<double>& cornerRadius();
-const TypedAttributeDefinition<bool>& watermark();
-const TypedAttributeDefinition<std::string>& overlap();
-const TypedAttributeDefinition<std::string>& sep();
-const TypedAttributeDefinition<std::string>& comment();
-const TypedAttributeDefinition<std::string>& trailingComment();
+[[nodiscard]] const TypedAttributeDefinition<std::vector<std::string>>& groupTypes();
+[[nodiscard]] const TypedAttributeDefinition<IconRegistry>& icons();
+[[nodiscard]] const TypedAttributeDefinition<Labeljust>& labeljust();
+[[nodiscard]] const TypedAttributeDefinition<double>& maxNodeWidth();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& itemOrder();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& notation();
+[[nodiscard]] const TypedAttributeDefinition<std::vector<std::string>>& completedSteps();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& extensions();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& extendsNotation();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& qualityChecks();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& transforms();
+[[nodiscard]] const TypedAttributeDefinition<DiagramLogic>& diagramLogic();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& markdownDocument();
+[[nodiscard]] const TypedAttributeDefinition<ZPoint>& labelLayoutedPos();
+[[nodiscard]] const TypedAttributeDefinition<ZSize>& labelLayoutedSize();
+[[nodiscard]] const TypedAttributeDefinition<ZRect>& layoutedBounds();
+[[nodiscard]] const TypedAttributeDefinition<double>& borderWidth();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& borderColor();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& backgroundColor();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& borderDash();
+[[nodiscard]] const TypedAttributeDefinition<double>& cornerRadius();
+[[nodiscard]] const TypedAttributeDefinition<bool>& watermark();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& overlap();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& sep();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& comment();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& trailingComment();
 
 /// The untyped definitions of every member above but `Id` and `completedSteps`, by id.
 struct Module {

@@ -25,43 +25,43 @@
 
 namespace zgraph::Attributes::Node {
 
-const TypedAttributeDefinition<std::string>& label();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& label();
 /// The computed visual composition, in the layout's tagged text form.
-const TypedAttributeDefinition<NodeStyleLayout>& style();
-const TypedAttributeDefinition<NodeStyle>& nodeStyle();
-const TypedAttributeDefinition<IconInfo>& iconInfo();
-const TypedAttributeDefinition<ZColor>& backgroundColor();
-const TypedAttributeDefinition<ZColor>& fontColor();
-const TypedAttributeDefinition<std::string>& category();
+[[nodiscard]] const TypedAttributeDefinition<NodeStyleLayout>& style();
+[[nodiscard]] const TypedAttributeDefinition<NodeStyle>& nodeStyle();
+[[nodiscard]] const TypedAttributeDefinition<IconInfo>& iconInfo();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& backgroundColor();
+[[nodiscard]] const TypedAttributeDefinition<ZColor>& fontColor();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& category();
 /// A text, not a number pair: "0.11,0.055".
-const TypedAttributeDefinition<std::string>& margin();
-const TypedAttributeDefinition<std::string>& tooltip();
-const TypedAttributeDefinition<std::string>& url();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& margin();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& tooltip();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& url();
 /// Not in the module, like `messages`, `minWidth` and `orderNumber`: defined on first use.
-const TypedAttributeDefinition<bool>& isJunctor();
-const TypedAttributeDefinition<std::vector<MessageWithSeverity>>& messages();
-const TypedAttributeDefinition<std::string>& position();
-const TypedAttributeDefinition<double>& minWidth();
-const TypedAttributeDefinition<double>& width();
-const TypedAttributeDefinition<double>& height();
-const TypedAttributeDefinition<bool>& fixedsize();
-const TypedAttributeDefinition<FontFamily>& fontname();
-const TypedAttributeDefinition<double>& fontsize();
-const TypedAttributeDefinition<std::int64_t>& orderNumber();
-const TypedAttributeDefinition<ZPoint>& layoutedPos();
-const TypedAttributeDefinition<ZSize>& layoutedSize();
-const TypedAttributeDefinition<std::vector<std::string>>& wrappedText();
-const TypedAttributeDefinition<ZSize>& nodeTextSize();
-const TypedAttributeDefinition<std::int64_t>& itemOrder();
-const TypedAttributeDefinition<NodeShape>& shape();
-const TypedAttributeDefinition<std::string>& alignGroup();
-const TypedAttributeDefinition<std::int64_t>& foldedNodeCount();
-const TypedAttributeDefinition<std::string>& comment();
-const TypedAttributeDefinition<std::string>& trailingComment();
-const TypedAttributeDefinition<std::int64_t>& totalOutMin();
-const TypedAttributeDefinition<std::int64_t>& totalOutMax();
-const TypedAttributeDefinition<std::int64_t>& totalInMin();
-const TypedAttributeDefinition<std::int64_t>& totalInMax();
+[[nodiscard]] const TypedAttributeDefinition<bool>& isJunctor();
+[[nodiscard]] const TypedAttributeDefinition<std::vector<MessageWithSeverity>>& messages();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& position();
+[[nodiscard]] const TypedAttributeDefinition<double>& minWidth();
+[[nodiscard]] const TypedAttributeDefinition<double>& width();
+[[nodiscard]] const TypedAttributeDefinition<double>& height();
+[[nodiscard]] const TypedAttributeDefinition<bool>& fixedsize();
+[[nodiscard]] const TypedAttributeDefinition<FontFamily>& fontname();
+[[nodiscard]] const TypedAttributeDefinition<double>& fontsize();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& orderNumber();
+[[nodiscard]] const TypedAttributeDefinition<ZPoint>& layoutedPos();
+[[nodiscard]] const TypedAttributeDefinition<ZSize>& layoutedSize();
+[[nodiscard]] const TypedAttributeDefinition<std::vector<std::string>>& wrappedText();
+[[nodiscard]] const TypedAttributeDefinition<ZSize>& nodeTextSize();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& itemOrder();
+[[nodiscard]] const TypedAttributeDefinition<NodeShape>& shape();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& alignGroup();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& foldedNodeCount();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& comment();
+[[nodiscard]] const TypedAttributeDefinition<std::string>& trailingComment();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& totalOutMin();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& totalOutMax();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& totalInMin();
+[[nodiscard]] const TypedAttributeDefinition<std::int64_t>& totalInMax();
 
 /// The untyped definitions of every member above but `isJunctor`, `messages`, `minWidth` and
 /// `orderNumber`, by id.

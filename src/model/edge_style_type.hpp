@@ -14,7 +14,7 @@ enum class StyleType { empty, dashed, dotted, solid, invis, bold, tapered, radia
 
 /// The case whose raw value (its case name) equals the text exactly; absent otherwise, the empty
 /// text included.
-std::optional<StyleType> styleTypeFromRawValue(std::string_view text);
+[[nodiscard]] std::optional<StyleType> styleTypeFromRawValue(std::string_view text);
 
 } // namespace zgraph::Attributes::Edge
 
@@ -39,7 +39,7 @@ template <> struct ReadableNames<Attributes::Edge::StyleType> {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::Attributes::Edge::StyleType> {
-    std::size_t operator()(zgraph::Attributes::Edge::StyleType s) const noexcept {
+    [[nodiscard]] std::size_t operator()(zgraph::Attributes::Edge::StyleType s) const noexcept {
         return std::hash<std::string_view>{}(zgraph::value(s));
     }
 };

@@ -21,9 +21,9 @@ namespace GraphExportOrderPreservation {
 /// what its lookup falls back to, ending at the default -1, read as a whole number); equal numbers
 /// keep their input order. ZError of the first failed lookup (nodeNotFound, edgeNotFound,
 /// unknownItem) or conversionError(text, "Int") for a text that is no whole number.
-std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph);
-std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
-std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
+[[nodiscard]] std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph);
+[[nodiscard]] std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
+[[nodiscard]] std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
 
 } // namespace GraphExportOrderPreservation
 

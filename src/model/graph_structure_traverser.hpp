@@ -47,7 +47,7 @@ using LevelItem = std::variant<NodeId, Group>;
 
 /// The content of one level in the order of its visits: groups and nodes each by item order (ties
 /// keep the content's id order), the groups before or after the nodes. ZError of the ordering.
-std::vector<LevelItem> orderedLevel(const ZGraph& graph, const GroupStructure::Content& content, TraversalOrder order);
+[[nodiscard]] std::vector<LevelItem> orderedLevel(const ZGraph& graph, const GroupStructure::Content& content, TraversalOrder order);
 
 } // namespace detail
 
@@ -72,7 +72,7 @@ public:
           onEdge(std::move(edge)), combine(std::move(combineResults)), order(traversalOrder) {}
 
     /// Callbacks that give texts, concatenated in call order with nothing between them.
-    static GraphStructureTraverser forStringOutput(GroupCallback enterGroup, GroupCallback exitGroup,
+    [[nodiscard]] static GraphStructureTraverser forStringOutput(GroupCallback enterGroup, GroupCallback exitGroup,
                                                    NodeCallback node, EdgeCallback edge, TraversalOrder order)
     requires std::same_as<R, std::string>
     {
@@ -81,7 +81,7 @@ public:
     }
 
     /// Callbacks that act on their own state; the walk reports only success or the failure.
-    static GraphStructureTraverser forSideEffects(std::function<void(const Group&, const ZGraph&, int depth)> enterGroup,
+    [[nodiscard]] static GraphStructureTraverser forSideEffects(std::function<void(const Group&, const ZGraph&, int depth)> enterGroup,
                                                   std::function<void(const Group&, const ZGraph&, int depth)> exitGroup,
                                                   std::function<void(const NodeId&, const ZGraph&, int depth)> node,
                                                   std::function<void(const Edge&, const ZGraph&)> edge,
@@ -145,7 +145,7 @@ public:
     }
 
 private:
-    static std::string concatenated(std::vector<std::string> pieces) {
+    [[nodiscard]] static std::string concatenated(std::vector<std::string> pieces) {
         std::size_t length = 0;
         for (const auto& piece : pieces)
             length += piece.size();

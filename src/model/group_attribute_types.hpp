@@ -42,12 +42,12 @@ template <> struct ReadableNames<FoldingState> {
 };
 
 /// The readable name.
-constexpr std::string_view description(FoldingState state) noexcept {
+[[nodiscard]] constexpr std::string_view description(FoldingState state) noexcept {
     return readableName(state);
 }
 
 /// Whether the group's members are drawn: only when it is neither folded nor hidden.
-constexpr bool contentVisible(FoldingState state) noexcept {
+[[nodiscard]] constexpr bool contentVisible(FoldingState state) noexcept {
     return state == FoldingState::normal;
 }
 
@@ -101,35 +101,35 @@ public:
 
     static constexpr std::string_view typeName = "Ratio";
 
-    static RatioType numeric(double value) { return RatioType(Case::numeric, value); }
-    static RatioType fill() { return RatioType(Case::fill, 0); }
-    static RatioType compress() { return RatioType(Case::compress, 0); }
-    static RatioType expand() { return RatioType(Case::expand, 0); }
-    static RatioType auto_() { return RatioType(Case::auto_, 0); }
+    [[nodiscard]] static RatioType numeric(double value) { return RatioType(Case::numeric, value); }
+    [[nodiscard]] static RatioType fill() { return RatioType(Case::fill, 0); }
+    [[nodiscard]] static RatioType compress() { return RatioType(Case::compress, 0); }
+    [[nodiscard]] static RatioType expand() { return RatioType(Case::expand, 0); }
+    [[nodiscard]] static RatioType auto_() { return RatioType(Case::auto_, 0); }
 
-    Case case_() const noexcept { return which_; }
+    [[nodiscard]] Case case_() const noexcept { return which_; }
     /// The number of a `numeric` value; 0 for the keywords.
-    double number() const noexcept { return number_; }
+    [[nodiscard]] double number() const noexcept { return number_; }
 
     /// "Numeric (1.5)" for a number, "Fill", "Compress", "Expand", "Auto" for the keywords; it is
     /// also the alias and the tool tip.
-    std::string readableName() const;
-    std::string alias() const { return readableName(); }
-    std::string toolTip() const { return readableName(); }
+    [[nodiscard]] std::string readableName() const;
+    [[nodiscard]] std::string alias() const { return readableName(); }
+    [[nodiscard]] std::string toolTip() const { return readableName(); }
     /// "numeric", "fill", "compress", "expand", "auto".
-    std::string_view value() const noexcept;
+    [[nodiscard]] std::string_view value() const noexcept;
 
     /// The number in its shortest text, unrounded ("1.0"), or the keyword's value.
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// A keyword in any letter case (the whole text, untrimmed), else a number by the decimal
     /// reader; else ZError stringToEnumFailure(text, "Ratio").
-    static RatioType fromString(std::string_view text);
-    static std::string toString(const RatioType& ratio) { return ratio.readableName(); }
+    [[nodiscard]] static RatioType fromString(std::string_view text);
+    [[nodiscard]] static std::string toString(const RatioType& ratio) { return ratio.readableName(); }
 
     /// fill, compress, expand, auto, numeric(0.0).
-    static const std::vector<RatioType>& allCases();
+    [[nodiscard]] static const std::vector<RatioType>& allCases();
     /// The readable names of `allCases`, in the same order.
-    static const std::vector<std::string>& readableNames();
+    [[nodiscard]] static const std::vector<std::string>& readableNames();
 
     /// Same case and, for numbers, numbers that compare equal.
     friend bool operator==(const RatioType& a, const RatioType& b) {
@@ -184,5 +184,5 @@ static_assert(AttributeType<FoldingState> && AttributeType<LayoutDirection> &&
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::RatioType> {
-    std::size_t operator()(const zgraph::RatioType& ratio) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::RatioType& ratio) const noexcept;
 };

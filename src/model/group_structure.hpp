@@ -31,8 +31,8 @@ namespace detail {
 struct GroupEntry {
     std::variant<NodeId, Group> value;
 
-    static GroupEntry node(NodeId id) { return GroupEntry{std::move(id)}; }
-    static GroupEntry subGroup(Group group) { return GroupEntry{std::move(group)}; }
+    [[nodiscard]] static GroupEntry node(NodeId id) { return GroupEntry{std::move(id)}; }
+    [[nodiscard]] static GroupEntry subGroup(Group group) { return GroupEntry{std::move(group)}; }
 
     friend bool operator==(const GroupEntry&, const GroupEntry&) = default;
 };
@@ -42,7 +42,7 @@ struct GroupEntry {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::detail::GroupEntry> {
-    std::size_t operator()(const zgraph::detail::GroupEntry& entry) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::detail::GroupEntry& entry) const noexcept {
         std::size_t h = std::hash<std::size_t>{}(entry.value.index());
         const auto& id = entry.value.index() == 0 ? std::get<0>(entry.value).id : std::get<1>(entry.value).id.id;
         return zgraph::hashCombine(h, zgraph::text::hash(id));
@@ -74,58 +74,58 @@ public:
     GroupStructure();
 
     /// Every registered group, the root group included, in registration order.
-    const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
-    const FlatHashSet<Group>& groupSet() const noexcept { return groupSet_; }
+    [[nodiscard]] const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
+    [[nodiscard]] const FlatHashSet<Group>& groupSet() const noexcept { return groupSet_; }
 
-    bool has(const Group& group) const { return groupSet_.contains(group); }
+    [[nodiscard]] bool has(const Group& group) const { return groupSet_.contains(group); }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
-    GroupStructure add(const Group& group) const&;
-    GroupStructure add(const Group& group) &&;
+    [[nodiscard]] GroupStructure add(const Group& group) const&;
+    [[nodiscard]] GroupStructure add(const Group& group) &&;
 
     /// Unregisters the group. What sat directly in it is afterwards in no group (subgroups keep
     /// their own content); the group leaves its parent. ZError groupNotFound when not registered.
-    GroupStructure remove(const Group& group) const&;
-    GroupStructure remove(const Group& group) &&;
+    [[nodiscard]] GroupStructure remove(const Group& group) const&;
+    [[nodiscard]] GroupStructure remove(const Group& group) &&;
 
     /// Puts the node into the group, out of any group it was in; without a group, takes it out of
     /// its group. ZError groupNotFound, or nodeAlreadyInGroup when the group holds it already.
-    GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) const&;
-    GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) &&;
+    [[nodiscard]] GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) const&;
+    [[nodiscard]] GroupStructure addTo(const std::optional<Group>& group, const NodeId& node) &&;
 
     /// Puts the child group, with its content, into the parent, out of the group it was in; no
     /// change when the parent holds it already. ZError groupNotFound for an unregistered parent
     /// (the child is not checked), or the refusals of `ensureCanNest`.
-    GroupStructure addTo(const Group& parent, const Group& childGroup) const&;
-    GroupStructure addTo(const Group& parent, const Group& childGroup) &&;
+    [[nodiscard]] GroupStructure addTo(const Group& parent, const Group& childGroup) const&;
+    [[nodiscard]] GroupStructure addTo(const Group& parent, const Group& childGroup) &&;
 
     /// Takes the node, respectively the group, out of the group that holds it; no change if none.
-    GroupStructure removeFromGroup(const NodeId& node) const&;
-    GroupStructure removeFromGroup(const NodeId& node) &&;
-    GroupStructure removeFromGroup(const Group& subGroup) const&;
-    GroupStructure removeFromGroup(const Group& subGroup) &&;
+    [[nodiscard]] GroupStructure removeFromGroup(const NodeId& node) const&;
+    [[nodiscard]] GroupStructure removeFromGroup(const NodeId& node) &&;
+    [[nodiscard]] GroupStructure removeFromGroup(const Group& subGroup) const&;
+    [[nodiscard]] GroupStructure removeFromGroup(const Group& subGroup) &&;
 
     /// Throws a ZError (case `other`) when putting `child` into `parent` would break the forest:
     /// the child is the root group, or the parent is the child itself or lies inside it.
     void ensureCanNest(const Group& parent, const Group& child) const;
 
     /// The group that directly holds the node, respectively the group.
-    std::optional<Group> group(const NodeId& node) const;
-    std::optional<Group> parentGroup(const Group& group) const;
+    [[nodiscard]] std::optional<Group> group(const NodeId& node) const;
+    [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const;
 
     /// Whether `parent` is the child's parent or any further ancestor; a group is not its own.
-    bool isParent(const Group& parent, const Group& child) const;
+    [[nodiscard]] bool isParent(const Group& parent, const Group& child) const;
 
     /// The entries directly inside the group. ZError groupNotFound when not registered.
-    Content getDirectContent(const Group& group) const;
+    [[nodiscard]] Content getDirectContent(const Group& group) const;
     /// Everything inside the group at any depth: its direct members first, then those of its first
     /// subgroup at every depth, then those of the second, and so on. ZError groupNotFound.
-    Content getAllContent(const Group& group) const;
+    [[nodiscard]] Content getAllContent(const Group& group) const;
 
-    Counts counts() const;
+    [[nodiscard]] Counts counts() const;
 
     friend bool operator==(const GroupStructure& a, const GroupStructure& b);
-    std::size_t hash() const noexcept;
+    [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
     using Entry = detail::GroupEntry;
@@ -147,7 +147,7 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::GroupStructure::Counts> {
-    std::size_t operator()(const zgraph::GroupStructure::Counts& c) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::GroupStructure::Counts& c) const noexcept {
         std::size_t h = std::hash<std::int64_t>{}(c.groupCount);
         h = zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.nodeCount));
         return zgraph::hashCombine(h, std::hash<std::int64_t>{}(c.groupsInGroupCount));
@@ -155,5 +155,5 @@ template <> struct std::hash<zgraph::GroupStructure::Counts> {
 };
 
 template <> struct std::hash<zgraph::GroupStructure> {
-    std::size_t operator()(const zgraph::GroupStructure& structure) const noexcept { return structure.hash(); }
+    [[nodiscard]] std::size_t operator()(const zgraph::GroupStructure& structure) const noexcept { return structure.hash(); }
 };

@@ -12,11 +12,11 @@ namespace zgraph {
 
 /// The boundary of a group whose type no notation declares: radius 8.0, dash "8,4", a red border
 /// (light "#d32f2f", dark "#ef5350") and a fully transparent fill.
-const BoundaryChrome& unknownGroupTypeChrome();
+[[nodiscard]] const BoundaryChrome& unknownGroupTypeChrome();
 
 /// The group's effective "group.isFolded", without regard to the groups around it; false when the
 /// lookup fails.
-template <GetAttribute G> bool isFolded(const Group& group, const G& source) {
+template <GetAttribute G> [[nodiscard]] bool isFolded(const Group& group, const G& source) {
     try {
         return zgraph::get(source, group, Attributes::Group::isFolded());
     } catch (const ZError&) {
@@ -25,7 +25,7 @@ template <GetAttribute G> bool isFolded(const Group& group, const G& source) {
 }
 
 /// The group's effective "group.label"; empty when the lookup fails.
-template <GetAttribute G> std::string getName(const Group& group, const G& source) {
+template <GetAttribute G> [[nodiscard]] std::string getName(const Group& group, const G& source) {
     try {
         return source.get(group, untypedDefinition<&Attributes::Group::label>());
     } catch (const ZError&) {

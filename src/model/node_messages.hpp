@@ -27,7 +27,7 @@ void checkStorableMessage(const MessageWithSeverity& message);
 
 /// The node's effective messages in stored order; empty when they cannot be read (no such node,
 /// a text that does not read).
-template <GetAttribute G> std::vector<MessageWithSeverity> getErrorMessages(const G& graph, const NodeId& node) {
+template <GetAttribute G> [[nodiscard]] std::vector<MessageWithSeverity> getErrorMessages(const G& graph, const NodeId& node) {
     try {
         return zgraph::get(graph, node, Attributes::Node::messages());
     } catch (const ZError&) {

@@ -22,26 +22,26 @@ public:
     OneToManyLookup(OneToManyMap oneToMany, ManyToOneMap manyToOne)
         : oneToMany_(std::move(oneToMany)), manyToOne_(std::move(manyToOne)) {}
 
-    const OneToManyMap& oneToMany() const noexcept { return oneToMany_; }
-    const ManyToOneMap& manyToOne() const noexcept { return manyToOne_; }
+    [[nodiscard]] const OneToManyMap& oneToMany() const noexcept { return oneToMany_; }
+    [[nodiscard]] const ManyToOneMap& manyToOne() const noexcept { return manyToOne_; }
 
     /// The owner of a member; nullptr when it has none.
-    const One* one(const Many& many) const {
+    [[nodiscard]] const One* one(const Many& many) const {
         auto it = manyToOne_.find(many);
         return it == manyToOne_.end() ? nullptr : &it->second;
     }
     /// The members of an owner; nullptr (never an empty set) when it has none.
-    const ManySet* many(const One& one) const {
+    [[nodiscard]] const ManySet* many(const One& one) const {
         auto it = oneToMany_.find(one);
         return it == oneToMany_.end() ? nullptr : &it->second;
     }
 
     /// The member joins the owner's set and names this owner; another owner's set that still
     /// holds the member keeps it.
-    OneToManyLookup add(Many many, One one) const& {
+    [[nodiscard]] OneToManyLookup add(Many many, One one) const& {
         return OneToManyLookup(*this).add(std::move(many), std::move(one));
     }
-    OneToManyLookup add(Many many, One one) && {
+    [[nodiscard]] OneToManyLookup add(Many many, One one) && {
         oneToMany_[one].insert(many);
         manyToOne_.insert_or_assign(std::move(many), std::move(one));
         return std::move(*this);
@@ -49,10 +49,10 @@ public:
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
     /// entry, whatever owner that named.
-    OneToManyLookup remove(const Many& many, const One& one) const& {
+    [[nodiscard]] OneToManyLookup remove(const Many& many, const One& one) const& {
         return OneToManyLookup(*this).remove(many, one);
     }
-    OneToManyLookup remove(const Many& many, const One& one) && {
+    [[nodiscard]] OneToManyLookup remove(const Many& many, const One& one) && {
         Many member = many; // the argument may be the very entry erased first
         if (auto it = oneToMany_.find(one); it != oneToMany_.end()) {
             it->second.erase(member);
@@ -64,8 +64,8 @@ public:
     }
 
     /// The owner's entry goes, with the back entries of all its members.
-    OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
-    OneToManyLookup remove(const One& one) && {
+    [[nodiscard]] OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
+    [[nodiscard]] OneToManyLookup remove(const One& one) && {
         if (auto it = oneToMany_.find(one); it != oneToMany_.end()) {
             for (const auto& many : it->second)
                 manyToOne_.erase(many);
@@ -79,7 +79,7 @@ public:
     }
 
     /// Independent of insertion order: entries are summed, not chained.
-    std::size_t hash() const noexcept {
+    [[nodiscard]] std::size_t hash() const noexcept {
         std::size_t first = 0;
         for (const auto& [one, set] : oneToMany_) {
             std::size_t members = 0;
@@ -101,7 +101,7 @@ private:
 } // namespace zgraph
 
 template <typename One, typename Many> struct std::hash<zgraph::OneToManyLookup<One, Many>> {
-    std::size_t operator()(const zgraph::OneToManyLookup<One, Many>& lookup) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::OneToManyLookup<One, Many>& lookup) const noexcept {
         return lookup.hash();
     }
 };

@@ -38,7 +38,7 @@ struct GroupTypeDefinition {
 /// The one fallback node type; its id is the prefix itself. Readers tell it from declared node
 /// types by the prefix.
 inline constexpr std::string_view unknownNodeTypePrefix = "__UNKNOWN_NODE_TYPE__";
-inline const NodeTypeId& unknownNodeType() {
+[[nodiscard]] inline const NodeTypeId& unknownNodeType() {
     static const NodeTypeId id{std::string(unknownNodeTypePrefix)};
     return id;
 }
@@ -48,7 +48,7 @@ inline constexpr std::string_view unknownEdgeTypePrefix = "__UNKNOWN_EDGE_TYPE__
 
 /// The fallback edge type from `from` to `to`: "__UNKNOWN_EDGE_TYPE__:" + from + "->" + to, with
 /// the two node types as its ends. Nothing is escaped, so it fits exactly the pair it was made for.
-inline EdgeType unknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) {
+[[nodiscard]] inline EdgeType unknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) {
     std::string id;
     id.reserve(unknownEdgeTypePrefix.size() + 1 + from.id.size() + 2 + to.id.size());
     id.append(unknownEdgeTypePrefix).append(":").append(from.id).append("->").append(to.id);
@@ -56,7 +56,7 @@ inline EdgeType unknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) {
 }
 
 /// The group type of a group that names none: the empty id.
-inline const GroupTypeId& noGroupType() {
+[[nodiscard]] inline const GroupTypeId& noGroupType() {
     static const GroupTypeId id{std::string()};
     return id;
 }
@@ -64,7 +64,7 @@ inline const GroupTypeId& noGroupType() {
 /// The fallback group type, for group type names no notation of the graph declares; its id is the
 /// prefix itself.
 inline constexpr std::string_view unknownGroupTypePrefix = "__UNKNOWN_GROUP_TYPE__";
-inline const GroupTypeId& unknownGroupType() {
+[[nodiscard]] inline const GroupTypeId& unknownGroupType() {
     static const GroupTypeId id{std::string(unknownGroupTypePrefix)};
     return id;
 }

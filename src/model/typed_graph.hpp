@@ -49,50 +49,50 @@ public:
     TypedGraph& operator=(TypedGraph&&) noexcept = default;
 
     /// The other graph's metagraph with no instances and no mappings.
-    static TypedGraph withMetagraphFrom(const TypedGraph& other);
-    TypedGraph updatedSelfWith(Replacements replacements) const&;
-    TypedGraph updatedSelfWith(Replacements replacements) &&;
+    [[nodiscard]] static TypedGraph withMetagraphFrom(const TypedGraph& other);
+    [[nodiscard]] TypedGraph updatedSelfWith(Replacements replacements) const&;
+    [[nodiscard]] TypedGraph updatedSelfWith(Replacements replacements) &&;
 
     // ---- Reading ----
 
-    const WeightedGraph<Node_>& graph() const noexcept { return graph_; }
-    const WeightedGraph<NodeType_>& metagraph() const noexcept { return metagraph_; }
-    const NodeTypeMapping& nodeTypeMapping() const noexcept { return nodeTypeMapping_; }
-    const EdgeTypeMapping& edgeTypeMapping() const noexcept { return edgeTypeMapping_; }
+    [[nodiscard]] const WeightedGraph<Node_>& graph() const noexcept { return graph_; }
+    [[nodiscard]] const WeightedGraph<NodeType_>& metagraph() const noexcept { return metagraph_; }
+    [[nodiscard]] const NodeTypeMapping& nodeTypeMapping() const noexcept { return nodeTypeMapping_; }
+    [[nodiscard]] const EdgeTypeMapping& edgeTypeMapping() const noexcept { return edgeTypeMapping_; }
 
-    const std::vector<NodeId>& nodes() const noexcept { return graph_.vertices(); }
-    std::vector<Edge> edges() const { return graph_.getEdges(); }
-    const std::vector<NodeTypeId>& nodeTypes() const noexcept { return metagraph_.vertices(); }
-    std::vector<EdgeType> edgeTypes() const { return metagraph_.getEdges(); }
+    [[nodiscard]] const std::vector<NodeId>& nodes() const noexcept { return graph_.vertices(); }
+    [[nodiscard]] std::vector<Edge> edges() const { return graph_.getEdges(); }
+    [[nodiscard]] const std::vector<NodeTypeId>& nodeTypes() const noexcept { return metagraph_.vertices(); }
+    [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return metagraph_.getEdges(); }
 
-    bool has(const NodeId& node) const { return graph_.has(node); }
-    bool has(const EdgeId& edge) const { return graph_.find(edge) != nullptr; }
-    bool has(const NodeTypeId& nodeType) const { return metagraph_.has(nodeType); }
-    bool has(const EdgeTypeId& edgeType) const { return metagraph_.find(edgeType) != nullptr; }
-    bool hasNodeTypeName(std::string name) const { return has(NodeTypeId(std::move(name))); }
-    bool hasEdgeTypeId(std::string id) const { return has(EdgeTypeId(std::move(id))); }
+    [[nodiscard]] bool has(const NodeId& node) const { return graph_.has(node); }
+    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_.find(edge) != nullptr; }
+    [[nodiscard]] bool has(const NodeTypeId& nodeType) const { return metagraph_.has(nodeType); }
+    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return metagraph_.find(edgeType) != nullptr; }
+    [[nodiscard]] bool hasNodeTypeName(std::string name) const { return has(NodeTypeId(std::move(name))); }
+    [[nodiscard]] bool hasEdgeTypeId(std::string id) const { return has(EdgeTypeId(std::move(id))); }
 
     /// The first edge with that id.
-    std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
+    [[nodiscard]] std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
     /// The edge type record with that id.
-    std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return metagraph_.get(edgeType); }
+    [[nodiscard]] std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return metagraph_.get(edgeType); }
 
     /// The node type the node is mapped to, while that type is in the metagraph.
-    std::optional<NodeTypeId> nodeType(const NodeId& node) const;
+    [[nodiscard]] std::optional<NodeTypeId> nodeType(const NodeId& node) const;
     /// The edge type record the edge id is mapped to, while that record is in the metagraph.
-    std::optional<EdgeType> edgeType(const EdgeId& edge) const;
+    [[nodiscard]] std::optional<EdgeType> edgeType(const EdgeId& edge) const;
 
-    Counts counts() const noexcept;
+    [[nodiscard]] Counts counts() const noexcept;
 
     /// Every cycle of the instance graph as its edges, without a length bound.
-    std::vector<std::vector<Edge>> detectRawCycles() const;
+    [[nodiscard]] std::vector<std::vector<Edge>> detectRawCycles() const;
 
-    std::string debugDescription() const;
-    std::string debugSummary() const;
+    [[nodiscard]] std::string debugDescription() const;
+    [[nodiscard]] std::string debugSummary() const;
     /// The parts of the debug description after its header: the node type and edge type sections,
     /// and the node and edge sections. The graph document's description is built from them too.
-    std::string debugTypeSections() const;
-    std::string debugInstanceSections() const;
+    [[nodiscard]] std::string debugTypeSections() const;
+    [[nodiscard]] std::string debugInstanceSections() const;
 
     // ---- Checks ----
 
@@ -110,46 +110,46 @@ public:
 
     // ---- Edits ----
 
-    TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) const&;
-    TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) &&;
-    TypedGraph add(const EdgeType& edgeType, const Notation& notation) const&;
-    TypedGraph add(const EdgeType& edgeType, const Notation& notation) &&;
-    TypedGraph add(const NodeId& node, const NodeTypeId& type) const&;
-    TypedGraph add(const NodeId& node, const NodeTypeId& type) &&;
-    TypedGraph add(const Edge& edge, const EdgeTypeId& type) const&;
-    TypedGraph add(const Edge& edge, const EdgeTypeId& type) &&;
+    [[nodiscard]] TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) const&;
+    [[nodiscard]] TypedGraph add(const NodeTypeId& nodeType, const Notation& notation) &&;
+    [[nodiscard]] TypedGraph add(const EdgeType& edgeType, const Notation& notation) const&;
+    [[nodiscard]] TypedGraph add(const EdgeType& edgeType, const Notation& notation) &&;
+    [[nodiscard]] TypedGraph add(const NodeId& node, const NodeTypeId& type) const&;
+    [[nodiscard]] TypedGraph add(const NodeId& node, const NodeTypeId& type) &&;
+    [[nodiscard]] TypedGraph add(const Edge& edge, const EdgeTypeId& type) const&;
+    [[nodiscard]] TypedGraph add(const Edge& edge, const EdgeTypeId& type) &&;
 
-    TypedGraph delete_(const NodeId& node) const&;
-    TypedGraph delete_(const NodeId& node) &&;
-    TypedGraph delete_(const EdgeId& edge) const&;
-    TypedGraph delete_(const EdgeId& edge) &&;
-    TypedGraph delete_(const NodeTypeId& nodeType) const&;
-    TypedGraph delete_(const NodeTypeId& nodeType) &&;
-    TypedGraph delete_(const EdgeTypeId& edgeType) const&;
-    TypedGraph delete_(const EdgeTypeId& edgeType) &&;
+    [[nodiscard]] TypedGraph delete_(const NodeId& node) const&;
+    [[nodiscard]] TypedGraph delete_(const NodeId& node) &&;
+    [[nodiscard]] TypedGraph delete_(const EdgeId& edge) const&;
+    [[nodiscard]] TypedGraph delete_(const EdgeId& edge) &&;
+    [[nodiscard]] TypedGraph delete_(const NodeTypeId& nodeType) const&;
+    [[nodiscard]] TypedGraph delete_(const NodeTypeId& nodeType) &&;
+    [[nodiscard]] TypedGraph delete_(const EdgeTypeId& edgeType) const&;
+    [[nodiscard]] TypedGraph delete_(const EdgeTypeId& edgeType) &&;
 
     /// Moves the edge with the given edge's id to the given edge's ends, keeping its edge type.
-    TypedGraph redirect(const Edge& edge) const&;
-    TypedGraph redirect(const Edge& edge) &&;
+    [[nodiscard]] TypedGraph redirect(const Edge& edge) const&;
+    [[nodiscard]] TypedGraph redirect(const Edge& edge) &&;
 
-    TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
-    TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
-    TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
-    TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
+    [[nodiscard]] TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
+    [[nodiscard]] TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
+    [[nodiscard]] TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
+    [[nodiscard]] TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
 
     /// Adds the fallback node type when it is missing.
-    TypedGraph ensureUnknownNodeType() const&;
-    TypedGraph ensureUnknownNodeType() &&;
+    [[nodiscard]] TypedGraph ensureUnknownNodeType() const&;
+    [[nodiscard]] TypedGraph ensureUnknownNodeType() &&;
     /// Adds the fallback edge type from `from` to `to` (and either node type) when missing, and
     /// returns it with the graph.
-    std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from,
+    [[nodiscard]] std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from,
                                                           const NodeTypeId& to) const&;
-    std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
+    [[nodiscard]] std::pair<TypedGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
 
-    TypedGraph add(const Notation& notation) const&;
-    TypedGraph add(const Notation& notation) &&;
-    TypedGraph delete_(const Notation& notation) const&;
-    TypedGraph delete_(const Notation& notation) &&;
+    [[nodiscard]] TypedGraph add(const Notation& notation) const&;
+    [[nodiscard]] TypedGraph add(const Notation& notation) &&;
+    [[nodiscard]] TypedGraph delete_(const Notation& notation) const&;
+    [[nodiscard]] TypedGraph delete_(const Notation& notation) &&;
 
     friend bool operator==(const TypedGraph& a, const TypedGraph& b);
 
@@ -186,9 +186,9 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::TypedGraph::Counts> {
-    std::size_t operator()(const zgraph::TypedGraph::Counts& counts) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::TypedGraph::Counts& counts) const noexcept;
 };
 
 template <> struct std::hash<zgraph::TypedGraph> {
-    std::size_t operator()(const zgraph::TypedGraph& graph) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::TypedGraph& graph) const noexcept;
 };

@@ -63,7 +63,7 @@ public:
 
     /// The node type name and id reserved for errors (see ErrorTypes).
     static constexpr std::string_view DEFAULT_ERROR_NODETYPE_NAME = ErrorTypes::DEFAULT_ERROR_NODETYPE_NAME;
-    static NodeTypeId defaultErrorNodeType() { return ErrorTypes::defaultErrorNodeType(); }
+    [[nodiscard]] static NodeTypeId defaultErrorNodeType() { return ErrorTypes::defaultErrorNodeType(); }
 
     // ---- Construction (zgraph.cpp) ----
 
@@ -74,74 +74,74 @@ public:
     ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder);
     /// `base` with each given field in place of its own.
     ZGraph(const ZGraph& base, Replacements replacements);
-    ZGraph updatedSelfWith(Replacements replacements) const&;
-    ZGraph updatedSelfWith(Replacements replacements) &&;
+    [[nodiscard]] ZGraph updatedSelfWith(Replacements replacements) const&;
+    [[nodiscard]] ZGraph updatedSelfWith(Replacements replacements) &&;
 
     /// The other graph's node types, edge types and attribute store, without its nodes, edges and
     /// groups: their item entries are dropped too, so their ids are free in the new graph.
-    static ZGraph withMetaGraphAndAttributesFrom(const ZGraph& other);
+    [[nodiscard]] static ZGraph withMetaGraphAndAttributesFrom(const ZGraph& other);
 
     // ---- Fields ----
 
-    const TypedGraph& typedGraph() const noexcept { return graph_; }
-    const AttributeStore& ads() const noexcept { return ads_; }
-    const GroupStructure& groupStructure() const noexcept { return groupStructure_; }
-    std::int64_t nextItemOrder() const noexcept { return nextItemOrder_; }
+    [[nodiscard]] const TypedGraph& typedGraph() const noexcept { return graph_; }
+    [[nodiscard]] const AttributeStore& ads() const noexcept { return ads_; }
+    [[nodiscard]] const GroupStructure& groupStructure() const noexcept { return groupStructure_; }
+    [[nodiscard]] std::int64_t nextItemOrder() const noexcept { return nextItemOrder_; }
 
     // ---- Element edits (zgraph.cpp) ----
 
     /// ZError nodeTypeNotFound, nodeAlreadyExists, idCollision, attributeNotFound (no item-order
     /// definition), groupNotFound. Without a group the node sits in no group.
-    ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) const&;
-    ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) &&;
+    [[nodiscard]] ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) const&;
+    [[nodiscard]] ZGraph add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group = std::nullopt) &&;
 
     /// ZError edgeEndpointIsGroup, nodeTypeNotFoundForNode, the fit check's failures, the typed
     /// graph's (edgeTypeNodeTypeMismatch), idCollision (also for a second edge of the same id),
     /// attributeNotFound.
-    ZGraph add(const Edge& edge, const EdgeType& edgeType) const&;
-    ZGraph add(const Edge& edge, const EdgeType& edgeType) &&;
+    [[nodiscard]] ZGraph add(const Edge& edge, const EdgeType& edgeType) const&;
+    [[nodiscard]] ZGraph add(const Edge& edge, const EdgeType& edgeType) &&;
 
     /// ZError nodeTypeAlreadyExists, idCollision. The notation plays no part.
-    ZGraph add(const NodeTypeId& nodeType) const&;
-    ZGraph add(const NodeTypeId& nodeType) &&;
-    ZGraph addNodeType(std::string nodeType) const&;
-    ZGraph addNodeType(std::string nodeType) &&;
-    ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) const&;
-    ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) &&;
+    [[nodiscard]] ZGraph add(const NodeTypeId& nodeType) const&;
+    [[nodiscard]] ZGraph add(const NodeTypeId& nodeType) &&;
+    [[nodiscard]] ZGraph addNodeType(std::string nodeType) const&;
+    [[nodiscard]] ZGraph addNodeType(std::string nodeType) &&;
+    [[nodiscard]] ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) const&;
+    [[nodiscard]] ZGraph add(const NodeTypeId& nodeType, const Notation& addTo) &&;
 
     /// ZError edgeTypeAlreadyExists, nodeTypeNotFound, idCollision.
-    ZGraph add(const EdgeType& edgeType) const&;
-    ZGraph add(const EdgeType& edgeType) &&;
-    ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) const&;
-    ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) &&;
+    [[nodiscard]] ZGraph add(const EdgeType& edgeType) const&;
+    [[nodiscard]] ZGraph add(const EdgeType& edgeType) &&;
+    [[nodiscard]] ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) const&;
+    [[nodiscard]] ZGraph addEdgeType(std::string edgeType, std::string from, std::string to) &&;
 
     /// The graph unchanged.
-    ZGraph add(const Notation& notation) const&;
-    ZGraph add(const Notation& notation) &&;
+    [[nodiscard]] ZGraph add(const Notation& notation) const&;
+    [[nodiscard]] ZGraph add(const Notation& notation) &&;
 
     /// Removes the node with its edges, their item entries and its group entry. ZError nodeNotFound,
     /// nodeWithoutNodeType.
-    ZGraph delete_(const NodeId& node) const&;
-    ZGraph delete_(const NodeId& node) &&;
+    [[nodiscard]] ZGraph delete_(const NodeId& node) const&;
+    [[nodiscard]] ZGraph delete_(const NodeId& node) &&;
     /// ZError edgeNotFound.
-    ZGraph delete_(const EdgeId& edge) const&;
-    ZGraph delete_(const EdgeId& edge) &&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge) const&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge) &&;
     /// Removes the node type with the edge types at it and their item entries. ZError
     /// nodeTypeStillInUse, nodeTypeNotFound.
-    ZGraph delete_(const NodeTypeId& nodeType) const&;
-    ZGraph delete_(const NodeTypeId& nodeType) &&;
+    [[nodiscard]] ZGraph delete_(const NodeTypeId& nodeType) const&;
+    [[nodiscard]] ZGraph delete_(const NodeTypeId& nodeType) &&;
     /// ZError edgeTypeNotFound while edges use it; an edge type the graph lacks changes nothing.
-    ZGraph delete_(const EdgeTypeId& edgeType) const&;
-    ZGraph delete_(const EdgeTypeId& edgeType) &&;
+    [[nodiscard]] ZGraph delete_(const EdgeTypeId& edgeType) const&;
+    [[nodiscard]] ZGraph delete_(const EdgeTypeId& edgeType) &&;
 
     /// Moves the edge with the given edge's id to its ends; id, values and item order stay.
-    ZGraph redirect(const Edge& edge) const&;
-    ZGraph redirect(const Edge& edge) &&;
+    [[nodiscard]] ZGraph redirect(const Edge& edge) const&;
+    [[nodiscard]] ZGraph redirect(const Edge& edge) &&;
 
-    ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
-    ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
-    ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
-    ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
+    [[nodiscard]] ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
+    [[nodiscard]] ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
+    [[nodiscard]] ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
+    [[nodiscard]] ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) &&;
 
     void ensureExists(const NodeId& node) const;
     void ensureExists(const EdgeId& edge) const;
@@ -154,87 +154,87 @@ public:
     // ---- Queries, counts and debug texts (zgraph_queries.cpp) ----
 
     /// In the order they were added.
-    const std::vector<NodeId>& nodes() const noexcept { return graph_.nodes(); }
-    const std::vector<NodeTypeId>& nodeTypes() const noexcept { return graph_.nodeTypes(); }
+    [[nodiscard]] const std::vector<NodeId>& nodes() const noexcept { return graph_.nodes(); }
+    [[nodiscard]] const std::vector<NodeTypeId>& nodeTypes() const noexcept { return graph_.nodeTypes(); }
     /// By source node in the order of `nodes`, each node's edges in the order they were added.
-    std::vector<Edge> edges() const { return graph_.edges(); }
-    std::vector<EdgeType> edgeTypes() const { return graph_.edgeTypes(); }
+    [[nodiscard]] std::vector<Edge> edges() const { return graph_.edges(); }
+    [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return graph_.edgeTypes(); }
     /// The node types that nodes are mapped to, in the order of `nodeTypes`.
-    std::vector<NodeTypeId> usedNodeTypes() const;
-    const DefinitionTable& attributeDefinitions() const noexcept { return ads_.definitions; }
+    [[nodiscard]] std::vector<NodeTypeId> usedNodeTypes() const;
+    [[nodiscard]] const DefinitionTable& attributeDefinitions() const noexcept { return ads_.definitions; }
 
-    bool has(const NodeId& node) const { return graph_.has(node); }
-    bool has(const EdgeId& edge) const { return graph_.has(edge); }
-    std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
-    bool has(const NodeTypeId& nodeType) const { return graph_.has(nodeType); }
-    bool hasNodeTypeName(std::string name) const { return graph_.hasNodeTypeName(std::move(name)); }
-    bool has(const EdgeTypeId& edgeType) const { return graph_.has(edgeType); }
-    bool hasEdgeTypeId(std::string id) const { return graph_.hasEdgeTypeId(std::move(id)); }
-    std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return graph_.get(edgeType); }
-    std::optional<EdgeType> getEdgeType(std::string id) const { return get(EdgeTypeId(std::move(id))); }
+    [[nodiscard]] bool has(const NodeId& node) const { return graph_.has(node); }
+    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_.has(edge); }
+    [[nodiscard]] std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
+    [[nodiscard]] bool has(const NodeTypeId& nodeType) const { return graph_.has(nodeType); }
+    [[nodiscard]] bool hasNodeTypeName(std::string name) const { return graph_.hasNodeTypeName(std::move(name)); }
+    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return graph_.has(edgeType); }
+    [[nodiscard]] bool hasEdgeTypeId(std::string id) const { return graph_.hasEdgeTypeId(std::move(id)); }
+    [[nodiscard]] std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return graph_.get(edgeType); }
+    [[nodiscard]] std::optional<EdgeType> getEdgeType(std::string id) const { return get(EdgeTypeId(std::move(id))); }
 
     /// The node's type. ZError nodeTypeNotFoundForNode when it has none the metagraph holds.
-    NodeTypeId nodeType(const NodeId& node) const;
+    [[nodiscard]] NodeTypeId nodeType(const NodeId& node) const;
     /// The edge's type record, by the edge's id. ZError edgeTypeNotFoundForEdge.
-    EdgeType edgeType(const EdgeId& edge) const;
-    EdgeType edgeType(const Edge& edge) const { return edgeType(edge.id); }
+    [[nodiscard]] EdgeType edgeType(const EdgeId& edge) const;
+    [[nodiscard]] EdgeType edgeType(const Edge& edge) const { return edgeType(edge.id); }
 
     /// The nodes in ascending order of their values of the attribute; the store's failures pass.
-    std::vector<NodeId> sort(const std::vector<NodeId>& nodes, const Attribute& by) const;
-    std::vector<std::vector<Edge>> detectRawCycles() const { return graph_.detectRawCycles(); }
+    [[nodiscard]] std::vector<NodeId> sort(const std::vector<NodeId>& nodes, const Attribute& by) const;
+    [[nodiscard]] std::vector<std::vector<Edge>> detectRawCycles() const { return graph_.detectRawCycles(); }
 
-    Counts counts() const;
+    [[nodiscard]] Counts counts() const;
     /// "ZGraph(nodes: N, edges: E, nodeTypes: T, edgeTypes: U, groups: G)"
-    std::string debugSummary() const;
-    std::string debugDescription() const;
+    [[nodiscard]] std::string debugSummary() const;
+    [[nodiscard]] std::string debugDescription() const;
 
     // ---- Groups (zgraph_groups.cpp) ----
 
     /// The registered groups without the root group, in registration order.
-    std::vector<Group> groups() const;
-    bool has(const Group& group) const { return groupStructure_.has(group); }
+    [[nodiscard]] std::vector<Group> groups() const;
+    [[nodiscard]] bool has(const Group& group) const { return groupStructure_.has(group); }
     void ensureExists(const Group& group) const;
 
     /// Registers a new group with the next item order and, given a parent, nests it there.
     /// ZError idCollision (any element, the group itself, the root group), attributeNotFound,
     /// groupNotFound(parent), other (the group as its own parent).
-    ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) const&;
-    ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) &&;
+    [[nodiscard]] ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) const&;
+    [[nodiscard]] ZGraph add(const Group& group, const std::optional<Group>& childOf = std::nullopt) &&;
 
     /// Moves the node into the group (no change when it is there), or without a group out of any.
     /// ZError nodeNotFound, groupNotFound.
-    ZGraph addTo(const std::optional<Group>& group, const NodeId& node) const&;
-    ZGraph addTo(const std::optional<Group>& group, const NodeId& node) &&;
+    [[nodiscard]] ZGraph addTo(const std::optional<Group>& group, const NodeId& node) const&;
+    [[nodiscard]] ZGraph addTo(const std::optional<Group>& group, const NodeId& node) &&;
     /// Moves the child group with its content into the group, or without a group out of any.
     /// ZError groupNotFound (parent, then child), other (a nesting that would make a group its own
     /// ancestor, or give the root group a parent).
-    ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) const&;
-    ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) &&;
+    [[nodiscard]] ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) const&;
+    [[nodiscard]] ZGraph addTo(const std::optional<Group>& group, const Group& childGroup) &&;
 
     /// Unregisters the group and drops its values; its members are left in no group. ZError
     /// groupNotFound, other (the root group).
-    ZGraph delete_(const Group& group) const&;
-    ZGraph delete_(const Group& group) &&;
+    [[nodiscard]] ZGraph delete_(const Group& group) const&;
+    [[nodiscard]] ZGraph delete_(const Group& group) &&;
 
-    ZGraph removeFromSubgraph(const NodeId& node) const&;
-    ZGraph removeFromSubgraph(const NodeId& node) &&;
-    ZGraph removeFromSubgraph(const Group& group) const&;
-    ZGraph removeFromSubgraph(const Group& group) &&;
+    [[nodiscard]] ZGraph removeFromSubgraph(const NodeId& node) const&;
+    [[nodiscard]] ZGraph removeFromSubgraph(const NodeId& node) &&;
+    [[nodiscard]] ZGraph removeFromSubgraph(const Group& group) const&;
+    [[nodiscard]] ZGraph removeFromSubgraph(const Group& group) &&;
 
     /// ZError groupNotFound.
-    GroupStructure::Content getRootContent() const { return getDirectContent(Group::root()); }
-    GroupStructure::Content getDirectContent(const Group& group) const {
+    [[nodiscard]] GroupStructure::Content getRootContent() const { return getDirectContent(Group::root()); }
+    [[nodiscard]] GroupStructure::Content getDirectContent(const Group& group) const {
         return groupStructure_.getDirectContent(group);
     }
-    std::vector<NodeId> getDirectNodes(const Group& group) const { return getDirectContent(group).nodes; }
-    GroupStructure::Content getAllContent(const Group& group) const { return groupStructure_.getAllContent(group); }
+    [[nodiscard]] std::vector<NodeId> getDirectNodes(const Group& group) const { return getDirectContent(group).nodes; }
+    [[nodiscard]] GroupStructure::Content getAllContent(const Group& group) const { return groupStructure_.getAllContent(group); }
 
-    std::optional<Group> group(const NodeId& node) const { return groupStructure_.group(node); }
-    std::optional<Group> parentGroup(const Group& group) const { return groupStructure_.parentGroup(group); }
+    [[nodiscard]] std::optional<Group> group(const NodeId& node) const { return groupStructure_.group(node); }
+    [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const { return groupStructure_.parentGroup(group); }
     /// The node's group, then its parent, and so on up to a group without a parent.
-    std::vector<Group> groupAncestry(const NodeId& node) const;
+    [[nodiscard]] std::vector<Group> groupAncestry(const NodeId& node) const;
     /// The deepest group that holds both ends of the edge; none for an absent edge.
-    std::optional<Group> group(const EdgeId& edge) const;
+    [[nodiscard]] std::optional<Group> group(const EdgeId& edge) const;
 
     // ---- Fallback types and edge-type fitting (zgraph_fallback.cpp) ----
     // Elements whose type is missing or does not fit are kept under placeholder types that the
@@ -242,37 +242,37 @@ public:
 
     /// Adds the placeholder node type with an empty item entry; the graph unchanged when it has
     /// one. ZError idCollision when another kind of element holds its id.
-    ZGraph ensureUnknownNodeType() const&;
-    ZGraph ensureUnknownNodeType() &&;
+    [[nodiscard]] ZGraph ensureUnknownNodeType() const&;
+    [[nodiscard]] ZGraph ensureUnknownNodeType() &&;
 
     /// The placeholder edge type from `from` to `to`, with the graph that holds it: made when
     /// missing, together with either end type the metagraph lacks, and drawn red at width 3.0
     /// ("edge.color" and "edge.penwidth" on the type). An existing one is returned as it is.
     /// ZError idCollision (an end type it adds, then the placeholder), attributeNotFound when the
     /// store lacks the colour or pen width definition.
-    std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) const&;
-    std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
+    [[nodiscard]] std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) const&;
+    [[nodiscard]] std::pair<ZGraph, EdgeType> ensureUnknownEdgeType(const NodeTypeId& from, const NodeTypeId& to) &&;
 
     /// The edge types that may join a node of type `from` to one of type `to`, in the order they
     /// were added; empty when either type is missing. Direction matters.
-    std::vector<EdgeType> getAllEdgeTypes(const NodeTypeId& from, const NodeTypeId& to) const;
+    [[nodiscard]] std::vector<EdgeType> getAllEdgeTypes(const NodeTypeId& from, const NodeTypeId& to) const;
     /// The same for the types of two nodes. ZError nodeWithoutNodeType for `from`, then `to`, when
     /// the node has no type in the metagraph (or does not exist).
-    std::vector<EdgeType> getAllEdgeTypes(const NodeId& from, const NodeId& to) const;
+    [[nodiscard]] std::vector<EdgeType> getAllEdgeTypes(const NodeId& from, const NodeId& to) const;
     /// The texts are node ids.
-    std::vector<EdgeType> getAllEdgeTypesForNodeIds(std::string from, std::string to) const;
+    [[nodiscard]] std::vector<EdgeType> getAllEdgeTypesForNodeIds(std::string from, std::string to) const;
 
     /// The first of `getAllEdgeTypes`, with the same failures; absent when there is none.
-    std::optional<EdgeType> getFirstEdgeType(const NodeTypeId& from, const NodeTypeId& to) const;
-    std::optional<EdgeType> getFirstEdgeType(const NodeId& from, const NodeId& to) const;
-    std::optional<EdgeType> getFirstEdgeTypeForNodeIds(std::string from, std::string to) const;
+    [[nodiscard]] std::optional<EdgeType> getFirstEdgeType(const NodeTypeId& from, const NodeTypeId& to) const;
+    [[nodiscard]] std::optional<EdgeType> getFirstEdgeType(const NodeId& from, const NodeId& to) const;
+    [[nodiscard]] std::optional<EdgeType> getFirstEdgeTypeForNodeIds(std::string from, std::string to) const;
 
     /// Adds the edge `edgeId` from node `from` to node `to` with the edge type named `type`, which
     /// must be one that fits the two nodes' types. ZError nodeWithoutNodeType (`from`, then `to`),
     /// edgeTypeNotFound when no edge type has that id, EdgeTypeWrong when it does not fit, then
     /// as `add(edge, edgeType)`.
-    ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) const&;
-    ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) &&;
+    [[nodiscard]] ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) const&;
+    [[nodiscard]] ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) &&;
 
     // ---- Group types, folding and visibility (zgraph_group_types.cpp) ----
     // A group type is registered twice: its id takes an item entry in the keyspace, and its name
@@ -283,30 +283,30 @@ public:
 
     /// ZError idCollision when the id has an item entry (also a type registered before), unknownItem
     /// when the root group has none to hold the list.
-    ZGraph add(const GroupTypeId& groupType) const&;
-    ZGraph add(const GroupTypeId& groupType) &&;
+    [[nodiscard]] ZGraph add(const GroupTypeId& groupType) const&;
+    [[nodiscard]] ZGraph add(const GroupTypeId& groupType) &&;
     /// The names listed in "graph.groupTypes", in registration order; empty when it does not read.
-    std::vector<std::string> groupTypeNames() const;
-    std::vector<GroupTypeId> groupTypes() const;
-    bool hasGroupTypeName(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> groupTypeNames() const;
+    [[nodiscard]] std::vector<GroupTypeId> groupTypes() const;
+    [[nodiscard]] bool hasGroupTypeName(std::string_view name) const;
     /// Registers the fallback group type, with its red dashed boundary as its group style, unless
     /// it is listed. ZError as `add(groupType)`.
-    ZGraph ensureUnknownGroupType() const&;
-    ZGraph ensureUnknownGroupType() &&;
+    [[nodiscard]] ZGraph ensureUnknownGroupType() const&;
+    [[nodiscard]] ZGraph ensureUnknownGroupType() &&;
 
     /// hidden under a group that is folded or hidden, else folded or normal by the group's
     /// effective "group.isFolded" (normal when that lookup fails). Never fails.
-    FoldingState foldingState(const Group& group) const;
+    [[nodiscard]] FoldingState foldingState(const Group& group) const;
     /// A node in no group, or directly in a group whose state is normal.
-    bool isVisible(const NodeId& node) const;
+    [[nodiscard]] bool isVisible(const NodeId& node) const;
     /// The node itself when visible, else the id of the folded group that stands for it.
-    NodeId getVisibleNode(const NodeId& node) const;
+    [[nodiscard]] NodeId getVisibleNode(const NodeId& node) const;
     /// `groups()` with every group after all groups that contain it; a group otherwise keeps its
     /// place in registration order, preceded by those of its enclosing groups not listed yet.
-    std::vector<Group> groupsOrderedByOwnership() const;
+    [[nodiscard]] std::vector<Group> groupsOrderedByOwnership() const;
     /// The label font: the effective "group.fontname" (Helvetica when it names no family or the
     /// lookup fails) at the effective "group.fontSize" (14.0 when it fails).
-    ZFont getFont(const Group& group) const;
+    [[nodiscard]] ZFont getFont(const Group& group) const;
 
     // ---- Attribute inheritance and lookup (zgraph_attribute_lookup.cpp) ----
     // A single lookup returns the first explicit value along the element's chain, else the
@@ -322,54 +322,54 @@ public:
     // The bulk views merge whole tables instead (see `getAttributes`).
 
     /// ZError nodeNotFound, unknownItem.
-    std::string get(const NodeId& node, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string get(const NodeId& node, const AttributeDefinition& attribute) const;
     /// ZError edgeNotFound, unknownItem.
-    std::string get(const EdgeId& edge, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string get(const EdgeId& edge, const AttributeDefinition& attribute) const;
     /// ZError unknownItem. The group need not be registered.
-    std::string get(const Group& group, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string get(const Group& group, const AttributeDefinition& attribute) const;
     /// ZError nodeTypeNotFound, unknownItem.
-    std::string get(const NodeTypeId& nodeType, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string get(const NodeTypeId& nodeType, const AttributeDefinition& attribute) const;
     /// ZError edgeTypeNotFound, unknownItem.
-    std::string get(const EdgeTypeId& edgeType, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string get(const EdgeTypeId& edgeType, const AttributeDefinition& attribute) const;
     /// The root group's value, else the default. ZError unknownItem.
-    std::string getGraphAttribute(const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::string getGraphAttribute(const AttributeDefinition& attribute) const;
     /// The text, not a parsed value (that is `getAttribute`).
-    template <AttributeType A> std::string getGraphAttribute(const TypedAttributeDefinition<A>& attribute) const {
+    template <AttributeType A> [[nodiscard]] std::string getGraphAttribute(const TypedAttributeDefinition<A>& attribute) const {
         return getGraphAttribute(attribute.asDefinition());
     }
 
     /// The first explicit value of the group or an enclosing group; groups without an item entry
     /// are passed over, and neither the root group (unless enclosing) nor the default is asked.
-    std::optional<std::string> explicitGroupAttribute(const Group& group, const AttributeDefinition& attribute) const;
+    [[nodiscard]] std::optional<std::string> explicitGroupAttribute(const Group& group, const AttributeDefinition& attribute) const;
     /// The group type's own value; absent also when the type has no item entry.
-    std::optional<std::string> explicitGroupTypeAttribute(const GroupTypeId& groupType,
+    [[nodiscard]] std::optional<std::string> explicitGroupTypeAttribute(const GroupTypeId& groupType,
                                                           const AttributeDefinition& attribute) const;
     /// The group's own or enclosing "group.groupStyle", else that of the group type its own or
     /// enclosing "group.groupType" names; a text that does not read counts as none. Absent when
     /// neither gives one: the caller picks the default.
-    std::optional<GroupStyle> resolvedGroupStyle(const Group& group) const;
+    [[nodiscard]] std::optional<GroupStyle> resolvedGroupStyle(const Group& group) const;
 
     /// The node's effective table: its type's own values, overlaid by the values of its groups
     /// (outermost first, the root group's below them all, or alone for a node in no group), overlaid
     /// by its own. Group and root group values count only when their registered definition has
     /// the target node. ZError nodeTypeNotFoundForNode (also for an absent node).
-    ValueTable getAttributes(const NodeId& node) const;
+    [[nodiscard]] ValueTable getAttributes(const NodeId& node) const;
     /// The same for an edge, from the deepest group holding both ends. ZError
     /// edgeTypeNotFoundForEdge.
-    ValueTable getAttributes(const EdgeId& edge) const;
+    [[nodiscard]] ValueTable getAttributes(const EdgeId& edge) const;
     /// The element's own values; empty when it has no item entry.
-    ValueTable getAttributes(const Group& group) const;
-    ValueTable getGraphAttributes() const;
-    ValueTable getOwnAttributes(const NodeId& node) const;
-    ValueTable getOwnAttributes(const EdgeId& edge) const;
-    ValueTable getAllAttributes(const NodeTypeId& nodeType) const;
-    ValueTable getAllAttributes(const EdgeTypeId& edgeType) const;
+    [[nodiscard]] ValueTable getAttributes(const Group& group) const;
+    [[nodiscard]] ValueTable getGraphAttributes() const;
+    [[nodiscard]] ValueTable getOwnAttributes(const NodeId& node) const;
+    [[nodiscard]] ValueTable getOwnAttributes(const EdgeId& edge) const;
+    [[nodiscard]] ValueTable getAllAttributes(const NodeTypeId& nodeType) const;
+    [[nodiscard]] ValueTable getAllAttributes(const EdgeTypeId& edgeType) const;
     /// The defaults of the used definitions of target node, respectively edge, overlaid by the
     /// type's own values.
-    ValueTable getUsedAttributes(const NodeTypeId& nodeType) const;
-    ValueTable getUsedAttributes(const EdgeTypeId& edgeType) const;
+    [[nodiscard]] ValueTable getUsedAttributes(const NodeTypeId& nodeType) const;
+    [[nodiscard]] ValueTable getUsedAttributes(const EdgeTypeId& edgeType) const;
 
-    std::optional<AttributeDefinition> find(const AttributeId& attributeId) const { return ads_.find(attributeId); }
+    [[nodiscard]] std::optional<AttributeDefinition> find(const AttributeId& attributeId) const { return ads_.find(attributeId); }
 
     // ---- Setting and defining attributes; typed attribute access (zgraph_attribute_setting.cpp) ----
     // A setter registers the attribute's definition the first time a value is set with it; a
@@ -378,71 +378,71 @@ public:
     // else; every setter fails with unknownItem when the element has no item entry. Typed reads
     // and writes: model/attribute_access.hpp.
 
-    ZGraph set(const NodeId& node, const Attribute& attribute) const&;
-    ZGraph set(const NodeId& node, const Attribute& attribute) &&;
-    ZGraph set(const EdgeId& edge, const Attribute& attribute) const&;
-    ZGraph set(const EdgeId& edge, const Attribute& attribute) &&;
-    ZGraph set(const Edge& edge, const Attribute& attribute) const&;
-    ZGraph set(const Edge& edge, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const NodeId& node, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const NodeId& node, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const EdgeId& edge, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const EdgeId& edge, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const Edge& edge, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const Edge& edge, const Attribute& attribute) &&;
     /// Without a group, the graph's value (on the root group).
-    ZGraph set(const std::optional<Group>& group, const Attribute& attribute) const&;
-    ZGraph set(const std::optional<Group>& group, const Attribute& attribute) &&;
-    ZGraph setGraphAttribute(const Attribute& attribute) const&;
-    ZGraph setGraphAttribute(const Attribute& attribute) &&;
-    ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) const&;
-    ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) &&;
-    ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) const&;
-    ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) &&;
-    ZGraph set(const EdgeType& edgeType, const Attribute& attribute) const&;
-    ZGraph set(const EdgeType& edgeType, const Attribute& attribute) &&;
-    ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) const&;
-    ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const std::optional<Group>& group, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const std::optional<Group>& group, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph setGraphAttribute(const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph setGraphAttribute(const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const NodeTypeId& nodeType, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const EdgeTypeId& edgeType, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const EdgeType& edgeType, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const EdgeType& edgeType, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) &&;
 
     /// Stores the value without a target check and without defining the attribute. ZError
     /// attributeNotFound, then unknownItem.
-    ZGraph update(const NodeId& node, const Attribute& attribute) const&;
-    ZGraph update(const NodeId& node, const Attribute& attribute) &&;
-    ZGraph update(const EdgeId& edge, const Attribute& attribute) const&;
-    ZGraph update(const EdgeId& edge, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph update(const NodeId& node, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph update(const NodeId& node, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph update(const EdgeId& edge, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph update(const EdgeId& edge, const Attribute& attribute) &&;
 
     /// Removes the element's own value; a missing value or element changes nothing. Only the
     /// value goes: a node stays in its group.
-    ZGraph delete_(const NodeId& node, const AttributeId& attribute) const&;
-    ZGraph delete_(const NodeId& node, const AttributeId& attribute) &&;
-    ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) const&;
-    ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) &&;
-    ZGraph delete_(const EdgeId& edge, const Attribute& attribute) const&;
-    ZGraph delete_(const EdgeId& edge, const Attribute& attribute) &&;
-    ZGraph delete_(const Group& group, const AttributeId& attribute) const&;
-    ZGraph delete_(const Group& group, const AttributeId& attribute) &&;
+    [[nodiscard]] ZGraph delete_(const NodeId& node, const AttributeId& attribute) const&;
+    [[nodiscard]] ZGraph delete_(const NodeId& node, const AttributeId& attribute) &&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) const&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge, const AttributeId& attribute) &&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge, const Attribute& attribute) const&;
+    [[nodiscard]] ZGraph delete_(const EdgeId& edge, const Attribute& attribute) &&;
+    [[nodiscard]] ZGraph delete_(const Group& group, const AttributeId& attribute) const&;
+    [[nodiscard]] ZGraph delete_(const Group& group, const AttributeId& attribute) &&;
 
     /// ZError definitionAlreadyExists when a different definition has the id; an equal one
     /// changes nothing.
-    ZGraph define(const AttributeDefinition& attribute) const&;
-    ZGraph define(const AttributeDefinition& attribute) &&;
-    template <AttributeType A> ZGraph define(const TypedAttributeDefinition<A>& attribute) const& {
+    [[nodiscard]] ZGraph define(const AttributeDefinition& attribute) const&;
+    [[nodiscard]] ZGraph define(const AttributeDefinition& attribute) &&;
+    template <AttributeType A> [[nodiscard]] ZGraph define(const TypedAttributeDefinition<A>& attribute) const& {
         return define(attribute.asDefinition());
     }
-    template <AttributeType A> ZGraph define(const TypedAttributeDefinition<A>& attribute) && {
+    template <AttributeType A> [[nodiscard]] ZGraph define(const TypedAttributeDefinition<A>& attribute) && {
         return std::move(*this).define(attribute.asDefinition());
     }
     /// Every definition of the module; one whose id is defined differently is skipped. Never fails.
-    template <AttributeModule M> ZGraph defineAll(const M& module) const& { return ZGraph(*this).defineAll(module); }
-    template <AttributeModule M> ZGraph defineAll(const M& module) && {
+    template <AttributeModule M> [[nodiscard]] ZGraph defineAll(const M& module) const& { return ZGraph(*this).defineAll(module); }
+    template <AttributeModule M> [[nodiscard]] ZGraph defineAll(const M& module) && {
         ads_ = std::move(ads_).define(module);
         return std::move(*this);
     }
     /// The node, edge and group catalogues, in this order. Never fails.
-    ZGraph defineStandardAttributes() const&;
-    ZGraph defineStandardAttributes() &&;
+    [[nodiscard]] ZGraph defineStandardAttributes() const&;
+    [[nodiscard]] ZGraph defineStandardAttributes() &&;
 
     /// The definition of the target whose display name is the name (letter case aside), else whose
     /// ZGL key is, else whose display name contains it; definitions are tried in id order.
-    std::optional<AttributeDefinition> findAttributeByName(std::string_view name, AttributeTarget target) const;
+    [[nodiscard]] std::optional<AttributeDefinition> findAttributeByName(std::string_view name, AttributeTarget target) const;
 
     /// The graph's value read as `A`: the root group's value, else the default. ZError unknownItem,
     /// or `A`'s parse error.
-    template <AttributeType A> A getAttribute(const TypedAttributeDefinition<A>& attribute) const {
+    template <AttributeType A> [[nodiscard]] A getAttribute(const TypedAttributeDefinition<A>& attribute) const {
         return zgraph::fromString<A>(getGraphAttribute(attribute));
     }
 
@@ -452,17 +452,17 @@ public:
     /// The node's width and height: its type's "node.style" layout (a plain box when the type
     /// gives none that reads) around its "node.nodeTextSize" (0 by 0 when none reads). ZError
     /// unknownItem when the node has no item entry.
-    ZGraph calculateNodeSize(const NodeId& node) const&;
-    ZGraph calculateNodeSize(const NodeId& node) &&;
+    [[nodiscard]] ZGraph calculateNodeSize(const NodeId& node) const&;
+    [[nodiscard]] ZGraph calculateNodeSize(const NodeId& node) &&;
     /// Every node's, in node order; the first failure fails the whole.
-    ZGraph calculateNodeSizes() const&;
-    ZGraph calculateNodeSizes() &&;
+    [[nodiscard]] ZGraph calculateNodeSizes() const&;
+    [[nodiscard]] ZGraph calculateNodeSizes() &&;
 
     /// The effective "node.fontname" at "node.fontsize"; DM Sans at 11.0 when either fails.
-    ZFont getFont(const NodeId& node) const;
+    [[nodiscard]] ZFont getFont(const NodeId& node) const;
     /// Sets "node.fontname", then "node.fontsize". ZError unknownItem.
-    ZGraph setFont(const ZFont& font, const NodeId& node) const&;
-    ZGraph setFont(const ZFont& font, const NodeId& node) &&;
+    [[nodiscard]] ZGraph setFont(const ZFont& font, const NodeId& node) const&;
+    [[nodiscard]] ZGraph setFont(const ZFont& font, const NodeId& node) &&;
 
     // ---- Declared icons (zgraph_icons.cpp) ----
     // The artwork a document declares lives in the graph attribute "graph.icons" as an icon
@@ -471,16 +471,16 @@ public:
     // it would erase them all.
 
     /// ZError conversionError(the stored text, "IconRegistry") when it does not read.
-    IconArtworkMap declaredIcons() const;
+    [[nodiscard]] IconArtworkMap declaredIcons() const;
     /// Declares or replaces the icon. ZError conversionError(the stored text, "IconRegistry") as
     /// above; conversionError(the entry's line, "IconRegistry") for a name or artwork that would
     /// not read back (a name holding "|" or a line feed, artwork `IconArtwork::make` would not
     /// give); unknownItem without a root group entry.
-    ZGraph add(std::string_view icon, const IconArtwork& artwork) const&;
-    ZGraph add(std::string_view icon, const IconArtwork& artwork) &&;
+    [[nodiscard]] ZGraph add(std::string_view icon, const IconArtwork& artwork) const&;
+    [[nodiscard]] ZGraph add(std::string_view icon, const IconArtwork& artwork) &&;
     /// The declared artwork, else the built-in table's, else the maker table's. ZError as
     /// `declaredIcons`.
-    std::optional<IconArtwork> artwork(std::string_view icon) const;
+    [[nodiscard]] std::optional<IconArtwork> artwork(std::string_view icon) const;
 
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
@@ -489,25 +489,25 @@ private:
     void checkId(const std::string& id) const;
     /// Whether the store defines the item-order attribute and a number is left to stamp; the
     /// check throws attributeNotFound, respectively other, when not.
-    bool canStamp(const AttributeDefinition& itemOrder) const;
+    [[nodiscard]] bool canStamp(const AttributeDefinition& itemOrder) const;
     void checkCanStamp(const AttributeDefinition& itemOrder) const;
     /// Stamps the id's fresh item entry with the next item order, and counts it; checked before.
     void stampInPlace(const std::string& id, const AttributeDefinition& itemOrder);
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.
-    std::string inherited(std::optional<Group> innermost, const std::string* type,
+    [[nodiscard]] std::string inherited(std::optional<Group> innermost, const std::string* type,
                           const AttributeDefinition& attribute) const;
     // The target-filtered values of the group and its enclosing groups over the root group's.
-    ValueTable chainTable(const Group& group, AttributeTarget target) const;
-    ValueTable ownTable(std::string_view id) const;
+    [[nodiscard]] ValueTable chainTable(const Group& group, AttributeTarget target) const;
+    [[nodiscard]] ValueTable ownTable(std::string_view id) const;
     // Setting: ZError unknownItem when the id has no item entry, checked before the definition is
     // registered on first use and the value stored.
     void setInPlace(std::string_view id, const Attribute& attribute);
     // The group and its enclosing groups, outermost first, each with its folding state.
-    std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
+    [[nodiscard]] std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
     void setNodeSizeInPlace(const NodeId& node);
-    IconRegistry declaredIconRegistry() const;
+    [[nodiscard]] IconRegistry declaredIconRegistry() const;
 
     TypedGraph graph_;
     AttributeStore ads_;
@@ -520,7 +520,7 @@ static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZG
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::ZGraph::Counts> {
-    std::size_t operator()(const zgraph::ZGraph::Counts& c) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::ZGraph::Counts& c) const noexcept {
         std::size_t h = std::hash<zgraph::TypedGraph::Counts>{}(c.graphCount);
         h = zgraph::hashCombine(h, std::hash<zgraph::AttributeStore::Counts>{}(c.adsCount));
         return zgraph::hashCombine(h, std::hash<zgraph::GroupStructure::Counts>{}(c.groupCount));

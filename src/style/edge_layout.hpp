@@ -29,7 +29,7 @@ struct ArrowHeadData {
 
     ArrowHeadData(Shape arrowShape, std::string arrowColor) : shape(std::move(arrowShape)), color(std::move(arrowColor)) {}
 
-    std::vector<ZPoint> polygonPoints() const { return shape.toPolygonPoints(); }
+    [[nodiscard]] std::vector<ZPoint> polygonPoints() const { return shape.toPolygonPoints(); }
 
     friend bool operator==(const ArrowHeadData& a, const ArrowHeadData& b);
 };
@@ -63,11 +63,11 @@ struct EdgeLayoutData {
     static constexpr std::string_view typeName = "EdgeLayoutData";
 
     /// The text form; never fails.
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// Reads the text form; the whole text is searched and nothing is trimmed. Throws ZError
     /// parsingError "EdgeLayoutData: missing or empty splinePoints field" when no spline point
     /// reads (so the default, empty layout does not read back: an edge without a layout has none).
-    static EdgeLayoutData fromString(std::string_view text);
+    [[nodiscard]] static EdgeLayoutData fromString(std::string_view text);
 
     friend bool operator==(const EdgeLayoutData& a, const EdgeLayoutData& b);
 };
@@ -75,13 +75,13 @@ struct EdgeLayoutData {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::ArrowHeadData> {
-    std::size_t operator()(const zgraph::ArrowHeadData& arrow) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::ArrowHeadData& arrow) const noexcept;
 };
 
 template <> struct std::hash<zgraph::LabelData> {
-    std::size_t operator()(const zgraph::LabelData& label) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::LabelData& label) const noexcept;
 };
 
 template <> struct std::hash<zgraph::EdgeLayoutData> {
-    std::size_t operator()(const zgraph::EdgeLayoutData& layout) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::EdgeLayoutData& layout) const noexcept;
 };

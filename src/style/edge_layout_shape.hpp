@@ -40,34 +40,34 @@ public:
         friend bool operator==(const Spline&, const Spline&) = default;
     };
 
-    static Shape circle(ZPoint center, double radius) { return Shape(Circle{center, radius}); }
-    static Shape ellipse(ZPoint center, double radiusX, double radiusY) {
+    [[nodiscard]] static Shape circle(ZPoint center, double radius) { return Shape(Circle{center, radius}); }
+    [[nodiscard]] static Shape ellipse(ZPoint center, double radiusX, double radiusY) {
         return Shape(Ellipse{center, radiusX, radiusY});
     }
-    static Shape polygon(std::vector<ZPoint> points) { return Shape(Polygon{std::move(points)}); }
-    static Shape spline(std::vector<ZPoint> controlPoints) { return Shape(Spline{std::move(controlPoints)}); }
+    [[nodiscard]] static Shape polygon(std::vector<ZPoint> points) { return Shape(Polygon{std::move(points)}); }
+    [[nodiscard]] static Shape spline(std::vector<ZPoint> controlPoints) { return Shape(Spline{std::move(controlPoints)}); }
 
-    Case case_() const noexcept { return static_cast<Case>(value_.index()); }
-    const Circle* asCircle() const noexcept { return std::get_if<Circle>(&value_); }
-    const Ellipse* asEllipse() const noexcept { return std::get_if<Ellipse>(&value_); }
-    const Polygon* asPolygon() const noexcept { return std::get_if<Polygon>(&value_); }
-    const Spline* asSpline() const noexcept { return std::get_if<Spline>(&value_); }
+    [[nodiscard]] Case case_() const noexcept { return static_cast<Case>(value_.index()); }
+    [[nodiscard]] const Circle* asCircle() const noexcept { return std::get_if<Circle>(&value_); }
+    [[nodiscard]] const Ellipse* asEllipse() const noexcept { return std::get_if<Ellipse>(&value_); }
+    [[nodiscard]] const Polygon* asPolygon() const noexcept { return std::get_if<Polygon>(&value_); }
+    [[nodiscard]] const Spline* asSpline() const noexcept { return std::get_if<Spline>(&value_); }
 
     /// The text form; never fails.
-    std::string serialize() const;
+    [[nodiscard]] std::string serialize() const;
     /// Reads the text form tolerantly: members are found by their first occurrence, and points of a
     /// polygon or spline that do not read are skipped. Throws ZError parsingError with "Shape: missing
     /// type field", "Shape: unknown type '…'", "Shape: invalid circle format", "Shape: invalid
     /// ellipse format", "Shape: polygon has no points" or "Shape: spline has no control points".
-    static Shape deserialize(std::string_view text);
+    [[nodiscard]] static Shape deserialize(std::string_view text);
 
     /// A polygon's points and a spline's control points unchanged (a spline is not sampled); 16
     /// points counter-clockwise from angle 0 for a circle or an ellipse. The angles and the
     /// truncated series for sine and cosine are fixed so that every reader draws the same outline.
-    std::vector<ZPoint> toPolygonPoints() const;
+    [[nodiscard]] std::vector<ZPoint> toPolygonPoints() const;
 
     friend bool operator==(const Shape&, const Shape&) = default;
-    std::size_t hash() const noexcept;
+    [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
     explicit Shape(std::variant<Circle, Ellipse, Polygon, Spline> value) : value_(std::move(value)) {}
@@ -77,5 +77,5 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::Shape> {
-    std::size_t operator()(const zgraph::Shape& shape) const noexcept { return shape.hash(); }
+    [[nodiscard]] std::size_t operator()(const zgraph::Shape& shape) const noexcept { return shape.hash(); }
 };

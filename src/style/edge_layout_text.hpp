@@ -33,29 +33,29 @@ void appendPoints(std::string& out, const std::vector<ZPoint>& points);
 // --- reading ---
 
 /// "\"name\":", the key pattern of a member.
-std::string keyPattern(std::string_view name);
+[[nodiscard]] std::string keyPattern(std::string_view name);
 
 /// The position right after the first occurrence of the pattern.
-std::optional<std::size_t> positionAfter(std::string_view text, std::string_view pattern);
+[[nodiscard]] std::optional<std::size_t> positionAfter(std::string_view text, std::string_view pattern);
 
 /// The text after the pattern (which ends with the opening quote) up to the first unescaped double
 /// quote or the end: "\n" gives a line feed, "\u007b" and "\u007d" give braces, a backslash before
 /// any other byte gives that byte. Absent only when the pattern does not occur; an empty text is
 /// an empty value.
-std::optional<std::string> extractString(std::string_view pattern, std::string_view text);
+[[nodiscard]] std::optional<std::string> extractString(std::string_view pattern, std::string_view text);
 
 /// The number right after the pattern: the longest run of numeric characters, "." and "-", read
 /// by the library's decimal reader (an empty run reads as 0; blanks are not skipped). The forms the
 /// number writer uses beyond that reader's grammar read back as written: an exponent following
 /// the run ("1.5e-05"), "nan", "inf" and "-inf". Absent when the pattern does not occur or the
 /// run does not read.
-std::optional<double> extractDouble(std::string_view pattern, std::string_view text);
+[[nodiscard]] std::optional<double> extractDouble(std::string_view pattern, std::string_view text);
 
 /// A whole text as a number: the library's decimal reader, or one of the extra forms above.
-std::optional<double> readNumber(std::string_view text);
+[[nodiscard]] std::optional<double> readNumber(std::string_view text);
 
 /// From `from`, just inside an opening bracket, the position of the closing bracket that brings
 /// the depth from 1 to 0; absent when the text ends first.
-std::optional<std::size_t> matchingClose(std::string_view text, std::size_t from, char open, char close);
+[[nodiscard]] std::optional<std::size_t> matchingClose(std::string_view text, std::size_t from, char open, char close);
 
 } // namespace zgraph::edge_layout_text

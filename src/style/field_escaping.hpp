@@ -20,18 +20,18 @@
 namespace zgraph::FieldEscaping {
 
 /// "\", "|", "{" and "}".
-bool isSpecial(std::string_view character) noexcept;
+[[nodiscard]] bool isSpecial(std::string_view character) noexcept;
 
 /// Every special character with a "\" before it.
-std::string escaped(std::string_view field);
+[[nodiscard]] std::string escaped(std::string_view field);
 
 /// A "\" followed by a special character stands for that character; any other "\" is itself.
-std::string unescaped(std::string_view field);
+[[nodiscard]] std::string unescaped(std::string_view field);
 
 /// The pieces between the "|" characters, as the stored form splits: empty pieces kept.
-std::vector<std::string_view> splitAtBars(std::string_view text);
+[[nodiscard]] std::vector<std::string_view> splitAtBars(std::string_view text);
 
 /// The pieces between the "|" characters that are not escaped; empty pieces kept, escapes left in.
-std::vector<std::string_view> splitAtUnescapedBars(std::string_view text);
+[[nodiscard]] std::vector<std::string_view> splitAtUnescapedBars(std::string_view text);
 
 } // namespace zgraph::FieldEscaping

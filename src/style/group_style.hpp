@@ -28,14 +28,14 @@ struct BoundaryChrome {
 
     static constexpr std::string_view typeName = "BoundaryChrome";
     /// Radius 8, dash "6 3", the group border and group fill colours.
-    static const BoundaryChrome& default_();
+    [[nodiscard]] static const BoundaryChrome& default_();
 
     /// Throws ZError conversionError to "BoundaryChrome" only for a dash that no escaping lets read
     /// back (one beginning with a combining mark, say).
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// Exactly four fields; throws ZError parsingError for another count, conversionError to
     /// "Double" for the radius, invalidHexString for a colour.
-    static BoundaryChrome fromString(std::string_view text);
+    [[nodiscard]] static BoundaryChrome fromString(std::string_view text);
 
     friend bool operator==(const BoundaryChrome& a, const BoundaryChrome& b);
 };
@@ -46,12 +46,12 @@ struct GroupStyle {
 
     static constexpr std::string_view typeName = "GroupStyle";
     /// The empty layout folded, the default chrome open.
-    static const GroupStyle& default_();
+    [[nodiscard]] static const GroupStyle& default_();
 
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// Throws ZError parsingError for a missing or out-of-range count, and passes on the count's,
     /// the layout's and the chrome's errors.
-    static GroupStyle fromString(std::string_view text);
+    [[nodiscard]] static GroupStyle fromString(std::string_view text);
 
     friend bool operator==(const GroupStyle& a, const GroupStyle& b);
 };
@@ -59,9 +59,9 @@ struct GroupStyle {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::BoundaryChrome> {
-    std::size_t operator()(const zgraph::BoundaryChrome& chrome) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::BoundaryChrome& chrome) const noexcept;
 };
 
 template <> struct std::hash<zgraph::GroupStyle> {
-    std::size_t operator()(const zgraph::GroupStyle& style) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::GroupStyle& style) const noexcept;
 };

@@ -24,13 +24,13 @@ inline constexpr std::array<NodeShape, 5> allNodeShapes{NodeShape::box, NodeShap
                                                         NodeShape::cylinder, NodeShape::person};
 
 /// The case name: "box", "circle", "point", "cylinder", "person".
-std::string_view rawValue(NodeShape shape) noexcept;
+[[nodiscard]] std::string_view rawValue(NodeShape shape) noexcept;
 
 template <> struct AttributeTraits<NodeShape> {
-    static std::string typeName() { return "NodeShape"; }
+    [[nodiscard]] static std::string typeName() { return "NodeShape"; }
     /// Exactly a case name (case-sensitive, untrimmed); else ZError conversionError to "NodeShape".
-    static NodeShape fromString(std::string_view text);
-    static std::string asString(NodeShape shape) { return std::string(rawValue(shape)); }
+    [[nodiscard]] static NodeShape fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(NodeShape shape) { return std::string(rawValue(shape)); }
 };
 
 class NodeBackground {
@@ -53,25 +53,25 @@ public:
 
     NodeBackground(Value value) : value_(std::move(value)) {}
 
-    static NodeBackground appearance(NodeShape shape, SemanticColor color) {
+    [[nodiscard]] static NodeBackground appearance(NodeShape shape, SemanticColor color) {
         return NodeBackground(Appearance{shape, std::move(color)});
     }
-    static NodeBackground solid(NodeShape shape, SemanticColor color) {
+    [[nodiscard]] static NodeBackground solid(NodeShape shape, SemanticColor color) {
         return NodeBackground(Solid{shape, std::move(color)});
     }
-    static NodeBackground clear(NodeShape shape) { return NodeBackground(Clear{shape}); }
-    static NodeBackground pill(SemanticColor color) { return NodeBackground(Pill{std::move(color)}); }
+    [[nodiscard]] static NodeBackground clear(NodeShape shape) { return NodeBackground(Clear{shape}); }
+    [[nodiscard]] static NodeBackground pill(SemanticColor color) { return NodeBackground(Pill{std::move(color)}); }
 
-    const Value& value() const noexcept { return value_; }
+    [[nodiscard]] const Value& value() const noexcept { return value_; }
     /// The case's shape; `box` for a pill.
-    NodeShape shape() const noexcept;
+    [[nodiscard]] NodeShape shape() const noexcept;
     /// The case's colour; absent for `clear`.
-    const SemanticColor* color() const noexcept;
+    [[nodiscard]] const SemanticColor* color() const noexcept;
 
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// "clear", or a tagged text as written; throws ZError conversionError to "NodeBackground" for
     /// any other text, and passes on the shape's and the colour's errors.
-    static NodeBackground fromString(std::string_view text);
+    [[nodiscard]] static NodeBackground fromString(std::string_view text);
 
     friend bool operator==(const NodeBackground& a, const NodeBackground& b);
 
@@ -82,9 +82,9 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::NodeShape> {
-    std::size_t operator()(zgraph::NodeShape shape) const noexcept { return static_cast<std::size_t>(shape); }
+    [[nodiscard]] std::size_t operator()(zgraph::NodeShape shape) const noexcept { return static_cast<std::size_t>(shape); }
 };
 
 template <> struct std::hash<zgraph::NodeBackground> {
-    std::size_t operator()(const zgraph::NodeBackground& background) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::NodeBackground& background) const noexcept;
 };

@@ -36,22 +36,22 @@ inline constexpr std::array<NodeStyle, 10> allNodeStyles{NodeStyle::iconWithText
                                                          NodeStyle::presetLayout};
 
 /// The case name ("bareText").
-std::string_view rawValue(NodeStyle style) noexcept;
+[[nodiscard]] std::string_view rawValue(NodeStyle style) noexcept;
 /// iconWithText, withCategoryAndIcon and iconOnly.
-bool needsIcon(NodeStyle style) noexcept;
+[[nodiscard]] bool needsIcon(NodeStyle style) noexcept;
 /// withCategory and withCategoryAndIcon.
-bool needsCategory(NodeStyle style) noexcept;
+[[nodiscard]] bool needsCategory(NodeStyle style) noexcept;
 
 template <> struct AttributeTraits<NodeStyle> {
-    static std::string typeName() { return "NodeStyle"; }
+    [[nodiscard]] static std::string typeName() { return "NodeStyle"; }
     /// A case name, "roundedBox" or "custom" (case-sensitive, untrimmed); else ZError
     /// conversionError to "NodeStyle".
-    static NodeStyle fromString(std::string_view text);
-    static std::string asString(NodeStyle style) { return std::string(rawValue(style)); }
+    [[nodiscard]] static NodeStyle fromString(std::string_view text);
+    [[nodiscard]] static std::string asString(NodeStyle style) { return std::string(rawValue(style)); }
 };
 
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::NodeStyle> {
-    std::size_t operator()(zgraph::NodeStyle style) const noexcept { return static_cast<std::size_t>(style); }
+    [[nodiscard]] std::size_t operator()(zgraph::NodeStyle style) const noexcept { return static_cast<std::size_t>(style); }
 };

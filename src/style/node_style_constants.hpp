@@ -30,6 +30,6 @@ inline constexpr double c4CylinderCapHeight = 9;
 
 /// The least width of an icon badge: with n the characters of the upper-cased label,
 /// (n × 4.86) × 1.2 + (n × 9) × 0.06 + 24 + 12 + 8.
-double iconBadgeMinWidth(std::string_view typeLabel);
+[[nodiscard]] double iconBadgeMinWidth(std::string_view typeLabel);
 
 } // namespace zgraph::NodeStyleConstants

@@ -56,8 +56,8 @@ public:
     class Child {
     public:
         Child(NodeStyleLayout layout);
-        const NodeStyleLayout& operator*() const noexcept { return *layout_; }
-        const NodeStyleLayout* operator->() const noexcept { return layout_.get(); }
+        [[nodiscard]] const NodeStyleLayout& operator*() const noexcept { return *layout_; }
+        [[nodiscard]] const NodeStyleLayout* operator->() const noexcept { return layout_.get(); }
 
     private:
         std::shared_ptr<const NodeStyleLayout> layout_;
@@ -168,50 +168,50 @@ public:
     requires detail::IsAlternative<std::remove_cvref_t<Case>, Value>::value NodeStyleLayout(Case&& value)
         : value_(std::forward<Case>(value)) {}
 
-    static NodeStyleLayout categoryHeader(std::string text, ZFont font, SemanticColor backgroundColor,
+    [[nodiscard]] static NodeStyleLayout categoryHeader(std::string text, ZFont font, SemanticColor backgroundColor,
                                           SemanticColor textColor);
-    static NodeStyleLayout frame(double cornerRadius, double borderWidth, SemanticColor borderColor);
-    static NodeStyleLayout circleBorder(double borderWidth, SemanticColor borderColor);
-    static NodeStyleLayout icon(IconInfo info);
-    static NodeStyleLayout nodeText(SemanticColor color);
-    static NodeStyleLayout padded(ZEdgeInsets insets, NodeStyleLayout child);
-    static NodeStyleLayout background(NodeBackground background, NodeStyleLayout child);
-    static NodeStyleLayout sized(double multiplier, NodeStyleLayout child);
-    static NodeStyleLayout vertical(std::vector<NodeStyleLayout> children, double spacing);
-    static NodeStyleLayout horizontal(std::vector<NodeStyleLayout> children, double spacing);
-    static NodeStyleLayout overlay(NodeStyleLayout base, NodeStyleLayout overlay);
-    static NodeStyleLayout accentBar(double width, SemanticColor color);
-    static NodeStyleLayout typeLabel(std::string text, ZFont font, SemanticColor color);
-    static NodeStyleLayout typeBadge(std::string glyph, std::string typeLabel, SemanticColor color);
-    static NodeStyleLayout dashedFrame(double cornerRadius, double borderWidth, SemanticColor borderColor,
+    [[nodiscard]] static NodeStyleLayout frame(double cornerRadius, double borderWidth, SemanticColor borderColor);
+    [[nodiscard]] static NodeStyleLayout circleBorder(double borderWidth, SemanticColor borderColor);
+    [[nodiscard]] static NodeStyleLayout icon(IconInfo info);
+    [[nodiscard]] static NodeStyleLayout nodeText(SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout padded(ZEdgeInsets insets, NodeStyleLayout child);
+    [[nodiscard]] static NodeStyleLayout background(NodeBackground background, NodeStyleLayout child);
+    [[nodiscard]] static NodeStyleLayout sized(double multiplier, NodeStyleLayout child);
+    [[nodiscard]] static NodeStyleLayout vertical(std::vector<NodeStyleLayout> children, double spacing);
+    [[nodiscard]] static NodeStyleLayout horizontal(std::vector<NodeStyleLayout> children, double spacing);
+    [[nodiscard]] static NodeStyleLayout overlay(NodeStyleLayout base, NodeStyleLayout overlay);
+    [[nodiscard]] static NodeStyleLayout accentBar(double width, SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout typeLabel(std::string text, ZFont font, SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout typeBadge(std::string glyph, std::string typeLabel, SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout dashedFrame(double cornerRadius, double borderWidth, SemanticColor borderColor,
                                        std::string dashPattern);
-    static NodeStyleLayout italicNodeText(SemanticColor color);
-    static NodeStyleLayout subtitleText(std::string text, SemanticColor color);
-    static NodeStyleLayout pillBadge(std::string text, SemanticColor fill, SemanticColor textColor);
-    static NodeStyleLayout stackedShadow(double cornerRadius, double borderWidth, SemanticColor fill,
+    [[nodiscard]] static NodeStyleLayout italicNodeText(SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout subtitleText(std::string text, SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout pillBadge(std::string text, SemanticColor fill, SemanticColor textColor);
+    [[nodiscard]] static NodeStyleLayout stackedShadow(double cornerRadius, double borderWidth, SemanticColor fill,
                                          SemanticColor border, std::string dash);
-    static NodeStyleLayout centeredGlyph(std::string text, ZFont font, SemanticColor color);
-    static NodeStyleLayout empty() { return {}; }
+    [[nodiscard]] static NodeStyleLayout centeredGlyph(std::string text, ZFont font, SemanticColor color);
+    [[nodiscard]] static NodeStyleLayout empty() { return {}; }
 
-    const Value& value() const noexcept { return value_; }
-    std::size_t caseIndex() const noexcept { return value_.index(); }
-    template <typename Case> const Case* as() const noexcept { return std::get_if<Case>(&value_); }
-    template <typename Case> bool is() const noexcept { return std::holds_alternative<Case>(value_); }
+    [[nodiscard]] const Value& value() const noexcept { return value_; }
+    [[nodiscard]] std::size_t caseIndex() const noexcept { return value_.index(); }
+    template <typename Case> [[nodiscard]] const Case* as() const noexcept { return std::get_if<Case>(&value_); }
+    template <typename Case> [[nodiscard]] bool is() const noexcept { return std::holds_alternative<Case>(value_); }
 
     /// The tagged text form. Throws ZError conversionError to "NodeStyleLayout" only for a text
     /// field that no escaping lets read back: one that begins with a character joining the one
     /// before it (a combining mark), or ends with one joining the one after it.
-    std::string asString() const;
+    [[nodiscard]] std::string asString() const;
     /// One layout element from the start of the text; what follows it is ignored. Throws ZError.
-    static NodeStyleLayout fromString(std::string_view text);
+    [[nodiscard]] static NodeStyleLayout fromString(std::string_view text);
 
     /// The direct children in visit order: the one child of padded, background and sized; the
     /// list of a stack; an overlay's base, then its overlay.
-    std::vector<const NodeStyleLayout*> children() const;
+    [[nodiscard]] std::vector<const NodeStyleLayout*> children() const;
 
     /// Depth-first pre-order: the first result the visitor gives, or none.
     template <typename Visitor>
-    auto walk(Visitor&& visitor) const -> std::invoke_result_t<Visitor&, const NodeStyleLayout&> {
+    [[nodiscard]] auto walk(Visitor&& visitor) const -> std::invoke_result_t<Visitor&, const NodeStyleLayout&> {
         if (auto result = visitor(*this))
             return result;
         for (const NodeStyleLayout* child : children())
@@ -221,7 +221,7 @@ public:
     }
 
     /// Every result the visitor gives, in depth-first pre-order.
-    template <typename Visitor> auto walkAll(Visitor&& visitor) const {
+    template <typename Visitor> [[nodiscard]] auto walkAll(Visitor&& visitor) const {
         using Result = typename std::invoke_result_t<Visitor&, const NodeStyleLayout&>::value_type;
         std::vector<Result> results;
         collect(visitor, results);
@@ -229,15 +229,15 @@ public:
     }
 
     /// The names of all icons in the tree, each once.
-    std::set<std::string, text::Less> extractIcons() const;
+    [[nodiscard]] std::set<std::string, text::Less> extractIcons() const;
     /// Whether the tree shows the node's own text (nodeText or italicNodeText).
-    bool hasUserText() const;
+    [[nodiscard]] bool hasUserText() const;
 
     /// The outer size of a node drawn with this layout around a text block of the given size.
-    ZSize calculateSizeWithText(const ZSize& textSize) const;
+    [[nodiscard]] ZSize calculateSizeWithText(const ZSize& textSize) const;
 
     friend bool operator==(const NodeStyleLayout& a, const NodeStyleLayout& b);
-    std::size_t hash() const noexcept;
+    [[nodiscard]] std::size_t hash() const noexcept;
 
     // Preset layouts: ready-made trees for node types. Each call builds an equal tree; none fails.
     // Borders darkened from a colour and contrast colours are derived from the argument when the
@@ -321,15 +321,15 @@ public:
 
     explicit Parser(std::string text);
 
-    const std::string& text() const noexcept { return text_; }
-    std::size_t position() const noexcept { return position_; }
-    bool atEnd() const noexcept { return position_ >= characterCount(); }
+    [[nodiscard]] const std::string& text() const noexcept { return text_; }
+    [[nodiscard]] std::size_t position() const noexcept { return position_; }
+    [[nodiscard]] bool atEnd() const noexcept { return position_ >= characterCount(); }
 
     /// One element, after skipping whitespace.
     NodeStyleLayout parseLayout();
     void skipWhitespace();
     /// The next `count` characters, fewer at the end.
-    std::string_view peek(std::size_t count) const;
+    [[nodiscard]] std::string_view peek(std::size_t count) const;
     /// Forward by `count` characters, stopping at the end.
     void advance(std::size_t count);
     /// The field up to the terminator character outside braces; the position stays on the
@@ -357,12 +357,12 @@ public:
     NodeStyleLayout parseCenteredGlyph();
 
 private:
-    std::size_t characterCount() const noexcept { return boundaries_.size() - 1; }
-    std::string_view character(std::size_t index) const noexcept;
-    ZError failure() const;
+    [[nodiscard]] std::size_t characterCount() const noexcept { return boundaries_.size() - 1; }
+    [[nodiscard]] std::string_view character(std::size_t index) const noexcept;
+    [[nodiscard]] ZError failure() const;
     /// The element's fields after its tag: all but the last up to "|", the last up to "}".
     std::vector<std::string> readFields(std::string_view tag, std::size_t count);
-    double number(const std::string& field) const;
+    [[nodiscard]] double number(const std::string& field) const;
     /// After a container's children: an optional closing "}".
     void closeContainer();
     std::vector<NodeStyleLayout> parseStackHeader(std::string_view tag, double& spacing);
@@ -380,5 +380,5 @@ private:
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::NodeStyleLayout> {
-    std::size_t operator()(const zgraph::NodeStyleLayout& layout) const noexcept { return layout.hash(); }
+    [[nodiscard]] std::size_t operator()(const zgraph::NodeStyleLayout& layout) const noexcept { return layout.hash(); }
 };

@@ -27,7 +27,7 @@ void toggle(std::vector<T>& list, const T& value) {
 
 /// Each value at its first occurrence only, in order.
 template <typename T>
-std::vector<T> uniqueElements(const std::vector<T>& list) {
+[[nodiscard]] std::vector<T> uniqueElements(const std::vector<T>& list) {
     std::vector<T> out;
     for (const auto& v : list)
         if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
@@ -36,7 +36,7 @@ std::vector<T> uniqueElements(const std::vector<T>& list) {
 
 /// Rotation that puts the first occurrence of `first` at the front; unchanged when absent.
 template <typename T>
-std::vector<T> splitAndCombine(const std::vector<T>& list, const T& first) {
+[[nodiscard]] std::vector<T> splitAndCombine(const std::vector<T>& list, const T& first) {
     auto it = std::find(list.begin(), list.end(), first);
     if (it == list.end()) return list;
     std::vector<T> out(it, list.end());
@@ -47,7 +47,7 @@ std::vector<T> splitAndCombine(const std::vector<T>& list, const T& first) {
 /// Consecutive lists of `size` elements, the last one shorter; none for an empty list or a size
 /// below 1.
 template <typename T>
-std::vector<std::vector<T>> chunked(const std::vector<T>& list, long long size) {
+[[nodiscard]] std::vector<std::vector<T>> chunked(const std::vector<T>& list, long long size) {
     std::vector<std::vector<T>> out;
     if (size < 1) return out;
     const std::size_t n = static_cast<std::size_t>(size);
@@ -58,7 +58,7 @@ std::vector<std::vector<T>> chunked(const std::vector<T>& list, long long size) 
 }
 
 template <typename T, typename Hash = std::hash<T>>
-std::unordered_set<T, Hash> asSet(const std::vector<T>& list) {
+[[nodiscard]] std::unordered_set<T, Hash> asSet(const std::vector<T>& list) {
     return std::unordered_set<T, Hash>(list.begin(), list.end());
 }
 
@@ -70,7 +70,7 @@ std::vector<std::ranges::range_value_t<R>> asArray(const R& sequence) {
 
 /// Sorted ascending by a key; equal keys keep their order.
 template <typename T, typename Key>
-std::vector<T> sortedBy(std::vector<T> list, Key key) {
+[[nodiscard]] std::vector<T> sortedBy(std::vector<T> list, Key key) {
     std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
     return list;
 }

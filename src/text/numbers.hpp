@@ -17,35 +17,35 @@ namespace zgraph::text {
 
 /// An integer text: optional "+" or "-", one or more ASCII digits, nothing else; absent when the
 /// text does not follow that grammar or the value lies outside the signed 64-bit range.
-std::optional<std::int64_t> parseInteger(std::string_view text) noexcept;
+[[nodiscard]] std::optional<std::int64_t> parseInteger(std::string_view text) noexcept;
 
 /// The library's decimal reader. Digits accumulate in double precision in a fixed order (the text
 /// "0.3" yields 3 × 0.1), so results match across every reader of the library. Absent for any
 /// character other than ASCII digits, "." and a leading "-". Very long digit runs may give infinity.
-std::optional<double> parseDecimal(std::string_view text) noexcept;
+[[nodiscard]] std::optional<double> parseDecimal(std::string_view text) noexcept;
 
 /// The shortest round-trip text of a double ("0.0", "-0.0", "12.0", "1e+16"). Not-a-number and the
 /// infinities, which no reader accepts, are written "nan", "inf" and "-inf".
-std::string shortestNumberText(double value);
+[[nodiscard]] std::string shortestNumberText(double value);
 
 /// The value rounded half away from zero to `decimals` places (negative counts as 0), written by
 /// `shortestNumberText`: 1.005 gives "1.0" (its double lies below the half step), -0.004 gives "0.0".
 /// A value that is not finite, or whose scaled value leaves the signed 64-bit range, is written
 /// unrounded by `shortestNumberText` instead.
-std::string asString(double value, int decimals);
+[[nodiscard]] std::string asString(double value, int decimals);
 
 /// The number multiplied by itself.
-constexpr double squared(double value) noexcept {
+[[nodiscard]] constexpr double squared(double value) noexcept {
     return value * value;
 }
 
 /// The number itself; lets generic code ask any number for its double.
-constexpr double asDouble(double value) noexcept {
+[[nodiscard]] constexpr double asDouble(double value) noexcept {
     return value;
 }
 
 /// The double truncated toward zero, or absent when it is not-a-number, infinite or outside the
 /// signed 64-bit range: the one checked road from double to integer.
-std::optional<std::int64_t> truncatedInteger(double value) noexcept;
+[[nodiscard]] std::optional<std::int64_t> truncatedInteger(double value) noexcept;
 
 } // namespace zgraph::text

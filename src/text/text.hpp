@@ -13,57 +13,57 @@
 namespace zgraph::text {
 
 /// True when every byte is 7-bit ASCII (the fast path of every operation below).
-bool isAscii(std::string_view s) noexcept;
+[[nodiscard]] bool isAscii(std::string_view s) noexcept;
 
 /// True when the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view s) noexcept;
+[[nodiscard]] bool isValidUtf8(std::string_view s) noexcept;
 
 /// The canonically composed (NFC) form. Ill-formed UTF-8 is returned unchanged.
-std::string nfc(std::string_view s);
+[[nodiscard]] std::string nfc(std::string_view s);
 
 /// Canonical equivalence.
-bool equal(std::string_view a, std::string_view b);
+[[nodiscard]] bool equal(std::string_view a, std::string_view b);
 
 /// Three-way comparison of the NFC forms, Unicode scalar by scalar (<0, 0, >0).
-int compare(std::string_view a, std::string_view b);
+[[nodiscard]] int compare(std::string_view a, std::string_view b);
 
-inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
+[[nodiscard]] inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
 
 /// A hash under which canonically equivalent texts hash alike.
-std::size_t hash(std::string_view s) noexcept;
+[[nodiscard]] std::size_t hash(std::string_view s) noexcept;
 
 /// The extended grapheme clusters ("characters") of the text, in order.
-std::vector<std::string_view> characters(std::string_view s);
+[[nodiscard]] std::vector<std::string_view> characters(std::string_view s);
 
 /// The number of characters (grapheme clusters); "\r\n" counts as one.
-std::size_t characterCount(std::string_view s);
+[[nodiscard]] std::size_t characterCount(std::string_view s);
 
 /// Whether `s` begins with `prefix`, character by character under canonical equivalence.
-bool startsWith(std::string_view s, std::string_view prefix);
+[[nodiscard]] bool startsWith(std::string_view s, std::string_view prefix);
 
 /// Whether `s` ends with `suffix`, character by character under canonical equivalence.
-bool endsWith(std::string_view s, std::string_view suffix);
+[[nodiscard]] bool endsWith(std::string_view s, std::string_view suffix);
 
 /// Full Unicode lower- and upper-casing (root locale): "ß" upper-cases to "SS".
-std::string lowercased(std::string_view s);
-std::string uppercased(std::string_view s);
+[[nodiscard]] std::string lowercased(std::string_view s);
+[[nodiscard]] std::string uppercased(std::string_view s);
 
 /// Upper-cases the first character only, leaving the rest unchanged.
-std::string capitalizedFirst(std::string_view s);
+[[nodiscard]] std::string capitalizedFirst(std::string_view s);
 
 /// The characters trimmed by the text-form readers: blank, tab, line feed, carriage return.
-bool isTrimSpace(char c) noexcept;
+[[nodiscard]] bool isTrimSpace(char c) noexcept;
 
 /// Without the leading and trailing characters (whole grapheme clusters) that are in `set`.
 /// "\r\n" is one character, so it is never in a set of single characters and stays.
-std::string_view trimmingCharacters(std::string_view s, std::string_view set);
+[[nodiscard]] std::string_view trimmingCharacters(std::string_view s, std::string_view set);
 
 /// Without leading and trailing blanks, tabs, line feeds and carriage returns (a trailing "\r\n"
 /// stays: it is one character of its own).
-std::string_view trimmed(std::string_view s);
+[[nodiscard]] std::string_view trimmed(std::string_view s);
 
 /// Without leading and trailing Unicode whitespace characters ("\r\n" included).
-std::string_view trimmingWhitespace(std::string_view s);
+[[nodiscard]] std::string_view trimmingWhitespace(std::string_view s);
 
 struct SplitOptions {
     /// Drop empty pieces (the readers' default).
@@ -82,43 +82,43 @@ std::vector<std::string_view> splitWhere(std::string_view s, const std::function
                                          SplitOptions options = {});
 
 /// Splits at every occurrence of the separator text (byte-wise); keeps empty pieces.
-std::vector<std::string_view> components(std::string_view s, std::string_view separator);
+[[nodiscard]] std::vector<std::string_view> components(std::string_view s, std::string_view separator);
 
 /// Joins the pieces with the separator between them.
-std::string join(const std::vector<std::string>& pieces, std::string_view separator);
-std::string join(const std::vector<std::string_view>& pieces, std::string_view separator);
+[[nodiscard]] std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+[[nodiscard]] std::string join(const std::vector<std::string_view>& pieces, std::string_view separator);
 
 /// Unicode scalars of a text (ill-formed sequences decode as U+FFFD).
-std::vector<char32_t> scalars(std::string_view s);
+[[nodiscard]] std::vector<char32_t> scalars(std::string_view s);
 
 /// UTF-8 encoding of one scalar.
-std::string fromScalar(char32_t c);
+[[nodiscard]] std::string fromScalar(char32_t c);
 
 /// The first scalar of a character (cluster), or 0 for the empty text.
-char32_t firstScalar(std::string_view character);
+[[nodiscard]] char32_t firstScalar(std::string_view character);
 
 // Character properties of a whole character (grapheme cluster), judged by its first scalar.
-bool isLetter(std::string_view character);
-bool isDecimalDigit(std::string_view character);
-bool isNumber(std::string_view character);
-bool isWhitespace(std::string_view character);
-bool isUppercase(std::string_view character);
-bool isLowercase(std::string_view character);
-bool isPunctuation(std::string_view character);
-bool isAlphanumeric(std::string_view character);
+[[nodiscard]] bool isLetter(std::string_view character);
+[[nodiscard]] bool isDecimalDigit(std::string_view character);
+[[nodiscard]] bool isNumber(std::string_view character);
+[[nodiscard]] bool isWhitespace(std::string_view character);
+[[nodiscard]] bool isUppercase(std::string_view character);
+[[nodiscard]] bool isLowercase(std::string_view character);
+[[nodiscard]] bool isPunctuation(std::string_view character);
+[[nodiscard]] bool isAlphanumeric(std::string_view character);
 
 /// Hash functor and comparators for containers keyed by canonical text.
 struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return hash(s); }
+    [[nodiscard]] std::size_t operator()(std::string_view s) const noexcept { return hash(s); }
 };
 struct Equal {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
+    [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
 };
 struct Less {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
+    [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
 };
 
 } // namespace zgraph::text

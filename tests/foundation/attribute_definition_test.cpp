@@ -70,20 +70,20 @@ TEST(AttributeDefinition, ComparisonByValueType) {
         EXPECT_EQ(definitionOfType(c.type).isLessThan(c.a, c.b), c.less)
             << c.type << " " << c.a << " " << c.b;
 
-    EXPECT_THROW(definitionOfType("Int").isLessThan("1", "1.5"), ZError);
+    EXPECT_THROW((void)definitionOfType("Int").isLessThan("1", "1.5"), ZError);
     try {
-        definitionOfType("Int").isLessThan("1.5", "x");
+        (void)definitionOfType("Int").isLessThan("1.5", "x");
     } catch (const ZError& e) {
         EXPECT_EQ(e, ZError::conversionError("1.5", "Int"));
     }
     try {
-        definitionOfType("Double").isLessThan("1", "x");
+        (void)definitionOfType("Double").isLessThan("1", "x");
     } catch (const ZError& e) {
         EXPECT_EQ(e, ZError::conversionError("x", "Double"));
     }
     for (const char* type : {"Color", "[Int]", "Optional<Double>", "AttributeTarget", "string"}) {
         try {
-            definitionOfType(type).isLessThan("a", "b");
+            (void)definitionOfType(type).isLessThan("a", "b");
             ADD_FAILURE() << type;
         } catch (const ZError& e) {
             EXPECT_EQ(e, ZError::attributeTypeNotComparable(type));

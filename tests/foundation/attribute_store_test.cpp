@@ -40,10 +40,10 @@ static_assert(AttributeModule<AttributeStore> && AttributeModule<Catalogue> &&
 TEST(AttributeStore, OneKeyspaceForEveryElement) {
     const AttributeStore store = AttributeStore().createItem("a");
     // A second registration fails whatever kind of element asks: the store sees only the text.
-    expectError([&] { store.createItem("a"); }, ZError::idCollision("a"));
-    expectError([&] { store.createItem("\u0061"); }, ZError::idCollision("a"));
+    expectError([&] { (void)store.createItem("a"); }, ZError::idCollision("a"));
+    expectError([&] { (void)store.createItem("\u0061"); }, ZError::idCollision("a"));
     const AttributeStore composed = AttributeStore().createItem("\u00e9");
-    expectError([&] { composed.createItem("e\u0301"); }, ZError::idCollision("e\u0301"));
+    expectError([&] { (void)composed.createItem("e\u0301"); }, ZError::idCollision("e\u0301"));
 
     AttributeStore again = store.deleteItem("a").createItem("a");
     EXPECT_EQ(again, store);
@@ -56,7 +56,7 @@ TEST(AttributeStore, DefiningIsIdempotentAndRefusesConflicts) {
     EXPECT_EQ(store.define(label), store);
     AttributeDefinition renamed = label;
     renamed.name = "Other";
-    expectError([&] { store.define(renamed); }, ZError::definitionAlreadyExists("node.label"));
+    expectError([&] { (void)store.define(renamed); }, ZError::definitionAlreadyExists("node.label"));
 
     // A table skips its conflicting definition and registers the rest.
     DefinitionTable table = add(add(DefinitionTable(), renamed), weight);
@@ -83,11 +83,11 @@ TEST(AttributeStore, SettingGettingDeleting) {
         AttributeStore().define(label).define(weight).createItem("n1").createItem("n2");
 
     // The definition is checked before the element.
-    expectError([&] { store.setAttribute("nobody", color.attributeFromString("#fff")); },
+    expectError([&] { (void)store.setAttribute("nobody", color.attributeFromString("#fff")); },
                 ZError::attributeNotFound("node.color"));
-    expectError([&] { store.setAttribute("nobody", label.attributeFromString("x")); },
+    expectError([&] { (void)store.setAttribute("nobody", label.attributeFromString("x")); },
                 ZError::unknownItem("nobody"));
-    expectError([&] { store.getAttribute("nobody", "node.label"); }, ZError::unknownItem("nobody"));
+    expectError([&] { (void)store.getAttribute("nobody", "node.label"); }, ZError::unknownItem("nobody"));
 
     // Texts are stored unchecked, replacing any value.
     AttributeStore set = store.setAttribute("n1", weight.attributeFromString("heavy"))
@@ -108,7 +108,7 @@ TEST(AttributeStore, SettingGettingDeleting) {
 
     // Deleting on an unknown element changes nothing; the element can be created afterwards.
     EXPECT_EQ(store.deleteAttribute("later", "node.label"), store);
-    expectError([&] { store.deleteAttribute("later", "node.label").getAttribute("later", "node.label"); },
+    expectError([&] { (void)store.deleteAttribute("later", "node.label").getAttribute("later", "node.label"); },
                 ZError::unknownItem("later"));
     EXPECT_NO_THROW(store.deleteAttribute("later", "node.label").createItem("later"));
 }
@@ -170,17 +170,17 @@ TEST(AttributeStore, SortByDefinitionType) {
     EXPECT_EQ(store.sort(Ids{"nine", "nine"}, weight.attributeFromString("")), (Ids{"nine", "nine"}));
     EXPECT_EQ(store.sort(Ids{}, weight.attributeFromString("")), Ids{});
 
-    expectError([&] { store.sort(Ids{}, edgeLabel.attributeFromString("")); },
+    expectError([&] { (void)store.sort(Ids{}, edgeLabel.attributeFromString("")); },
                 ZError::attributeNotFound("edge.label"));
     expectError(
         [&] {
-            store.sort(Ids{"ten", "who", "what"}, weight.attributeFromString(""));
+            (void)store.sort(Ids{"ten", "who", "what"}, weight.attributeFromString(""));
         },
         ZError::unknownItem("who"));
     // Not comparable as soon as two elements meet; a single element needs no comparison.
     expectError(
         [&] {
-            store.sort(Ids{"ten", "nine"}, color.attributeFromString(""));
+            (void)store.sort(Ids{"ten", "nine"}, color.attributeFromString(""));
         },
         ZError::attributeTypeNotComparable("Color"));
     EXPECT_EQ(store.sort(Ids{"ten"}, color.attributeFromString("")), Ids{"ten"});
@@ -188,7 +188,7 @@ TEST(AttributeStore, SortByDefinitionType) {
     AttributeStore broken = store.setAttribute("none", weight.attributeFromString("heavy"));
     expectError(
         [&] {
-            broken.sort(Ids{"ten", "none"}, weight.attributeFromString(""));
+            (void)broken.sort(Ids{"ten", "none"}, weight.attributeFromString(""));
         },
         ZError::conversionError("heavy", "Double"));
 }

@@ -62,7 +62,7 @@ TEST(AttributeType, IntegerTextsAndErrors) {
     EXPECT_EQ(asString(std::int64_t{-42}), "-42");
     EXPECT_EQ(asString(std::int64_t{0}), "0");
     for (const char* bad : {"", "-", " 7", "1e3", "9223372036854775808", "1.5"})
-        expectConversionError([&] { fromString<std::int64_t>(bad); }, bad, "Int");
+        expectConversionError([&] { (void)fromString<std::int64_t>(bad); }, bad, "Int");
 }
 
 TEST(AttributeType, DoubleTextsAndErrors) {
@@ -75,9 +75,9 @@ TEST(AttributeType, DoubleTextsAndErrors) {
         EXPECT_EQ(asString(fromString<double>(c.text)), c.printed) << c.text;
     EXPECT_EQ(asString(1e16), "1e+16");
     // The exponent form is written but not read back.
-    expectConversionError([] { fromString<double>("1e+16"); }, "1e+16", "Double");
+    expectConversionError([] { (void)fromString<double>("1e+16"); }, "1e+16", "Double");
     for (const char* bad : {"abc", "+5", " 5", "1.2.3"})
-        expectConversionError([&] { fromString<double>(bad); }, bad, "Double");
+        expectConversionError([&] { (void)fromString<double>(bad); }, bad, "Double");
 }
 
 TEST(AttributeType, BooleansNeverFail) {
@@ -130,14 +130,14 @@ TEST(AttributeType, ListTexts) {
 
 TEST(AttributeType, ListErrors) {
     // The untrimmed text is named, with the element type.
-    expectConversionError([] { fromString<Strings>(" a,b "); }, " a,b ", "Array of String");
-    expectConversionError([] { fromString<Strings>("[a"); }, "[a", "Array of String");
-    expectConversionError([] { fromString<Ints>("]"); }, "]", "Array of Int");
+    expectConversionError([] { (void)fromString<Strings>(" a,b "); }, " a,b ", "Array of String");
+    expectConversionError([] { (void)fromString<Strings>("[a"); }, "[a", "Array of String");
+    expectConversionError([] { (void)fromString<Ints>("]"); }, "]", "Array of Int");
     // "\r\n" is one character, not among the trimmed ones.
-    expectConversionError([] { fromString<Strings>("[a]\r\n"); }, "[a]\r\n", "Array of String");
+    expectConversionError([] { (void)fromString<Strings>("[a]\r\n"); }, "[a]\r\n", "Array of String");
     // An element's own error, for its trimmed piece.
-    expectConversionError([] { fromString<Ints>("[1, x ]"); }, "x", "Int");
-    expectConversionError([] { fromString<Ints>("[ ]"); }, "", "Int");
+    expectConversionError([] { (void)fromString<Ints>("[1, x ]"); }, "x", "Int");
+    expectConversionError([] { (void)fromString<Ints>("[ ]"); }, "", "Int");
     // Lists of lists do not read: every comma splits.
-    expectConversionError([] { fromString<std::vector<Strings>>("[[a,b],[c]]"); }, "[a", "Array of String");
+    expectConversionError([] { (void)fromString<std::vector<Strings>>("[[a,b],[c]]"); }, "[a", "Array of String");
 }

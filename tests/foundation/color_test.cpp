@@ -78,7 +78,7 @@ TEST(ZColor, FromStringReadsHexThenKeywords) {
     // Keywords are not trimmed; the error carries the text exactly as given.
     for (const char* bad : {" red", "red ", "nocolour", "rebeccapurple", "", "#12345"}) {
         try {
-            ZColor::fromString(bad);
+            (void)ZColor::fromString(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const ZError& e) {
             EXPECT_EQ(e.case_(), ZError::Case::invalidHexString) << bad;
@@ -175,7 +175,7 @@ TEST(ZColor, AttributeValue) {
     EXPECT_EQ(typeName<ZColor>(), "Color");
     EXPECT_EQ(zgraph::asString(hex("#ff8040")), "#ff8040ff");
     EXPECT_EQ(zgraph::fromString<ZColor>("Teal"), hex("008080"));
-    EXPECT_THROW(zgraph::fromString<ZColor>("nocolour"), ZError);
+    EXPECT_THROW((void)zgraph::fromString<ZColor>("nocolour"), ZError);
     EXPECT_EQ(std::hash<ZColor>{}(hex("#ff8040")), std::hash<ZColor>{}(ZColor::fromString("#FF8040FF")));
     EXPECT_NE(hex("#ff8040"), hex("#ff8041"));
 }

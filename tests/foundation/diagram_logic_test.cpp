@@ -51,7 +51,7 @@ TEST(DiagramLogic, ParsingIsExact) {
     for (const char* bad : {"none", "NONE", " None", "None ", "sufficient cause", "necessary condition",
                             "connection", "points at", ""}) {
         try {
-            zgraph::fromString<DiagramLogic>(bad);
+            (void)zgraph::fromString<DiagramLogic>(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const ZError& e) {
             EXPECT_EQ(e.case_(), ZError::Case::conversionError);

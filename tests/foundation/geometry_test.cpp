@@ -71,10 +71,10 @@ TEST(GeometryText, RecordsRoundTripAndFailToTheirOwnType) {
     // Insets keep two decimals through text.
     EXPECT_EQ(fromString<ZEdgeInsets>(asString(ZEdgeInsets{1.234, 1, 1, 1})), (ZEdgeInsets{1.23, 1, 1, 1}));
 
-    expectError([] { ZSize::fromString("1,2,3"); }, ZError::conversionError("1,2,3", "ZSize"));
-    expectError([] { ZRect::fromString("1,2,3"); }, ZError::conversionError("1,2,3", "ZRect"));
-    expectError([] { ZRect::fromString("1,2,3,x"); }, ZError::conversionError("1,2,3,x", "ZRect"));
-    expectError([] { ZEdgeInsets::fromString(" 1,2,3,4"); }, ZError::conversionError(" 1,2,3,4", "ZEdgeInsets"));
+    expectError([] { (void)ZSize::fromString("1,2,3"); }, ZError::conversionError("1,2,3", "ZSize"));
+    expectError([] { (void)ZRect::fromString("1,2,3"); }, ZError::conversionError("1,2,3", "ZRect"));
+    expectError([] { (void)ZRect::fromString("1,2,3,x"); }, ZError::conversionError("1,2,3,x", "ZRect"));
+    expectError([] { (void)ZEdgeInsets::fromString(" 1,2,3,4"); }, ZError::conversionError(" 1,2,3,4", "ZEdgeInsets"));
     // Through an optional, an unreadable text is absent rather than an error.
     EXPECT_EQ(fromString<std::optional<ZRect>>("1,2"), std::nullopt);
 }

@@ -66,7 +66,7 @@ TEST(IconInfo, EmptyNameReadsBack) {
     EXPECT_EQ(fromString<IconInfo>(asString(empty)), empty);
     // Only the name may be the empty part.
     for (const char* text : {"0||#000000ff|", "||#000000ff|0.0", "0||#000000ff||", "0|||0.0"})
-        EXPECT_TRUE(thrownBy([&] { IconInfo::fromString(text); }).is(ZError::Case::conversionError)) << text;
+        EXPECT_TRUE(thrownBy([&] { (void)IconInfo::fromString(text); }).is(ZError::Case::conversionError)) << text;
 }
 
 TEST(IconInfo, Reading) {
@@ -105,12 +105,15 @@ TEST(IconInfo, ReadingFailures) {
         {"0|a|#zzz|x", ZError::Case::invalidHexString, "#zzz"},      // then the colour
     };
     for (const auto& c : cases) {
-        ZError error = thrownBy([&] { IconInfo::fromString(c.text); });
+        ZError error = thrownBy([&] { (void)IconInfo::fromString(c.text); });
         EXPECT_EQ(error.case_(), c.failure) << c.text;
-        ASSERT_FALSE(error.fields().empty());
-        EXPECT_EQ(error.fields()[0], c.carried) << c.text;
         if (c.failure == ZError::Case::conversionError) {
-            EXPECT_EQ(error.fields()[1], "IconInfo");
+            ASSERT_NE(error.payload<ZError::Conversion>(), nullptr);
+            EXPECT_EQ(error.payload<ZError::Conversion>()->from, c.carried) << c.text;
+            EXPECT_EQ(error.payload<ZError::Conversion>()->to, "IconInfo");
+        } else {
+            ASSERT_NE(error.payload<ZError::Subject>(), nullptr);
+            EXPECT_EQ(error.payload<ZError::Subject>()->text, c.carried) << c.text;
         }
     }
 }
@@ -122,7 +125,7 @@ TEST(IconInfo, NameWithBarReadsBackInTheWritersForm) {
     }
     EXPECT_EQ((IconInfo{IconPosition::left, "a|b", ZColor(0, 0, 0, 1), 1}.asString()), "1|a|b|#000000ff|1.0");
     // A text that is in neither form still fails with the first reading's error.
-    EXPECT_TRUE(thrownBy([] { IconInfo::fromString("1|a|b|nocolour|1.0"); }).is(ZError::Case::invalidHexString));
+    EXPECT_TRUE(thrownBy([] { (void)IconInfo::fromString("1|a|b|nocolour|1.0"); }).is(ZError::Case::invalidHexString));
 }
 
 TEST(IconInfo, EqualityAndHash) {
@@ -247,9 +250,11 @@ TEST(IconRegistry, ReadingRefusesBadLinesAndArtwork) {
              "a|0|0|24|" + std::string(400, '9') + "|M1 1z", // infinite height
          }) {
         std::string text = good + bad;
-        ZError error = thrownBy([&] { IconRegistry::fromString(text); });
+        ZError error = thrownBy([&] { (void)IconRegistry::fromString(text); });
         EXPECT_TRUE(error.is(ZError::Case::conversionError)) << bad;
-        EXPECT_EQ(error.fields(), (std::vector<std::optional<std::string>>{text, "IconRegistry"})) << bad;
+        ASSERT_NE(error.payload<ZError::Conversion>(), nullptr);
+        EXPECT_EQ(error.payload<ZError::Conversion>()->from, text) << bad;
+        EXPECT_EQ(error.payload<ZError::Conversion>()->to, "IconRegistry");
     }
 }
 

@@ -62,7 +62,7 @@ static_assert(allCases<Pen>() == std::array{Pen::solid, Pen::dashed, Pen::dotted
 namespace {
 template <typename E> void expectNoCase(const char* text, const char* typeName) {
     try {
-        fromString<E>(text);
+        (void)fromString<E>(text);
         ADD_FAILURE() << "'" << text << "' parsed";
     } catch (const ZError& e) {
         EXPECT_EQ(e, ZError::conversionError(text, typeName));

@@ -151,7 +151,7 @@ TEST(SemanticColor, TextForm) {
 
     for (const char* bad : {"nonsense", " teal", "", "#ff80"}) {
         try {
-            SemanticColor::fromString(bad);
+            (void)SemanticColor::fromString(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const ZError& e) {
             EXPECT_EQ(e.case_(), ZError::Case::invalidHexString);

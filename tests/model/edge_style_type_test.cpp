@@ -16,7 +16,7 @@ TEST(EdgeStyleType, TextFormsAndReading) {
     EXPECT_THROW(
         {
             try {
-                fromString<StyleType>("Solid");
+                (void)fromString<StyleType>("Solid");
             } catch (const ZError& e) {
                 EXPECT_EQ(e, ZError::conversionError("Solid", "StyleType"));
                 throw;
@@ -36,7 +36,7 @@ TEST(FindingsAsAttributeValues, SeverityAndMessages) {
     EXPECT_EQ(typeName<Severity>(), "Severity");
     EXPECT_EQ(asString(Severity::warning), "warning");
     EXPECT_EQ(fromString<Severity>("info"), Severity::info);
-    EXPECT_THROW(fromString<Severity>("Info"), ZError);
+    EXPECT_THROW((void)fromString<Severity>("Info"), ZError);
     using Findings = std::vector<MessageWithSeverity>;
     EXPECT_EQ(typeName<Findings>(), "[MessageWithSeverity]");
     Findings list{MessageWithSeverity("Too long", Severity::warning, QualityTarget::graph())};

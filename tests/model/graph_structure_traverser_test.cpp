@@ -196,10 +196,10 @@ TEST(ExportOrder, SortByItemOrder) {
     EXPECT_EQ(sortByItemOrder(std::vector<NodeId>{N("r"), N("p"), N("q")}, inherited),
               (std::vector<NodeId>{N("q"), N("p"), N("r")}));
 
-    expectError([&] { sortByItemOrder(std::vector<NodeId>{N("p"), N("none")}, g); }, ZError::nodeNotFound(N("none")));
-    expectError([&] { sortByItemOrder(std::vector<Edge>{edge("none", "p", "q")}, g); }, ZError::edgeNotFound(E("none")));
-    expectError([&] { sortByItemOrder(std::vector<Group>{G("none")}, g); }, ZError::unknownItem("none"));
-    expectError([&] { sortByItemOrder(std::vector<NodeId>{N("p")}, g.set(N("p"), nodeOrder().attributeFromString("1.5"))); },
+    expectError([&] { (void)sortByItemOrder(std::vector<NodeId>{N("p"), N("none")}, g); }, ZError::nodeNotFound(N("none")));
+    expectError([&] { (void)sortByItemOrder(std::vector<Edge>{edge("none", "p", "q")}, g); }, ZError::edgeNotFound(E("none")));
+    expectError([&] { (void)sortByItemOrder(std::vector<Group>{G("none")}, g); }, ZError::unknownItem("none"));
+    expectError([&] { (void)sortByItemOrder(std::vector<NodeId>{N("p")}, g.set(N("p"), nodeOrder().attributeFromString("1.5"))); },
                 ZError::conversionError("1.5", "Int"));
 }
 

@@ -156,7 +156,7 @@ TEST(GroupAttributeTypes, RatioReading) {
         if (c.expected)
             EXPECT_EQ(fromString<RatioType>(c.text), *c.expected);
         else
-            expectError([&] { fromString<RatioType>(c.text); }, ZError::stringToEnumFailure(c.text, "Ratio"));
+            expectError([&] { (void)fromString<RatioType>(c.text); }, ZError::stringToEnumFailure(c.text, "Ratio"));
     }
 }
 

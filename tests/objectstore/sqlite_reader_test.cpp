@@ -5,7 +5,6 @@
 #include "objectstore/temporary_directory.hpp"
 #include "objectstore/test_model.hpp"
 #include "support/files.hpp"
-#include "support/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,7 @@ void bindBlob(const std::filesystem::path& url, const std::string& statement, co
 }
 
 void writeDocument(const std::filesystem::path& url) {
-    zgtest::LegacyDocumentWriter doc;
+    fixtures::DocumentWriter doc;
     auto& ibis = doc.domain("IBIS");
     auto& question = doc.nodeType(ibis, "Question");
     auto& idea = doc.nodeType(ibis, "Idea");

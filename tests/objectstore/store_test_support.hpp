@@ -1,28 +1,44 @@
 #pragma once
-// Helpers of the store tests: a small legacy document, loading a store into a fresh container,
-// running SQL on a file.
-#include "legacy/model/z_persistent_container.hpp"
+// Helpers of the store tests: the legacy document model and a writer of its documents, both through
+// the object store alone; a small legacy document, loading a store into a fresh container, running
+// SQL on a file.
+#include "document_writer/document_writer.hpp"
+#include "objectstore/bundle.hpp"
+#include "objectstore/model_file.hpp"
 #include "objectstore/persistent_container.hpp"
 #include "objectstore/sqlite_database.hpp"
-#include "support/legacy_document_writer.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace objectstore::fixtures {
 
-/// The legacy document model, from the bundle beside the test program.
+/// The legacy document model, from the bundle beside the test program, without the legacy entity
+/// classes.
 inline const std::shared_ptr<const ManagedObjectModel>& documentModel() {
-    return ZembrelDataModel::ZPersistentContainer::managedObjectModel();
+    static const std::shared_ptr<const ManagedObjectModel> model = [] {
+        const auto bundle = Bundle::open(executableDirectory() / "ZembrelDataModel_ZembrelDataModel.bundle");
+        if (!bundle) throw std::runtime_error("no document model bundle beside the test program");
+        const auto momd = bundle->url("Document", "momd");
+        if (!momd) throw std::runtime_error("no Document.momd in the document model bundle");
+        return loadManagedObjectModel(*momd);
+    }();
+    return model;
 }
+
+/// A writer of legacy documents through the object store.
+struct DocumentWriter : zgtest::DocumentWriter {
+    DocumentWriter() : zgtest::DocumentWriter(std::make_unique<PersistentContainer>("DocumentWriter", documentModel())) {}
+};
 
 // A small legacy document: a notation with two node types (one suggesting the other and itself), three nodes
 // in nested clusters, two edges, attribute rows.
 inline void writeSmallDocument(const std::filesystem::path& url, std::string_view storeType = SQLiteStoreType) {
-    zgtest::LegacyDocumentWriter doc;
+    DocumentWriter doc;
     doc.database().setValue("docName", std::string("Plan"));
     auto& ibis = doc.domain("IBIS");
     auto& question = doc.nodeType(ibis, "Question");

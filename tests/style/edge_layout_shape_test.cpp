@@ -15,7 +15,7 @@ using test_support::expectError;
 namespace {
 
 void expectParsingError(const std::string& text, const std::string& message) {
-    expectError([&] { Shape::deserialize(text); }, ZError::parsingError(message));
+    expectError([&] { (void)Shape::deserialize(text); }, ZError::parsingError(message));
 }
 
 } // namespace

@@ -71,7 +71,7 @@ void expectSameParts(const EdgeLayoutData& a, const EdgeLayoutData& b, const std
 TEST(EdgeLayoutData, TheEmptyLayoutIsTheDefaultTextAndDoesNotRead) {
     EXPECT_EQ(EdgeLayoutData{}.asString(), R"({"splinePoints":[]})");
     EXPECT_EQ(typeName<EdgeLayoutData>(), "EdgeLayoutData");
-    expectError([] { EdgeLayoutData::fromString(R"({"splinePoints":[]})"); }, missingSplinePoints);
+    expectError([] { (void)EdgeLayoutData::fromString(R"({"splinePoints":[]})"); }, missingSplinePoints);
 }
 
 TEST(EdgeLayoutData, WritesAndReadsBackEveryMember) {
@@ -142,7 +142,7 @@ TEST(EdgeLayoutData, ReadingFailsWithoutSplinePoints) {
         R"({"color":"x","splinePoints":[],"label":{"text":"t","position":{"x":1.0,"y":2.0}}})",
     };
     for (const char* text : texts)
-        expectError([&] { EdgeLayoutData::fromString(text); }, missingSplinePoints);
+        expectError([&] { (void)EdgeLayoutData::fromString(text); }, missingSplinePoints);
 }
 
 TEST(EdgeLayoutData, ReadingIsTolerant) {

@@ -20,11 +20,11 @@ BoundaryChrome literalChrome(double radius, std::string dash) {
 }
 
 auto readingStyle(std::string text) {
-    return [text] { GroupStyle::fromString(text); };
+    return [text] { (void)GroupStyle::fromString(text); };
 }
 
 auto readingChrome(std::string text) {
-    return [text] { BoundaryChrome::fromString(text); };
+    return [text] { (void)BoundaryChrome::fromString(text); };
 }
 
 } // namespace
@@ -86,7 +86,7 @@ TEST(BoundaryChrome, DashesKeepTheStoredFormAndAreEscapedOnlyWhenTheyHoldABar) {
         EXPECT_EQ(chrome.asString(), r.text);
         EXPECT_EQ(BoundaryChrome::fromString(r.text), chrome) << r.text;
     }
-    expectError([] { literalChrome(8, "\xCC\x81").asString(); },
+    expectError([] { (void)literalChrome(8, "\xCC\x81").asString(); },
                 ZError::conversionError("\xCC\x81", "BoundaryChrome"));
     // A backslash before a bar in the stored form: a dash ending in "\", then the colours.
     EXPECT_EQ(BoundaryChrome::fromString("8.0|6 3\\|#909088ff|#f4f3f0ff"), literalChrome(8, "6 3\\"));

@@ -94,7 +94,7 @@ TEST(NodeBackground, Reads) {
 }
 
 TEST(NodeBackground, ReadingErrors) {
-    auto background = [](const char* text) { return [text] { NodeBackground::fromString(text); }; };
+    auto background = [](const char* text) { return [text] { (void)NodeBackground::fromString(text); }; };
     expectError(background("clear{}"), ZError::conversionError("", "NodeShape"));
     expectError(background("a{|#ffffff}"), ZError::conversionError("", "NodeShape"));
     expectError(background("a{Box|#ffffff}"), ZError::conversionError("Box", "NodeShape"));

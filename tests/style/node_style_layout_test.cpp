@@ -29,7 +29,7 @@ SemanticColor white() {
 }
 
 auto reading(std::string text) {
-    return [text] { L::fromString(text); };
+    return [text] { (void)L::fromString(text); };
 }
 
 ZError notALayout(const std::string& text) {
@@ -213,7 +213,7 @@ TEST(NodeStyleLayout, TextFieldsKeepTheStoredFormAndAreEscapedOnlyWhereItCannotC
 TEST(NodeStyleLayout, RefusesTextsNoEscapingCarries) {
     // A combining mark at the start of a field joins the separator before it.
     const std::string combiningAcute = "\xCC\x81";
-    expectError([&] { L::subtitleText(combiningAcute + "x", red()).asString(); },
+    expectError([&] { (void)L::subtitleText(combiningAcute + "x", red()).asString(); },
                 notALayout(combiningAcute + "x"));
     // Inside a field it is just part of a character.
     L accented = L::subtitleText("e" + combiningAcute, red());

@@ -24,7 +24,7 @@ template <AttributeType T> void expectReads(const std::string& text, const std::
     if (expected)
         EXPECT_EQ(fromString<T>(text), *expected) << text;
     else
-        expectError([&] { fromString<T>(text); }, ZError::conversionError(text, typeName<T>()));
+        expectError([&] { (void)fromString<T>(text); }, ZError::conversionError(text, typeName<T>()));
 }
 
 } // namespace zgraph::test_support

@@ -24,7 +24,7 @@ public:
     static DecodingError keyNotFound(std::vector<std::string> codingPath, std::string debugDescription);
     static DecodingError dataCorrupted(std::vector<std::string> codingPath, std::string debugDescription);
 
-    Case case_() const noexcept { return case__; }
+    Case case_() const noexcept { return which_; }
     const std::vector<std::string>& codingPath() const noexcept { return codingPath_; }
     const std::string& debugDescription() const noexcept { return debugDescription_; }
     const std::string& description() const noexcept { return debugDescription_; }
@@ -32,8 +32,8 @@ public:
 
 private:
     DecodingError(Case c, std::vector<std::string> codingPath, std::string debugDescription)
-        : case__(c), codingPath_(std::move(codingPath)), debugDescription_(std::move(debugDescription)) {}
-    Case case__;
+        : which_(c), codingPath_(std::move(codingPath)), debugDescription_(std::move(debugDescription)) {}
+    Case which_;
     std::vector<std::string> codingPath_;
     std::string debugDescription_;
 };

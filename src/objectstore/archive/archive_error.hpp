@@ -27,14 +27,14 @@ public:
     static ArchiveError noObject();
     static ArchiveError notEncodable(const std::string& detail);
 
-    Case case_() const noexcept { return case__; }
-    bool is(Case c) const noexcept { return case__ == c; }
+    Case case_() const noexcept { return which_; }
+    bool is(Case c) const noexcept { return which_ == c; }
     const std::string& description() const noexcept { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
 
 private:
-    ArchiveError(Case c, std::string description) : case__(c), description_(std::move(description)) {}
-    Case case__;
+    ArchiveError(Case c, std::string description) : which_(c), description_(std::move(description)) {}
+    Case which_;
     std::string description_;
 };
 

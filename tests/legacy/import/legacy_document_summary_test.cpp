@@ -4,7 +4,7 @@
 #include "legacy/model/database.hpp"
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/temporary_directory.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 

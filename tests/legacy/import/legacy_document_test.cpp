@@ -11,7 +11,7 @@
 #include "objectstore/temporary_directory.hpp"
 #include "objectstore/hostile_journal.hpp"
 #include "support/files.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 

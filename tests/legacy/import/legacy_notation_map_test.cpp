@@ -1,7 +1,7 @@
 #include "legacy/import/legacy_notation_map.hpp"
 
 #include "legacy/model/domain.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "objectstore/bundle.hpp"
 #include "objectstore/temporary_directory.hpp"
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/legacy_document_writer.hpp"
 
 #include <gtest/gtest.h>
 

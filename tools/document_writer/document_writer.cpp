@@ -1,4 +1,4 @@
-#include "support/legacy_document_writer.hpp"
+#include "document_writer/document_writer.hpp"
 
 #include "objectstore/managed_object_context.hpp"
 
@@ -8,7 +8,8 @@ namespace zgtest {
 
 using objectstore::ManagedObject;
 
-LegacyDocumentWriter::LegacyDocumentWriter() : container_("LegacyDocumentWriter") {
+DocumentWriter::DocumentWriter(std::unique_ptr<objectstore::PersistentContainer> container)
+    : container_(std::move(container)) {
     database_ = &insert("Database");
     database_->setValue("countClusters", std::int64_t{1111100000});
     database_->setValue("countNodes", std::int64_t{2222200000});
@@ -20,15 +21,15 @@ LegacyDocumentWriter::LegacyDocumentWriter() : container_("LegacyDocumentWriter"
     canvas_->setValue("edgeStyle", std::int64_t{4});
 }
 
-ManagedObject& LegacyDocumentWriter::insert(const char* entity) { return context().insertNewObject(entity); }
+ManagedObject& DocumentWriter::insert(const char* entity) { return context().insertNewObject(entity); }
 
-std::int64_t LegacyDocumentWriter::next(const char* counter) {
+std::int64_t DocumentWriter::next(const char* counter) {
     const std::int64_t value = database_->int64Value(counter).value_or(0) + 1;
     database_->setValue(counter, value);
     return value;
 }
 
-ManagedObject& LegacyDocumentWriter::domain(const std::string& label) {
+ManagedObject& DocumentWriter::domain(const std::string& label) {
     ManagedObject& d = insert("Domain");
     std::string lower = label;
     for (char& c : lower)
@@ -40,7 +41,7 @@ ManagedObject& LegacyDocumentWriter::domain(const std::string& label) {
     return d;
 }
 
-ManagedObject& LegacyDocumentWriter::nodeType(ManagedObject& domain, const std::string& label) {
+ManagedObject& DocumentWriter::nodeType(ManagedObject& domain, const std::string& label) {
     ManagedObject& t = insert("NodeType");
     t.setValue("label", label);
     t.setValue("uid", next("countNodeTypes"));
@@ -49,7 +50,7 @@ ManagedObject& LegacyDocumentWriter::nodeType(ManagedObject& domain, const std::
     return t;
 }
 
-ManagedObject& LegacyDocumentWriter::node(ManagedObject& nodeType, const std::string& label, ManagedObject* cluster) {
+ManagedObject& DocumentWriter::node(ManagedObject& nodeType, const std::string& label, ManagedObject* cluster) {
     ManagedObject& n = insert("Node");
     const std::int64_t uid = next("countNodes");
     n.setValue("label", label);
@@ -61,7 +62,7 @@ ManagedObject& LegacyDocumentWriter::node(ManagedObject& nodeType, const std::st
     return n;
 }
 
-ManagedObject& LegacyDocumentWriter::edge(ManagedObject& from, ManagedObject& to, const std::string& label) {
+ManagedObject& DocumentWriter::edge(ManagedObject& from, ManagedObject& to, const std::string& label) {
     ManagedObject& e = insert("Edge");
     const std::int64_t uid = next("countEdges");
     e.setValue("uid", uid);
@@ -73,7 +74,7 @@ ManagedObject& LegacyDocumentWriter::edge(ManagedObject& from, ManagedObject& to
     return e;
 }
 
-ManagedObject& LegacyDocumentWriter::cluster(const std::string& label, ManagedObject* parent) {
+ManagedObject& DocumentWriter::cluster(const std::string& label, ManagedObject* parent) {
     ManagedObject& c = insert("Cluster");
     c.setValue("label", label);
     c.setValue("uid", next("countClusters"));
@@ -82,7 +83,7 @@ ManagedObject& LegacyDocumentWriter::cluster(const std::string& label, ManagedOb
     return c;
 }
 
-ManagedObject& LegacyDocumentWriter::attribute(ManagedObject& owner, const std::string& name, const std::string& type,
+ManagedObject& DocumentWriter::attribute(ManagedObject& owner, const std::string& name, const std::string& type,
                                                const std::string& value) {
     ManagedObject& a = insert("Attribute");
     a.setValue("name", name);
@@ -97,12 +98,12 @@ ManagedObject& LegacyDocumentWriter::attribute(ManagedObject& owner, const std::
     return a;
 }
 
-void LegacyDocumentWriter::write(const std::filesystem::path& url, std::string_view storeType) {
+void DocumentWriter::write(const std::filesystem::path& url, std::string_view storeType) {
     std::error_code ec;
     if (std::filesystem::exists(url, ec)) throw std::runtime_error("refusing to overwrite " + url.string());
-    container_.load(url, std::string(storeType));
+    container_->setPersistentStoreDescriptions({{.url = url, .type = std::string(storeType)}});
     std::string failure;
-    container_.loadPersistentStores([&](const auto&, const objectstore::ObjectStoreError* error) {
+    container_->loadPersistentStores([&](const auto&, const objectstore::ObjectStoreError* error) {
         if (error) failure = error->description();
     });
     if (!failure.empty()) throw std::runtime_error(failure);

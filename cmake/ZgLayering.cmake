@@ -1,0 +1,68 @@
+# Layering of the subsystems under src/: each folder's code may include its own headers and those
+# of the libraries it links (LINK_LIBRARIES of the targets its CMakeLists.txt defines, as given by
+# the DEPS of zg_library) and their dependencies, transitively. zg_layering_table writes that
+# table at configure time; the CTest test "layering.includes" (cmake/check_includes.cmake) checks
+# every #include "…" under src/ against it.
+
+# Fails configure for a folder under src/ that has a CMakeLists.txt but is neither listed in
+# ZG_SUBSYSTEMS nor inside a listed folder: it would silently stay out of the build.
+function(zg_check_subsystem_list)
+  file(GLOB_RECURSE lists RELATIVE ${PROJECT_SOURCE_DIR}/src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    set(listed FALSE)
+    foreach(subsystem IN LISTS ZG_SUBSYSTEMS)
+      if(dir STREQUAL subsystem OR dir MATCHES "^${subsystem}/")
+        set(listed TRUE)
+      endif()
+    endforeach()
+    if(NOT listed)
+      message(FATAL_ERROR "src/${dir} has a CMakeLists.txt but is not in ZG_SUBSYSTEMS (top-level CMakeLists.txt)")
+    endif()
+  endforeach()
+endfunction()
+
+# The subsystem folder that owns a target, in the variable named by `out` (empty for none).
+function(zg_target_folder target out)
+  get_property(folder GLOBAL PROPERTY ZG_FOLDER_OF_${target})
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Writes <build>/zg_layering.txt: one line per subsystem folder, "folder: allowed folders...".
+function(zg_layering_table)
+  set(folders "")
+  foreach(subsystem IN LISTS ZG_SUBSYSTEMS)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/src/${subsystem}/CMakeLists.txt)
+      list(APPEND folders ${subsystem})
+      get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/src/${subsystem} PROPERTY BUILDSYSTEM_TARGETS)
+      set_property(GLOBAL PROPERTY ZG_TARGETS_OF_${subsystem} ${targets})
+      foreach(target IN LISTS targets)
+        set_property(GLOBAL PROPERTY ZG_FOLDER_OF_${target} ${subsystem})
+      endforeach()
+    endif()
+  endforeach()
+  set(table "")
+  foreach(folder IN LISTS folders)
+    get_property(pending GLOBAL PROPERTY ZG_TARGETS_OF_${folder})
+    set(seen "")
+    set(allowed ${folder})
+    while(pending)
+      list(POP_FRONT pending target)
+      if(NOT TARGET ${target} OR target IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${target})
+      zg_target_folder(${target} owner)
+      if(owner AND NOT owner IN_LIST allowed)
+        list(APPEND allowed ${owner})
+      endif()
+      get_target_property(deps ${target} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND pending ${deps})
+      endif()
+    endwhile()
+    list(JOIN allowed " " line)
+    string(APPEND table "${line}\n")
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/zg_layering.txt "${table}")
+endfunction()
