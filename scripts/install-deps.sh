@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config ccache
-  libsqlite3-dev sqlite3 libplist-dev libicu-dev libcli11-dev libspdlog-dev uuid-dev
+  libsqlite3-dev sqlite3 libplist-dev libicu-dev libcli11-dev libspdlog-dev uuid-dev libpng-dev
   googletest libgmock-dev libgtest-dev libbenchmark-dev
 )
 

@@ -23,7 +23,7 @@ ManagedObjectContext::~ManagedObjectContext() {
 }
 
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity) {
-    auto object = makeManagedObject(entity.name());
+    auto object = makeManagedObject(entity.managedObjectClassName());
     object->entity_ = &entity;
     object->context_ = this;
     object->serial_ = nextSerial_++;

@@ -65,6 +65,9 @@ struct AttributeDescription {
     AttributeValue defaultValue{};
     /// For transformable attributes; empty means the default keyed-archive transformer.
     std::string valueTransformerName{};
+    bool isIndexed = false;
+    /// Kept in the model only: our stores keep binary data inline.
+    bool allowsExternalBinaryDataStorage = false;
 
     // Set by the owning model.
     const EntityDescription* entity = nullptr;
@@ -77,13 +80,14 @@ struct RelationshipDescription {
     /// Empty when the relationship has no inverse.
     std::string inverseName{};
     std::int64_t minCount = 0;
-    /// 1 for a to-one relationship; 0 means unbounded.
+    /// 1 for a to-one relationship; 0 and the largest 64-bit count mean unbounded.
     std::int64_t maxCount = 1;
     DeleteRule deleteRule = DeleteRule::nullifyDeleteRule;
     bool isOptional = true;
     bool isOrdered = false;
 
     bool isToMany() const { return maxCount != 1; }
+    [[nodiscard]] bool isUnbounded() const { return maxCount == 0 || maxCount == std::numeric_limits<std::int64_t>::max(); }
 
     // Set by the owning model.
     const EntityDescription* entity = nullptr;
@@ -96,6 +100,12 @@ struct RelationshipDescription {
     /// of a one-to-many pair, otherwise the side whose (entity name, relationship name) sorts
     /// first. A relationship without inverse is persisted.
     bool isPersisted = true;
+};
+
+/// An index of an entity over some of its properties, by name.
+struct FetchIndexDescription {
+    std::string name{};
+    std::vector<std::string> elements{};
 };
 
 class EntityDescription {
@@ -112,6 +122,12 @@ public:
     std::size_t toOneCount() const { return toOneCount_; }
     std::size_t toManyCount() const { return toManyCount_; }
 
+    const std::vector<FetchIndexDescription>& indexes() const { return indexes_; }
+    void setIndexes(std::vector<FetchIndexDescription> indexes) { indexes_ = std::move(indexes); }
+    /// Appends a property, keeping those the entity has; for descriptions not yet in a model.
+    void add(AttributeDescription attribute) { attributes_.push_back(std::move(attribute)); }
+    void add(RelationshipDescription relationship) { relationships_.push_back(std::move(relationship)); }
+
     const AttributeDescription* attribute(std::string_view name) const;
     const RelationshipDescription* relationship(std::string_view name) const;
 
@@ -126,6 +142,7 @@ private:
     std::string className_;
     std::vector<AttributeDescription> attributes_;
     std::vector<RelationshipDescription> relationships_;
+    std::vector<FetchIndexDescription> indexes_;
     std::vector<std::pair<std::string, std::size_t>> attributeLookup_;
     std::vector<std::pair<std::string, std::size_t>> relationshipLookup_;
     std::size_t toOneCount_ = 0;
