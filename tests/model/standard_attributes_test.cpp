@@ -1,4 +1,4 @@
-// The standard node, edge and group catalogues: every entry against its specification row, the
+// The standard node, edge and group catalogues: every entry against its expected row, the
 // membership of the three modules, and the defaults that are values rather than texts.
 #include "model/attributes_edge.hpp"
 #include "model/attributes_group.hpp"
