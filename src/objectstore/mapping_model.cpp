@@ -12,7 +12,7 @@
 namespace objectstore {
 
 // What a mapping model file states; everything else maps by name.
-struct MappingSpecification {
+struct MappingFileContents {
     struct Attribute {
         std::optional<std::string> source{};
         std::optional<AttributeValue> constant{};
@@ -49,7 +49,7 @@ struct FileReader : ModelResourceReader {
         return v;
     }
 
-    MappingSpecification read(std::string_view xml) const {
+    MappingFileContents read(std::string_view xml) const {
         PropertyList root;
         try {
             root = PropertyList::fromXml(xml);
@@ -57,17 +57,17 @@ struct FileReader : ModelResourceReader {
             fail(e.what());
         }
         dictionary(root, "the mapping model");
-        MappingSpecification spec;
-        spec.sourceModel = text(root, "sourceModel", "mapping model");
-        spec.destinationModel = text(root, "destinationModel", "mapping model");
+        MappingFileContents contents;
+        contents.sourceModel = text(root, "sourceModel", "mapping model");
+        contents.destinationModel = text(root, "destinationModel", "mapping model");
         for (const PropertyList& e : array(root, "entityMappings", "mapping model")) {
             const std::string destination = text(dictionary(e, "an entity mapping"), "destinationEntity", "entity mapping");
             const std::string where = "entity mapping " + destination;
-            MappingSpecification::Entity entity{.source = text(e, "sourceEntity", where)};
+            MappingFileContents::Entity entity{.source = text(e, "sourceEntity", where)};
             for (const PropertyList& a : array(e, "attributeMappings", where)) {
                 const std::string name = text(dictionary(a, where + ": an attribute mapping"), "destination", where);
                 const std::string at = where + ", attribute " + name;
-                MappingSpecification::Attribute attribute;
+                MappingFileContents::Attribute attribute;
                 const PropertyList* constant = a.find("constant");
                 const PropertyList* byDefault = a.find("default");
                 if (a.find("source")) attribute.source = text(a, "source", at);
@@ -89,9 +89,9 @@ struct FileReader : ModelResourceReader {
                 if (!entity.relationships.emplace(name, text(r, "source", where + ", relationship " + name)).second)
                     fail(where + ", relationship " + name + ": mapped twice");
             }
-            if (!spec.entities.emplace(destination, std::move(entity)).second) fail(where + ": mapped twice");
+            if (!contents.entities.emplace(destination, std::move(entity)).second) fail(where + ": mapped twice");
         }
-        return spec;
+        return contents;
     }
 };
 
@@ -104,7 +104,7 @@ bool isMappableType(AttributeType source, AttributeType destination) {
     return destination == AttributeType::doubleAttributeType || destination == AttributeType::floatAttributeType;
 }
 
-std::optional<MappingModel> MappingModel::resolve(const MappingSpecification& spec,
+std::optional<MappingModel> MappingModel::resolve(const MappingFileContents& contents,
                                                   std::shared_ptr<const ManagedObjectModel> source,
                                                   std::shared_ptr<const ManagedObjectModel> destination,
                                                   std::string& problem) {
@@ -115,14 +115,14 @@ std::optional<MappingModel> MappingModel::resolve(const MappingSpecification& sp
         problem = std::move(detail);
         return std::nullopt;
     };
-    for (const auto& [name, _] : spec.entities)
+    for (const auto& [name, _] : contents.entities)
         if (!mapping.destination_->entity(name)) return failed("no destination entity " + name);
 
     // Entities first, so that relationships can check where their destinations come from.
     std::vector<const EntityDescription*> sourceOf(mapping.destination_->entities().size(), nullptr);
     std::set<const EntityDescription*> used;
     for (const EntityDescription& d : mapping.destination_->entities()) {
-        const auto* stated = entry(spec.entities, d.name());
+        const auto* stated = entry(contents.entities, d.name());
         const EntityDescription* s = mapping.source_->entity(stated ? std::string_view(stated->source) : d.name());
         if (stated && !s) return failed("entity " + d.name() + ": no source entity " + stated->source);
         if (!s) continue;
@@ -133,7 +133,7 @@ std::optional<MappingModel> MappingModel::resolve(const MappingSpecification& sp
     for (const EntityDescription& d : mapping.destination_->entities()) {
         const EntityDescription* s = sourceOf[d.index()];
         if (!s) continue;
-        const auto* stated = entry(spec.entities, d.name());
+        const auto* stated = entry(contents.entities, d.name());
         EntityMapping em{.source = s, .destination = &d};
         if (stated) {
             for (const auto& [name, _] : stated->attributes)
@@ -175,14 +175,14 @@ std::optional<MappingModel> MappingModel::resolve(const MappingSpecification& sp
 std::optional<MappingModel> MappingModel::inferred(std::shared_ptr<const ManagedObjectModel> source,
                                                    std::shared_ptr<const ManagedObjectModel> destination) {
     std::string problem;
-    return resolve(MappingSpecification{}, std::move(source), std::move(destination), problem);
+    return resolve(MappingFileContents{}, std::move(source), std::move(destination), problem);
 }
 
 MappingModel MappingModel::parse(std::string_view xml, std::shared_ptr<const ManagedObjectModel> source,
                                  std::shared_ptr<const ManagedObjectModel> destination, const std::filesystem::path& url) {
-    const MappingSpecification spec = FileReader{{url}}.read(xml);
+    const MappingFileContents contents = FileReader{{url}}.read(xml);
     std::string problem;
-    auto mapping = resolve(spec, std::move(source), std::move(destination), problem);
+    auto mapping = resolve(contents, std::move(source), std::move(destination), problem);
     if (!mapping) throw ObjectStoreError::invalidModel(url, problem);
     return std::move(*mapping);
 }
@@ -198,10 +198,10 @@ std::optional<MappingModel> MappingModel::find(const std::vector<Bundle>& bundle
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
             const std::string xml = readModelFile(file);
-            const MappingSpecification spec = FileReader{{file}}.read(xml);
-            if (spec.sourceModel != source->name() || spec.destinationModel != destination->name()) continue;
+            const MappingFileContents contents = FileReader{{file}}.read(xml);
+            if (contents.sourceModel != source->name() || contents.destinationModel != destination->name()) continue;
             std::string problem;
-            auto mapping = resolve(spec, source, destination, problem);
+            auto mapping = resolve(contents, source, destination, problem);
             if (!mapping) throw ObjectStoreError::invalidModel(file, problem);
             return mapping;
         }

@@ -46,7 +46,7 @@ struct EntityMapping {
     std::vector<const RelationshipDescription*> relationships{};
 };
 
-struct MappingSpecification;
+struct MappingFileContents;
 
 class MappingModel {
 public:
@@ -74,8 +74,8 @@ public:
 
 private:
     MappingModel() = default;
-    /// The mapping the specification gives (by name where it is silent), or none with `problem` set.
-    static std::optional<MappingModel> resolve(const MappingSpecification& specification,
+    /// The mapping a mapping file states (by name where it is silent), or none with `problem` set.
+    static std::optional<MappingModel> resolve(const MappingFileContents& contents,
                                                std::shared_ptr<const ManagedObjectModel> source,
                                                std::shared_ptr<const ManagedObjectModel> destination,
                                                std::string& problem);

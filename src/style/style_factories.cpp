@@ -75,12 +75,12 @@ const FactoryStyle* factoryStyle(std::string_view name) {
     return nullptr;
 }
 
-ZError unknownStyle(const NodeTypeSpec& spec) {
+ZError unknownStyle(const NodeTypeSpec& declaration) {
     std::vector<std::string_view> names;
     for (const auto& entry : factoryStyles)
         names.push_back(entry.name);
-    return ZError::parsingError("Unknown nodeStyle '" + spec.nodeStyle.value_or("unknown") + "' for node type '" +
-                                spec.name + "'. Valid values: " + text::join(names, ", "));
+    return ZError::parsingError("Unknown nodeStyle '" + declaration.nodeStyle.value_or("unknown") + "' for node type '" +
+                                declaration.name + "'. Valid values: " + text::join(names, ", "));
 }
 
 } // namespace
@@ -125,16 +125,16 @@ IconInfo makeIcon(const RawAttributes& attributes, std::string_view defaultIconC
                     .iconSize = size.value_or(defaultIconSize)};
 }
 
-NodeStyleLayout buildStyle(const NodeTypeSpec& spec) {
-    const FactoryStyle* entry = spec.nodeStyle ? factoryStyle(*spec.nodeStyle) : nullptr;
+NodeStyleLayout buildStyle(const NodeTypeSpec& declaration) {
+    const FactoryStyle* entry = declaration.nodeStyle ? factoryStyle(*declaration.nodeStyle) : nullptr;
     if (!entry)
-        throw unknownStyle(spec);
-    const std::string* category = spec.rawAttrs.find("category");
+        throw unknownStyle(declaration);
+    const std::string* category = declaration.rawAttrs.find("category");
     // Every style here is built; only the stored preset layout, which no name reaches, is not.
     return *namedStyleLayout(entry->style,
-                             {.fill = color(spec.rawAttrs, defaultColorHex),
-                              .category = category ? *category : spec.name,
-                              .icon = makeIcon(spec.rawAttrs, entry->iconColorHex)});
+                             {.fill = color(declaration.rawAttrs, defaultColorHex),
+                              .category = category ? *category : declaration.name,
+                              .icon = makeIcon(declaration.rawAttrs, entry->iconColorHex)});
 }
 
 } // namespace StyleFactories

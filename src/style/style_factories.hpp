@@ -53,12 +53,12 @@ namespace StyleFactories {
 /// the "iconSize" number (else 24; the empty text reads as 0).
 [[nodiscard]] IconInfo makeIcon(const RawAttributes& attributes, std::string_view defaultIconColorHex);
 
-/// The layout of the style the spec names, by the factory's own names (case-sensitive):
-/// iconWithText, simpleRoundedText, roundedBox, withCategory, withCategoryAndIcon, iconOnly,
-/// circle, bareText, hidden, custom. Colours default to grey "#888888", the category to the spec's
-/// name. ZError parsingError naming the style ("unknown" when the spec names none), the node type
-/// and the valid names.
-[[nodiscard]] NodeStyleLayout buildStyle(const NodeTypeSpec& spec);
+/// The layout of the style the node type declaration names, by the factory's own names
+/// (case-sensitive): iconWithText, simpleRoundedText, roundedBox, withCategory,
+/// withCategoryAndIcon, iconOnly, circle, bareText, hidden, custom. Colours default to grey
+/// "#888888", the category to the declared type's name. ZError parsingError naming the style
+/// ("unknown" when the declaration names none), the node type and the valid names.
+[[nodiscard]] NodeStyleLayout buildStyle(const NodeTypeSpec& declaration);
 
 } // namespace StyleFactories
 

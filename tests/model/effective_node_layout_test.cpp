@@ -138,7 +138,7 @@ TEST(EffectiveNodeLayout, OnlyAFontColourKeepsTheStoredFillUnlessTheTypeSetsOne)
     const ZGraph node = set(stored, N("n"), Node::fontColor(), hex("yellow"));
     EXPECT_EQ(effectiveNodeLayout(node, N("n")), yellowText);
 
-    // A fill set for the type, on the type or the root group, is the one the Part's rule uses.
+    // A fill set for the type, on the type or the root group, is the one recolouring uses.
     const ZGraph typeFill = set(stored, NT("T"), Node::backgroundColor(), hex("#336699"));
     EXPECT_EQ(effectiveNodeLayout(typeFill, NT("T"), std::nullopt, hex("yellow")),
               recolored(card, lit("#336699"), lit("#ffff00")));
