@@ -6,6 +6,7 @@
 #include "model/attributes_node.hpp"
 #include "model/graph_export_order_preservation.hpp"
 #include "model/type_definitions.hpp"
+#include "notation/multiplicity.hpp"
 
 #include <algorithm>
 #include <string>
@@ -36,29 +37,22 @@ std::optional<EdgeTypeId> typeOf(const ZGraph& graph, const EdgeId& edge) {
 
 namespace {
 
-template <typename TypeId>
-std::optional<std::int64_t> readLimit(const ZGraph& graph, const TypeId& type,
-                                      const TypedAttributeDefinition<std::int64_t>& attribute) {
-    try {
-        std::int64_t value = get(graph, type, attribute);
-        if (value < 0)
-            return std::nullopt;
-        return value;
-    } catch (const ZError&) {
+std::optional<std::int64_t> asLimit(std::int64_t bound) {
+    if (bound < 0)
         return std::nullopt;
-    }
+    return bound;
 }
 
 } // namespace
 
 std::optional<std::int64_t> limit(const ZGraph& graph, const NodeTypeId& type,
                                   const TypedAttributeDefinition<std::int64_t>& attribute) {
-    return readLimit(graph, type, attribute);
+    return asLimit(Multiplicity::read(graph, type, attribute));
 }
 
 std::optional<std::int64_t> limit(const ZGraph& graph, const EdgeTypeId& type,
                                   const TypedAttributeDefinition<std::int64_t>& attribute) {
-    return readLimit(graph, type, attribute);
+    return asLimit(Multiplicity::read(graph, type, attribute));
 }
 
 } // namespace CandidateLookups

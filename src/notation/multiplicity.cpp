@@ -56,31 +56,38 @@ const BoundDefinition* nodeBound(std::string_view name) {
     return lookup(name, nodeBounds());
 }
 
-} // namespace zgraph::Multiplicity
-
-namespace zgraph {
-
 namespace {
 
-template <typename Type>
-std::int64_t readBound(const ZGraph& graph, const Type& type, const Multiplicity::BoundDefinition& bound) {
+template <typename Type> std::int64_t readBound(const ZGraph& graph, const Type& type, const BoundDefinition& bound) {
     try {
         return get(graph, type, bound);
     } catch (const ZError&) {
-        return Multiplicity::unbounded;
+        return unbounded;
     }
 }
 
 } // namespace
 
+std::int64_t read(const ZGraph& graph, const NodeTypeId& type, const BoundDefinition& bound) {
+    return readBound(graph, type, bound);
+}
+
+std::int64_t read(const ZGraph& graph, const EdgeTypeId& type, const BoundDefinition& bound) {
+    return readBound(graph, type, bound);
+}
+
+} // namespace zgraph::Multiplicity
+
+namespace zgraph {
+
 EdgeTypeBounds EdgeTypeBounds::read(const ZGraph& graph, const EdgeTypeId& edgeType) {
     namespace E = Attributes::Edge;
-    return EdgeTypeBounds{.perSourceMin = readBound(graph, edgeType, E::perSourceMin()),
-                          .perSourceMax = readBound(graph, edgeType, E::perSourceMax()),
-                          .perTargetMin = readBound(graph, edgeType, E::perTargetMin()),
-                          .perTargetMax = readBound(graph, edgeType, E::perTargetMax()),
-                          .samePairMin = readBound(graph, edgeType, E::samePairMin()),
-                          .samePairMax = readBound(graph, edgeType, E::samePairMax())};
+    return EdgeTypeBounds{.perSourceMin = Multiplicity::read(graph, edgeType, E::perSourceMin()),
+                          .perSourceMax = Multiplicity::read(graph, edgeType, E::perSourceMax()),
+                          .perTargetMin = Multiplicity::read(graph, edgeType, E::perTargetMin()),
+                          .perTargetMax = Multiplicity::read(graph, edgeType, E::perTargetMax()),
+                          .samePairMin = Multiplicity::read(graph, edgeType, E::samePairMin()),
+                          .samePairMax = Multiplicity::read(graph, edgeType, E::samePairMax())};
 }
 
 bool EdgeTypeBounds::any() const noexcept {
@@ -291,10 +298,10 @@ private:
 
     void nodeTypeFindings(const NodeTypeId& type) {
         namespace N = Attributes::Node;
-        const std::int64_t outMin = readBound(graph_, type, N::totalOutMin());
-        const std::int64_t outMax = readBound(graph_, type, N::totalOutMax());
-        const std::int64_t inMin = readBound(graph_, type, N::totalInMin());
-        const std::int64_t inMax = readBound(graph_, type, N::totalInMax());
+        const std::int64_t outMin = Multiplicity::read(graph_, type, N::totalOutMin());
+        const std::int64_t outMax = Multiplicity::read(graph_, type, N::totalOutMax());
+        const std::int64_t inMin = Multiplicity::read(graph_, type, N::totalInMin());
+        const std::int64_t inMax = Multiplicity::read(graph_, type, N::totalInMax());
         if (outMin < 0 && outMax < 0 && inMin < 0 && inMax < 0)
             return;
         // `edges`: the node's edges leaving or entering, in edge order.

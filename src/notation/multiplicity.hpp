@@ -43,6 +43,11 @@ const std::array<NamedBound, 4>& nodeBounds();
 [[nodiscard]] const BoundDefinition* edgeBound(std::string_view name);
 [[nodiscard]] const BoundDefinition* nodeBound(std::string_view name);
 
+/// The type's bound: its own value, else the graph's, else the default; `unbounded` when it cannot
+/// be read (no such type, a text that is no whole number).
+[[nodiscard]] std::int64_t read(const ZGraph& graph, const NodeTypeId& type, const BoundDefinition& bound);
+[[nodiscard]] std::int64_t read(const ZGraph& graph, const EdgeTypeId& type, const BoundDefinition& bound);
+
 } // namespace zgraph::Multiplicity
 
 namespace zgraph {
