@@ -1,0 +1,45 @@
+#include "notations/registry/notation_registry.hpp"
+
+#include "text/text.hpp"
+
+namespace zgraph::Notations {
+
+const NotationRegistry& NotationRegistry::builtIn() {
+    // The rows of the notations that exist, in the canonical order of piece-02.md Part 4.102:
+    // IBIS, BBS, ImpactMapping, ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD,
+    // DecisionTree, Timeline, C4, Arithmetic. A notation adds its row here when it lands (as
+    // `rowOf<Notations::Ibis>("IBIS")`); never a row for a notation that does not exist, since an
+    // empty entry would install nothing without a word. The Annotation extension joins
+    // `extensions` with the IBIS notation.
+    static const NotationRegistry registry(std::vector<Row>{}, std::vector<ExtensionEntry>{});
+    return registry;
+}
+
+const NotationRegistry::Row* NotationRegistry::find(std::string_view key) const {
+    for (const Row& row : entries_)
+        if (text::equal(row.id, key))
+            return &row;
+    return nullptr;
+}
+
+const NotationEntry* NotationRegistry::entry(std::string_view key) const {
+    const Row* row = find(key);
+    return row ? &row->entry : nullptr;
+}
+
+std::string NotationRegistry::validNames() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(entries_.size());
+    for (const Row& row : entries_)
+        keys.push_back(row.id);
+    return text::join(keys, ", ");
+}
+
+const ExtensionEntry* NotationRegistry::extensionEntry(std::string_view id) const {
+    for (const ExtensionEntry& extension : extensionEntries_)
+        if (text::equal(extension.id, id))
+            return &extension;
+    return nullptr;
+}
+
+} // namespace zgraph::Notations
