@@ -5,7 +5,9 @@
 #include "foundation/zerror.hpp"
 #include "model/graph_export_order_preservation.hpp"
 
-#include <algorithm>
+#include <string>
+#include <vector>
+
 
 namespace zgraph {
 

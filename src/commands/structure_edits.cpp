@@ -4,6 +4,8 @@
 #include "commands/edge_edits.hpp"
 #include "commands/new_identifiers.hpp"
 
+#include <vector>
+
 namespace zgraph {
 
 using EdgeEditSteps::fallbackEdgeType;

@@ -356,3 +356,20 @@ TEST(Retype, AListedEdgeAwayFromTheNodeIsCheckedToo) {
     fitting.back().type = ET("bb", "B", "B");
     EXPECT_EQ(typeOf(retype(g, NodeId("n"), NodeTypeId("X"), fitting), "e"), "bb");
 }
+
+TEST(Retype, AnEdgeAtTheNodeWhoseTypeIsGoneIsReported) {
+    // The metagraph keeps A, B, X and the types of out and in, but neither C nor ac: toC is
+    // mapped to an edge type it does not hold.
+    const ZGraph g = retypeFixture();
+    const ZGraph small = ZGraph()
+                             .add(NodeTypeId("A"))
+                             .add(NodeTypeId("B"))
+                             .add(NodeTypeId("X"))
+                             .add(ET("xb1", "X", "B"))
+                             .add(ET("bx2", "B", "X"));
+    const ZGraph damaged =
+        g.updatedSelfWith({.graph = g.typedGraph().updatedSelfWith({.metagraph = small.typedGraph().metagraph()})});
+    const std::vector<RetypeAssignment> decided{{EdgeId("out"), ET("xb1", "X", "B")}, {EdgeId("in"), ET("bx2", "B", "X")}};
+    expectError([&] { (void)retype(damaged, NodeId("n"), NodeTypeId("X"), decided); },
+                ZError::edgeTypeNotFoundForEdge(EdgeId("toC")));
+}
