@@ -13,12 +13,15 @@ namespace zgraph {
 
 namespace EdgeEditSteps {
 
-std::pair<ZGraph, EdgeType> fallbackEdgeType(ZGraph graph, const NodeTypeId& from, const NodeTypeId& to) {
+EdgeType fallbackEdgeType(ZGraph& graph, const NodeTypeId& from, const NodeTypeId& to) {
     // The graph's own maker would register a missing end type as a side effect, turning a retype
     // or split to a type that does not exist into one that creates it.
     graph.ensureExists(from);
     graph.ensureExists(to);
-    return std::move(graph).ensureUnknownEdgeType(from, to);
+    // It checks everything before it changes the graph, so a failure leaves `graph` as it was.
+    auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(from, to);
+    graph = std::move(withFallback);
+    return std::move(fallback);
 }
 
 } // namespace EdgeEditSteps
@@ -75,8 +78,8 @@ ZGraph reversingWithUnknownType(ZGraph graph, const EdgeId& edge) {
         return graph;
     NodeTypeId toType = graph.nodeType(current->to);
     NodeTypeId fromType = graph.nodeType(current->from);
-    auto [withFallback, fallback] = fallbackEdgeType(std::move(graph), toType, fromType);
-    return readd(std::move(withFallback), Edge(current->id, current->to, current->from), fallback);
+    EdgeType fallback = fallbackEdgeType(graph, toType, fromType);
+    return readd(std::move(graph), Edge(current->id, current->to, current->from), fallback);
 }
 
 ZGraph reattaching(ZGraph graph, const EdgeId& edge, ZEdgeEnd end, const NodeId& to,
@@ -89,8 +92,8 @@ ZGraph reattaching(ZGraph graph, const EdgeId& edge, ZEdgeEnd end, const NodeId&
         return readd(std::move(graph), changed, *using_);
     NodeTypeId fromType = graph.nodeType(changed.from);
     NodeTypeId toType = graph.nodeType(changed.to);
-    auto [withFallback, fallback] = fallbackEdgeType(std::move(graph), fromType, toType);
-    return readd(std::move(withFallback), changed, fallback);
+    EdgeType fallback = fallbackEdgeType(graph, fromType, toType);
+    return readd(std::move(graph), changed, fallback);
 }
 
 ZGraph retype(ZGraph graph, const NodeId& node, const NodeTypeId& to, std::span<const RetypeAssignment> edgeTypes) {
@@ -133,9 +136,7 @@ ZGraph retyping(ZGraph graph, const NodeId& node, const NodeTypeId& to, std::spa
                 throw ZError::nodeWithoutNodeType(edge.from);
             if (!toType)
                 throw ZError::nodeWithoutNodeType(edge.to);
-            auto [withFallback, fallback] = fallbackEdgeType(std::move(graph), *fromType, *toType);
-            graph = std::move(withFallback);
-            assignments.push_back({edge.id, std::move(fallback)});
+            assignments.push_back({edge.id, fallbackEdgeType(graph, *fromType, *toType)});
         } else if (candidates.size() == 1) {
             assignments.push_back({edge.id, std::move(candidates.front())});
         } else {

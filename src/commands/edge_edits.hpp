@@ -16,7 +16,6 @@
 
 #include <optional>
 #include <span>
-#include <utility>
 
 namespace zgraph {
 
@@ -74,9 +73,10 @@ struct RetypeAssignment {
 // Shared with the edits that add edges.
 namespace EdgeEditSteps {
 
-/// The fallback edge type from `from` to `to`, with the graph that holds it (made when missing).
-/// ZError nodeTypeNotFound when either type is missing: a fallback never brings its end types in.
-[[nodiscard]] std::pair<ZGraph, EdgeType> fallbackEdgeType(ZGraph graph, const NodeTypeId& from, const NodeTypeId& to);
+/// The fallback edge type from `from` to `to`, made in the graph when missing. ZError
+/// nodeTypeNotFound when either type is missing (a fallback never brings its end types in), and
+/// the failures of making it; the graph is unchanged then.
+[[nodiscard]] EdgeType fallbackEdgeType(ZGraph& graph, const NodeTypeId& from, const NodeTypeId& to);
 
 } // namespace EdgeEditSteps
 

@@ -12,13 +12,6 @@ using EdgeEditSteps::fallbackEdgeType;
 
 namespace {
 
-// The fallback edge type between the types, made in `graph` when missing.
-EdgeType takeFallback(ZGraph& graph, const NodeTypeId& from, const NodeTypeId& to) {
-    auto [withFallback, fallback] = fallbackEdgeType(std::move(graph), from, to);
-    graph = std::move(withFallback);
-    return std::move(fallback);
-}
-
 // The given type, else the first known one between the types, else their fallback type.
 EdgeType firstFitting(ZGraph& graph, const std::optional<EdgeType>& given, const NodeTypeId& from, const NodeTypeId& to) {
     if (given)
@@ -26,7 +19,7 @@ EdgeType firstFitting(ZGraph& graph, const std::optional<EdgeType>& given, const
     std::vector<EdgeType> known = knownEdgeTypes(graph, from, to);
     if (!known.empty())
         return std::move(known.front());
-    return takeFallback(graph, from, to);
+    return fallbackEdgeType(graph, from, to);
 }
 
 } // namespace
@@ -61,7 +54,7 @@ ZGraph connecting(ZGraph graph, const NodeId& from, const NodeId& to, const std:
     if (!type) {
         NodeTypeId a = graph.nodeType(from);
         NodeTypeId b = graph.nodeType(to);
-        type = takeFallback(graph, a, b);
+        type = fallbackEdgeType(graph, a, b);
     }
     const Edge edge(newEdgeId(graph, from, to), from, to);
     return std::move(graph).add(edge, *type);
@@ -77,7 +70,7 @@ std::pair<ZGraph, std::optional<NodeId>> addingRelated(ZGraph graph, const NodeI
     const NodeId& from = outgoing ? to : added.node;
     const NodeId& target = outgoing ? added.node : to;
     EdgeType type = using_ ? *using_
-                           : takeFallback(graph, outgoing ? anchorType : ofType, outgoing ? ofType : anchorType);
+                           : fallbackEdgeType(graph, outgoing ? anchorType : ofType, outgoing ? ofType : anchorType);
     // Named as it stands, without looking for a free id: a taken one fails the add.
     const Edge edge(EdgeId(from.id + "_" + target.id), from, target);
     graph = std::move(graph).add(edge, type);
