@@ -27,9 +27,9 @@ class ASTNode;
 /// The comments attached to a document, group, node or edge.
 struct Comments {
     /// The comment lines above it, joined by line feeds, blank lines kept.
-    std::optional<std::string> leading;
+    std::optional<std::string> leading = {};
     /// The comment at the end of its line.
-    std::optional<std::string> trailing;
+    std::optional<std::string> trailing = {};
 
     friend bool operator==(const Comments&, const Comments&) = default;
 };
@@ -38,23 +38,23 @@ struct Comments {
 using ZGLAttributePair = std::pair<std::string, std::string>;
 
 struct ZNotationNodeTypeDecl {
-    std::string name;
-    std::vector<ZGLAttributePair> attrs;
+    std::string name = {};
+    std::vector<ZGLAttributePair> attrs = {};
 
     friend bool operator==(const ZNotationNodeTypeDecl&, const ZNotationNodeTypeDecl&) = default;
 };
 
 struct ZNotationEdgeTypeDecl {
-    std::string id;
-    std::string from;
-    std::string to;
-    std::vector<ZGLAttributePair> attrs;
+    std::string id = {};
+    std::string from = {};
+    std::string to = {};
+    std::vector<ZGLAttributePair> attrs = {};
 
     friend bool operator==(const ZNotationEdgeTypeDecl&, const ZNotationEdgeTypeDecl&) = default;
 };
 
 struct ZNotationIconDecl {
-    std::string name;
+    std::string name = {};
     IconArtwork artwork;
 
     friend bool operator==(const ZNotationIconDecl&, const ZNotationIconDecl&) = default;
@@ -92,7 +92,7 @@ public:
     friend bool operator==(const ASTBox& a, const ASTBox& b);
 
 private:
-    std::unique_ptr<ASTNode> node_;
+    std::unique_ptr<ASTNode> node_ = {};
 };
 
 namespace ast {
@@ -100,7 +100,7 @@ namespace ast {
 /// The declared notations and the main element; only made when there is at least one declaration.
 struct File {
     /// Each a `ZNotationDecl`.
-    std::vector<ASTNode> znotations;
+    std::vector<ASTNode> znotations = {};
     /// A `Document`, `Metagraph` or `Metadescription`.
     ASTBox document;
 
@@ -108,85 +108,85 @@ struct File {
 };
 
 struct ZNotationDecl {
-    std::string name;
-    std::optional<std::string> extendsNotation;
-    std::vector<ZGLAttributePair> graphAttrs;
-    std::vector<ZNotationNodeTypeDecl> nodeTypes;
-    std::vector<ZNotationEdgeTypeDecl> edgeTypes;
-    std::vector<ZNotationIconDecl> icons;
+    std::string name = {};
+    std::optional<std::string> extendsNotation = {};
+    std::vector<ZGLAttributePair> graphAttrs = {};
+    std::vector<ZNotationNodeTypeDecl> nodeTypes = {};
+    std::vector<ZNotationEdgeTypeDecl> edgeTypes = {};
+    std::vector<ZNotationIconDecl> icons = {};
     /// Each "name" or "name(p1, p2, ...)".
-    std::vector<std::string> qualityChecks;
-    std::vector<std::string> transforms;
+    std::vector<std::string> qualityChecks = {};
+    std::vector<std::string> transforms = {};
 
     friend bool operator==(const ZNotationDecl&, const ZNotationDecl&) = default;
 };
 
 struct Document {
-    std::string id;
+    std::string id = {};
     /// The notation's name.
-    std::string type;
-    std::vector<std::string> extensions;
-    std::optional<std::string> label;
+    std::string type = {};
+    std::vector<std::string> extensions = {};
+    std::optional<std::string> label = {};
     /// Groups, nodes, edges and attributes.
-    ASTChildren children;
-    Comments comments;
+    ASTChildren children = {};
+    Comments comments = {};
 
     friend bool operator==(const Document&, const Document&) = default;
 };
 
 struct Metagraph {
-    std::string notationName;
-    std::optional<std::string> label;
+    std::string notationName = {};
+    std::optional<std::string> label = {};
 
     friend bool operator==(const Metagraph&, const Metagraph&) = default;
 };
 
 struct Metadescription {
-    std::string notationName;
-    std::optional<std::string> label;
+    std::string notationName = {};
+    std::optional<std::string> label = {};
 
     friend bool operator==(const Metadescription&, const Metadescription&) = default;
 };
 
 struct Group {
-    std::string id;
-    std::optional<std::string> type;
-    std::optional<std::string> label;
+    std::string id = {};
+    std::optional<std::string> type = {};
+    std::optional<std::string> label = {};
     bool isFolded = false;
     /// Groups, nodes, edges and attributes.
-    ASTChildren children;
-    Comments comments;
+    ASTChildren children = {};
+    Comments comments = {};
 
     friend bool operator==(const Group&, const Group&) = default;
 };
 
 struct Node {
-    std::string id;
-    std::string type;
-    std::optional<std::string> label;
+    std::string id = {};
+    std::string type = {};
+    std::optional<std::string> label = {};
     /// Each an `Attribute`.
-    std::vector<ASTNode> attributes;
-    Comments comments;
+    std::vector<ASTNode> attributes = {};
+    Comments comments = {};
 
     friend bool operator==(const Node&, const Node&);
 };
 
 struct Edge {
-    std::string fromId;
-    std::string toId;
-    std::optional<std::string> type;
-    std::optional<std::string> label;
+    std::string fromId = {};
+    std::string toId = {};
+    std::optional<std::string> type = {};
+    std::optional<std::string> label = {};
     /// Each an `Attribute`.
-    std::vector<ASTNode> attributes;
-    Comments comments;
+    std::vector<ASTNode> attributes = {};
+    Comments comments = {};
 
     friend bool operator==(const Edge&, const Edge&);
 };
 
 struct Attribute {
     /// The key as written.
-    std::string id;
-    std::string value;
+    std::string id = {};
+    std::string value = {};
 
     friend bool operator==(const Attribute&, const Attribute&) = default;
 };
