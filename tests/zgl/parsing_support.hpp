@@ -12,6 +12,10 @@ namespace zgraph {
 
 inline void PrintTo(ZGLTokenRole role, std::ostream* os) { *os << name(role); }
 inline void PrintTo(const SourceSpan& s, std::ostream* os) { *os << "[" << s.start << " +" << s.length << "]"; }
+inline void PrintTo(const Comments& c, std::ostream* os) {
+    *os << "leading " << (c.leading ? "\"" + *c.leading + "\"" : "-") << " trailing "
+        << (c.trailing ? "\"" + *c.trailing + "\"" : "-");
+}
 inline void PrintTo(const ZParserError& e, std::ostream* os) { *os << e.description(); }
 
 namespace test_support {
@@ -78,7 +82,8 @@ struct Parsed {
 /// Lexes and parses; without comments the parser gets an empty comment list.
 inline Parsed parseText(const std::string& source, bool withComments = true) {
     Lexer lexer(source);
-    Parsed parsed{Parser(lexer.scanTokens(), withComments ? lexer.comments() : std::vector<LexedComment>{}), {}, {}};
+    const auto& tokens = lexer.scanTokens(); // before the comments: scanning finds them
+    Parsed parsed{Parser(tokens, withComments ? lexer.comments() : std::vector<LexedComment>{}), {}, {}};
     try {
         parsed.tree = parsed.parser.parse();
     } catch (const ZParserError& e) {
