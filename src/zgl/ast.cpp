@@ -5,13 +5,13 @@ namespace zgraph {
 namespace {
 
 // The nested list of an element that has one (document, group), else null.
-ASTChildren* nestedChildren(ASTNode& node) noexcept {
+ASTNodeList* nestedChildren(ASTNode& node) noexcept {
     if (auto* group = node.as<ast::Group>()) return &group->children;
     if (auto* document = node.as<ast::Document>()) return &document->children;
     return nullptr;
 }
 
-const ASTChildren* nestedChildren(const ASTNode& node) noexcept {
+const ASTNodeList* nestedChildren(const ASTNode& node) noexcept {
     return nestedChildren(const_cast<ASTNode&>(node));
 }
 
@@ -28,12 +28,15 @@ ASTNode withoutChildren(const ASTNode& node) {
 
 } // namespace
 
-ASTChildren::ASTChildren(const ASTChildren& other) : std::vector<ASTNode>() {
+ASTNodeList::ASTNodeList() noexcept = default;
+ASTNodeList::ASTNodeList(ASTNodeList&& other) noexcept = default;
+
+ASTNodeList::ASTNodeList(const ASTNodeList& other) : std::vector<ASTNode>() {
     // Each job fills one list; lists are reserved to their final size first, so the places of the
     // nested lists taken below stay put while their parents fill.
     struct Job {
-        const ASTChildren* from;
-        ASTChildren* to;
+        const ASTNodeList* from;
+        ASTNodeList* to;
     };
     std::vector<Job> jobs{{&other, this}};
     while (!jobs.empty()) {
@@ -41,7 +44,7 @@ ASTChildren::ASTChildren(const ASTChildren& other) : std::vector<ASTNode>() {
         jobs.pop_back();
         job.to->reserve(job.from->size());
         for (const ASTNode& child : *job.from) {
-            const ASTChildren* nested = nestedChildren(child);
+            const ASTNodeList* nested = nestedChildren(child);
             if (nested == nullptr || nested->empty()) {
                 job.to->push_back(child);
                 continue;
@@ -52,41 +55,41 @@ ASTChildren::ASTChildren(const ASTChildren& other) : std::vector<ASTNode>() {
     }
 }
 
-ASTChildren& ASTChildren::operator=(const ASTChildren& other) {
-    if (this != &other) *this = ASTChildren(other);
+ASTNodeList& ASTNodeList::operator=(const ASTNodeList& other) {
+    if (this != &other) *this = ASTNodeList(other);
     return *this;
 }
 
-ASTChildren& ASTChildren::operator=(ASTChildren&& other) noexcept {
+ASTNodeList& ASTNodeList::operator=(ASTNodeList&& other) noexcept {
     // The old elements leave through a temporary, whose destructor frees them without recursion.
-    ASTChildren old(std::move(other));
+    ASTNodeList old(std::move(other));
     swap(old);
     return *this;
 }
 
-ASTChildren::~ASTChildren() {
+ASTNodeList::~ASTNodeList() {
     if (empty()) return;
     std::vector<ASTNode> pending(std::make_move_iterator(begin()), std::make_move_iterator(end()));
     clear();
     while (!pending.empty()) {
         ASTNode last = std::move(pending.back());
         pending.pop_back();
-        if (ASTChildren* nested = nestedChildren(last)) {
+        if (ASTNodeList* nested = nestedChildren(last)) {
             for (ASTNode& child : *nested) pending.push_back(std::move(child));
             nested->clear();
         }
     }
 }
 
-bool operator==(const ASTChildren& a, const ASTChildren& b) {
-    std::vector<std::pair<const ASTChildren*, const ASTChildren*>> pending{{&a, &b}};
+bool operator==(const ASTNodeList& a, const ASTNodeList& b) {
+    std::vector<std::pair<const ASTNodeList*, const ASTNodeList*>> pending{{&a, &b}};
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
         if (x->size() != y->size()) return false;
         for (std::size_t i = 0; i < x->size(); ++i) {
-            const ASTChildren* nx = nestedChildren((*x)[i]);
-            const ASTChildren* ny = nestedChildren((*y)[i]);
+            const ASTNodeList* nx = nestedChildren((*x)[i]);
+            const ASTNodeList* ny = nestedChildren((*y)[i]);
             if (nx == nullptr || ny == nullptr || (nx->empty() && ny->empty())) {
                 if (!((*x)[i] == (*y)[i])) return false;
                 continue;

@@ -7,7 +7,7 @@
 //     if (const auto* document = tree.as<ast::Document>())
 //         for (const ASTNode& child : document->children) ...
 //
-// Groups nest without bound, so the lists that hold them (`ASTChildren`) copy, compare and free
+// Groups nest without bound, so the lists that hold them (`ASTNodeList`) copy, compare and free
 // their nesting with a heap stack instead of recursion: a tree of any depth is safe to copy,
 // compare and drop.
 #include "foundation/icon.hpp"
@@ -60,19 +60,19 @@ struct ZNotationIconDecl {
     friend bool operator==(const ZNotationIconDecl&, const ZNotationIconDecl&) = default;
 };
 
-/// The children of a document or group: a list of elements whose copying, comparing and freeing
-/// walk nested groups without recursion.
-class ASTChildren : public std::vector<ASTNode> {
+/// A list of elements (children, attributes, declarations) whose copying, comparing and freeing
+/// walk nested groups without recursion. Its members are defined where elements are complete.
+class ASTNodeList : public std::vector<ASTNode> {
 public:
     using std::vector<ASTNode>::vector;
-    ASTChildren() = default;
-    ASTChildren(const ASTChildren& other);
-    ASTChildren(ASTChildren&& other) noexcept = default;
-    ASTChildren& operator=(const ASTChildren& other);
-    ASTChildren& operator=(ASTChildren&& other) noexcept;
-    ~ASTChildren();
+    ASTNodeList() noexcept;
+    ASTNodeList(const ASTNodeList& other);
+    ASTNodeList(ASTNodeList&& other) noexcept;
+    ASTNodeList& operator=(const ASTNodeList& other);
+    ASTNodeList& operator=(ASTNodeList&& other) noexcept;
+    ~ASTNodeList();
 
-    friend bool operator==(const ASTChildren& a, const ASTChildren& b);
+    friend bool operator==(const ASTNodeList& a, const ASTNodeList& b);
 };
 
 /// One element held behind a pointer (a file holds its document), copied deeply. A moved-from box
@@ -100,7 +100,7 @@ namespace ast {
 /// The declared notations and the main element; only made when there is at least one declaration.
 struct File {
     /// Each a `ZNotationDecl`.
-    std::vector<ASTNode> znotations = {};
+    ASTNodeList znotations = {};
     /// A `Document`, `Metagraph` or `Metadescription`.
     ASTBox document;
 
@@ -128,7 +128,7 @@ struct Document {
     std::vector<std::string> extensions = {};
     std::optional<std::string> label = {};
     /// Groups, nodes, edges and attributes.
-    ASTChildren children = {};
+    ASTNodeList children = {};
     Comments comments = {};
 
     friend bool operator==(const Document&, const Document&) = default;
@@ -154,7 +154,7 @@ struct Group {
     std::optional<std::string> label = {};
     bool isFolded = false;
     /// Groups, nodes, edges and attributes.
-    ASTChildren children = {};
+    ASTNodeList children = {};
     Comments comments = {};
 
     friend bool operator==(const Group&, const Group&) = default;
@@ -165,7 +165,7 @@ struct Node {
     std::string type = {};
     std::optional<std::string> label = {};
     /// Each an `Attribute`.
-    std::vector<ASTNode> attributes = {};
+    ASTNodeList attributes = {};
     Comments comments = {};
 
     friend bool operator==(const Node&, const Node&);
@@ -177,7 +177,7 @@ struct Edge {
     std::optional<std::string> type = {};
     std::optional<std::string> label = {};
     /// Each an `Attribute`.
-    std::vector<ASTNode> attributes = {};
+    ASTNodeList attributes = {};
     Comments comments = {};
 
     friend bool operator==(const Edge&, const Edge&);

@@ -85,7 +85,7 @@ void Parser::withTrailingComment(Comments& comments) {
 // MARK: file and document
 
 ASTNode Parser::parse() {
-    std::vector<ASTNode> znotations;
+    ASTNodeList znotations;
     while (check(TokenType::znotation)) znotations.push_back(znotationDecl());
 
     std::optional<ASTNode> main;
@@ -128,12 +128,12 @@ ASTNode Parser::document() {
     return document;
 }
 
-ASTChildren Parser::statements() {
-    ASTChildren body;
+ASTNodeList Parser::statements() {
+    ASTNodeList body;
     // The groups whose bodies are being read, outermost first.
     std::vector<ast::Group> open;
     for (;;) {
-        ASTChildren& into = open.empty() ? body : open.back().children;
+        ASTNodeList& into = open.empty() ? body : open.back().children;
         const Token& first = peek();
         switch (first.type) {
         case TokenType::rightBrace:
@@ -228,8 +228,8 @@ ast::Edge Parser::edge(std::optional<std::string> leading) {
     return edge;
 }
 
-std::vector<ASTNode> Parser::inlineAttributes() {
-    std::vector<ASTNode> attributes;
+ASTNodeList Parser::inlineAttributes() {
+    ASTNodeList attributes;
     consume(TokenType::leftBracket, "Expected '['");
     while (!check(TokenType::rightBracket) && !check(TokenType::eof)) {
         ast::Attribute attribute;

@@ -101,13 +101,13 @@ private:
     // Documents.
     [[nodiscard]] ASTNode document();
     /// The statements of a document body, with every group in it, up to the body's "}" or the end.
-    [[nodiscard]] ASTChildren statements();
+    [[nodiscard]] ASTNodeList statements();
     /// A group up to and with its "{"; its statements follow.
     [[nodiscard]] ast::Group openGroup(std::optional<std::string> leading);
     void withTrailingComment(Comments& comments);
     [[nodiscard]] ast::Node node(std::optional<std::string> leading);
     [[nodiscard]] ast::Edge edge(std::optional<std::string> leading);
-    [[nodiscard]] std::vector<ASTNode> inlineAttributes();
+    [[nodiscard]] ASTNodeList inlineAttributes();
     [[nodiscard]] std::optional<std::string> optionalLabel();
     [[nodiscard]] std::string value();
     std::string identifier(ZGLTokenRole role);

@@ -24,9 +24,9 @@ std::string nestedGroups(std::size_t depth, bool closed) {
 }
 
 // Depth of the chain of first children that are groups.
-std::size_t groupDepth(const ASTChildren& children) {
+std::size_t groupDepth(const ASTNodeList& children) {
     std::size_t depth = 0;
-    for (const ASTChildren* level = &children; !level->empty();) {
+    for (const ASTNodeList* level = &children; !level->empty();) {
         const auto* group = level->front().as<ast::Group>();
         if (group == nullptr) break;
         ++depth;
@@ -35,9 +35,9 @@ std::size_t groupDepth(const ASTChildren& children) {
     return depth;
 }
 
-ast::Group* innermost(ASTChildren& children) {
+ast::Group* innermost(ASTNodeList& children) {
     ast::Group* group = nullptr;
-    for (ASTChildren* level = &children; !level->empty() && level->front().as<ast::Group>();) {
+    for (ASTNodeList* level = &children; !level->empty() && level->front().as<ast::Group>();) {
         group = level->front().as<ast::Group>();
         level = &group->children;
     }

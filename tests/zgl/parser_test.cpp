@@ -16,11 +16,11 @@ struct TreeCase {
     ASTNode expected;
 };
 
-ast::Document doc(ASTChildren children = {}) {
+ast::Document doc(ASTNodeList children = {}) {
     return ast::Document{.id = "g", .type = "IBIS", .children = std::move(children)};
 }
 
-ast::Node node(std::string id, std::string type, std::vector<ASTNode> attributes = {}) {
+ast::Node node(std::string id, std::string type, ASTNodeList attributes = {}) {
     return ast::Node{.id = std::move(id), .type = std::move(type), .attributes = std::move(attributes)};
 }
 
