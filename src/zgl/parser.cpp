@@ -10,9 +10,13 @@ namespace zgraph {
 
 void SpansByKey::set(std::string key, SourceSpan span) {
     if (auto old = spans_.find(key); old != spans_.end()) {
-        keyAtStart_.erase(old->second.start);
+        if (auto at = keyAtStart_.find(old->second.start); at != keyAtStart_.end() && at->second == key)
+            keyAtStart_.erase(at);
         spans_.erase(old);
     }
+    // Starts are token starts, one key each; should two keys share one, the later is listed.
+    if (auto displaced = keyAtStart_.find(span.start); displaced != keyAtStart_.end())
+        spans_.erase(displaced->second);
     keyAtStart_[span.start] = key;
     spans_.emplace(std::move(key), span);
 }
