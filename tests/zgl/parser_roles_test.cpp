@@ -112,3 +112,15 @@ TEST(ParserRoles, RecordedUpToAFailure) {
     EXPECT_EQ(parsed.parser.nodeSpans().find("a"), (SourceSpan{32, 1}));
     EXPECT_EQ(parsed.parser.semanticIdentifiers().size(), 5u);
 }
+
+TEST(ParserRoles, SpansByKeyListByStartAndReplace) {
+    SpansByKey spans;
+    spans.set("b", {9, 1});
+    spans.set("a", {4, 2});
+    spans.set("b", {1, 1}); // a key set again moves
+    spans.set("c", {4, 3}); // a start taken again drops the earlier key
+    using Entries = std::vector<std::pair<std::string, SourceSpan>>;
+    EXPECT_EQ(spans.entries(), (Entries{{"b", {1, 1}}, {"c", {4, 3}}}));
+    EXPECT_EQ(spans.find("a"), std::nullopt);
+    EXPECT_EQ(spans.size(), 2u);
+}
