@@ -1,5 +1,7 @@
 #include "notations/registry/notation_registry.hpp"
 
+#include "notations/annotation/annotation.hpp"
+#include "notations/ibis/ibis.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -9,9 +11,9 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // IBIS, BBS, ImpactMapping, ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD,
     // DecisionTree, Timeline, C4, Arithmetic. A notation adds its row here when it lands (as
     // `rowOf<Notations::Ibis>("IBIS")`); never a row for a notation that does not exist, since an
-    // empty entry would install nothing without a word. The Annotation extension joins
-    // `extensions` with the IBIS notation.
-    static const NotationRegistry registry(std::vector<Row>{}, std::vector<ExtensionEntry>{});
+    // empty entry would install nothing without a word.
+    static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS")},
+                                           std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }
 
