@@ -4,7 +4,7 @@
 // node type as an accent-strip card: a framed box in the type's fill, a strip and a badge in its
 // border colour, the node's text in its text colour.
 //
-//     accentStripCard(ibisQuestionFill, ibisQuestionBorder, ibisQuestionText, "?", "Question")
+//     accentStripCard(Ibis::questionFill(), Ibis::questionBorder(), Ibis::questionText(), "?", "Question")
 //         node.nodeStyle "presetLayout", node.style "bg{a{box|#f0ebffff}|…}", node.fontsize "13.0",
 //         node.fontname "DM Sans", node.minWidth "94.98"
 #include "foundation/attribute_definition.hpp"
