@@ -33,10 +33,12 @@ const std::vector<NodeTypeId>& Ibis::NodeTypes::all() {
 
 const std::vector<NodeTypeDefinition>& Ibis::NodeTypes::allDefinitions() {
     static const std::vector<NodeTypeDefinition> definitions{
-        {question(), "Questions are the key driver of IBIS. They are the starting point and can be connected to "
-                     "all other node types."},
+        {question(),
+         "Questions are the key driver of IBIS. They are the starting point and can be connected to "
+         "all other node types."},
         {answer(), "An idea or answer for a question. Answers are evaluated through pro and con arguments."},
-        {pro(), "An argument in favour of an answer. Pros help evaluate and decide between competing answers."},
+        {pro(),
+         "An argument in favour of an answer. Pros help evaluate and decide between competing answers."},
         {con(), "An argument against an answer. Cons help evaluate and decide between competing answers."},
     };
     return definitions;
@@ -90,7 +92,8 @@ const std::vector<EdgeType>& Ibis::EdgeTypes::all() {
 
 std::vector<EdgeTypeDefinition> Ibis::EdgeTypes::allDefinitions() {
     return {
-        {questionToQuestion(), "A question can raise a further question, enabling infinite depth of inquiry."},
+        {questionToQuestion(),
+         "A question can raise a further question, enabling infinite depth of inquiry."},
         {answerToQuestion(), "An answer can raise a further question \u2014 e.g., to probe its assumptions."},
         {proToQuestion(), "A pro argument can raise a further question \u2014 e.g., to test its validity."},
         {conToQuestion(),
@@ -103,7 +106,9 @@ std::vector<EdgeTypeDefinition> Ibis::EdgeTypes::allDefinitions() {
 
 // ---- Identity and documentation ----
 
-NotationId Ibis::id() { return NotationId("Ibis"); }
+NotationId Ibis::id() {
+    return NotationId("Ibis");
+}
 
 std::string Ibis::description() {
     return "Models arguments and decisions as Questions, Answers, Pros, and Cons, enabling structured "
@@ -112,8 +117,8 @@ std::string Ibis::description() {
 
 std::string Ibis::purpose() {
     return "Issue-Based Information Systems (IBIS) can display any conversation or thought process with just "
-           "four node types \u2014 Questions, Answers/Ideas, Pros, and Cons. Adding questions to any other node "
-           "lets you explore each part of the diagram in any depth needed, which makes IBIS well suited to "
+           "four node types \u2014 Questions, Answers/Ideas, Pros, and Cons. Adding questions to any other "
+           "node lets you explore each part of the diagram in any depth needed, which makes IBIS well suited to "
            "\"wicked\" problems where the structure of the problem itself is under debate.";
 }
 
@@ -121,7 +126,8 @@ std::vector<std::string> Ibis::whenToUse() {
     return {
         "Mapping an open-ended question or wicked problem where several answers are worth comparing.",
         "Capturing a dialogue or group discussion so the branching arguments stay legible.",
-        "Structuring a self-coaching or decision session: question \u2192 ideas \u2192 pros/cons \u2192 choice.",
+        "Structuring a self-coaching or decision session: question \u2192 ideas \u2192 pros/cons \u2192 "
+        "choice.",
         "Probing the assumptions behind an answer, a pro, or a con by attaching a follow-up question to it.",
     };
 }
@@ -142,7 +148,8 @@ std::vector<NotationReference> Ibis::references() {
          .url = "https://search.worldcat.org/search?q=Issues+as+Elements+of+Information+Systems+Kunz+Rittel"},
         {.title = "Issue-based information system (Wikipedia)",
          .url = "https://en.wikipedia.org/wiki/Issue-based_information_system"},
-        {.title = "Jeff Conklin: Dialogue Mapping: Building Shared Understanding of Wicked Problems (Wiley, 2005)",
+        {.title =
+             "Jeff Conklin: Dialogue Mapping: Building Shared Understanding of Wicked Problems (Wiley, 2005)",
          .url = "https://search.worldcat.org/search?q=isbn%3A9780470017685"},
     };
 }
@@ -201,24 +208,22 @@ const SemanticColor& Ibis::conText() {
 // ---- Installing ----
 
 ZGraph Ibis::addNotation(ZGraph addTo) {
-    return install(std::move(addTo),
-                   NotationTables{
-                       .nodeTypes =
-                           {
-                               {T::question(), accentStripCard(questionFill(), questionBorder(), questionText(),
-                                                               "?", T::question().id)},
-                               {T::answer(), accentStripCard(answerFill(), answerBorder(), answerText(), "!",
-                                                             T::answer().id)},
-                               {T::pro(), accentStripCard(proFill(), proBorder(), proText(), "+", T::pro().id)},
-                               // U+2212 MINUS SIGN, not the hyphen.
-                               {T::con(), accentStripCard(conFill(), conBorder(), conText(), "\u2212", T::con().id)},
-                           },
-                       .edgeTypes = EdgeTypes::all(),
-                       .edgeTypeAttributes = {},
-                       .graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)},
-                   });
+    NotationTables tables;
+    tables.nodeTypes = {
+        {T::question(),
+         accentStripCard(questionFill(), questionBorder(), questionText(), "?", T::question().id)},
+        {T::answer(), accentStripCard(answerFill(), answerBorder(), answerText(), "!", T::answer().id)},
+        {T::pro(), accentStripCard(proFill(), proBorder(), proText(), "+", T::pro().id)},
+        // U+2212 MINUS SIGN, not the hyphen.
+        {T::con(), accentStripCard(conFill(), conBorder(), conText(), "\u2212", T::con().id)},
+    };
+    tables.edgeTypes = EdgeTypes::all();
+    tables.graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
+    return install(std::move(addTo), tables);
 }
 
-std::vector<QualityCheck> Ibis::qualityChecks() { return {&Ibis::multipleParents, &Ibis::unansweredQuestions}; }
+std::vector<QualityCheck> Ibis::qualityChecks() {
+    return {&Ibis::multipleParents, &Ibis::unansweredQuestions};
+}
 
 } // namespace zgraph::Notations

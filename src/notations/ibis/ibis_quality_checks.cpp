@@ -49,7 +49,8 @@ std::vector<MessageWithSeverity> Ibis::multipleParents(const ZGraph& graph) {
         if (!type)
             continue;
         findings.emplace_back(type->id + " \"" + labelOf(graph, node) + "\" has " +
-                                  std::to_string(count->second) + " parent nodes (tree structure expects at most 1)",
+                                  std::to_string(count->second) +
+                                  " parent nodes (tree structure expects at most 1)",
                               Severity::warning, QualityTarget::node(node.id));
     }
     return findings;

@@ -47,8 +47,8 @@ TEST(Annotation, AddsTheTwoNoteCards) {
     ASSERT_EQ(types.size(), 7u);
     EXPECT_EQ(types[5], AnnotationType);
     EXPECT_EQ(types[6], WarningType);
-    const std::string annotationCard =
-        "bg{a{box|#fefce8ff}|pad{0.75,0.75,0.75,0.75|o{dfr{9.0|1.0|#b8980aff|3 3}|pad{7.0,7.0,7.0,7.0|itxt{#4a3c08ff}}}}}";
+    const std::string annotationCard = "bg{a{box|#fefce8ff}|pad{0.75,0.75,0.75,0.75|o{dfr{9.0|1.0|#b8980aff|"
+                                       "3 3}|pad{7.0,7.0,7.0,7.0|itxt{#4a3c08ff}}}}}";
     EXPECT_EQ(NodeStyleLayout::annotationNode().asString(), annotationCard);
     EXPECT_EQ(graph.ads().getAllAttributes("Annotation", AttributeTarget::node),
               (ValueTable{{AttributeId("node.nodeStyle"), "presetLayout"},
@@ -66,14 +66,15 @@ TEST(Annotation, AddsTheTwoNoteCards) {
 
 TEST(Annotation, GivesEveryEligibleTypeAnAnnotatesAndAWarnsEdgeType) {
     const ZGraph graph = Annotation::addEdgeTypes(Annotation::addNodeTypes(notationGraph()));
-    EXPECT_EQ(edgeTypeIds(graph), (std::vector<std::string>{"leads_to", "annotates__Goal", "warns__Goal",
-                                                             "annotates__Step", "warns__Step", "annotates__Risk",
-                                                             "warns__Risk", "annotates__My__UNKNOWN",
-                                                             "warns__My__UNKNOWN"}));
+    EXPECT_EQ(edgeTypeIds(graph),
+              (std::vector<std::string>{"leads_to", "annotates__Goal", "warns__Goal", "annotates__Step",
+                                        "warns__Step", "annotates__Risk", "warns__Risk",
+                                        "annotates__My__UNKNOWN", "warns__My__UNKNOWN"}));
     for (const EdgeType& type : graph.edgeTypes()) {
         if (type.id.id == "leads_to")
             continue;
-        EXPECT_EQ(type.to, type.id.id.starts_with("annotates__") ? AnnotationType : WarningType) << type.id.id;
+        EXPECT_EQ(type.to, type.id.id.starts_with("annotates__") ? AnnotationType : WarningType)
+            << type.id.id;
         EXPECT_NE(type.from, AnnotationType);
         EXPECT_TRUE(graph.ads().getAllAttributes(type.id.id, AttributeTarget::edge).empty());
     }
@@ -101,7 +102,8 @@ TEST(Annotation, FailuresLeaveTheCallersGraphAsItWas) {
 
     const ZGraph withTypes = Annotation::addNodeTypes(plain);
     const ZGraph keptTypes = withTypes;
-    expectError([&] { (void)Annotation::addNodeTypes(withTypes); }, ZError::nodeTypeAlreadyExists(AnnotationType));
+    expectError([&] { (void)Annotation::addNodeTypes(withTypes); },
+                ZError::nodeTypeAlreadyExists(AnnotationType));
     EXPECT_EQ(withTypes, keptTypes);
 
     const ZGraph withEdges = Annotation::addEdgeTypes(withTypes);
@@ -126,5 +128,6 @@ TEST(Annotation, IsTheRegistrysOneExtension) {
     const ZGraph viaEntry = entry->addEdgeTypes(entry->addNodeTypes(notationGraph()));
     EXPECT_EQ(viaEntry, addExtension<Annotation>(notationGraph()));
     EXPECT_EQ(viaEntry, Annotation::addEdgeTypes(Annotation::addNodeTypes(notationGraph())));
-    expectError([&] { (void)entry->addEdgeTypes(notationGraph()); }, ZError::nodeTypeNotFound(AnnotationType));
+    expectError([&] { (void)entry->addEdgeTypes(notationGraph()); },
+                ZError::nodeTypeNotFound(AnnotationType));
 }

@@ -17,7 +17,8 @@ namespace {
 
 // The message of an unanswered Question with the label; the dash is U+2014.
 std::string unanswered(const std::string& label) {
-    return "Question \"" + label + "\" has no Answer \xE2\x80\x94 every Question should have at least one Answer";
+    return "Question \"" + label +
+           "\" has no Answer \xE2\x80\x94 every Question should have at least one Answer";
 }
 
 // An IBIS graph with the nodes (id, type) and edges (type, from, to), edge ids numbered.
@@ -62,21 +63,26 @@ TEST(IbisQualityChecks, MultipleParentsCountsEveryEdgeEndingAtTheNode) {
     graph = labelled(std::move(graph), "a", "Use a cache");
     const std::vector<MessageWithSeverity> findings = Ibis::multipleParents(graph);
     EXPECT_EQ(messages(findings),
-              (std::vector<std::string>{"Answer \"Use a cache\" has 2 parent nodes (tree structure expects at most 1)",
-                                        "Pro \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
+              (std::vector<std::string>{
+                  "Answer \"Use a cache\" has 2 parent nodes (tree structure expects at most 1)",
+                  "Pro \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].target, QualityTarget::node("a"));
     EXPECT_EQ(findings[1].target, QualityTarget::node("p"));
 }
 
 TEST(IbisQualityChecks, AnnotationEdgesCountAsParents) {
-    ZGraph graph = Notations::Annotation::addEdgeTypes(Notations::Annotation::addNodeTypes(Ibis::addNotation(ZGraph())));
-    graph = std::move(graph).add(NodeId("q"), NodeTypeId("Question")).add(NodeId("note"), NodeTypeId("Annotation"));
+    ZGraph graph =
+        Notations::Annotation::addEdgeTypes(Notations::Annotation::addNodeTypes(Ibis::addNotation(ZGraph())));
+    graph = std::move(graph)
+                .add(NodeId("q"), NodeTypeId("Question"))
+                .add(NodeId("note"), NodeTypeId("Annotation"));
     graph = std::move(graph).add(NodeId("q0"), NodeTypeId("Question"));
     graph = std::move(graph).addEdge("e1", "annotates__Question", "q", "note");
     graph = std::move(graph).addEdge("e2", "annotates__Question", "q0", "note");
     EXPECT_EQ(messages(Ibis::multipleParents(graph)),
-              (std::vector<std::string>{"Annotation \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
+              (std::vector<std::string>{
+                  "Annotation \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
 }
 
 TEST(IbisQualityChecks, UnansweredQuestions) {
@@ -89,9 +95,13 @@ TEST(IbisQualityChecks, UnansweredQuestions) {
     const std::vector<Case> cases{
         {"answered", {{"q", "Question"}, {"a", "Answer"}}, {{"answered_by", "q", "a"}}, {}},
         {"no outgoing edges", {{"q", "Question"}}, {}, {"q"}},
-        {"only to a Question", {{"q", "Question"}, {"q2", "Question"}}, {{"question_questions_question", "q", "q2"}},
+        {"only to a Question",
+         {{"q", "Question"}, {"q2", "Question"}},
+         {{"question_questions_question", "q", "q2"}},
          {"q", "q2"}},
-        {"only from the Answer", {{"q", "Question"}, {"a", "Answer"}}, {{"answer_questions_question", "a", "q"}},
+        {"only from the Answer",
+         {{"q", "Question"}, {"a", "Answer"}},
+         {{"answer_questions_question", "a", "q"}},
          {"q"}},
         {"node order, not id order", {{"q2", "Question"}, {"q1", "Question"}}, {}, {"q2", "q1"}},
     };
@@ -116,13 +126,15 @@ TEST(IbisQualityChecks, AnyEdgeTypeToAnAnswerAnswers) {
 
 TEST(IbisQualityChecks, LabelsComeThroughTheInheritanceChain) {
     ZGraph graph = argument({{"q", "Question"}}, {});
-    EXPECT_EQ(messages(Ibis::unansweredQuestions(graph)),
-              (std::vector<std::string>{"Question \"Change Me\" has no Answer \xE2\x80\x94 every Question should "
-                                        "have at least one Answer"}));
+    EXPECT_EQ(
+        messages(Ibis::unansweredQuestions(graph)),
+        (std::vector<std::string>{"Question \"Change Me\" has no Answer \xE2\x80\x94 every Question should "
+                                  "have at least one Answer"}));
     graph = std::move(graph).set(NodeTypeId("Question"), Attributes::Node::label().attribute("Open"));
     EXPECT_EQ(messages(Ibis::unansweredQuestions(graph)), (std::vector<std::string>{unanswered("Open")}));
     graph = labelled(std::move(graph), "q", "Which \"cache\"?");
-    EXPECT_EQ(messages(Ibis::unansweredQuestions(graph)), (std::vector<std::string>{unanswered("Which \"cache\"?")}));
+    EXPECT_EQ(messages(Ibis::unansweredQuestions(graph)),
+              (std::vector<std::string>{unanswered("Which \"cache\"?")}));
 }
 
 TEST(IbisQualityChecks, NodesWithoutAResolvableTypeArePassedOver) {
@@ -130,14 +142,18 @@ TEST(IbisQualityChecks, NodesWithoutAResolvableTypeArePassedOver) {
     ZGraph graph = Ibis::addNotation(ZGraph()).addNodeType("Ghost");
     graph = std::move(graph).add(NodeId("q"), NodeTypeId("Question")).add(NodeId("y"), NodeTypeId("Ghost"));
     graph = std::move(graph).add(NodeId("x"), NodeTypeId("Ghost"));
-    graph = std::move(graph).addEdgeType("to_ghost", "Question", "Ghost").addEdgeType("ghost_to", "Ghost", "Ghost");
+    graph = std::move(graph)
+                .addEdgeType("to_ghost", "Question", "Ghost")
+                .addEdgeType("ghost_to", "Ghost", "Ghost");
     graph = std::move(graph).addEdge("e1", "to_ghost", "q", "x").addEdge("e2", "ghost_to", "y", "x");
-    const ZGraph damaged = graph.updatedSelfWith(
-        {.graph = graph.typedGraph().updatedSelfWith({.metagraph = Ibis::addNotation(ZGraph()).typedGraph().metagraph()})});
+    const ZGraph damaged =
+        graph.updatedSelfWith({.graph = graph.typedGraph().updatedSelfWith(
+                                   {.metagraph = Ibis::addNotation(ZGraph()).typedGraph().metagraph()})});
     EXPECT_TRUE(Ibis::multipleParents(damaged).empty());
     EXPECT_EQ(messages(Ibis::unansweredQuestions(damaged)),
               (std::vector<std::string>{unanswered("Change Me")}));
     // The same graph undamaged reports the Ghost with two parents.
     EXPECT_EQ(messages(Ibis::multipleParents(graph)),
-              (std::vector<std::string>{"Ghost \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
+              (std::vector<std::string>{
+                  "Ghost \"Change Me\" has 2 parent nodes (tree structure expects at most 1)"}));
 }

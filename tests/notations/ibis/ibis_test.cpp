@@ -25,7 +25,9 @@ const NodeTypeId Answer("Answer");
 const NodeTypeId Pro("Pro");
 const NodeTypeId Con("Con");
 
-ZGraph installed() { return Ibis::addNotation(ZGraph()); }
+ZGraph installed() {
+    return Ibis::addNotation(ZGraph());
+}
 
 struct Look {
     const char* type;
@@ -36,19 +38,23 @@ struct Look {
 // The cards of the four types: light colours with alpha, the glyph and the type id as written.
 const Look looks[] = {
     {"Question",
-     "bg{a{box|#f0ebffff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#6038d0ff}|o{abar{4.0|#6038d0ff}|pad{4.0,12.0,6.0,"
+     "bg{a{box|#f0ebffff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#6038d0ff}|o{abar{4.0|#6038d0ff}|pad{4.0,12.0,"
+     "6.0,"
      "8.0|v{4.0|tbdg{?|Question|#6038d0ff},txt{#301878ff}}}}}}}",
      "94.98"},
     {"Answer",
-     "bg{a{box|#fff8e8ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c08820ff}|o{abar{4.0|#c08820ff}|pad{4.0,12.0,6.0,"
+     "bg{a{box|#fff8e8ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c08820ff}|o{abar{4.0|#c08820ff}|pad{4.0,12.0,"
+     "6.0,"
      "8.0|v{4.0|tbdg{!|Answer|#c08820ff},txt{#784808ff}}}}}}}",
      "82.23"},
     {"Pro",
-     "bg{a{box|#ebfff2ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#20a048ff}|o{abar{4.0|#20a048ff}|pad{4.0,12.0,6.0,"
+     "bg{a{box|#ebfff2ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#20a048ff}|o{abar{4.0|#20a048ff}|pad{4.0,12.0,"
+     "6.0,"
      "8.0|v{4.0|tbdg{+|Pro|#20a048ff},txt{#085828ff}}}}}}}",
      "63.12"},
     {"Con",
-     "bg{a{box|#ffebebff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#d03048ff}|o{abar{4.0|#d03048ff}|pad{4.0,12.0,6.0,"
+     "bg{a{box|#ffebebff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#d03048ff}|o{abar{4.0|#d03048ff}|pad{4.0,12.0,"
+     "6.0,"
      "8.0|v{4.0|tbdg{\xE2\x88\x92|Con|#d03048ff},txt{#881028ff}}}}}}}",
      "63.12"},
 };
@@ -98,20 +104,21 @@ TEST(Ibis, DrawsEveryNodeTypeAsAnAccentStripCard) {
             << look.type;
         // The stored card reads back as the tree it was written from.
         const NodeTypeId type(std::string(look.type));
-        EXPECT_EQ(fromString<NodeStyleLayout>(graph.get(type, Attributes::Node::style().asDefinition())).asString(),
-                  look.style);
+        EXPECT_EQ(
+            fromString<NodeStyleLayout>(graph.get(type, Attributes::Node::style().asDefinition())).asString(),
+            look.style);
     }
     EXPECT_EQ(values, 20u);
 }
 
 TEST(Ibis, SetsNoLogicAndLeavesTheLayoutDirection) {
     EXPECT_EQ(installed().getGraphAttribute(Attributes::Group::diagramLogic()), "None");
-    EXPECT_EQ(installed().getGraphAttributes(),
-              (ValueTable{{AttributeId("graph.diagramLogic"), "None"}}));
+    EXPECT_EQ(installed().getGraphAttributes(), (ValueTable{{AttributeId("graph.diagramLogic"), "None"}}));
 
-    const ZGraph before = ZGraph()
-                              .setGraphAttribute(Attributes::Group::diagramLogic().attribute(DiagramLogic::sufficientCause))
-                              .setGraphAttribute(Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight));
+    const ZGraph before =
+        ZGraph()
+            .setGraphAttribute(Attributes::Group::diagramLogic().attribute(DiagramLogic::sufficientCause))
+            .setGraphAttribute(Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight));
     const ZGraph after = Ibis::addNotation(before);
     EXPECT_EQ(after.getGraphAttribute(Attributes::Group::diagramLogic()), "None");
     EXPECT_EQ(after.getGraphAttribute(Attributes::Group::layoutDirection()), "Left to Right");
@@ -179,30 +186,70 @@ TEST(Ibis, AFailedInstallLeavesTheCallersGraphAsItWas) {
     EXPECT_FALSE(withEdgeNamed.has(Question));
 }
 
-TEST(Ibis, TablesAndTexts) {
-    const std::vector<EdgeTypeDefinition> definitions = Ibis::EdgeTypes::allDefinitions();
-    ASSERT_EQ(definitions.size(), 7u);
-    const std::vector<EdgeTypeDefinition> again = Ibis::EdgeTypes::allDefinitions();
-    for (std::size_t i = 0; i < definitions.size(); ++i) {
-        EXPECT_EQ(definitions[i].edgeType, Ibis::EdgeTypes::all()[i]);
-        EXPECT_EQ(definitions[i].edgeType, again[i].edgeType);
-        EXPECT_EQ(definitions[i].description, again[i].description);
+TEST(Ibis, TablesAndTextsByteForByte) {
+    // Written with byte escapes: the em dash U+2014, the arrows U+2192, straight quotes.
+    const std::vector<std::string> nodeDescriptions{
+        "Questions are the key driver of IBIS. They are the starting point and can be connected to all other "
+        "node types.",
+        "An idea or answer for a question. Answers are evaluated through pro and con arguments.",
+        "An argument in favour of an answer. Pros help evaluate and decide between competing answers.",
+        "An argument against an answer. Cons help evaluate and decide between competing answers.",
+    };
+    const std::vector<std::string> edgeDescriptions{
+        "A question can raise a further question, enabling infinite depth of inquiry.",
+        "An answer can raise a further question \xE2\x80\x94"
+        " e.g., to probe its assumptions.",
+        "A pro argument can raise a further question \xE2\x80\x94"
+        " e.g., to test its validity.",
+        "A con argument can raise a further question \xE2\x80\x94"
+        " e.g., to explore how to overcome it.",
+        "A question is answered by this idea or answer.",
+        "This answer is supported by a pro argument.",
+        "This answer is objected to by a con argument.",
+    };
+    ASSERT_EQ(Ibis::NodeTypes::allDefinitions().size(), nodeDescriptions.size());
+    for (std::size_t i = 0; i < nodeDescriptions.size(); ++i) {
+        EXPECT_EQ(Ibis::NodeTypes::allDefinitions()[i].nodeType, Ibis::NodeTypes::all()[i]);
+        EXPECT_EQ(Ibis::NodeTypes::allDefinitions()[i].description, nodeDescriptions[i]) << i;
     }
-    // Exact bytes: the em dash U+2014, the arrows U+2192, the straight quotes around "wicked".
-    EXPECT_EQ(definitions[1].description,
-              "An answer can raise a further question \xE2\x80\x94 e.g., to probe its assumptions.");
-    EXPECT_NE(Ibis::purpose().find("four node types \xE2\x80\x94 Questions"), std::string::npos);
-    EXPECT_NE(Ibis::purpose().find("suited to \"wicked\" problems"), std::string::npos);
-    ASSERT_EQ(Ibis::whenToUse().size(), 4u);
-    EXPECT_EQ(Ibis::whenToUse()[2], "Structuring a self-coaching or decision session: question \xE2\x86\x92 ideas "
-                                    "\xE2\x86\x92 pros/cons \xE2\x86\x92 choice.");
-    EXPECT_EQ(Ibis::references().size(), 3u);
+    // Built anew on every call, equal each time.
+    const std::vector<EdgeTypeDefinition> definitions = Ibis::EdgeTypes::allDefinitions();
+    const std::vector<EdgeTypeDefinition> again = Ibis::EdgeTypes::allDefinitions();
+    ASSERT_EQ(definitions.size(), edgeDescriptions.size());
+    ASSERT_EQ(again.size(), edgeDescriptions.size());
+    for (std::size_t i = 0; i < edgeDescriptions.size(); ++i) {
+        EXPECT_EQ(definitions[i].edgeType, Ibis::EdgeTypes::all()[i]);
+        EXPECT_EQ(definitions[i].description, edgeDescriptions[i]) << i;
+        EXPECT_EQ(again[i].edgeType, definitions[i].edgeType);
+        EXPECT_EQ(again[i].description, definitions[i].description);
+    }
+
+    EXPECT_EQ(Ibis::id(), NotationId("Ibis"));
+    EXPECT_EQ(Ibis::description(), "Models arguments and decisions as Questions, Answers, Pros, and Cons, "
+                                   "enabling structured exploration of any problem.");
+    EXPECT_EQ(
+        Ibis::purpose(),
+        "Issue-Based Information Systems (IBIS) can display any conversation or thought process with just "
+        "four node types \xE2\x80\x94 Questions, Answers/Ideas, Pros, and Cons. Adding questions to any "
+        "other node lets you explore each part of the diagram in any depth needed, which makes IBIS well "
+        "suited to \"wicked\" problems where the structure of the problem itself is under debate.");
+    EXPECT_EQ(
+        Ibis::whenToUse(),
+        (std::vector<std::string>{
+            "Mapping an open-ended question or wicked problem where several answers are worth comparing.",
+            "Capturing a dialogue or group discussion so the branching arguments stay legible.",
+            "Structuring a self-coaching or decision session: question \xE2\x86\x92 ideas \xE2\x86\x92 "
+            "pros/cons \xE2\x86\x92 choice.",
+            "Probing the assumptions behind an answer, a pro, or a con by attaching a follow-up question to "
+            "it.",
+        }));
+    EXPECT_NE(Ibis::history().find("1970"), std::string::npos);
+    ASSERT_EQ(Ibis::references().size(), 3u);
     for (const NotationReference& reference : Ibis::references()) {
         EXPECT_FALSE(reference.title.empty());
         ASSERT_TRUE(reference.url.has_value());
-        EXPECT_EQ(reference.url->rfind("https://", 0), 0u) << *reference.url;
+        EXPECT_TRUE(reference.url->starts_with("https://")) << *reference.url;
     }
-    EXPECT_NE(Ibis::history().find("1970"), std::string::npos);
 }
 
 TEST(Ibis, RegistryRowIbisUnderTheKeyIBIS) {
@@ -220,7 +267,8 @@ TEST(Ibis, RegistryRowIbisUnderTheKeyIBIS) {
     ASSERT_EQ(entry->nodeTypeDefinitions.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(entry->nodeTypeDefinitions[i].nodeType, Ibis::NodeTypes::all()[i]);
-        EXPECT_EQ(entry->nodeTypeDefinitions[i].description, Ibis::NodeTypes::allDefinitions()[i].description);
+        EXPECT_EQ(entry->nodeTypeDefinitions[i].description,
+                  Ibis::NodeTypes::allDefinitions()[i].description);
     }
     EXPECT_EQ(entry->nodeTypeDefinitions[0].description,
               "Questions are the key driver of IBIS. They are the starting point and can be connected to all "

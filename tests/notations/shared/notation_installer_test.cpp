@@ -23,8 +23,11 @@ const NodeTypeId Note("Note");
 NotationTables sketch() {
     return NotationTables{
         .nodeTypes = {{Idea, presetCard(NodeStyleLayout::bareText(), 11)},
-                      {Note, {Attributes::Node::label().attribute("n"), Attributes::Node::label().attribute("note")}}},
-        .edgeTypes = {EdgeType(EdgeTypeId("leads_to"), Idea, Idea), EdgeType(EdgeTypeId("about"), Note, Idea)},
+                      {Note,
+                       {Attributes::Node::label().attribute("n"),
+                        Attributes::Node::label().attribute("note")}}},
+        .edgeTypes = {EdgeType(EdgeTypeId("leads_to"), Idea, Idea),
+                      EdgeType(EdgeTypeId("about"), Note, Idea)},
         .edgeTypeAttributes = {{EdgeTypeId("about"), Attributes::Edge::label().attribute("about")}},
         .graphAttributes = {Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
                             Attributes::Group::notation().attribute("Sketch")},
@@ -70,7 +73,8 @@ TEST(AccentStripCard, FiveWritesWithTheBadgeWidthOfTheLabel) {
     const char* ids[] = {"node.nodeStyle", "node.style", "node.fontsize", "node.fontname", "node.minWidth"};
     for (std::size_t i = 0; i < look.size(); ++i)
         EXPECT_EQ(look[i].id(), AttributeId(ids[i])) << i;
-    EXPECT_EQ(look[1].stringValue(), NodeStyleLayout::iconAccentStrip(fill, border, text, "*", "Deliverable").asString());
+    EXPECT_EQ(look[1].stringValue(),
+              NodeStyleLayout::iconAccentStrip(fill, border, text, "*", "Deliverable").asString());
     EXPECT_EQ(look[2].stringValue(), "13.0");
     EXPECT_EQ(look[4].stringValue(), "114.09");
 }
