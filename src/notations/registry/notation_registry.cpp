@@ -7,11 +7,10 @@
 namespace zgraph::Notations {
 
 const NotationRegistry& NotationRegistry::builtIn() {
-    // The rows of the notations that exist, in the canonical order of piece-02.md Part 4.102:
-    // IBIS, BBS, ImpactMapping, ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD,
-    // DecisionTree, Timeline, C4, Arithmetic. A notation adds its row here when it lands (as
-    // `rowOf<Notations::Ibis>("IBIS")`); never a row for a notation that does not exist, since an
-    // empty entry would install nothing without a word.
+    // The rows of the notations that exist, in the canonical order: IBIS, BBS, ImpactMapping,
+    // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
+    // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
+    // not exist, since its empty entry would install nothing without a word.
     static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS")},
                                            std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
