@@ -1,5 +1,7 @@
 #include "notations/registry/notation_registry.hpp"
 
+#include "notations/annotation/annotation.hpp"
+#include "notations/ibis/ibis.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -7,10 +9,10 @@ namespace zgraph::Notations {
 const NotationRegistry& NotationRegistry::builtIn() {
     // The rows of the notations that exist, in the canonical order: IBIS, BBS, ImpactMapping,
     // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
-    // Arithmetic. A notation adds its row here when it lands (`rowOf<Ibis>("IBIS")`); never a row
-    // for a notation that does not exist, since its empty entry would install nothing without a
-    // word. The Annotation extension joins the extension list with the IBIS notation.
-    static const NotationRegistry registry(std::vector<Row>{}, std::vector<ExtensionEntry>{});
+    // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
+    // not exist, since its empty entry would install nothing without a word.
+    static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS")},
+                                           std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }
 
