@@ -1,5 +1,6 @@
 #include "notations/registry/notation_registry.hpp"
 
+#include "notations/arithmetic/arithmetic.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -11,7 +12,11 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // `rowOf<Notations::Ibis>("IBIS")`); never a row for a notation that does not exist, since an
     // empty entry would install nothing without a word. The Annotation extension joins
     // `extensions` with the IBIS notation.
-    static const NotationRegistry registry(std::vector<Row>{}, std::vector<ExtensionEntry>{});
+    static const NotationRegistry registry(
+        std::vector<Row>{
+            rowOf<Notations::Arithmetic>("Arithmetic"),
+        },
+        std::vector<ExtensionEntry>{});
     return registry;
 }
 
