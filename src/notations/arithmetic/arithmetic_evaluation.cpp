@@ -14,12 +14,12 @@
 
 namespace zgraph::Notations {
 
-using Record = WeightedGraph<Node_>::Record;
-
 // What one evaluation reads of a graph, gathered once: every vertex's node type and the edges
 // ending at it in edge order, so operands and results are found without walking all edges per
 // node.
 struct ArithmeticEvaluation::Index {
+    using Record = WeightedGraph<Node_>::Record;
+
     const ZGraph& graph;
     /// Null where the node has no type the metagraph holds.
     std::vector<const NodeTypeId*> types;
@@ -84,7 +84,7 @@ constexpr std::string_view unequal = "\u2260";
 std::optional<double> ArithmeticEvaluation::operandValue(std::int64_t op, const EdgeType& edgeType,
                                                          const Index& index) {
     const TypedGraph& typed = index.graph.typedGraph();
-    for (const Record* record : index.incoming[Index::at(op)]) {
+    for (const Index::Record* record : index.incoming[Index::at(op)]) {
         const EdgeTypeId* type = typed.edgeTypeMapping().one(record->weight.id);
         if (!type || *type != edgeType.id || !typed.has(*type))
             continue;
@@ -121,7 +121,7 @@ ArithmeticEvaluation::judge(const Index& index) {
         if (!index.is(vertex, equals))
             continue;
         std::vector<double> computed;
-        for (const Record* record : index.incoming[v])
+        for (const Index::Record* record : index.incoming[v])
             if (const std::optional<double>& value = values[Index::at(record->u)])
                 computed.push_back(*value);
         const std::optional<double> expected = index.number(vertex);
