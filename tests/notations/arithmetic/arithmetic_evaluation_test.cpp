@@ -5,6 +5,7 @@
 #include "model/zgraph_checks.hpp"
 #include "notation/transform_pipeline.hpp"
 #include "notations/arithmetic/arithmetic.hpp"
+#include "support/expect_error.hpp"
 #include "text/numbers.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ using namespace zgraph;
 using zgraph::Notations::Arithmetic;
 using zgraph::Notations::ArithmeticEvaluation;
 using Outcome = ArithmeticEvaluation::Outcome;
+using zgraph::test_support::expectError;
 
 namespace {
 
@@ -290,6 +292,48 @@ TEST(ArithmeticEvaluation, DivisionCheckWarnsPerDivideNodeInNodeOrder) {
               (std::vector<MessageWithSeverity>{{"Division by zero: \"Change Me\" cannot be evaluated",
                                                  Severity::warning, QualityTarget::node("d")}}));
     EXPECT_TRUE(ArithmeticEvaluation::notEvaluableCheck(ZGraph()).empty());
+}
+
+// The graph with the node's item entry dropped, so none of its values can be read or written.
+ZGraph withoutItem(const ZGraph& graph, const char* node) {
+    AttributeStore ads = graph.ads();
+    ads.items.erase(node);
+    return ZGraph(graph.typedGraph(), ads, graph.groupStructure(), graph.nextItemOrder());
+}
+
+TEST(ArithmeticEvaluation, DamagedGraphsAreSkippedOrFailWithoutPainting) {
+    // An unreadable Divide label is named by the id; an unreadable operand is no number.
+    const ZGraph intact = Diagram()
+                              .number("one", "1")
+                              .number("nought", "0")
+                              .node("d", Arithmetic::NodeTypes::divide(), "halve")
+                              .edge("one", "d", divide.first)
+                              .edge("nought", "d", divide.second)
+                              .operation("lost", divide, "1", "0", std::nullopt)
+                              .graph();
+    const ZGraph damaged = withoutItem(withoutItem(intact, "d"), "lost.a");
+    EXPECT_EQ(ArithmeticEvaluation::notEvaluableCheck(intact).size(), 2u);
+    EXPECT_EQ(ArithmeticEvaluation::notEvaluableCheck(damaged),
+              (std::vector<MessageWithSeverity>{{"Division by zero: \"d\" cannot be evaluated",
+                                                 Severity::warning, QualityTarget::node("d")}}));
+
+    // An unreadable Equals label is no number: one result alone is not judged, nor painted.
+    const ZGraph unread =
+        withoutItem(Diagram().equals("eq", "5").operation("p", plus, "2", "3", "eq").graph(), "eq");
+    EXPECT_TRUE(ArithmeticEvaluation::evaluate(unread).empty());
+    EXPECT_EQ(ArithmeticEvaluation::paintEqualsStep().body(unread), unread);
+
+    // A judged Equals node that cannot take its style fails the step with the setter's error.
+    const ZGraph judged = withoutItem(Diagram()
+                                          .equals("eq", "5")
+                                          .operation("p", plus, "2", "3", "eq")
+                                          .operation("q", plus, "1", "4", "eq")
+                                          .graph(),
+                                      "eq");
+    const ZGraph before = judged;
+    expectError([&] { (void)callAsFunction(ArithmeticEvaluation::paintEqualsStep(), judged); },
+                ZError::unknownItem("eq"));
+    EXPECT_EQ(judged, before);
 }
 
 TEST(ArithmeticEvaluation, FormatsWholeNumbersPlainAndOthersWithTwoDecimals) {
