@@ -6,12 +6,11 @@
 namespace zgraph::Notations {
 
 const NotationRegistry& NotationRegistry::builtIn() {
-    // The rows of the notations that exist, in the canonical order of piece-02.md Part 4.102:
-    // IBIS, BBS, ImpactMapping, ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD,
-    // DecisionTree, Timeline, C4, Arithmetic. A notation adds its row here when it lands (as
-    // `rowOf<Notations::Ibis>("IBIS")`); never a row for a notation that does not exist, since an
-    // empty entry would install nothing without a word. The Annotation extension joins
-    // `extensions` with the IBIS notation.
+    // The rows of the notations that exist, in the canonical order: IBIS, BBS, ImpactMapping,
+    // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
+    // Arithmetic. A notation adds its row here when it lands (`rowOf<Ibis>("IBIS")`); never a row
+    // for a notation that does not exist, since its empty entry would install nothing without a
+    // word. The Annotation extension joins the extension list with the IBIS notation.
     static const NotationRegistry registry(
         std::vector<Row>{
             rowOf<Notations::Arithmetic>("Arithmetic"),

@@ -9,9 +9,9 @@
 //     else
 //         throw ...("Unknown notation " + key + ". Valid: " + NotationRegistry::builtIn().validNames());
 //
-// The canonical order of the sixteen built-in rows is piece-02.md Part 4.102's table (key, entry
-// id, diagram logic, step, group types); a row lands with its notation, at its canonical place,
-// and tests/notations/registry/ checks every present row against that table.
+// The sixteen built-in rows have a canonical order (IBIS first, Arithmetic last); a row lands
+// with its notation, at its canonical place, and tests/notations/registry/ checks every present
+// row against the canonical table of keys, entry ids, diagram logics, steps and group types.
 #include "notation/notation_declaration.hpp"
 #include "notation/notation_entry.hpp"
 #include "notation/quality_check.hpp"
