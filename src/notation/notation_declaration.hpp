@@ -47,26 +47,38 @@ namespace zgraph {
 
 // ---- Type tables ----
 
-template <typename T>
-concept NotationNodeTypes = std::is_empty_v<T> && requires {
-    { T::all() } -> std::convertible_to<std::vector<NodeTypeId>>;
+namespace detail {
+
+// A table listing its `Element`s in `all()`, in installation order; it may state
+// `allDefinitions()`.
+template <typename T, typename Element, typename Definition>
+concept TypeTable = std::is_empty_v<T> && requires {
+    { T::all() } -> std::convertible_to<std::vector<Element>>;
 } && (!requires { &T::allDefinitions; } || requires {
-    { T::allDefinitions() } -> std::convertible_to<std::vector<NodeTypeDefinition>>;
+    { T::allDefinitions() } -> std::convertible_to<std::vector<Definition>>;
 });
 
-template <typename T>
-concept NotationEdgeTypes = std::is_empty_v<T> && requires {
-    { T::all() } -> std::convertible_to<std::vector<EdgeType>>;
-} && (!requires { &T::allDefinitions; } || requires {
-    { T::allDefinitions() } -> std::convertible_to<std::vector<EdgeTypeDefinition>>;
-});
+// The stated definitions, else one per element of `all()`, in order, each with an empty
+// description.
+template <typename Definition, typename T> [[nodiscard]] std::vector<Definition> allDefinitions() {
+    if constexpr (requires { T::allDefinitions(); }) {
+        return T::allDefinitions();
+    } else {
+        std::vector<Definition> definitions;
+        for (const auto& type : T::all())
+            definitions.emplace_back(type, std::string());
+        return definitions;
+    }
+}
+
+} // namespace detail
 
 template <typename T>
-concept NotationGroupTypes = std::is_empty_v<T> && requires {
-    { T::all() } -> std::convertible_to<std::vector<GroupTypeId>>;
-} && (!requires { &T::allDefinitions; } || requires {
-    { T::allDefinitions() } -> std::convertible_to<std::vector<GroupTypeDefinition>>;
-});
+concept NotationNodeTypes = detail::TypeTable<T, NodeTypeId, NodeTypeDefinition>;
+template <typename T>
+concept NotationEdgeTypes = detail::TypeTable<T, EdgeType, EdgeTypeDefinition>;
+template <typename T>
+concept NotationGroupTypes = detail::TypeTable<T, GroupTypeId, GroupTypeDefinition>;
 
 /// The empty group-type table, of every built-in notation but C4.
 struct NoGroupTypes {
@@ -78,40 +90,17 @@ struct NoGroupTypes {
 /// empty description.
 template <NotationNodeTypes T> struct NotationNodeTypesTraits {
     [[nodiscard]] static std::vector<NodeTypeDefinition> allDefinitions() {
-        if constexpr (requires { T::allDefinitions(); }) {
-            return T::allDefinitions();
-        } else {
-            std::vector<NodeTypeDefinition> definitions;
-            for (const NodeTypeId& type : T::all())
-                definitions.emplace_back(type, std::string());
-            return definitions;
-        }
+        return detail::allDefinitions<NodeTypeDefinition, T>();
     }
 };
-
 template <NotationEdgeTypes T> struct NotationEdgeTypesTraits {
     [[nodiscard]] static std::vector<EdgeTypeDefinition> allDefinitions() {
-        if constexpr (requires { T::allDefinitions(); }) {
-            return T::allDefinitions();
-        } else {
-            std::vector<EdgeTypeDefinition> definitions;
-            for (const EdgeType& type : T::all())
-                definitions.emplace_back(type, std::string());
-            return definitions;
-        }
+        return detail::allDefinitions<EdgeTypeDefinition, T>();
     }
 };
-
 template <NotationGroupTypes T> struct NotationGroupTypesTraits {
     [[nodiscard]] static std::vector<GroupTypeDefinition> allDefinitions() {
-        if constexpr (requires { T::allDefinitions(); }) {
-            return T::allDefinitions();
-        } else {
-            std::vector<GroupTypeDefinition> definitions;
-            for (const GroupTypeId& type : T::all())
-                definitions.emplace_back(type, std::string());
-            return definitions;
-        }
+        return detail::allDefinitions<GroupTypeDefinition, T>();
     }
 };
 
