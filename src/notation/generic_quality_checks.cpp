@@ -17,10 +17,6 @@ namespace zgraph::GenericQualityChecks {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    return std::string("\"").append(text).append("\"");
-}
-
 // A node named in a message: its label in double quotes, its id when the label cannot be read.
 std::string nodeName(const ZGraph& graph, const NodeId& node) {
     return quoted(readLabel(graph, node).value_or(node.id));
@@ -36,14 +32,6 @@ std::string groupName(const ZGraph& graph, const Group& group) {
     return quoted(label.empty() ? group.id.id : label);
 }
 
-std::optional<NodeTypeId> typeOf(const ZGraph& graph, const NodeId& node) {
-    try {
-        return graph.nodeType(node);
-    } catch (const ZError&) {
-        return std::nullopt;
-    }
-}
-
 // A document's unreadable icon declarations count as none here: the check never fails, and the
 // built-in tables still answer.
 bool knownIcon(const ZGraph& graph, std::string_view name) {
@@ -56,6 +44,18 @@ bool knownIcon(const ZGraph& graph, std::string_view name) {
 
 } // namespace
 
+std::string quoted(std::string_view text) {
+    return std::string("\"").append(text).append("\"");
+}
+
+std::optional<NodeTypeId> resolvedNodeType(const ZGraph& graph, const NodeId& node) {
+    try {
+        return graph.nodeType(node);
+    } catch (const ZError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string> readLabel(const ZGraph& graph, const NodeId& node) {
     try {
         return get(graph, node, Attributes::Node::label());
@@ -67,7 +67,7 @@ std::optional<std::string> readLabel(const ZGraph& graph, const NodeId& node) {
 std::vector<MessageWithSeverity> unknownNodeTypes(const ZGraph& graph) {
     std::vector<MessageWithSeverity> findings;
     for (const NodeId& node : graph.nodes())
-        if (const auto type = typeOf(graph, node); type && type->id == unknownNodeTypePrefix)
+        if (const auto type = resolvedNodeType(graph, node); type && type->id == unknownNodeTypePrefix)
             findings.emplace_back("Node " + nodeName(graph, node) + " uses an unknown node type for this notation",
                                   Severity::error, QualityTarget::node(node.id));
     return findings;
@@ -152,7 +152,7 @@ std::vector<MessageWithSeverity> redundantJunctor(const ZGraph& graph) {
         ". Replace the junctor with direct edges.");
     std::vector<MessageWithSeverity> findings;
     for (const NodeId& node : graph.nodes()) {
-        const auto type = typeOf(graph, node);
+        const auto type = resolvedNodeType(graph, node);
         if (!type || (type->id != junctor && type->id != shortJunctor))
             continue;
         findings.emplace_back("Node " + nodeName(graph, node) + " is a " + type->id + tail, Severity::warning,

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zgraph::GenericQualityChecks {
@@ -36,5 +37,9 @@ namespace zgraph::GenericQualityChecks {
 
 /// The node's label as the graph resolves it; none when it cannot be read.
 [[nodiscard]] std::optional<std::string> readLabel(const ZGraph& graph, const NodeId& node);
+/// The node's type; none without a mapping or when the metagraph lacks the type.
+[[nodiscard]] std::optional<NodeTypeId> resolvedNodeType(const ZGraph& graph, const NodeId& node);
+/// The text between double quotes, as findings name things.
+[[nodiscard]] std::string quoted(std::string_view text);
 
 } // namespace zgraph::GenericQualityChecks

@@ -51,23 +51,15 @@ struct PairHash {
     }
 };
 
-std::string quoted(std::string_view text) {
-    return std::string("\"").append(text).append("\"");
-}
-
-std::optional<NodeTypeId> typeOf(const ZGraph& graph, const NodeId& node) {
-    try {
-        return graph.nodeType(node);
-    } catch (const ZError&) {
-        return std::nullopt;
-    }
-}
+using GenericQualityChecks::quoted;
+using GenericQualityChecks::readLabel;
+using GenericQualityChecks::resolvedNodeType;
 
 std::int64_t nodesOfType(const ZGraph& graph, const std::string& type) {
     const NodeTypeId wanted(type);
     std::int64_t count = 0;
     for (const NodeId& node : graph.nodes())
-        if (const auto found = typeOf(graph, node); found && *found == wanted)
+        if (const auto found = resolvedNodeType(graph, node); found && *found == wanted)
             ++count;
     return count;
 }
@@ -82,9 +74,9 @@ Findings treeStructure(const ZGraph& graph) {
         const auto found = incoming.find(node);
         if (found == incoming.end() || found->second < 2)
             continue;
-        const auto type = typeOf(graph, node);
+        const auto type = resolvedNodeType(graph, node);
         findings.emplace_back((type ? type->id : std::string("Node")) + " " +
-                                  quoted(GenericQualityChecks::readLabel(graph, node).value_or(node.id)) + " has " +
+                                  quoted(readLabel(graph, node).value_or(node.id)) + " has " +
                                   std::to_string(found->second) + " parent nodes (tree structure expects at most 1)",
                               Severity::warning, QualityTarget::node(node.id));
     }
@@ -93,7 +85,7 @@ Findings treeStructure(const ZGraph& graph) {
 
 Findings noParallelEdges(const ZGraph& graph) {
     auto name = [&](const NodeId& node) {
-        const std::optional<std::string> label = GenericQualityChecks::readLabel(graph, node);
+        const std::optional<std::string> label = readLabel(graph, node);
         return quoted(label && !label->empty() ? *label : node.id);
     };
     std::unordered_set<std::pair<NodeId, NodeId>, PairHash> met;
@@ -131,7 +123,7 @@ QualityCheck labelLength(std::int64_t maxWords) {
     return [maxWords](const ZGraph& graph) {
         Findings findings;
         for (const NodeId& node : graph.nodes()) {
-            const std::optional<std::string> label = GenericQualityChecks::readLabel(graph, node);
+            const std::optional<std::string> label = readLabel(graph, node);
             if (!label)
                 continue;
             std::int64_t words = 0;
