@@ -2,6 +2,7 @@
 
 #include "notations/annotation/annotation.hpp"
 #include "notations/arithmetic/arithmetic.hpp"
+#include "notations/c4/c4.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "text/text.hpp"
 
@@ -15,6 +16,7 @@ const NotationRegistry& NotationRegistry::builtIn() {
     static const NotationRegistry registry(
         std::vector<Row>{
             rowOf<Ibis>("IBIS"),
+            rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
         },
         std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
