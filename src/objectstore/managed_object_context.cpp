@@ -147,7 +147,10 @@ void ManagedObjectContext::endOfChanges() {
 
 void ManagedObjectContext::rollback() {
     pendingDeletes_.clear();
-    for (ManagedObject* o : deleted_) o->deleted_ = false;
+    for (ManagedObject* o : deleted_) {
+        o->deleted_ = false;
+        note(*o, noteDeleted);
+    }
     for (ManagedObject* o : updated_) o->updated_ = false;
     for (auto& snapshot : snapshots_) {
         ManagedObject& o = *snapshot.object;
