@@ -386,8 +386,9 @@ void ManagedObjectContext::save() {
         for (ManagedObject* o : deletedObjects())
             if (!o->inserted_) deleted.push_back(o);
         didSave.emplace();
-        for (auto [key, objects] : {std::pair{InsertedObjectsKey, insertedObjects()},
-                                    std::pair{UpdatedObjectsKey, updatedObjects()}, std::pair{DeletedObjectsKey, deleted}})
+        for (auto [key, objects] :
+             {std::pair{InsertedObjectsKey, insertedObjects()}, std::pair{UpdatedObjectsKey, updatedObjects()},
+              std::pair{DeletedObjectsKey, deleted}})
             if (!objects.empty()) didSave->emplace(std::string(key), std::move(objects));
     }
     for (ManagedObject* o : inserted_) o->inserted_ = false;
@@ -402,7 +403,8 @@ void ManagedObjectContext::save() {
     updated_.clear();
     deleted_.clear();
     endOfChanges();
-    if (didSave) center.post(Notification(std::string(ManagedObjectContextDidSaveNotification), this, std::move(didSave)));
+    if (didSave)
+        center.post(Notification(std::string(ManagedObjectContextDidSaveNotification), this, std::move(didSave)));
 }
 
 void ManagedObjectContext::note(ManagedObject& object, Note kind) {
@@ -565,6 +567,16 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     for (ManagedObject* o : objects) o->awakeFromFetch();
 }
 
+std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key) {
+    if (!note.userInfo) return {};
+    const auto it = note.userInfo->find(key);
+    if (it == note.userInfo->end()) return {};
+    const auto* objects = std::any_cast<std::vector<ManagedObject*>>(&it->second);
+    if (!objects) return {};
+    const auto end = std::find(objects->begin(), objects->end(), nullptr);
+    return {objects->begin(), end};
+}
+
 SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
     auto* const* poster = std::any_cast<ManagedObjectContext*>(&didSave.object);
     if (didSave.name != ManagedObjectContextDidSaveNotification || !poster || !*poster)
@@ -575,12 +587,6 @@ SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
         auto [it, fresh] = identifiers.try_emplace(o.store_);
         if (fresh && o.store_) it->second = o.store_->identifier();
         return Key{it->second, o.entity_->name(), o.primaryKey_};
-    };
-    auto objects = [&](std::string_view key) {
-        const auto* found = didSave.userInfo ? &*didSave.userInfo : nullptr;
-        const auto it = found ? found->find(key) : UserInfo::const_iterator{};
-        const auto* list = found && it != found->end() ? std::any_cast<std::vector<ManagedObject*>>(&it->second) : nullptr;
-        return list ? *list : std::vector<ManagedObject*>{};
     };
     auto stateOf = [&](const ManagedObject& o) {
         const ManagedObjectContext::Snapshot* saved = source.snapshotOf(o);
@@ -600,9 +606,9 @@ SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
         return out;
     };
     SavedChanges changes;
-    for (const ManagedObject* o : objects(InsertedObjectsKey)) changes.inserted.push_back(stateOf(*o));
-    for (const ManagedObject* o : objects(UpdatedObjectsKey)) changes.updated.push_back(stateOf(*o));
-    for (const ManagedObject* o : objects(DeletedObjectsKey)) changes.deleted.push_back(keyOf(*o));
+    for (const ManagedObject* o : notifiedObjects(didSave, InsertedObjectsKey)) changes.inserted.push_back(stateOf(*o));
+    for (const ManagedObject* o : notifiedObjects(didSave, UpdatedObjectsKey)) changes.updated.push_back(stateOf(*o));
+    for (const ManagedObject* o : notifiedObjects(didSave, DeletedObjectsKey)) changes.deleted.push_back(keyOf(*o));
     return changes;
 }
 

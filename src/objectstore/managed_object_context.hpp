@@ -73,7 +73,8 @@ struct FetchRequest {
 // Notification names and user information keys, as the framework spells them.
 inline constexpr std::string_view ManagedObjectContextObjectsDidChangeNotification =
     "NSManagedObjectContextObjectsDidChangeNotification";
-inline constexpr std::string_view ManagedObjectContextWillSaveNotification = "NSManagedObjectContextWillSaveNotification";
+inline constexpr std::string_view ManagedObjectContextWillSaveNotification =
+    "NSManagedObjectContextWillSaveNotification";
 inline constexpr std::string_view ManagedObjectContextDidSaveNotification = "NSManagedObjectContextDidSaveNotification";
 inline constexpr std::string_view InsertedObjectsKey = "inserted";
 inline constexpr std::string_view UpdatedObjectsKey = "updated";
@@ -81,6 +82,10 @@ inline constexpr std::string_view DeletedObjectsKey = "deleted";
 inline constexpr std::string_view RefreshedObjectsKey = "refreshed";
 inline constexpr std::string_view InvalidatedObjectsKey = "invalidated";
 inline constexpr std::string_view InvalidatedAllObjectsKey = "invalidatedAll";
+
+/// The objects a context's notification lists under the key; none without user information, without
+/// the key, or with something else than a list of objects there. A list ends at its first null.
+[[nodiscard]] std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key);
 
 /// What a save wrote for the objects its did-save notification names, read from the saving context
 /// (as last saved, whatever it changed since) so that it can be merged later, even after that
@@ -158,7 +163,9 @@ public:
     /// saved; counterparts of deleted objects go; inserted objects join. None of it is an unsaved
     /// change. Posts objects-did-change (updated counterparts as refreshed).
     void mergeChanges(const SavedChanges& changes);
-    void mergeChangesFromContextDidSave(const Notification& didSave) { mergeChanges(SavedChanges::fromContextDidSave(didSave)); }
+    void mergeChangesFromContextDidSave(const Notification& didSave) {
+        mergeChanges(SavedChanges::fromContextDidSave(didSave));
+    }
 
     /// Queues work on the context's queue and returns at once.
     void perform(std::function<void()> work) { pendingWork_.push_back(std::move(work)); }

@@ -15,17 +15,11 @@ using namespace objectstore;
 
 namespace {
 
-std::vector<ManagedObject*> objectsUnder(const Notification& note, std::string_view key) {
-    if (!note.userInfo) return {};
-    const auto it = note.userInfo->find(key);
-    return it == note.userInfo->end() ? std::vector<ManagedObject*>{} : std::any_cast<std::vector<ManagedObject*>>(it->second);
-}
-
 // Records every notification of one name from one context while it lives.
 struct Recorder {
     Recorder(std::string_view name, const void* object)
-        : token(NotificationCenter::defaultCenter().addObserver(std::string(name), object,
-                                                                [this](const Notification& n) { notes.push_back(n); })) {}
+        : token(NotificationCenter::defaultCenter().addObserver(
+              std::string(name), object, [this](const Notification& n) { notes.push_back(n); })) {}
     ~Recorder() { NotificationCenter::defaultCenter().removeObserver(token); }
     NotificationCenter::Token token;
     std::vector<Notification> notes;
@@ -97,9 +91,9 @@ TEST_F(ChangesTest, ProcessingPendingChangesTellsWhatChangedSinceTheLastTime) {
     context.deleteObject(shortLived);
     context.processPendingChanges();
     ASSERT_EQ(changes.notes.size(), 1u);
-    EXPECT_EQ(objectsUnder(changes.notes[0], InsertedObjectsKey), (std::vector<ManagedObject*>{&owner, &item}));
-    EXPECT_TRUE(objectsUnder(changes.notes[0], DeletedObjectsKey).empty()) << "inserted and deleted: nothing to tell";
-    EXPECT_TRUE(objectsUnder(changes.notes[0], UpdatedObjectsKey).empty());
+    EXPECT_EQ(notifiedObjects(changes.notes[0], InsertedObjectsKey), (std::vector<ManagedObject*>{&owner, &item}));
+    EXPECT_TRUE(notifiedObjects(changes.notes[0], DeletedObjectsKey).empty()) << "inserted and deleted: nothing to tell";
+    EXPECT_TRUE(notifiedObjects(changes.notes[0], UpdatedObjectsKey).empty());
 
     context.processPendingChanges();
     EXPECT_EQ(changes.notes.size(), 1u) << "no change, no notification";
@@ -109,13 +103,13 @@ TEST_F(ChangesTest, ProcessingPendingChangesTellsWhatChangedSinceTheLastTime) {
     context.deleteObject(owner); // cascades to its items
     context.processPendingChanges();
     ASSERT_EQ(changes.notes.size(), 2u);
-    EXPECT_EQ(objectsUnder(changes.notes[1], DeletedObjectsKey), (std::vector<ManagedObject*>{&item, &owner}));
+    EXPECT_EQ(notifiedObjects(changes.notes[1], DeletedObjectsKey), (std::vector<ManagedObject*>{&item, &owner}));
 
     context.rollback();
     ASSERT_EQ(changes.notes.size(), 3u);
-    EXPECT_EQ(objectsUnder(changes.notes[2], InsertedObjectsKey), (std::vector<ManagedObject*>{&owner, &item}))
+    EXPECT_EQ(notifiedObjects(changes.notes[2], InsertedObjectsKey), (std::vector<ManagedObject*>{&owner, &item}))
         << "deleted objects are back";
-    EXPECT_EQ(objectsUnder(changes.notes[2], RefreshedObjectsKey), std::vector<ManagedObject*>{&item});
+    EXPECT_EQ(notifiedObjects(changes.notes[2], RefreshedObjectsKey), std::vector<ManagedObject*>{&item});
 }
 
 TEST_F(ChangesTest, SavesAnnounceThemselvesBeforeAndAfterWriting) {
@@ -126,7 +120,7 @@ TEST_F(ChangesTest, SavesAnnounceThemselvesBeforeAndAfterWriting) {
     context.save();
     ASSERT_EQ(willSave.notes.size(), 1u);
     ASSERT_EQ(didSave.notes.size(), 1u);
-    EXPECT_EQ(objectsUnder(didSave.notes[0], InsertedObjectsKey), (std::vector<ManagedObject*>{&a, &b}));
+    EXPECT_EQ(notifiedObjects(didSave.notes[0], InsertedObjectsKey), (std::vector<ManagedObject*>{&a, &b}));
     EXPECT_EQ(std::any_cast<ManagedObjectContext*>(didSave.notes[0].object), &context);
 
     context.save();
@@ -142,8 +136,8 @@ TEST_F(ChangesTest, SavesAnnounceThemselvesBeforeAndAfterWriting) {
     context.deleteObject(b);
     context.save();
     ASSERT_EQ(didSave.notes.size(), 2u);
-    EXPECT_EQ(objectsUnder(didSave.notes[1], UpdatedObjectsKey), (std::vector<ManagedObject*>{&a}));
-    EXPECT_EQ(objectsUnder(didSave.notes[1], DeletedObjectsKey), (std::vector<ManagedObject*>{&b}));
+    EXPECT_EQ(notifiedObjects(didSave.notes[1], UpdatedObjectsKey), (std::vector<ManagedObject*>{&a}));
+    EXPECT_EQ(notifiedObjects(didSave.notes[1], DeletedObjectsKey), (std::vector<ManagedObject*>{&b}));
 }
 
 TEST(ContextQueue, RunsQueuedWorkInOrderIncludingWorkQueuedMeanwhile) {

@@ -4,7 +4,6 @@
 
 #include <any>
 #include <cstdio>
-#include <string_view>
 
 namespace ZembrelDataModel {
 namespace {
@@ -12,20 +11,6 @@ namespace {
 using objectstore::ManagedObject;
 using objectstore::ManagedObjectContext;
 using objectstore::Notification;
-
-std::vector<ManagedObject*> objectsUnder(const Notification& note, std::string_view key) {
-    if (!note.userInfo) return {};
-    const auto it = note.userInfo->find(key);
-    if (it == note.userInfo->end()) return {};
-    const auto* objects = std::any_cast<std::vector<ManagedObject*>>(&it->second);
-    if (!objects) return {};
-    std::vector<ManagedObject*> out;
-    for (ManagedObject* o : *objects) {
-        if (!o) break;
-        out.push_back(o);
-    }
-    return out;
-}
 
 ManagedObjectContext& contextOf(const Notification& note) {
     auto* const* context = std::any_cast<ManagedObjectContext*>(&note.object);
@@ -40,13 +25,13 @@ ContextDidSaveNotification::ContextDidSaveNotification(Notification note) : noti
 }
 
 std::vector<ManagedObject*> ContextDidSaveNotification::insertedObjects() const {
-    return objectsUnder(notification, objectstore::InsertedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::InsertedObjectsKey);
 }
 std::vector<ManagedObject*> ContextDidSaveNotification::updatedObjects() const {
-    return objectsUnder(notification, objectstore::UpdatedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::UpdatedObjectsKey);
 }
 std::vector<ManagedObject*> ContextDidSaveNotification::deletedObjects() const {
-    return objectsUnder(notification, objectstore::DeletedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::DeletedObjectsKey);
 }
 ManagedObjectContext& ContextDidSaveNotification::managedObjectContext() const { return contextOf(notification); }
 
@@ -67,19 +52,19 @@ std::string ContextDidSaveNotification::debugDescription() const {
 ManagedObjectContext& ContextWillSaveNotification::managedObjectContext() const { return contextOf(notification); }
 
 std::vector<ManagedObject*> ObjectsDidChangeNotification::insertedObjects() const {
-    return objectsUnder(notification, objectstore::InsertedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::InsertedObjectsKey);
 }
 std::vector<ManagedObject*> ObjectsDidChangeNotification::updatedObjects() const {
-    return objectsUnder(notification, objectstore::UpdatedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::UpdatedObjectsKey);
 }
 std::vector<ManagedObject*> ObjectsDidChangeNotification::deletedObjects() const {
-    return objectsUnder(notification, objectstore::DeletedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::DeletedObjectsKey);
 }
 std::vector<ManagedObject*> ObjectsDidChangeNotification::refreshedObjects() const {
-    return objectsUnder(notification, objectstore::RefreshedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::RefreshedObjectsKey);
 }
 std::vector<ManagedObject*> ObjectsDidChangeNotification::invalidatedObjects() const {
-    return objectsUnder(notification, objectstore::InvalidatedObjectsKey);
+    return objectstore::notifiedObjects(notification, objectstore::InvalidatedObjectsKey);
 }
 bool ObjectsDidChangeNotification::invalidatedAllObjects() const {
     return notification.userInfo && notification.userInfo->contains(objectstore::InvalidatedAllObjectsKey);

@@ -49,7 +49,8 @@ template <Managed T> [[nodiscard]] objectstore::Predicate predicate(objectstore:
 }
 
 template <Managed T>
-[[nodiscard]] objectstore::Predicate predicate(std::string_view format, std::vector<objectstore::PredicateValue> arguments = {}) {
+[[nodiscard]] objectstore::Predicate predicate(std::string_view format,
+                                               std::vector<objectstore::PredicateValue> arguments = {}) {
     return predicate<T>(objectstore::Predicate::format(format, std::move(arguments)));
 }
 
@@ -63,7 +64,9 @@ template <Managed T> [[nodiscard]] objectstore::FetchRequest sortedFetchRequest(
 
 /// A request for the document root with the class's default sort order and filter.
 template <Managed T> [[nodiscard]] objectstore::FetchRequest dbs() {
-    return {.entityName = "Database", .predicate = T::defaultPredicate(), .sortDescriptors = T::defaultSortDescriptors()};
+    return {.entityName = "Database",
+            .predicate = T::defaultPredicate(),
+            .sortDescriptors = T::defaultSortDescriptors()};
 }
 
 /// A new object of the class's entity in the context; fatal "Wrong object type: not <entity>" when
@@ -93,7 +96,8 @@ template <Managed T>
 /// The first object the context holds, in its own order, that is a T and satisfies the predicate;
 /// the store is not asked.
 template <Managed T>
-[[nodiscard]] T* materializedObject(objectstore::ManagedObjectContext& context, const objectstore::Predicate& predicate) {
+[[nodiscard]] T* materializedObject(objectstore::ManagedObjectContext& context,
+                                    const objectstore::Predicate& predicate) {
     for (objectstore::ManagedObject* o : context.registeredObjects())
         if (auto* typed = dynamic_cast<T*>(o); typed && !o->isFault() && predicate.evaluate(*o)) return typed;
     return nullptr;
@@ -153,7 +157,8 @@ void fetchFaults(const std::vector<objectstore::ManagedObject*>& objects);
 void logProperties(const objectstore::ManagedObject& object);
 
 /// Whether one of the objects is the very object given (not merely an equal one).
-template <std::ranges::input_range R, class U> [[nodiscard]] bool containsObjectIdentical(R&& objects, const U* object) {
+template <std::ranges::input_range R, class U>
+[[nodiscard]] bool containsObjectIdentical(R&& objects, const U* object) {
     // Compared as whole objects: an entity class may have more than one base.
     const void* wanted = object ? dynamic_cast<const void*>(object) : nullptr;
     for (const auto* element : objects)

@@ -4,8 +4,8 @@
 
 namespace ZembrelDataModel {
 
-ManagedObjectObserver::ManagedObjectObserver(objectstore::ManagedObject& object, objectstore::Predicate defaultPredicate,
-                                             ChangeHandler handler)
+ManagedObjectObserver::ManagedObjectObserver(objectstore::ManagedObject& object,
+                                             objectstore::Predicate defaultPredicate, ChangeHandler handler)
     : object_(&object), defaultPredicate_(std::move(defaultPredicate)), handler_(std::move(handler)),
       objectHasBeenDeleted_(!defaultPredicate_.evaluate(object)) {}
 

@@ -22,7 +22,8 @@ public:
     using ChangeHandler = std::function<void(ChangeType)>;
 
     /// None when the object is in no context.
-    template <Managed T> [[nodiscard]] static std::unique_ptr<ManagedObjectObserver> make(T& object, ChangeHandler handler) {
+    template <Managed T>
+    [[nodiscard]] static std::unique_ptr<ManagedObjectObserver> make(T& object, ChangeHandler handler) {
         return make(object, T::defaultPredicate(), std::move(handler));
     }
     ~ManagedObjectObserver();
