@@ -716,6 +716,13 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         }
     }
 
+    // Sets keep their objects in the order they joined the context.
+    auto assign = [](ObjectSet& set, std::vector<ManagedObject*> objects) {
+        std::sort(objects.begin(), objects.end(),
+                  [](const ManagedObject* x, const ManagedObject* y) { return x->serial_ < y->serial_; });
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        set.items_ = std::move(objects);
+    };
     for (auto [o, saved] : merged) {
         if (o->context_ != this) continue;
         Snapshot* snapshot = nullptr;
@@ -729,7 +736,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             if (!rel.isToMany() && targets.size() > 1) targets.resize(1);
             if (snapshot) {
                 if (rel.isToMany())
-                    snapshot->toMany[rel.slot].items_ = targets;
+                    assign(snapshot->toMany[rel.slot], targets);
                 else
                     snapshot->toOne[rel.slot] = targets.empty() ? nullptr : targets.front();
             }
@@ -737,7 +744,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             // What this context deleted and has not saved stays out.
             std::erase_if(targets, [](const ManagedObject* t) { return t->deleted_; });
             if (rel.isToMany())
-                o->toMany_[rel.slot].items_ = std::move(targets);
+                assign(o->toMany_[rel.slot], std::move(targets));
             else
                 o->toOne_[rel.slot] = targets.empty() ? nullptr : targets.front();
         }
@@ -772,7 +779,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             for (ManagedObject* y : targets) {
                 if (!y || changed(y, relationshipFlag(*y, *inverse))) continue;
                 if (inverse->isToMany()) {
-                    if (!y->toMany_[inverse->slot].contains(x)) y->toMany_[inverse->slot].items_.push_back(x);
+                    y->toMany_[inverse->slot].insert(x);
                 } else if (ManagedObject* previous = y->toOne_[inverse->slot]; previous != x) {
                     if (previous && !changed(previous, relationshipFlag(*previous, rel))) {
                         if (rel.isToMany())

@@ -26,7 +26,8 @@
 namespace ZembrelDataModel {
 
 template <class T>
-concept Managed = std::derived_from<T, objectstore::ManagedObject> && requires {
+concept Managed = std::derived_from<T, objectstore::ManagedObject> && requires(const T& object) {
+    { object.managedObjectContext() } -> std::same_as<objectstore::ManagedObjectContext*>;
     { T::entityName } -> std::convertible_to<std::string_view>;
     { T::defaultSortDescriptors() } -> std::convertible_to<std::vector<objectstore::SortDescriptor>>;
     { T::defaultPredicate() } -> std::convertible_to<objectstore::Predicate>;
