@@ -9,6 +9,7 @@
 #include "legacy/model/context_helpers.hpp"
 #include "legacy/model/fatal_error.hpp"
 #include "legacy/model/xq_managed_object.hpp"
+#include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/managed_object.hpp"
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/model.hpp"
@@ -36,7 +37,9 @@ concept Managed = std::derived_from<T, objectstore::ManagedObject> && requires(c
 using FetchConfiguration = std::function<void(objectstore::FetchRequest&)>;
 
 /// The class's entity in the shared document model.
-template <Managed T> [[nodiscard]] const objectstore::EntityDescription& entity();
+template <Managed T> [[nodiscard]] const objectstore::EntityDescription& entity() {
+    return ZPersistentContainer::managedObjectModel()->entityNamed(T::entityName);
+}
 
 /// A request on the class's entity with its default sort order and filter.
 template <Managed T> [[nodiscard]] objectstore::FetchRequest sortedFetchRequest() {
@@ -171,15 +174,5 @@ template <std::ranges::input_range R, class U>
 [[nodiscard]] objectstore::FetchRequest fetchRequest(const objectstore::EntityDescription& entity,
                                                      std::optional<objectstore::Predicate> predicate,
                                                      std::size_t batchSize);
-
-} // namespace ZembrelDataModel
-
-#include "legacy/model/z_persistent_container.hpp"
-
-namespace ZembrelDataModel {
-
-template <Managed T> const objectstore::EntityDescription& entity() {
-    return ZPersistentContainer::managedObjectModel()->entityNamed(T::entityName);
-}
 
 } // namespace ZembrelDataModel

@@ -22,7 +22,9 @@ std::unique_ptr<ManagedObjectObserver> ManagedObjectObserver::make(objectstore::
             const auto change = self->changeType(note);
             if (!change) return;
             self->objectHasBeenDeleted_ = *change == ChangeType::delete_;
-            self->handler_(*change);
+            // A copy: the handler may release the observer, and with it the original.
+            const auto handler = self->handler_;
+            handler(*change);
         });
     return observer;
 }

@@ -198,6 +198,24 @@ TEST(ManagedObjectObserver, ReportsDeletionOnceAndUpdatesWhileInsideTheFilter) {
     EXPECT_EQ(reports.changes.size(), 4u) << "a released observer hears nothing";
 }
 
+TEST(ManagedObjectObserver, MayBeReleasedByItsOwnHandler) {
+    Items f;
+    FilteredItem& watched = f.item("watched");
+    f.context.processPendingChanges();
+    std::unique_ptr<ManagedObjectObserver> observer;
+    int calls = 0;
+    observer = ManagedObjectObserver::make(watched, [&](Change) {
+        ++calls;
+        observer.reset();
+    });
+    for (const char* label : {"one", "two"}) {
+        watched.setLabel(label);
+        f.context.processPendingChanges();
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(observer, nullptr);
+}
+
 TEST(ManagedObjectObserver, StartsDeletedOutsideTheFilterAndNeedsAContext) {
     Items f;
     FilteredItem& hidden = f.item("hidden");
