@@ -30,7 +30,7 @@ struct QualityCheckSpec {
 
 namespace QualityCheckRegistry {
 
-/// The check the spec names: "treeStructure", "disconnectedNodes", "noParallelEdges",
+/// The check named: "treeStructure", "disconnectedNodes", "noParallelEdges",
 /// "redundantJunctor" (parameters ignored), "exactlyOne(NodeType)", "nodeCountRange(NodeType,
 /// min, max)", "labelLength(maxWords)". ZError parsingError for wrong parameters or an unknown
 /// name (names are case-sensitive).
