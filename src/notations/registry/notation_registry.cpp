@@ -1,7 +1,10 @@
 #include "notations/registry/notation_registry.hpp"
 
 #include "notations/annotation/annotation.hpp"
+#include "notations/bbs/bbs.hpp"
+#include "notations/decision_tree/decision_tree.hpp"
 #include "notations/ibis/ibis.hpp"
+#include "notations/impact_mapping/impact_mapping.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -11,8 +14,14 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
     // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
     // not exist, since its empty entry would install nothing without a word.
-    static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS")},
-                                           std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
+    static const NotationRegistry registry(
+        std::vector<Row>{
+            rowOf<Ibis>("IBIS"),
+            rowOf<Bbs>("BBS"),
+            rowOf<ImpactMapping>("ImpactMapping"),
+            rowOf<DecisionTree>("DecisionTree"),
+        },
+        std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }
 
