@@ -170,10 +170,6 @@ std::string cardText(const Card& card) {
            "},txt{" + text + "}}}}}}}";
 }
 
-bool sameEdgeType(const EdgeType& a, const EdgeType& b) {
-    return a.id == b.id && a.from == b.from && a.to == b.to;
-}
-
 } // namespace
 
 TEST(CardNotations, InstallTheTypesOfTheirTablesAndNothingElse) {
@@ -186,17 +182,14 @@ TEST(CardNotations, InstallTheTypesOfTheirTablesAndNothingElse) {
         EXPECT_EQ(notation.nodeTypes(), tabled);
         EXPECT_EQ(graph.nodeTypes(), tabled);
 
+        // Edge types are equal only with equal ends.
         const std::vector<EdgeType> all = notation.edgeTypes();
-        ASSERT_EQ(all.size(), notation.edgeTable.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            EXPECT_TRUE(sameEdgeType(all[i], notation.edgeTable[i])) << all[i].id.id;
+        EXPECT_TRUE(all == notation.edgeTable);
         // The type graph keeps its own order; every tabled edge type is there with its ends.
         const std::vector<EdgeType> installed = graph.edgeTypes();
         ASSERT_EQ(installed.size(), all.size());
         for (const EdgeType& type : all) {
-            EXPECT_TRUE(std::ranges::any_of(installed, [&](const EdgeType& e) {
-                return sameEdgeType(e, type);
-            })) << type.id.id;
+            EXPECT_NE(std::ranges::find(installed, type), installed.end()) << type.id.id;
             EXPECT_TRUE(graph.ads().getAllAttributes(type.id.id, AttributeTarget::edge).empty())
                 << type.id.id;
         }
@@ -379,7 +372,7 @@ TEST(CardNotations, RegistryRowsCarryTheTextsAndBothDefinitionLists) {
         ASSERT_EQ(again.size(), edgeDefinitions.size());
         ASSERT_EQ(entry->edgeTypeDefinitions.size(), edgeDefinitions.size());
         for (std::size_t i = 0; i < edgeDefinitions.size(); ++i) {
-            EXPECT_TRUE(sameEdgeType(edgeDefinitions[i].edgeType, notation.edgeTable[i])) << i;
+            EXPECT_EQ(edgeDefinitions[i].edgeType, notation.edgeTable[i]) << i;
             EXPECT_FALSE(edgeDefinitions[i].description.empty());
             EXPECT_EQ(again[i].edgeType, edgeDefinitions[i].edgeType);
             EXPECT_EQ(again[i].description, edgeDefinitions[i].description);
