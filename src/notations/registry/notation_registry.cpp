@@ -2,8 +2,11 @@
 
 #include "notations/annotation/annotation.hpp"
 #include "notations/arithmetic/arithmetic.hpp"
+#include "notations/bbs/bbs.hpp"
 #include "notations/c4/c4.hpp"
+#include "notations/decision_tree/decision_tree.hpp"
 #include "notations/ibis/ibis.hpp"
+#include "notations/impact_mapping/impact_mapping.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -16,6 +19,9 @@ const NotationRegistry& NotationRegistry::builtIn() {
     static const NotationRegistry registry(
         std::vector<Row>{
             rowOf<Ibis>("IBIS"),
+            rowOf<Bbs>("BBS"),
+            rowOf<ImpactMapping>("ImpactMapping"),
+            rowOf<DecisionTree>("DecisionTree"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
         },
