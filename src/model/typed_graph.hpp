@@ -5,7 +5,8 @@
 //
 // Every edit checks in a fixed order and throws the first failing ZError before it changes
 // anything, so a caller whose edit fails keeps the graph it had; `const&` edits return a changed
-// copy, `&&` edits change in place and move out.
+// copy, `&&` edits change in place and move out. Copies share the four collections until an edit
+// changes one.
 #include "foundation/base_edge.hpp"
 #include "foundation/copy_on_write.hpp"
 #include "foundation/identifier.hpp"

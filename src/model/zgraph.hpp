@@ -7,8 +7,10 @@
 //
 // A value. Every edit returns the changed graph or throws ZError; it checks everything before it
 // changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
-// order number. `const&` edits copy; `&&` edits change in place and move out, so a document built
-// by a chain of edits costs what the edits change, never a copy of the graph:
+// order number. Copies share their collections (copy on write): a copy costs the same whatever
+// the size, and an edit copies only the collections it changes while another graph shares them.
+// `const&` edits work on such a copy; `&&` edits change in place and move out, so a document built
+// by a chain of edits costs what the edits change and copies nothing:
 //     g = std::move(g).add(NodeId("a"), NodeTypeId("T"), Group::root());
 //
 // Layout: this header declares every member; the definitions live in one .cpp per topic
