@@ -15,13 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,11 +84,18 @@ std::map<std::string, zgbench::RunSeconds>& runSeconds() {
     return seconds;
 }
 
+// The processor time of the run in seconds: on a machine busy with other work it is what the
+// run costs, where the time on the wall also counts the waits for a processor. The peer measures
+// its processor time too.
 template <typename Run> double timed(Run&& run) {
-    const auto start = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     run();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return took.count();
+    return now() - start;
 }
 
 // The labelled graph of `attributeSize`, built once for the benchmarks that only read or copy.
@@ -157,11 +165,16 @@ BENCHMARK(BM_ReadLabelOfEveryElement)->Arg(attributeSize)->Unit(benchmark::kMill
 
 // A copy shares the collections: it costs the same whatever the size.
 void BM_CopyGraph(benchmark::State& state) {
+    constexpr int copies = 1000;
     const ZGraph& g = labelledGraph();
-    for (auto _ : state) {
-        ZGraph copy = g;
-        benchmark::DoNotOptimize(copy);
-    }
+    for (auto _ : state)
+        runSeconds()["copy"][state.range(0)].push_back(timed([&] {
+            for (int k = 0; k < copies; ++k) {
+                ZGraph copy = g;
+                benchmark::DoNotOptimize(copy);
+            }
+        }) / copies);
+    state.SetItemsProcessed(state.iterations() * copies);
 }
 
 BENCHMARK(BM_CopyGraph)->Arg(attributeSize)->Unit(benchmark::kMicrosecond);
@@ -197,7 +210,7 @@ void BM_AddLoopOnLvalue(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AddLoopOnLvalue)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_AddLoopOnLvalue)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // ---- the figures after the table ----
 
@@ -289,6 +302,9 @@ void printFigures() {
         std::printf("Median build: N = 300,000 in %.1f ms; %.2f times N = 100,000, goal (at most 3.5) %s\n", buildLarger,
                     buildLarger / buildLarge, buildLarger / buildLarge <= 3.5 ? "met" : "missed");
 
+    if (double copy = medianMs("copy", attributeSize); copy > 0)
+        std::printf("A copy of the labelled graph of N = %s: %.4f microseconds\n", zgbench::grouped(attributeSize).c_str(),
+                    copy * 1e3);
     if (double constAdd = medianMs("const& add", attributeSize); constAdd > 0 && buildLarge > 0) {
         const double rvalueAdd = buildLarge / (2 * 100'000 + 100'000 / nodesPerGroup);
         std::printf("One const& node add on the labelled graph of N = %s: %.3f ms, %.0f times an average && add "
@@ -299,6 +315,8 @@ void printFigures() {
         std::printf("g = g.add(...) loop: N = 5,000 in %.1f ms, N = 10,000 in %.1f ms; ratio %.2f\n", small, large,
                     large / small);
 
+    if (buildLarge <= 0 || buildLarger <= 0)
+        return; // the comparison is made for a run of the build at both sizes
     const auto peer = peerScript();
     if (!peer) {
         std::printf("No comparison with networkx: shared/bench-peers/graph_build_networkx.py not found\n");
@@ -317,7 +335,9 @@ void printFigures() {
     if (auto b = theirs["build"].find(300'000); b != theirs["build"].end() && theirs["build"].count(100'000))
         std::printf("networkx: N = 300,000 %.2f times N = 100,000\n", b->second / theirs["build"][100'000]);
 
-    const auto ours = peakResidentBytes("/proc/self/exe --peak-rss-child " + std::to_string(rssSize));
+    std::error_code noPath;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
+    const auto ours = peakResidentBytes("'" + self.string() + "' --peak-rss-child " + std::to_string(rssSize));
     const auto them = peakResidentBytes(peerPrefix(*peer) + "build " + std::to_string(rssSize));
     if (ours && them) {
         const double elements = 2.0 * rssSize;

@@ -1,6 +1,6 @@
 """The networkx side of bench/graph_build_bench: builds the graph of the shared peer script (given as
 the first argument) and times, for each N, its build, setting a value on every node and edge, and
-reading every value back, each the median of three runs, printed as lines "<what> <N> <ms>".
+reading every value back, each the median of three runs in processor time, printed as lines "<what> <N> <ms>".
 
     graph_build_peer.py PEER.py times N...    the figures above
     graph_build_peer.py PEER.py build N       one build, then "peak <bytes>": the process's peak
@@ -35,7 +35,7 @@ def read_labels(g):
 def median_ms(run):
     ts = []
     for _ in range(3):
-        t = time.perf_counter(); run(); ts.append(time.perf_counter() - t)
+        t = time.process_time(); run(); ts.append(time.process_time() - t)
     ts.sort()
     return ts[1] * 1000
 
