@@ -82,8 +82,10 @@ std::set<TransformStepId> recorded(const ZGraph& graph) {
 
 TEST(FoldGroups, Extension) {
     EXPECT_EQ(FoldGroups::NodeTypes::all(), std::vector<NodeTypeId>{NT("FoldedGroup")});
-    EXPECT_EQ(NotationNodeTypesTraits<FoldGroups::NodeTypes>::allDefinitions(),
-              std::vector<NodeTypeDefinition>{NodeTypeDefinition(NT("FoldedGroup"), "")});
+    const auto definitions = NotationNodeTypesTraits<FoldGroups::NodeTypes>::allDefinitions();
+    ASSERT_EQ(definitions.size(), 1u);
+    EXPECT_EQ(definitions[0].nodeType, NT("FoldedGroup"));
+    EXPECT_EQ(definitions[0].description, "");
     EXPECT_TRUE(FoldGroups::EdgeTypes::all().empty());
     EXPECT_TRUE(ExtensionTraits<FoldGroups>::qualityChecks().empty());
 
@@ -137,9 +139,8 @@ TEST(FoldGroups, OuterGroupWithNestedGroupsBecomesOneNode) {
     EXPECT_EQ(folded.nodes(), (std::vector<NodeId>{N("q"), N("Team")}));
     EXPECT_EQ(folded.nodeType(N("Team")), NT("FoldedGroup"));
     EXPECT_EQ(folded.groups(), std::vector<Group>{G("Area")});
-    for (const char* gone : {"Team", "Sub1", "Sub2", "i1", "i2", "i3", "i4"})
-        if (std::string(gone) != "Team")
-            EXPECT_FALSE(folded.ads().items.contains(gone)) << gone;
+    for (const char* gone : {"Sub1", "Sub2", "i1", "i2", "i3", "i4"})
+        EXPECT_FALSE(folded.ads().items.contains(gone)) << gone;
 
     // The node stands where the group stood, stamped after everything there was.
     EXPECT_EQ(folded.group(N("Team")), G("Area"));
