@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace zgraph {
@@ -71,17 +74,26 @@ std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& orig
     return {std::move(work), std::move(made)};
 }
 
+// The edge types taken so far, by old edge type and new end types. A type once found or made stays
+// in the graph, so each such triple needs the graph's lookup only once.
+using TypeChoices = std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>>;
+
 // The edge moved to the folded nodes that now stand for its ends (none: the end stays), under an
 // edge type that fits them.
-ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup) {
+ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup, TypeChoices& chosen) {
     const NodeId from = fromGroup ? asNodeId(*fromGroup) : edge.from;
     const NodeId to = toGroup ? asNodeId(*toGroup) : edge.to;
     const EdgeType current = work.edgeType(edge.id);
     const NodeTypeId fromType = work.nodeType(from);
     const NodeTypeId toType = work.nodeType(to);
     if (fromType != current.from || toType != current.to) {
-        auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
-        work = std::move(redirected).setEdgeType(edge.id, type.id);
+        auto choice = chosen.find(std::tie(current.id, fromType, toType));
+        if (choice == chosen.end()) {
+            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+            work = std::move(redirected);
+            choice = chosen.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
+        }
+        work = std::move(work).setEdgeType(edge.id, choice->second);
     }
     return std::move(work).redirect(Edge(edge.id, from, to));
 }
@@ -144,6 +156,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
     // folded group is left where it is: it leaves with its ends, values and all, below.
     const WeightedGraph<Node_>& store = graph.typedGraph().graph();
     std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
+    TypeChoices chosen;
     for (const auto& [node, g] : holder)
         if (std::optional<Index> vertex = store.indexOfVertex(node))
             holderAt[static_cast<std::size_t>(*vertex)] = g;
@@ -154,7 +167,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
             if (from == to)
                 continue; // outside every folded group, or inside the same one
             work = redirectEdge(std::move(work), record.weight, from == noGroup ? nullptr : &folded[from],
-                                to == noGroup ? nullptr : &folded[to]);
+                                to == noGroup ? nullptr : &folded[to], chosen);
         }
     }
 
