@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,10 +74,6 @@ std::string presetCard(const std::string& label, std::int64_t count) {
         .asString();
 }
 
-std::set<TransformStepId> recorded(const ZGraph& graph) {
-    return completedSteps(graph);
-}
-
 } // namespace
 
 TEST(FoldGroups, Extension) {
@@ -122,7 +118,7 @@ TEST(FoldGroups, NoFoldedGroupLeavesTheGraphAsItWas) {
         EXPECT_EQ(applyFoldingLayoutStep(graph), graph);
         const ZGraph stepped = callAsFunction(FoldGroups::foldStep(), graph);
         EXPECT_FALSE(stepped.has(NT("FoldedGroup")));
-        EXPECT_EQ(recorded(stepped), std::set<TransformStepId>{TransformStepId("foldGroups")});
+        EXPECT_EQ(completedSteps(stepped), std::set<TransformStepId>{TransformStepId("foldGroups")});
     }
 }
 
@@ -190,9 +186,9 @@ TEST(FoldGroups, AGroupStyleGivesItsFoldedLayoutUnchanged) {
     const GroupStyle typeStyle{L::annotationNode(), BoundaryChrome::default_()};
     const auto& styleAttribute = Attributes::Group::groupStyle();
 
-    Doc own_;
-    own_.group("Team").fold("Team").label("Team", "Team").node("a", "Idea", "Team");
-    own_.graph = set(std::move(own_.graph), G("Team"), styleAttribute, style);
+    Doc ownStyle;
+    ownStyle.group("Team").fold("Team").label("Team", "Team").node("a", "Idea", "Team");
+    ownStyle.graph = set(std::move(ownStyle.graph), G("Team"), styleAttribute, style);
 
     Doc typed;
     typed.group("Team").fold("Team").label("Team", "Team").node("a", "Idea", "Team");
@@ -205,7 +201,7 @@ TEST(FoldGroups, AGroupStyleGivesItsFoldedLayoutUnchanged) {
     unreadable.graph = set(std::move(unreadable.graph), G("Team"), styleAttribute.asDefinition(), "3:box");
 
     const std::vector<std::pair<const Doc*, const GroupStyle*>> rows{
-        {&own_, &style}, {&typed, &typeStyle}, {&unreadable, &typeStyle}};
+        {&ownStyle, &style}, {&typed, &typeStyle}, {&unreadable, &typeStyle}};
     for (const auto& [doc, expected] : rows) {
         const ZGraph folded = applyFoldingLayoutStep(doc->graph);
         EXPECT_EQ(own(folded, "Team", Attributes::Node::style()), expected->folded.asString());
