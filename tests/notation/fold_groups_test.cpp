@@ -303,6 +303,10 @@ TEST(FoldGroups, FailuresLeaveTheGraphAsItWas) {
     const ZGraph untyped(base.graph,
                          {.graph = typed.updatedSelfWith({.edgeTypes = typed.edgeTypeMapping().remove(E("a"), ET("answered_by"))})});
     expectError([&] { (void)applyFoldingLayoutStep(untyped); }, ZError::edgeTypeNotFoundForEdge(E("a")));
+    // The same for the outside end of such an edge without a node type.
+    const ZGraph typeless(base.graph,
+                          {.graph = typed.updatedSelfWith({.nodeTypes = typed.nodeTypeMapping().remove(N("q"), NT("Question"))})});
+    expectError([&] { (void)applyFoldingLayoutStep(typeless); }, ZError::nodeTypeNotFoundForNode(N("q")));
 
     // A label the layout's text cannot carry (it starts with a combining mark).
     Doc combining = base;
