@@ -63,7 +63,10 @@ struct ArithmeticEvaluation {
         friend bool operator==(const Outcome&, const Outcome&) = default;
 
     private:
-        explicit Outcome(std::variant<Correct, Incorrect> value) : value_(std::move(value)) {}
+        // Built in place: a temporary variant moved in trips a false maybe-uninitialized warning
+        // of GCC 12 on the vector of the alternative not held.
+        explicit Outcome(Correct value) : value_(std::in_place_type<Correct>, value) {}
+        explicit Outcome(Incorrect value) : value_(std::in_place_type<Incorrect>, std::move(value)) {}
         std::variant<Correct, Incorrect> value_;
     };
 
