@@ -1,6 +1,7 @@
 #include "notations/registry/notation_registry.hpp"
 
 #include "notations/annotation/annotation.hpp"
+#include "notations/crt/current_reality_tree.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "text/text.hpp"
 
@@ -11,8 +12,12 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
     // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
     // not exist, since its empty entry would install nothing without a word.
-    static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS")},
-                                           std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
+    static const NotationRegistry registry(
+        std::vector<Row>{
+            rowOf<Ibis>("IBIS"),
+            rowOf<CurrentRealityTree>("CRT"),
+        },
+        std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }
 

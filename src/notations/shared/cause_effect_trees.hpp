@@ -1,0 +1,102 @@
+#pragma once
+// What the Current Reality, Future Reality and Transition Trees share: the same six node types
+// and 23 edge types, the same cards and junctor, the same installer. Each tree reads the types in
+// its own way, so it brings its own descriptions, texts and colours and nothing else; and since
+// the ids are the same, no two of the three can be installed into one graph.
+//
+//     struct CurrentRealityTree {
+//         struct NodeTypes : CauseEffectTrees::NodeTypes {
+//             static const std::vector<NodeTypeDefinition>& allDefinitions();   // its own words
+//         };
+//         ...
+//     };
+//     CauseEffectTrees::addNotation(graph, {.undesirableEffect = {udeFill(), udeBorder(), udeText()}, ...},
+//                                   DiagramLogic::sufficientCause);
+#include "foundation/diagram_logic.hpp"
+#include "foundation/identifier.hpp"
+#include "foundation/semantic_color.hpp"
+#include "model/type_definitions.hpp"
+#include "model/zgraph.hpp"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace zgraph::Notations {
+
+struct CauseEffectTrees {
+    /// Five kinds of statement and the junctor that joins causes into one conjunctive cause.
+    struct NodeTypes {
+        [[nodiscard]] static const NodeTypeId& undesirableEffect();
+        [[nodiscard]] static const NodeTypeId& intermediateEffect();
+        [[nodiscard]] static const NodeTypeId& desirableEffect();
+        [[nodiscard]] static const NodeTypeId& given();
+        [[nodiscard]] static const NodeTypeId& changeable();
+        [[nodiscard]] static const NodeTypeId& andJunctor();
+        /// The six above, in this order.
+        [[nodiscard]] static const std::vector<NodeTypeId>& all();
+
+        /// One definition per type of `all`, in order, with the given descriptions.
+        [[nodiscard]] static std::vector<NodeTypeDefinition>
+        describedAs(const std::array<std::string_view, 6>& descriptions);
+    };
+
+    /// Every kind causes every effect kind and feeds the junctor, and the junctor causes every
+    /// effect kind: nothing ends at a Given or a Changeable, nothing joins the junctor to itself.
+    struct EdgeTypes {
+        [[nodiscard]] static const EdgeType& undesirableCausesUndesirable();
+        [[nodiscard]] static const EdgeType& undesirableCausesIntermediate();
+        [[nodiscard]] static const EdgeType& undesirableCausesDesirable();
+        [[nodiscard]] static const EdgeType& intermediateCausesUndesirable();
+        [[nodiscard]] static const EdgeType& intermediateCausesIntermediate();
+        [[nodiscard]] static const EdgeType& intermediateCausesDesirable();
+        [[nodiscard]] static const EdgeType& desirableCausesUndesirable();
+        [[nodiscard]] static const EdgeType& desirableCausesIntermediate();
+        [[nodiscard]] static const EdgeType& desirableCausesDesirable();
+        [[nodiscard]] static const EdgeType& givenCausesUndesirable();
+        [[nodiscard]] static const EdgeType& givenCausesIntermediate();
+        [[nodiscard]] static const EdgeType& givenCausesDesirable();
+        [[nodiscard]] static const EdgeType& changeableCausesUndesirable();
+        [[nodiscard]] static const EdgeType& changeableCausesIntermediate();
+        [[nodiscard]] static const EdgeType& changeableCausesDesirable();
+        [[nodiscard]] static const EdgeType& undesirableToAndJunctor();
+        [[nodiscard]] static const EdgeType& intermediateToAndJunctor();
+        [[nodiscard]] static const EdgeType& desirableToAndJunctor();
+        [[nodiscard]] static const EdgeType& givenToAndJunctor();
+        [[nodiscard]] static const EdgeType& changeableToAndJunctor();
+        [[nodiscard]] static const EdgeType& andJunctorCausesUndesirable();
+        [[nodiscard]] static const EdgeType& andJunctorCausesIntermediate();
+        [[nodiscard]] static const EdgeType& andJunctorCausesDesirable();
+        /// The 23 above, in this order.
+        [[nodiscard]] static const std::vector<EdgeType>& all();
+
+        /// One definition per type of `all`, in order, with the given descriptions.
+        [[nodiscard]] static std::vector<EdgeTypeDefinition>
+        describedAs(const std::array<std::string_view, 23>& descriptions);
+    };
+
+    /// The three colours of one kind's card.
+    struct CardColors {
+        const SemanticColor& fill;
+        const SemanticColor& border;
+        const SemanticColor& text;
+    };
+
+    /// A tree's cards, one per kind of statement; the junctor has no colours.
+    struct Colors {
+        CardColors undesirableEffect;
+        CardColors intermediateEffect;
+        CardColors desirableEffect;
+        CardColors given;
+        CardColors changeable;
+    };
+
+    /// Adds the six node types; draws the five kinds of statement as accent-strip cards ("!" UDE,
+    /// "→" IME, "★" DE, "◆" Given, "↻" CHG) in the given colours and marks AndJunctor as the "and"
+    /// junctor; adds the 23 edge types without attributes; sets "group.layoutDirection" to
+    /// "Bottom to Top", then "graph.diagramLogic" to the logic. ZError nodeTypeAlreadyExists,
+    /// idCollision, edgeTypeAlreadyExists, at the first failure, and the caller keeps its graph.
+    [[nodiscard]] static ZGraph addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic);
+};
+
+} // namespace zgraph::Notations

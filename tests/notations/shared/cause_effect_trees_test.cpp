@@ -1,0 +1,225 @@
+// The three sufficient-cause trees installed into a graph: one table of types, one set of cards
+// and junctor, each tree in its own colours; and what a failed install leaves behind.
+#include "notations/shared/cause_effect_trees.hpp"
+
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "notations/crt/current_reality_tree.hpp"
+#include "notations/shared/junctor_card.hpp"
+#include "support/expect_error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zgraph;
+using namespace zgraph::Notations;
+using zgraph::test_support::expectError;
+
+namespace {
+
+const NodeTypeId UDE("UndesirableEffect");
+const NodeTypeId IME("IntermediateEffect");
+const NodeTypeId DE("DesirableEffect");
+const NodeTypeId Given("Given");
+const NodeTypeId CHG("Changeable");
+const NodeTypeId AndJunctor("AndJunctor");
+
+struct Tree {
+    const char* name;
+    ZGraph (*addNotation)(ZGraph);
+    /// The DesirableEffect card, the one card the trees draw differently.
+    const char* desirableStyle;
+};
+
+const Tree trees[] = {
+    {"CRT", &CurrentRealityTree::addNotation,
+     "bg{a{box|#d6faedff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#15784cff}|o{abar{4.0|#15784cff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#15784cff},txt{#0a3d28ff}}}}}}}"},
+};
+
+struct Card {
+    const NodeTypeId& type;
+    const char* style;
+    const char* minWidth;
+};
+
+// The cards all trees share; DesirableEffect's style is each tree's own.
+const Card cards[] = {
+    {UDE,
+     "bg{a{box|#fdeef1ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c84060ff}|o{abar{4.0|#c84060ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{!|UDE|#c84060ff},txt{#8a1830ff}}}}}}}",
+     "63.12"},
+    {IME,
+     "bg{a{box|#edfdf6ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#20a068ff}|o{abar{4.0|#20a068ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x86\x92|IME|#20a068ff},txt{#0a5838ff}}}}}}}",
+     "63.12"},
+    {DE, nullptr, "56.74"},
+    {Given,
+     "bg{a{box|#edf0fdff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#4858c8ff}|o{abar{4.0|#4858c8ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x97\x86|Given|#4858c8ff},txt{#202878ff}}}}}}}",
+     "75.86"},
+    {CHG,
+     "bg{a{box|#fdf6edff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c07820ff}|o{abar{4.0|#c07820ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x86\xBB|CHG|#c07820ff},txt{#784808ff}}}}}}}",
+     "63.12"},
+};
+
+// The 23 edge types: every kind causes every effect kind, feeds the junctor, and the junctor
+// causes every effect kind.
+const std::vector<EdgeType> edgeTable{
+    EdgeType(EdgeTypeId("undesirable_causes_undesirable"), UDE, UDE),
+    EdgeType(EdgeTypeId("undesirable_causes_intermediate"), UDE, IME),
+    EdgeType(EdgeTypeId("undesirable_causes_desirable"), UDE, DE),
+    EdgeType(EdgeTypeId("intermediate_causes_undesirable"), IME, UDE),
+    EdgeType(EdgeTypeId("intermediate_causes_intermediate"), IME, IME),
+    EdgeType(EdgeTypeId("intermediate_causes_desirable"), IME, DE),
+    EdgeType(EdgeTypeId("desirable_causes_undesirable"), DE, UDE),
+    EdgeType(EdgeTypeId("desirable_causes_intermediate"), DE, IME),
+    EdgeType(EdgeTypeId("desirable_causes_desirable"), DE, DE),
+    EdgeType(EdgeTypeId("given_causes_undesirable"), Given, UDE),
+    EdgeType(EdgeTypeId("given_causes_intermediate"), Given, IME),
+    EdgeType(EdgeTypeId("given_causes_desirable"), Given, DE),
+    EdgeType(EdgeTypeId("changeable_causes_undesirable"), CHG, UDE),
+    EdgeType(EdgeTypeId("changeable_causes_intermediate"), CHG, IME),
+    EdgeType(EdgeTypeId("changeable_causes_desirable"), CHG, DE),
+    EdgeType(EdgeTypeId("undesirable_to_and_junctor"), UDE, AndJunctor),
+    EdgeType(EdgeTypeId("intermediate_to_and_junctor"), IME, AndJunctor),
+    EdgeType(EdgeTypeId("desirable_to_and_junctor"), DE, AndJunctor),
+    EdgeType(EdgeTypeId("given_to_and_junctor"), Given, AndJunctor),
+    EdgeType(EdgeTypeId("changeable_to_and_junctor"), CHG, AndJunctor),
+    EdgeType(EdgeTypeId("and_junctor_causes_undesirable"), AndJunctor, UDE),
+    EdgeType(EdgeTypeId("and_junctor_causes_intermediate"), AndJunctor, IME),
+    EdgeType(EdgeTypeId("and_junctor_causes_desirable"), AndJunctor, DE),
+};
+
+void expectSameEdgeTypes(const std::vector<EdgeType>& actual, const std::vector<EdgeType>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].id, expected[i].id) << i;
+        EXPECT_EQ(actual[i].from, expected[i].from) << i;
+        EXPECT_EQ(actual[i].to, expected[i].to) << i;
+    }
+}
+
+} // namespace
+
+TEST(CauseEffectTrees, TablesListTheSixNodeTypesAndThe23EdgeTypesInOrder) {
+    EXPECT_EQ(CauseEffectTrees::NodeTypes::all(),
+              (std::vector<NodeTypeId>{UDE, IME, DE, Given, CHG, AndJunctor}));
+    expectSameEdgeTypes(CauseEffectTrees::EdgeTypes::all(), edgeTable);
+    EXPECT_EQ(CauseEffectTrees::EdgeTypes::andJunctorCausesDesirable().id,
+              EdgeTypeId("and_junctor_causes_desirable"));
+}
+
+TEST(CauseEffectTrees, EachTreeInstallsTheTypesCardsJunctorAndGraphDefaults) {
+    for (const Tree& tree : trees) {
+        SCOPED_TRACE(tree.name);
+        const ZGraph graph = tree.addNotation(ZGraph());
+        EXPECT_EQ(graph.nodeTypes(), CauseEffectTrees::NodeTypes::all());
+        // The type graph lists edge types by their source's place, each source's in the order added.
+        std::vector<EdgeType> bySource;
+        for (const NodeTypeId& source : CauseEffectTrees::NodeTypes::all())
+            for (const EdgeType& type : edgeTable)
+                if (type.from == source)
+                    bySource.push_back(type);
+        expectSameEdgeTypes(graph.edgeTypes(), bySource);
+        for (const EdgeType& type : edgeTable)
+            EXPECT_TRUE(graph.ads().getAllAttributes(type.id.id, AttributeTarget::edge).empty())
+                << type.id.id;
+        EXPECT_EQ(graph.nodes().size(), 0u);
+
+        for (const Card& card : cards) {
+            const char* style = card.style ? card.style : tree.desirableStyle;
+            EXPECT_EQ(graph.ads().getAllAttributes(card.type.id, AttributeTarget::node),
+                      (ValueTable{{AttributeId("node.nodeStyle"), "presetLayout"},
+                                  {AttributeId("node.style"), style},
+                                  {AttributeId("node.fontsize"), "13.0"},
+                                  {AttributeId("node.fontname"), "DM Sans"},
+                                  {AttributeId("node.minWidth"), card.minWidth}}))
+                << card.type.id;
+        }
+        EXPECT_EQ(graph.ads().getAllAttributes(AndJunctor.id, AttributeTarget::node),
+                  (ValueTable{{AttributeId("zembrel.node.isJunctor"), "true"},
+                              {AttributeId("node.nodeStyle"), "iconOnly"},
+                              {AttributeId("node.iconInfo"), "2|and|#000000ff|32.0"}}));
+        EXPECT_EQ(graph.getGraphAttributes(),
+                  (ValueTable{{AttributeId("group.layoutDirection"), "Bottom to Top"},
+                              {AttributeId("graph.diagramLogic"), "Sufficient Cause"}}));
+        EXPECT_EQ(tree.addNotation(ZGraph()), graph);
+    }
+}
+
+TEST(CauseEffectTrees, TheGraphDefaultsReplaceWhatTheGraphHad) {
+    const ZGraph before =
+        ZGraph()
+            .setGraphAttribute(Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition))
+            .setGraphAttribute(Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight));
+    const ZGraph after = CurrentRealityTree::addNotation(before);
+    EXPECT_EQ(after.getGraphAttribute(Attributes::Group::layoutDirection()), "Bottom to Top");
+    EXPECT_EQ(after.getGraphAttribute(Attributes::Group::diagramLogic()), "Sufficient Cause");
+}
+
+TEST(CauseEffectTrees, NoTwoTreesShareAGraph) {
+    for (const Tree& first : trees) {
+        const ZGraph graph = first.addNotation(ZGraph());
+        const ZGraph kept = graph;
+        for (const Tree& second : trees) {
+            SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+            expectError([&] { (void)second.addNotation(graph); }, ZError::nodeTypeAlreadyExists(UDE));
+            EXPECT_EQ(graph, kept);
+        }
+    }
+}
+
+TEST(CauseEffectTrees, AFailedInstallLeavesTheCallersGraphAsItWas) {
+    for (const Tree& tree : trees) {
+        SCOPED_TRACE(tree.name);
+        // The fourth node type is taken: the three before it were added to the installer's copy only.
+        const ZGraph onlyGiven = ZGraph().addNodeType("Given");
+        const ZGraph keptGiven = onlyGiven;
+        expectError([&] { (void)tree.addNotation(onlyGiven); }, ZError::nodeTypeAlreadyExists(Given));
+        EXPECT_EQ(onlyGiven, keptGiven);
+        EXPECT_EQ(onlyGiven.nodeTypes(), (std::vector<NodeTypeId>{Given}));
+        for (const NodeTypeId& type : {UDE, IME, DE})
+            EXPECT_FALSE(onlyGiven.has(type)) << type.id;
+
+        // A node named like the junctor type collides in the shared keyspace.
+        const ZGraph withNode = ZGraph().addNodeType("V").add(NodeId("AndJunctor"), NodeTypeId("V"));
+        const ZGraph keptNode = withNode;
+        expectError([&] { (void)tree.addNotation(withNode); }, ZError::idCollision("AndJunctor"));
+        EXPECT_EQ(withNode, keptNode);
+
+        // An element named like an edge type collides after every node type was added and drawn.
+        const ZGraph withEdge = ZGraph()
+                                    .addNodeType("V")
+                                    .add(NodeId("a"), NodeTypeId("V"))
+                                    .addEdgeType("link", "V", "V")
+                                    .addEdge("given_to_and_junctor", "link", "a", "a");
+        const ZGraph keptEdge = withEdge;
+        expectError([&] { (void)tree.addNotation(withEdge); }, ZError::idCollision("given_to_and_junctor"));
+        EXPECT_EQ(withEdge, keptEdge);
+        EXPECT_FALSE(withEdge.has(UDE));
+    }
+}
+
+TEST(JunctorCard, MarksTheTypeAndShowsOnlyItsIconCentredBlackAt32) {
+    const std::vector<Attribute> card = junctorCard("or");
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"zembrel.node.isJunctor", "true"},
+        {"node.nodeStyle", "iconOnly"},
+        {"node.iconInfo", "2|or|#000000ff|32.0"},
+    };
+    ASSERT_EQ(card.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(card[i].id(), AttributeId(expected[i].first)) << i;
+        EXPECT_EQ(card[i].stringValue(), expected[i].second) << i;
+    }
+}
