@@ -2,7 +2,9 @@
 
 #include "notations/annotation/annotation.hpp"
 #include "notations/crt/current_reality_tree.hpp"
+#include "notations/frt/future_reality_tree.hpp"
 #include "notations/ibis/ibis.hpp"
+#include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -16,6 +18,8 @@ const NotationRegistry& NotationRegistry::builtIn() {
         std::vector<Row>{
             rowOf<Ibis>("IBIS"),
             rowOf<CurrentRealityTree>("CRT"),
+            rowOf<FutureRealityTree>("FRT"),
+            rowOf<TransitionTree>("TRT"),
         },
         std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;

@@ -5,7 +5,9 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "notations/crt/current_reality_tree.hpp"
+#include "notations/frt/future_reality_tree.hpp"
 #include "notations/shared/junctor_card.hpp"
+#include "notations/trt/transition_tree.hpp"
 #include "support/expect_error.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,15 @@ const Tree trees[] = {
      "bg{a{box|#d6faedff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#15784cff}|o{abar{4.0|#15784cff}|pad{4.0,12.0,"
      "6.0,"
      "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#15784cff},txt{#0a3d28ff}}}}}}}"},
+    // The Future Reality and Transition Trees draw it in the same brighter greens.
+    {"FRT", &FutureRealityTree::addNotation,
+     "bg{a{box|#d8fce0ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#18a848ff}|o{abar{4.0|#18a848ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
+    {"TRT", &TransitionTree::addNotation,
+     "bg{a{box|#d8fce0ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#18a848ff}|o{abar{4.0|#18a848ff}|pad{4.0,12.0,"
+     "6.0,"
+     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
 };
 
 struct Card {
