@@ -1,7 +1,5 @@
 #include "notations/crt/current_reality_tree.hpp"
 
-#include <utility>
-
 namespace zgraph::Notations {
 
 using Crt = CurrentRealityTree;
@@ -65,10 +63,6 @@ NotationId Crt::id() {
 std::string Crt::description() {
     return "Reveals root causes of problems by tracing cause-and-effect links from Undesirable Effects down "
            "to core drivers, answering 'What to change?'";
-}
-
-DiagramLogic Crt::diagramLogic() {
-    return DiagramLogic::sufficientCause;
 }
 
 std::string Crt::purpose() {
@@ -175,24 +169,6 @@ const SemanticColor& Crt::chgBorder() {
 const SemanticColor& Crt::chgText() {
     static const SemanticColor color("crt.change.text", "#784808");
     return color;
-}
-
-// ---- Installing ----
-
-ZGraph Crt::addNotation(ZGraph addTo) {
-    return CauseEffectTrees::addNotation(std::move(addTo),
-                                         {
-                                             .undesirableEffect = {udeFill(), udeBorder(), udeText()},
-                                             .intermediateEffect = {imeFill(), imeBorder(), imeText()},
-                                             .desirableEffect = {deFill(), deBorder(), deText()},
-                                             .given = {givFill(), givBorder(), givText()},
-                                             .changeable = {chgFill(), chgBorder(), chgText()},
-                                         },
-                                         diagramLogic());
-}
-
-ZGraph Crt::addGraphConfiguration(ZGraph addTo) const {
-    return addTo;
 }
 
 } // namespace zgraph::Notations

@@ -1,7 +1,5 @@
 #include "notations/frt/future_reality_tree.hpp"
 
-#include <utility>
-
 namespace zgraph::Notations {
 
 using Frt = FutureRealityTree;
@@ -69,10 +67,6 @@ std::string Frt::description() {
     return "Validates proposed solutions by projecting their cause-and-effect consequences forward to "
            "confirm they produce Desirable Effects without new problems, answering 'To what should we "
            "change?'";
-}
-
-DiagramLogic Frt::diagramLogic() {
-    return DiagramLogic::sufficientCause;
 }
 
 std::string Frt::purpose() {
@@ -175,24 +169,6 @@ const SemanticColor& Frt::chgBorder() {
 const SemanticColor& Frt::chgText() {
     static const SemanticColor color("frt.change.text", "#784808");
     return color;
-}
-
-// ---- Installing ----
-
-ZGraph Frt::addNotation(ZGraph addTo) {
-    return CauseEffectTrees::addNotation(std::move(addTo),
-                                         {
-                                             .undesirableEffect = {udeFill(), udeBorder(), udeText()},
-                                             .intermediateEffect = {imeFill(), imeBorder(), imeText()},
-                                             .desirableEffect = {deFill(), deBorder(), deText()},
-                                             .given = {givFill(), givBorder(), givText()},
-                                             .changeable = {chgFill(), chgBorder(), chgText()},
-                                         },
-                                         diagramLogic());
-}
-
-ZGraph Frt::addGraphConfiguration(ZGraph addTo) const {
-    return addTo;
 }
 
 } // namespace zgraph::Notations

@@ -4,22 +4,23 @@
 // its own way, so it brings its own descriptions, texts and colours and nothing else; and since
 // the ids are the same, no two of the three can be installed into one graph.
 //
-//     struct CurrentRealityTree {
+//     struct CurrentRealityTree : CauseEffectTree<CurrentRealityTree> {
 //         struct NodeTypes : CauseEffectTrees::NodeTypes {
-//             static const std::vector<NodeTypeDefinition>& allDefinitions();   // its own words
+//             static std::vector<NodeTypeDefinition> allDefinitions();   // its own words
 //         };
-//         ...
+//         ...                                                         // texts, udeFill() to chgText()
 //     };
-//     CauseEffectTrees::addNotation(graph, {.undesirableEffect = {udeFill(), udeBorder(), udeText()}, ...},
-//                                   DiagramLogic::sufficientCause);
+//     CurrentRealityTree::addNotation(graph);   // the shared installer in the tree's colours
 #include "foundation/diagram_logic.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/semantic_color.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
+#include "notation/notation_declaration.hpp"
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zgraph::Notations {
@@ -97,6 +98,32 @@ struct CauseEffectTrees {
     /// "Bottom to Top", then "graph.diagramLogic" to the logic. ZError nodeTypeAlreadyExists,
     /// idCollision, edgeTypeAlreadyExists, at the first failure, and the caller keeps its graph.
     [[nodiscard]] static ZGraph addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic);
+};
+
+/// The members the three trees state alike. `Tree` brings its texts, its type descriptions and
+/// its fifteen colours, `udeFill` to `chgText`, which its cards are drawn in.
+template <typename Tree> struct CauseEffectTree {
+    using GroupTypes = NoGroupTypes;
+
+    [[nodiscard]] static DiagramLogic diagramLogic() { return DiagramLogic::sufficientCause; }
+
+    /// `CauseEffectTrees::addNotation` in the tree's colours, with its diagram logic.
+    [[nodiscard]] static ZGraph addNotation(ZGraph addTo) {
+        return CauseEffectTrees::addNotation(
+            std::move(addTo),
+            {
+                .undesirableEffect = {Tree::udeFill(), Tree::udeBorder(), Tree::udeText()},
+                .intermediateEffect = {Tree::imeFill(), Tree::imeBorder(), Tree::imeText()},
+                .desirableEffect = {Tree::deFill(), Tree::deBorder(), Tree::deText()},
+                .given = {Tree::givFill(), Tree::givBorder(), Tree::givText()},
+                .changeable = {Tree::chgFill(), Tree::chgBorder(), Tree::chgText()},
+            },
+            Tree::diagramLogic());
+    }
+
+    /// The hook for a graph's own configuration; the trees have none, so the graph comes back as
+    /// it was. Nothing calls it.
+    [[nodiscard]] ZGraph addGraphConfiguration(ZGraph addTo) const { return addTo; }
 };
 
 } // namespace zgraph::Notations

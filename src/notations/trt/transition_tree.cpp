@@ -1,7 +1,5 @@
 #include "notations/trt/transition_tree.hpp"
 
-#include <utility>
-
 namespace zgraph::Notations {
 
 using Trt = TransitionTree;
@@ -65,10 +63,6 @@ NotationId Trt::id() {
 std::string Trt::description() {
     return "Provides a step-by-step action plan for implementing change by linking concrete actions to their "
            "expected effects, answering 'How to cause the change?'";
-}
-
-DiagramLogic Trt::diagramLogic() {
-    return DiagramLogic::sufficientCause;
 }
 
 std::string Trt::purpose() {
@@ -171,24 +165,6 @@ const SemanticColor& Trt::chgBorder() {
 const SemanticColor& Trt::chgText() {
     static const SemanticColor color("trt.change.text", "#784808");
     return color;
-}
-
-// ---- Installing ----
-
-ZGraph Trt::addNotation(ZGraph addTo) {
-    return CauseEffectTrees::addNotation(std::move(addTo),
-                                         {
-                                             .undesirableEffect = {udeFill(), udeBorder(), udeText()},
-                                             .intermediateEffect = {imeFill(), imeBorder(), imeText()},
-                                             .desirableEffect = {deFill(), deBorder(), deText()},
-                                             .given = {givFill(), givBorder(), givText()},
-                                             .changeable = {chgFill(), chgBorder(), chgText()},
-                                         },
-                                         diagramLogic());
-}
-
-ZGraph Trt::addGraphConfiguration(ZGraph addTo) const {
-    return addTo;
 }
 
 } // namespace zgraph::Notations

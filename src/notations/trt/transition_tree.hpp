@@ -21,7 +21,7 @@
 
 namespace zgraph::Notations {
 
-struct TransitionTree {
+struct TransitionTree : CauseEffectTree<TransitionTree> {
     struct NodeTypes : CauseEffectTrees::NodeTypes {
         /// Built on every call, equal each time.
         [[nodiscard]] static std::vector<NodeTypeDefinition> allDefinitions();
@@ -30,11 +30,9 @@ struct TransitionTree {
         /// Built on every call, equal each time.
         [[nodiscard]] static std::vector<EdgeTypeDefinition> allDefinitions();
     };
-    using GroupTypes = NoGroupTypes;
 
     [[nodiscard]] static NotationId id();
     [[nodiscard]] static std::string description();
-    [[nodiscard]] static DiagramLogic diagramLogic();
     [[nodiscard]] static std::string purpose();
     [[nodiscard]] static std::vector<std::string> whenToUse();
     [[nodiscard]] static std::string history();
@@ -56,13 +54,6 @@ struct TransitionTree {
     [[nodiscard]] static const SemanticColor& chgFill();
     [[nodiscard]] static const SemanticColor& chgBorder();
     [[nodiscard]] static const SemanticColor& chgText();
-
-    /// `CauseEffectTrees::addNotation` with these colours and sufficient-cause logic.
-    [[nodiscard]] static ZGraph addNotation(ZGraph addTo);
-
-    /// The hook for a graph's own configuration; this tree has none, so the graph comes back as
-    /// it was. Nothing calls it.
-    [[nodiscard]] ZGraph addGraphConfiguration(ZGraph addTo) const;
 };
 
 static_assert(NotationDeclaration<TransitionTree>);

@@ -1,8 +1,7 @@
-// The Current Reality Tree's own part: its texts, type descriptions, colours and registry row.
-// What it installs is tested with the other two trees (shared/cause_effect_trees_test.cpp).
+// The Current Reality Tree's own words, byte for byte: its texts and type descriptions. What it
+// installs, its colours and its registry row are tested with the other two trees
+// (shared/cause_effect_trees_test.cpp).
 #include "notations/crt/current_reality_tree.hpp"
-
-#include "notations/registry/notation_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +42,6 @@ TEST(CurrentRealityTree, TextsByteForByte) {
         }));
     EXPECT_NE(CurrentRealityTree::history().find("1984"), std::string::npos);
     EXPECT_NE(CurrentRealityTree::history().find("2007"), std::string::npos);
-    ASSERT_EQ(CurrentRealityTree::references().size(), 3u);
-    for (const NotationReference& reference : CurrentRealityTree::references()) {
-        EXPECT_FALSE(reference.title.empty());
-        ASSERT_TRUE(reference.url.has_value());
-        EXPECT_TRUE(reference.url->starts_with("https://")) << *reference.url;
-    }
 }
 
 TEST(CurrentRealityTree, TypeDescriptionsByteForByte) {
@@ -111,62 +104,4 @@ TEST(CurrentRealityTree, TypeDescriptionsByteForByte) {
         EXPECT_EQ(edges[i].edgeType, CurrentRealityTree::EdgeTypes::all()[i]);
         EXPECT_EQ(edges[i].description, edgeDescriptions[i]) << i;
     }
-}
-
-TEST(CurrentRealityTree, ColoursHaveTheirIdsAndLightValues) {
-    using C = CurrentRealityTree;
-    struct Row {
-        const SemanticColor& color;
-        const char* id;
-        const char* light;
-    };
-    const Row rows[] = {
-        {C::udeFill(), "crt.ude.fill", "#fdeef1"},
-        {C::udeBorder(), "crt.ude.border", "#c84060"},
-        {C::udeText(), "crt.ude.text", "#8a1830"},
-        {C::imeFill(), "crt.intermediate.fill", "#edfdf6"},
-        {C::imeBorder(), "crt.intermediate.border", "#20a068"},
-        {C::imeText(), "crt.intermediate.text", "#0a5838"},
-        {C::deFill(), "crt.desiredEffect.fill", "#d6faed"},
-        {C::deBorder(), "crt.desiredEffect.border", "#15784c"},
-        {C::deText(), "crt.desiredEffect.text", "#0a3d28"},
-        {C::givFill(), "crt.given.fill", "#edf0fd"},
-        {C::givBorder(), "crt.given.border", "#4858c8"},
-        {C::givText(), "crt.given.text", "#202878"},
-        {C::chgFill(), "crt.change.fill", "#fdf6ed"},
-        {C::chgBorder(), "crt.change.border", "#c07820"},
-        {C::chgText(), "crt.change.text", "#784808"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(row.color.id(), row.id);
-        EXPECT_EQ(row.color.lightHex(), row.light);
-        EXPECT_EQ(row.color.darkHex(), ColorMath::darkHex(row.light)) << row.id;
-    }
-    EXPECT_EQ(&C::udeFill(), &C::udeFill());
-}
-
-TEST(CurrentRealityTree, GraphConfigurationHookReturnsItsGraph) {
-    const ZGraph graph = ZGraph().addNodeType("V");
-    EXPECT_EQ(CurrentRealityTree().addGraphConfiguration(graph), graph);
-}
-
-TEST(CurrentRealityTree, RegistryRowCRT) {
-    const NotationEntry* entry = Notations::NotationRegistry::builtIn().entry("CRT");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->id, NotationId("CRT"));
-    EXPECT_EQ(entry->diagramLogic, DiagramLogic::sufficientCause);
-    EXPECT_EQ(entry->description, CurrentRealityTree::description());
-    EXPECT_EQ(entry->purpose, CurrentRealityTree::purpose());
-    EXPECT_EQ(entry->whenToUse, CurrentRealityTree::whenToUse());
-    EXPECT_EQ(entry->history, CurrentRealityTree::history());
-    EXPECT_EQ(entry->references, CurrentRealityTree::references());
-    ASSERT_EQ(entry->nodeTypeDefinitions.size(), 6u);
-    EXPECT_EQ(entry->nodeTypeDefinitions[5].description,
-              CurrentRealityTree::NodeTypes::allDefinitions()[5].description);
-    ASSERT_EQ(entry->edgeTypeDefinitions.size(), 23u);
-    EXPECT_EQ(entry->edgeTypeDefinitions[22].description,
-              CurrentRealityTree::EdgeTypes::allDefinitions()[22].description);
-    EXPECT_TRUE(entry->groupTypeDefinitions.empty());
-    EXPECT_FALSE(entry->step.has_value());
-    EXPECT_EQ(entry->install(ZGraph()), CurrentRealityTree::addNotation(ZGraph()));
 }

@@ -1,8 +1,7 @@
-// The Future Reality Tree's own part: its texts, type descriptions, colours and registry row.
-// What it installs is tested with the other two trees (shared/cause_effect_trees_test.cpp).
+// The Future Reality Tree's own words, byte for byte: its texts and type descriptions. What it
+// installs, its colours and its registry row are tested with the other two trees
+// (shared/cause_effect_trees_test.cpp).
 #include "notations/frt/future_reality_tree.hpp"
-
-#include "notations/registry/notation_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +44,6 @@ TEST(FutureRealityTree, TextsByteForByte) {
                                                "current state, the FRT designs the desired future state."))
         << FutureRealityTree::history();
     EXPECT_NE(FutureRealityTree::history().find("2007"), std::string::npos);
-    ASSERT_EQ(FutureRealityTree::references().size(), 2u);
-    for (const NotationReference& reference : FutureRealityTree::references()) {
-        EXPECT_FALSE(reference.title.empty());
-        ASSERT_TRUE(reference.url.has_value());
-        EXPECT_TRUE(reference.url->starts_with("https://")) << *reference.url;
-    }
 }
 
 TEST(FutureRealityTree, TypeDescriptionsByteForByte) {
@@ -113,62 +106,4 @@ TEST(FutureRealityTree, TypeDescriptionsByteForByte) {
         EXPECT_EQ(edges[i].edgeType, FutureRealityTree::EdgeTypes::all()[i]);
         EXPECT_EQ(edges[i].description, edgeDescriptions[i]) << i;
     }
-}
-
-TEST(FutureRealityTree, ColoursHaveTheirIdsAndLightValues) {
-    using C = FutureRealityTree;
-    struct Row {
-        const SemanticColor& color;
-        const char* id;
-        const char* light;
-    };
-    const Row rows[] = {
-        {C::udeFill(), "frt.ude.fill", "#fdeef1"},
-        {C::udeBorder(), "frt.ude.border", "#c84060"},
-        {C::udeText(), "frt.ude.text", "#8a1830"},
-        {C::imeFill(), "frt.intermediate.fill", "#edfdf6"},
-        {C::imeBorder(), "frt.intermediate.border", "#20a068"},
-        {C::imeText(), "frt.intermediate.text", "#0a5838"},
-        {C::deFill(), "frt.desiredEffect.fill", "#d8fce0"},
-        {C::deBorder(), "frt.desiredEffect.border", "#18a848"},
-        {C::deText(), "frt.desiredEffect.text", "#085028"},
-        {C::givFill(), "frt.given.fill", "#edf0fd"},
-        {C::givBorder(), "frt.given.border", "#4858c8"},
-        {C::givText(), "frt.given.text", "#202878"},
-        {C::chgFill(), "frt.change.fill", "#fdf6ed"},
-        {C::chgBorder(), "frt.change.border", "#c07820"},
-        {C::chgText(), "frt.change.text", "#784808"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(row.color.id(), row.id);
-        EXPECT_EQ(row.color.lightHex(), row.light);
-        EXPECT_EQ(row.color.darkHex(), ColorMath::darkHex(row.light)) << row.id;
-    }
-    EXPECT_EQ(&C::deFill(), &C::deFill());
-}
-
-TEST(FutureRealityTree, GraphConfigurationHookReturnsItsGraph) {
-    const ZGraph graph = ZGraph().addNodeType("V");
-    EXPECT_EQ(FutureRealityTree().addGraphConfiguration(graph), graph);
-}
-
-TEST(FutureRealityTree, RegistryRowFRT) {
-    const NotationEntry* entry = Notations::NotationRegistry::builtIn().entry("FRT");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->id, NotationId("FRT"));
-    EXPECT_EQ(entry->diagramLogic, DiagramLogic::sufficientCause);
-    EXPECT_EQ(entry->description, FutureRealityTree::description());
-    EXPECT_EQ(entry->purpose, FutureRealityTree::purpose());
-    EXPECT_EQ(entry->whenToUse, FutureRealityTree::whenToUse());
-    EXPECT_EQ(entry->history, FutureRealityTree::history());
-    EXPECT_EQ(entry->references, FutureRealityTree::references());
-    ASSERT_EQ(entry->nodeTypeDefinitions.size(), 6u);
-    EXPECT_EQ(entry->nodeTypeDefinitions[0].description,
-              FutureRealityTree::NodeTypes::allDefinitions()[0].description);
-    ASSERT_EQ(entry->edgeTypeDefinitions.size(), 23u);
-    EXPECT_EQ(entry->edgeTypeDefinitions[0].description,
-              FutureRealityTree::EdgeTypes::allDefinitions()[0].description);
-    EXPECT_TRUE(entry->groupTypeDefinitions.empty());
-    EXPECT_FALSE(entry->step.has_value());
-    EXPECT_EQ(entry->install(ZGraph()), FutureRealityTree::addNotation(ZGraph()));
 }

@@ -1,11 +1,13 @@
 // The three sufficient-cause trees installed into a graph: one table of types, one set of cards
-// and junctor, each tree in its own colours; and what a failed install leaves behind.
+// and junctor, each tree in its own colours; what a failed install leaves behind; and the trees'
+// colours and registry rows.
 #include "notations/shared/cause_effect_trees.hpp"
 
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "notations/crt/current_reality_tree.hpp"
 #include "notations/frt/future_reality_tree.hpp"
+#include "notations/registry/notation_registry.hpp"
 #include "notations/shared/junctor_card.hpp"
 #include "notations/trt/transition_tree.hpp"
 #include "support/expect_error.hpp"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -202,6 +205,12 @@ TEST(CauseEffectTrees, AFailedInstallLeavesTheCallersGraphAsItWas) {
         for (const NodeTypeId& type : {UDE, IME, DE})
             EXPECT_FALSE(onlyGiven.has(type)) << type.id;
 
+        // The Attack-Defence Tree's junctor type is this junctor's id: the two never share a graph.
+        const ZGraph withJunctor = ZGraph().addNodeType("Attack").addNodeType("AndJunctor");
+        const ZGraph keptJunctor = withJunctor;
+        expectError([&] { (void)tree.addNotation(withJunctor); }, ZError::nodeTypeAlreadyExists(AndJunctor));
+        EXPECT_EQ(withJunctor, keptJunctor);
+
         // A node named like the junctor type collides in the shared keyspace.
         const ZGraph withNode = ZGraph().addNodeType("V").add(NodeId("AndJunctor"), NodeTypeId("V"));
         const ZGraph keptNode = withNode;
@@ -233,4 +242,112 @@ TEST(JunctorCard, MarksTheTypeAndShowsOnlyItsIconCentredBlackAt32) {
         EXPECT_EQ(card[i].id(), AttributeId(expected[i].first)) << i;
         EXPECT_EQ(card[i].stringValue(), expected[i].second) << i;
     }
+}
+
+TEST(CauseEffectTrees, ColoursHaveTheirIdsAndLightValues) {
+    struct Row {
+        const SemanticColor& color;
+        const char* id;
+        const char* light;
+    };
+    const Row rows[] = {
+        {CurrentRealityTree::udeFill(), "crt.ude.fill", "#fdeef1"},
+        {CurrentRealityTree::udeBorder(), "crt.ude.border", "#c84060"},
+        {CurrentRealityTree::udeText(), "crt.ude.text", "#8a1830"},
+        {CurrentRealityTree::imeFill(), "crt.intermediate.fill", "#edfdf6"},
+        {CurrentRealityTree::imeBorder(), "crt.intermediate.border", "#20a068"},
+        {CurrentRealityTree::imeText(), "crt.intermediate.text", "#0a5838"},
+        {CurrentRealityTree::deFill(), "crt.desiredEffect.fill", "#d6faed"},
+        {CurrentRealityTree::deBorder(), "crt.desiredEffect.border", "#15784c"},
+        {CurrentRealityTree::deText(), "crt.desiredEffect.text", "#0a3d28"},
+        {CurrentRealityTree::givFill(), "crt.given.fill", "#edf0fd"},
+        {CurrentRealityTree::givBorder(), "crt.given.border", "#4858c8"},
+        {CurrentRealityTree::givText(), "crt.given.text", "#202878"},
+        {CurrentRealityTree::chgFill(), "crt.change.fill", "#fdf6ed"},
+        {CurrentRealityTree::chgBorder(), "crt.change.border", "#c07820"},
+        {CurrentRealityTree::chgText(), "crt.change.text", "#784808"},
+        {FutureRealityTree::udeFill(), "frt.ude.fill", "#fdeef1"},
+        {FutureRealityTree::udeBorder(), "frt.ude.border", "#c84060"},
+        {FutureRealityTree::udeText(), "frt.ude.text", "#8a1830"},
+        {FutureRealityTree::imeFill(), "frt.intermediate.fill", "#edfdf6"},
+        {FutureRealityTree::imeBorder(), "frt.intermediate.border", "#20a068"},
+        {FutureRealityTree::imeText(), "frt.intermediate.text", "#0a5838"},
+        {FutureRealityTree::deFill(), "frt.desiredEffect.fill", "#d8fce0"},
+        {FutureRealityTree::deBorder(), "frt.desiredEffect.border", "#18a848"},
+        {FutureRealityTree::deText(), "frt.desiredEffect.text", "#085028"},
+        {FutureRealityTree::givFill(), "frt.given.fill", "#edf0fd"},
+        {FutureRealityTree::givBorder(), "frt.given.border", "#4858c8"},
+        {FutureRealityTree::givText(), "frt.given.text", "#202878"},
+        {FutureRealityTree::chgFill(), "frt.change.fill", "#fdf6ed"},
+        {FutureRealityTree::chgBorder(), "frt.change.border", "#c07820"},
+        {FutureRealityTree::chgText(), "frt.change.text", "#784808"},
+        {TransitionTree::udeFill(), "trt.ude.fill", "#fdeef1"},
+        {TransitionTree::udeBorder(), "trt.ude.border", "#c84060"},
+        {TransitionTree::udeText(), "trt.ude.text", "#8a1830"},
+        {TransitionTree::imeFill(), "trt.intermediate.fill", "#edfdf6"},
+        {TransitionTree::imeBorder(), "trt.intermediate.border", "#20a068"},
+        {TransitionTree::imeText(), "trt.intermediate.text", "#0a5838"},
+        {TransitionTree::deFill(), "trt.desiredEffect.fill", "#d8fce0"},
+        {TransitionTree::deBorder(), "trt.desiredEffect.border", "#18a848"},
+        {TransitionTree::deText(), "trt.desiredEffect.text", "#085028"},
+        {TransitionTree::givFill(), "trt.given.fill", "#edf0fd"},
+        {TransitionTree::givBorder(), "trt.given.border", "#4858c8"},
+        {TransitionTree::givText(), "trt.given.text", "#202878"},
+        {TransitionTree::chgFill(), "trt.change.fill", "#fdf6ed"},
+        {TransitionTree::chgBorder(), "trt.change.border", "#c07820"},
+        {TransitionTree::chgText(), "trt.change.text", "#784808"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.color.id(), row.id);
+        EXPECT_EQ(row.color.lightHex(), row.light) << row.id;
+        EXPECT_EQ(row.color.darkHex(), ColorMath::darkHex(row.light)) << row.id;
+    }
+    EXPECT_EQ(&TransitionTree::deFill(), &TransitionTree::deFill());
+}
+
+namespace {
+
+template <typename Tree> void expectRegistryRow(std::string_view key, std::size_t references) {
+    SCOPED_TRACE(key);
+    const NotationEntry* entry = NotationRegistry::builtIn().entry(key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->id, NotationId(std::string(key)));
+    EXPECT_EQ(entry->notation, Notation(NotationId(std::string(key))));
+    EXPECT_EQ(entry->diagramLogic, DiagramLogic::sufficientCause);
+    EXPECT_EQ(entry->description, Tree::description());
+    EXPECT_EQ(entry->purpose, Tree::purpose());
+    EXPECT_EQ(entry->whenToUse, Tree::whenToUse());
+    EXPECT_EQ(entry->history, Tree::history());
+    EXPECT_EQ(entry->references, Tree::references());
+    EXPECT_EQ(entry->references.size(), references);
+    for (const NotationReference& reference : entry->references) {
+        EXPECT_FALSE(reference.title.empty());
+        ASSERT_TRUE(reference.url.has_value());
+        EXPECT_TRUE(reference.url->starts_with("https://")) << *reference.url;
+    }
+    const std::vector<NodeTypeDefinition> nodeTypes = Tree::NodeTypes::allDefinitions();
+    ASSERT_EQ(entry->nodeTypeDefinitions.size(), nodeTypes.size());
+    for (std::size_t i = 0; i < nodeTypes.size(); ++i) {
+        EXPECT_EQ(entry->nodeTypeDefinitions[i].nodeType, CauseEffectTrees::NodeTypes::all()[i]);
+        EXPECT_EQ(entry->nodeTypeDefinitions[i].description, nodeTypes[i].description) << i;
+    }
+    const std::vector<EdgeTypeDefinition> edgeTypes = Tree::EdgeTypes::allDefinitions();
+    ASSERT_EQ(entry->edgeTypeDefinitions.size(), edgeTypes.size());
+    for (std::size_t i = 0; i < edgeTypes.size(); ++i) {
+        EXPECT_EQ(entry->edgeTypeDefinitions[i].edgeType, CauseEffectTrees::EdgeTypes::all()[i]);
+        EXPECT_EQ(entry->edgeTypeDefinitions[i].description, edgeTypes[i].description) << i;
+    }
+    EXPECT_TRUE(entry->groupTypeDefinitions.empty());
+    EXPECT_FALSE(entry->step.has_value());
+    EXPECT_EQ(entry->install(ZGraph()), Tree::addNotation(ZGraph()));
+    const ZGraph graph = ZGraph().addNodeType("V");
+    EXPECT_EQ(Tree().addGraphConfiguration(graph), graph);
+}
+
+} // namespace
+
+TEST(CauseEffectTrees, RegistryRowsCarryEachTreesMembers) {
+    expectRegistryRow<CurrentRealityTree>("CRT", 3);
+    expectRegistryRow<FutureRealityTree>("FRT", 2);
+    expectRegistryRow<TransitionTree>("TRT", 1);
 }

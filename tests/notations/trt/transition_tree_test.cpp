@@ -1,8 +1,7 @@
-// The Transition Tree's own part: its texts, type descriptions, colours and registry row.
-// What it installs is tested with the other two trees (shared/cause_effect_trees_test.cpp).
+// The Transition Tree's own words, byte for byte: its texts and type descriptions. What it
+// installs, its colours and its registry row are tested with the other two trees
+// (shared/cause_effect_trees_test.cpp).
 #include "notations/trt/transition_tree.hpp"
-
-#include "notations/registry/notation_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +42,6 @@ TEST(TransitionTree, TextsByteForByte) {
         "only warranted for complex, high-stakes change initiatives."))
         << TransitionTree::history();
     EXPECT_NE(TransitionTree::history().find("2007"), std::string::npos);
-    ASSERT_EQ(TransitionTree::references().size(), 1u);
-    for (const NotationReference& reference : TransitionTree::references()) {
-        EXPECT_FALSE(reference.title.empty());
-        ASSERT_TRUE(reference.url.has_value());
-        EXPECT_TRUE(reference.url->starts_with("https://")) << *reference.url;
-    }
 }
 
 TEST(TransitionTree, TypeDescriptionsByteForByte) {
@@ -109,62 +102,4 @@ TEST(TransitionTree, TypeDescriptionsByteForByte) {
         EXPECT_EQ(edges[i].edgeType, TransitionTree::EdgeTypes::all()[i]);
         EXPECT_EQ(edges[i].description, edgeDescriptions[i]) << i;
     }
-}
-
-TEST(TransitionTree, ColoursHaveTheirIdsAndLightValues) {
-    using C = TransitionTree;
-    struct Row {
-        const SemanticColor& color;
-        const char* id;
-        const char* light;
-    };
-    const Row rows[] = {
-        {C::udeFill(), "trt.ude.fill", "#fdeef1"},
-        {C::udeBorder(), "trt.ude.border", "#c84060"},
-        {C::udeText(), "trt.ude.text", "#8a1830"},
-        {C::imeFill(), "trt.intermediate.fill", "#edfdf6"},
-        {C::imeBorder(), "trt.intermediate.border", "#20a068"},
-        {C::imeText(), "trt.intermediate.text", "#0a5838"},
-        {C::deFill(), "trt.desiredEffect.fill", "#d8fce0"},
-        {C::deBorder(), "trt.desiredEffect.border", "#18a848"},
-        {C::deText(), "trt.desiredEffect.text", "#085028"},
-        {C::givFill(), "trt.given.fill", "#edf0fd"},
-        {C::givBorder(), "trt.given.border", "#4858c8"},
-        {C::givText(), "trt.given.text", "#202878"},
-        {C::chgFill(), "trt.change.fill", "#fdf6ed"},
-        {C::chgBorder(), "trt.change.border", "#c07820"},
-        {C::chgText(), "trt.change.text", "#784808"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(row.color.id(), row.id);
-        EXPECT_EQ(row.color.lightHex(), row.light);
-        EXPECT_EQ(row.color.darkHex(), ColorMath::darkHex(row.light)) << row.id;
-    }
-    EXPECT_EQ(&C::deFill(), &C::deFill());
-}
-
-TEST(TransitionTree, GraphConfigurationHookReturnsItsGraph) {
-    const ZGraph graph = ZGraph().addNodeType("V");
-    EXPECT_EQ(TransitionTree().addGraphConfiguration(graph), graph);
-}
-
-TEST(TransitionTree, RegistryRowTRT) {
-    const NotationEntry* entry = Notations::NotationRegistry::builtIn().entry("TRT");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->id, NotationId("TRT"));
-    EXPECT_EQ(entry->diagramLogic, DiagramLogic::sufficientCause);
-    EXPECT_EQ(entry->description, TransitionTree::description());
-    EXPECT_EQ(entry->purpose, TransitionTree::purpose());
-    EXPECT_EQ(entry->whenToUse, TransitionTree::whenToUse());
-    EXPECT_EQ(entry->history, TransitionTree::history());
-    EXPECT_EQ(entry->references, TransitionTree::references());
-    ASSERT_EQ(entry->nodeTypeDefinitions.size(), 6u);
-    EXPECT_EQ(entry->nodeTypeDefinitions[0].description,
-              TransitionTree::NodeTypes::allDefinitions()[0].description);
-    ASSERT_EQ(entry->edgeTypeDefinitions.size(), 23u);
-    EXPECT_EQ(entry->edgeTypeDefinitions[0].description,
-              TransitionTree::EdgeTypes::allDefinitions()[0].description);
-    EXPECT_TRUE(entry->groupTypeDefinitions.empty());
-    EXPECT_FALSE(entry->step.has_value());
-    EXPECT_EQ(entry->install(ZGraph()), TransitionTree::addNotation(ZGraph()));
 }
