@@ -5,20 +5,19 @@
 // the ids are the same, no two of the three can be installed into one graph.
 //
 //     struct CurrentRealityTree : CauseEffectTree<CurrentRealityTree> {
-//         struct NodeTypes : CauseEffectTrees::NodeTypes {
-//             static std::vector<NodeTypeDefinition> allDefinitions();   // its own words
-//         };
-//         ...                                                         // texts, udeFill() to chgText()
+//         static const CauseEffectTreeTable& table();   // "CRT", its texts, descriptions, colours
 //     };
-//     CurrentRealityTree::addNotation(graph);   // the shared installer in the tree's colours
+//     CurrentRealityTree::addNotation(graph);            // the shared installer in its colours
 #include "foundation/diagram_logic.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/semantic_color.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
 #include "notation/notation_declaration.hpp"
+#include "notation/notation_entry.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -100,25 +99,73 @@ struct CauseEffectTrees {
     [[nodiscard]] static ZGraph addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic);
 };
 
-/// The members the three trees state alike. `Tree` brings its texts, its type descriptions and
-/// its fifteen colours, `udeFill` to `chgText`, which its cards are drawn in.
+/// What one tree states in its own words and colours: its texts, one description per node type
+/// and per edge type in table order, and the fill, border and text colour of each kind's card.
+struct CauseEffectTreeTable {
+    std::string id;
+    std::string description;
+    std::string purpose;
+    std::vector<std::string> whenToUse;
+    std::string history;
+    std::vector<NotationReference> references;
+    std::array<std::string_view, 6> nodeTypeDescriptions;
+    std::array<std::string_view, 23> edgeTypeDescriptions;
+    SemanticColor udeFill, udeBorder, udeText;
+    SemanticColor imeFill, imeBorder, imeText;
+    SemanticColor deFill, deBorder, deText;
+    SemanticColor givFill, givBorder, givText;
+    SemanticColor chgFill, chgBorder, chgText;
+};
+
+/// A tree's declaration, read from `Tree::table()`, its `CauseEffectTreeTable` built once.
 template <typename Tree> struct CauseEffectTree {
+    struct NodeTypes : CauseEffectTrees::NodeTypes {
+        [[nodiscard]] static std::vector<NodeTypeDefinition> allDefinitions() {
+            return describedAs(Tree::table().nodeTypeDescriptions);
+        }
+    };
+    struct EdgeTypes : CauseEffectTrees::EdgeTypes {
+        [[nodiscard]] static std::vector<EdgeTypeDefinition> allDefinitions() {
+            return describedAs(Tree::table().edgeTypeDescriptions);
+        }
+    };
     using GroupTypes = NoGroupTypes;
 
+    [[nodiscard]] static NotationId id() { return NotationId(Tree::table().id); }
+    [[nodiscard]] static std::string description() { return Tree::table().description; }
     [[nodiscard]] static DiagramLogic diagramLogic() { return DiagramLogic::sufficientCause; }
+    [[nodiscard]] static std::string purpose() { return Tree::table().purpose; }
+    [[nodiscard]] static std::vector<std::string> whenToUse() { return Tree::table().whenToUse; }
+    [[nodiscard]] static std::string history() { return Tree::table().history; }
+    [[nodiscard]] static std::vector<NotationReference> references() { return Tree::table().references; }
+
+    [[nodiscard]] static const SemanticColor& udeFill() { return Tree::table().udeFill; }
+    [[nodiscard]] static const SemanticColor& udeBorder() { return Tree::table().udeBorder; }
+    [[nodiscard]] static const SemanticColor& udeText() { return Tree::table().udeText; }
+    [[nodiscard]] static const SemanticColor& imeFill() { return Tree::table().imeFill; }
+    [[nodiscard]] static const SemanticColor& imeBorder() { return Tree::table().imeBorder; }
+    [[nodiscard]] static const SemanticColor& imeText() { return Tree::table().imeText; }
+    [[nodiscard]] static const SemanticColor& deFill() { return Tree::table().deFill; }
+    [[nodiscard]] static const SemanticColor& deBorder() { return Tree::table().deBorder; }
+    [[nodiscard]] static const SemanticColor& deText() { return Tree::table().deText; }
+    [[nodiscard]] static const SemanticColor& givFill() { return Tree::table().givFill; }
+    [[nodiscard]] static const SemanticColor& givBorder() { return Tree::table().givBorder; }
+    [[nodiscard]] static const SemanticColor& givText() { return Tree::table().givText; }
+    [[nodiscard]] static const SemanticColor& chgFill() { return Tree::table().chgFill; }
+    [[nodiscard]] static const SemanticColor& chgBorder() { return Tree::table().chgBorder; }
+    [[nodiscard]] static const SemanticColor& chgText() { return Tree::table().chgText; }
 
     /// `CauseEffectTrees::addNotation` in the tree's colours, with its diagram logic.
     [[nodiscard]] static ZGraph addNotation(ZGraph addTo) {
-        return CauseEffectTrees::addNotation(
-            std::move(addTo),
-            {
-                .undesirableEffect = {Tree::udeFill(), Tree::udeBorder(), Tree::udeText()},
-                .intermediateEffect = {Tree::imeFill(), Tree::imeBorder(), Tree::imeText()},
-                .desirableEffect = {Tree::deFill(), Tree::deBorder(), Tree::deText()},
-                .given = {Tree::givFill(), Tree::givBorder(), Tree::givText()},
-                .changeable = {Tree::chgFill(), Tree::chgBorder(), Tree::chgText()},
-            },
-            Tree::diagramLogic());
+        return CauseEffectTrees::addNotation(std::move(addTo),
+                                             {
+                                                 .undesirableEffect = {udeFill(), udeBorder(), udeText()},
+                                                 .intermediateEffect = {imeFill(), imeBorder(), imeText()},
+                                                 .desirableEffect = {deFill(), deBorder(), deText()},
+                                                 .given = {givFill(), givBorder(), givText()},
+                                                 .changeable = {chgFill(), chgBorder(), chgText()},
+                                             },
+                                             diagramLogic());
     }
 
     /// The hook for a graph's own configuration; the trees have none, so the graph comes back as
