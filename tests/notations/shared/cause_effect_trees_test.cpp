@@ -42,17 +42,14 @@ struct Tree {
 const Tree trees[] = {
     {"CRT", &CurrentRealityTree::addNotation,
      "bg{a{box|#d6faedff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#15784cff}|o{abar{4.0|#15784cff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#15784cff},txt{#0a3d28ff}}}}}}}"},
+     "6.0,8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#15784cff},txt{#0a3d28ff}}}}}}}"},
     // The Future Reality and Transition Trees draw it in the same brighter greens.
     {"FRT", &FutureRealityTree::addNotation,
      "bg{a{box|#d8fce0ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#18a848ff}|o{abar{4.0|#18a848ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
+     "6.0,8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
     {"TRT", &TransitionTree::addNotation,
      "bg{a{box|#d8fce0ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#18a848ff}|o{abar{4.0|#18a848ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
+     "6.0,8.0|v{4.0|tbdg{\xE2\x98\x85|DE|#18a848ff},txt{#085028ff}}}}}}}"},
 };
 
 struct Card {
@@ -65,24 +62,20 @@ struct Card {
 const Card cards[] = {
     {UDE,
      "bg{a{box|#fdeef1ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c84060ff}|o{abar{4.0|#c84060ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{!|UDE|#c84060ff},txt{#8a1830ff}}}}}}}",
+     "6.0,8.0|v{4.0|tbdg{!|UDE|#c84060ff},txt{#8a1830ff}}}}}}}",
      "63.12"},
     {IME,
      "bg{a{box|#edfdf6ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#20a068ff}|o{abar{4.0|#20a068ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x86\x92|IME|#20a068ff},txt{#0a5838ff}}}}}}}",
+     "6.0,8.0|v{4.0|tbdg{\xE2\x86\x92|IME|#20a068ff},txt{#0a5838ff}}}}}}}",
      "63.12"},
     {DE, nullptr, "56.74"},
     {Given,
      "bg{a{box|#edf0fdff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#4858c8ff}|o{abar{4.0|#4858c8ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x97\x86|Given|#4858c8ff},txt{#202878ff}}}}}}}",
+     "6.0,8.0|v{4.0|tbdg{\xE2\x97\x86|Given|#4858c8ff},txt{#202878ff}}}}}}}",
      "75.86"},
     {CHG,
      "bg{a{box|#fdf6edff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#c07820ff}|o{abar{4.0|#c07820ff}|pad{4.0,12.0,"
-     "6.0,"
-     "8.0|v{4.0|tbdg{\xE2\x86\xBB|CHG|#c07820ff},txt{#784808ff}}}}}}}",
+     "6.0,8.0|v{4.0|tbdg{\xE2\x86\xBB|CHG|#c07820ff},txt{#784808ff}}}}}}}",
      "63.12"},
 };
 
