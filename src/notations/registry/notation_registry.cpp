@@ -4,9 +4,12 @@
 #include "notations/arithmetic/arithmetic.hpp"
 #include "notations/bbs/bbs.hpp"
 #include "notations/c4/c4.hpp"
+#include "notations/crt/current_reality_tree.hpp"
 #include "notations/decision_tree/decision_tree.hpp"
+#include "notations/frt/future_reality_tree.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -21,6 +24,9 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<Ibis>("IBIS"),
             rowOf<Bbs>("BBS"),
             rowOf<ImpactMapping>("ImpactMapping"),
+            rowOf<CurrentRealityTree>("CRT"),
+            rowOf<FutureRealityTree>("FRT"),
+            rowOf<TransitionTree>("TRT"),
             rowOf<DecisionTree>("DecisionTree"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
