@@ -1,6 +1,7 @@
 #include "notations/registry/notation_registry.hpp"
 
 #include "notations/annotation/annotation.hpp"
+#include "notations/causal_loop_diagram/causal_loop_diagram.hpp"
 #include "notations/concept_map/concept_map.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "text/text.hpp"
@@ -12,8 +13,13 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // ConceptMap, CRT, EC, FRT, PRT, TRT, ADTree, GoalTree, CLD, DecisionTree, Timeline, C4,
     // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
     // not exist, since its empty entry would install nothing without a word.
-    static const NotationRegistry registry(std::vector<Row>{rowOf<Ibis>("IBIS"), rowOf<ConceptMap>("ConceptMap")},
-                                           std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
+    static const NotationRegistry registry(
+        std::vector<Row>{
+            rowOf<Ibis>("IBIS"),
+            rowOf<ConceptMap>("ConceptMap"),
+            rowOf<CausalLoopDiagram>("CLD"),
+        },
+        std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }
 
