@@ -73,7 +73,7 @@ const Polarity samePolarity{LoopStyle::reinforcing, std::nullopt, "+", "+  more 
 const Polarity oppositePolarity{LoopStyle::balancing, Attributes::Edge::StyleType::dashed, "\u2212",
                                 "\u2212  more \u2192 less"};
 
-// Room for the head label beside the arrow in a force-directed layout.
+// The link's length in the force-directed layout, and where its head label sits beside the arrow.
 constexpr const char* linkLength = "2.5";
 constexpr const char* labelAngle = "45";
 constexpr const char* labelDistance = "1.7";
