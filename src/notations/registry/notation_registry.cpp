@@ -4,6 +4,8 @@
 #include "notations/arithmetic/arithmetic.hpp"
 #include "notations/bbs/bbs.hpp"
 #include "notations/c4/c4.hpp"
+#include "notations/causal_loop_diagram/causal_loop_diagram.hpp"
+#include "notations/concept_map/concept_map.hpp"
 #include "notations/crt/current_reality_tree.hpp"
 #include "notations/decision_tree/decision_tree.hpp"
 #include "notations/frt/future_reality_tree.hpp"
@@ -24,9 +26,11 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<Ibis>("IBIS"),
             rowOf<Bbs>("BBS"),
             rowOf<ImpactMapping>("ImpactMapping"),
+            rowOf<ConceptMap>("ConceptMap"),
             rowOf<CurrentRealityTree>("CRT"),
             rowOf<FutureRealityTree>("FRT"),
             rowOf<TransitionTree>("TRT"),
+            rowOf<CausalLoopDiagram>("CLD"),
             rowOf<DecisionTree>("DecisionTree"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
