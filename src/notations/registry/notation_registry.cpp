@@ -6,9 +6,12 @@
 #include "notations/c4/c4.hpp"
 #include "notations/crt/current_reality_tree.hpp"
 #include "notations/decision_tree/decision_tree.hpp"
+#include "notations/ec/evaporating_cloud.hpp"
 #include "notations/frt/future_reality_tree.hpp"
+#include "notations/goal_tree/goal_tree.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/prt/prerequisite_tree.hpp"
 #include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
@@ -25,8 +28,11 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<Bbs>("BBS"),
             rowOf<ImpactMapping>("ImpactMapping"),
             rowOf<CurrentRealityTree>("CRT"),
+            rowOf<EvaporatingCloud>("EC"),
             rowOf<FutureRealityTree>("FRT"),
+            rowOf<PrerequisiteTree>("PRT"),
             rowOf<TransitionTree>("TRT"),
+            rowOf<GoalTree>("GoalTree"),
             rowOf<DecisionTree>("DecisionTree"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
