@@ -56,8 +56,9 @@ const std::vector<NodeTypeDefinition>& T::allDefinitions() {
                             "Establishes that both parties are on the same side."},
         {need(), "A necessary condition each side must satisfy to achieve the Common Objective. Each need is "
                  "real and legitimate."},
-        {want(), "The specific action or requirement each side insists on to satisfy their Need. The Wants are "
-                 "mutually exclusive \u2014 the conflict."},
+        {want(),
+         "The specific action or requirement each side insists on to satisfy their Need. The Wants are "
+         "mutually exclusive \u2014 the conflict."},
         {conflict(), "The explicit clash between the two Wants. Rendered as a symbol to make the conflict "
                      "visible rather than implicit."},
         {orJunctor(), "Disjunctive necessary condition \u2014 any one of the inputs satisfies the downstream "
@@ -137,20 +138,23 @@ const EdgeType& E::orToOr() {
 
 const std::vector<EdgeType>& E::all() {
     static const std::vector<EdgeType> types{
-        objectiveToNeed(), objectiveToOr(),        needToWant(),   needToOr(),     needToAssumption(),
-        needToSolution(),  wantToConflict(),       wantToOr(),     wantToAssumption(), conflictToOr(),
-        conflictToAssumption(), orToWant(),        orToConflict(), orToOr()};
+        objectiveToNeed(),  objectiveToOr(),  needToWant(),           needToOr(),
+        needToAssumption(), needToSolution(), wantToConflict(),       wantToOr(),
+        wantToAssumption(), conflictToOr(),   conflictToAssumption(), orToWant(),
+        orToConflict(),     orToOr()};
     return types;
 }
 
 std::vector<EdgeTypeDefinition> E::allDefinitions() {
     return {
-        {objectiveToNeed(), "Necessary condition \u2014 in order to achieve the Common Objective, this Need must "
-                            "be satisfied."},
+        {objectiveToNeed(),
+         "Necessary condition \u2014 in order to achieve the Common Objective, this Need must "
+         "be satisfied."},
         {objectiveToOr(), "The Common Objective feeds into an OR junctor \u2014 any single alternative input "
                           "satisfies the downstream condition."},
-        {needToWant(), "Necessary condition \u2014 in order to satisfy this Need, the associated Want must be in "
-                       "place."},
+        {needToWant(),
+         "Necessary condition \u2014 in order to satisfy this Need, the associated Want must be in "
+         "place."},
         {needToOr(), "A Need feeds into an OR junctor to express an alternative necessary condition."},
         {needToAssumption(), "Labels the hidden belief that makes the Need\u2192Want link appear necessary. "
                              "Challenging this Assumption can dissolve the conflict."},
@@ -163,11 +167,13 @@ std::vector<EdgeTypeDefinition> E::allDefinitions() {
                              "Assumption opens the path to resolution."},
         {conflictToOr(), "The Conflict feeds into an OR junctor representing an alternative conflicting "
                          "requirement."},
-        {conflictToAssumption(), "Labels a hidden belief that underlies the conflict itself. Challenging it may "
-                                 "dissolve the entire cloud."},
+        {conflictToAssumption(),
+         "Labels a hidden belief that underlies the conflict itself. Challenging it may "
+         "dissolve the entire cloud."},
         {orToWant(), "An OR junctor produces a Want when any single input is satisfied."},
         {orToConflict(), "An OR junctor produces the Conflict condition when any single input is present."},
-        {orToOr(), "One OR junctor feeds into another, allowing compound alternative conditions to be chained."},
+        {orToOr(),
+         "One OR junctor feeds into another, allowing compound alternative conditions to be chained."},
     };
 }
 
@@ -178,15 +184,19 @@ NotationId EvaporatingCloud::id() {
 }
 
 std::string EvaporatingCloud::description() {
-    return "Surfaces and resolves conflicts by exposing the hidden assumptions behind competing Wants, enabling "
+    return "Surfaces and resolves conflicts by exposing the hidden assumptions behind competing Wants, "
+           "enabling "
            "win-win solutions that dissolve the conflict entirely.";
 }
 
 std::string EvaporatingCloud::purpose() {
-    return "The Evaporating Cloud maps a conflict as a necessary-condition tree: a shared Objective depends on "
-           "two competing Needs, each of which requires a Want \u2014 and the two Wants are incompatible. The "
+    return "The Evaporating Cloud maps a conflict as a necessary-condition tree: a shared Objective depends "
+           "on "
+           "two competing Needs, each of which requires a Want \u2014 and the two Wants are incompatible. "
+           "The "
            "cloud forces you to make the hidden assumptions behind each \"In order to\u2026 we must\u2026\" "
-           "link explicit. Because the conflict holds only while those assumptions are accepted, invalidating "
+           "link explicit. Because the conflict holds only while those assumptions are accepted, "
+           "invalidating "
            "even one of them dissolves it entirely: the cloud is made to \"evaporate.\"";
 }
 
@@ -208,7 +218,8 @@ std::string EvaporatingCloud::history() {
     return "The Evaporating Cloud, also called the conflict cloud, is one of the thinking-process tools that "
            "Eliyahu M. Goldratt developed for the Theory of Constraints; his business novel It's Not Luck "
            "(1994) shows it at work. Its name states its aim: rather than settling for a compromise between "
-           "the two Wants, the conflict is dissolved by bringing an assumption behind it to light and showing "
+           "the two Wants, the conflict is dissolved by bringing an assumption behind it to light and "
+           "showing "
            "it to be false.";
 }
 

@@ -24,10 +24,13 @@ std::string GoalTree::description() {
 }
 
 std::string GoalTree::purpose() {
-    return "A Goal Tree defines success for a system, team, or organisation using necessary-condition logic: a "
+    return "A Goal Tree defines success for a system, team, or organisation using necessary-condition logic: "
+           "a "
            "single Goal at the top depends on 3-5 Critical Success Factors, each of which requires a network "
-           "of Necessary Conditions. Because every element must be fully achieved for the goal to be reached, "
-           "the tree reveals exactly which conditions are met, which are not, and where the most critical gaps "
+           "of Necessary Conditions. Because every element must be fully achieved for the goal to be "
+           "reached, "
+           "the tree reveals exactly which conditions are met, which are not, and where the most critical "
+           "gaps "
            "are.";
 }
 
@@ -36,14 +39,17 @@ std::vector<std::string> GoalTree::whenToUse() {
         "Defining what 'good' looks like for a system, team, or organisation before setting KPIs or OKRs.",
         "Strategic planning: identifying the must-achieve conditions that any strategy must address.",
         "Diagnosing underperformance: walking the tree reveals which Necessary Condition is not being met.",
-        "Communicating organisational priorities in a verifiable, logical structure stakeholders can inspect.",
-        "As a lighter entry point to TOC analysis \u2014 cleaner and faster to build than a CRT when the goal "
+        "Communicating organisational priorities in a verifiable, logical structure stakeholders can "
+        "inspect.",
+        "As a lighter entry point to TOC analysis \u2014 cleaner and faster to build than a CRT when the "
+        "goal "
         "is already clear.",
     };
 }
 
 std::string GoalTree::history() {
-    return "The Goal Tree grew out of the thinking processes of the Theory of Constraints as a simpler way in "
+    return "The Goal Tree grew out of the thinking processes of the Theory of Constraints as a simpler way "
+           "in "
            "than the full sequence of trees and clouds. H. William Dettmer, who first called it the "
            "Intermediate Objectives Map, made it the starting point of The Logical Thinking Process (2007); "
            "it is also used on its own as a strategic planning tool.";
@@ -125,8 +131,9 @@ const std::vector<NodeTypeDefinition>& T::allDefinitions() {
     static const std::vector<NodeTypeDefinition> definitions{
         {goal(), "The ultimate purpose the system exists to achieve. Exactly one Goal sits at the top of the "
                  "tree."},
-        {criticalSuccessFactor(), "A high-level outcome without which the Goal cannot be achieved. Typically 3 "
-                                  "to 5 CSFs sit directly below the Goal."},
+        {criticalSuccessFactor(),
+         "A high-level outcome without which the Goal cannot be achieved. Typically 3 "
+         "to 5 CSFs sit directly below the Goal."},
         {necessaryCondition(), "An indispensable task or prerequisite supporting a CSF or another NC. NCs "
                                "cascade into multiple levels of increasing detail."},
     };
@@ -153,9 +160,11 @@ const std::vector<EdgeType>& E::all() {
 
 std::vector<EdgeTypeDefinition> E::allDefinitions() {
     return {
-        {csfToGoal(), "A CSF is necessary for the Goal. Read: 'In order to achieve the Goal, we must have this "
-                      "CSF.'"},
-        {ncToCSF(), "A NC is necessary for the CSF. Read: 'In order to achieve this CSF, we must have this NC.'"},
+        {csfToGoal(),
+         "A CSF is necessary for the Goal. Read: 'In order to achieve the Goal, we must have this "
+         "CSF.'"},
+        {ncToCSF(),
+         "A NC is necessary for the CSF. Read: 'In order to achieve this CSF, we must have this NC.'"},
         {ncToNC(), "A sub-NC is necessary for another NC, enabling cascading layers of prerequisites."},
     };
 }
@@ -205,9 +214,9 @@ std::vector<MessageWithSeverity> GoalTree::exactlyOneGoal(const ZGraph& graph) {
     const std::size_t goals = countOfType(graph, T::goal());
     if (goals == 1)
         return {};
-    const std::string message = goals == 0 ? std::string("Goal Tree has no Goal node (exactly 1 required)")
-                                           : "Goal Tree has " + std::to_string(goals) +
-                                                 " Goal nodes (exactly 1 required)";
+    const std::string message =
+        goals == 0 ? std::string("Goal Tree has no Goal node (exactly 1 required)")
+                   : "Goal Tree has " + std::to_string(goals) + " Goal nodes (exactly 1 required)";
     return {MessageWithSeverity(message, Severity::error, QualityTarget::graph())};
 }
 

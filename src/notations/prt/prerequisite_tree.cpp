@@ -39,8 +39,9 @@ const std::vector<NodeTypeId>& T::all() {
 
 const std::vector<NodeTypeDefinition>& T::allDefinitions() {
     static const std::vector<NodeTypeDefinition> definitions{
-        {objective(), "The goal to be achieved \u2014 the top of the tree. Stated as a specific condition that "
-                      "will exist when the change is complete."},
+        {objective(),
+         "The goal to be achieved \u2014 the top of the tree. Stated as a specific condition that "
+         "will exist when the change is complete."},
         {obstacle(), "A condition currently in the way of achieving an Objective or Intermediate Objective. "
                      "Each obstacle must be named and overcome."},
         {intermediateObjective(), "A condition that, when achieved, directly overcomes an Obstacle. IOs "
@@ -94,31 +95,40 @@ const EdgeType& E::orToObstacle() {
 }
 
 const std::vector<EdgeType>& E::all() {
-    static const std::vector<EdgeType> types{
-        obstacleBlocksObjective(), obstacleBlocksIntermediateObjective(), intermediateObjectiveOvercomesObstacle(),
-        intermediateObjectiveToObjective(), obstacleToOr(), intermediateObjectiveToOr(), orToObjective(),
-        orToIntermediateObjective(), orToObstacle()};
+    static const std::vector<EdgeType> types{obstacleBlocksObjective(),
+                                             obstacleBlocksIntermediateObjective(),
+                                             intermediateObjectiveOvercomesObstacle(),
+                                             intermediateObjectiveToObjective(),
+                                             obstacleToOr(),
+                                             intermediateObjectiveToOr(),
+                                             orToObjective(),
+                                             orToIntermediateObjective(),
+                                             orToObstacle()};
     return types;
 }
 
 std::vector<EdgeTypeDefinition> E::allDefinitions() {
     return {
-        {obstacleBlocksObjective(), "This Obstacle currently prevents the Objective from being achieved. Read: "
-                                    "'The Obstacle stands in the way of the Objective.'"},
+        {obstacleBlocksObjective(),
+         "This Obstacle currently prevents the Objective from being achieved. Read: "
+         "'The Obstacle stands in the way of the Objective.'"},
         {obstacleBlocksIntermediateObjective(),
          "This Obstacle currently prevents the Intermediate Objective from being achieved."},
-        {intermediateObjectiveOvercomesObstacle(), "Necessary condition \u2014 in order to overcome the Obstacle, "
-                                                   "this Intermediate Objective must be achieved first."},
+        {intermediateObjectiveOvercomesObstacle(),
+         "Necessary condition \u2014 in order to overcome the Obstacle, "
+         "this Intermediate Objective must be achieved first."},
         {intermediateObjectiveToObjective(), "Necessary condition \u2014 this Intermediate Objective is a "
                                              "prerequisite for achieving the Objective directly."},
-        {obstacleToOr(), "An Obstacle feeds into an OR junctor \u2014 any one of the alternatives is sufficient "
-                         "to overcome it."},
+        {obstacleToOr(),
+         "An Obstacle feeds into an OR junctor \u2014 any one of the alternatives is sufficient "
+         "to overcome it."},
         {intermediateObjectiveToOr(),
          "An Intermediate Objective feeds into an OR junctor as one of the alternative paths."},
         {orToObjective(), "An OR junctor \u2014 when any input is achieved \u2014 satisfies the Objective."},
         {orToIntermediateObjective(),
          "An OR junctor \u2014 when any input is achieved \u2014 satisfies an Intermediate Objective."},
-        {orToObstacle(), "An OR junctor represents alternative obstacles, any one of which blocks the target."},
+        {orToObstacle(),
+         "An OR junctor represents alternative obstacles, any one of which blocks the target."},
     };
 }
 
@@ -156,7 +166,8 @@ std::vector<std::string> PrerequisiteTree::whenToUse() {
 }
 
 std::string PrerequisiteTree::history() {
-    return "The Prerequisite Tree is one of the five thinking-process tools that Eliyahu M. Goldratt developed "
+    return "The Prerequisite Tree is one of the five thinking-process tools that Eliyahu M. Goldratt "
+           "developed "
            "for the Theory of Constraints in the late 1980s and early 1990s. Where the Current and Future "
            "Reality Trees read links as sufficient causes, it reads them as necessary conditions, and it "
            "bridges the strategic plan of the Future Reality Tree and the tactical steps of the Transition "
@@ -168,7 +179,8 @@ std::vector<NotationReference> PrerequisiteTree::references() {
         {.title = "H. William Dettmer: The Logical Thinking Process: A Systems Approach to Complex Problem "
                   "Solving (ASQ Quality Press, 2007)",
          .url = "https://search.worldcat.org/search?q=The+Logical+Thinking+Process+Dettmer"},
-        {.title = "Theory of constraints (Wikipedia)", .url = "https://en.wikipedia.org/wiki/Theory_of_constraints"},
+        {.title = "Theory of constraints (Wikipedia)",
+         .url = "https://en.wikipedia.org/wiki/Theory_of_constraints"},
     };
 }
 

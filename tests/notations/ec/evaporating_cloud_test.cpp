@@ -40,13 +40,15 @@ struct EdgeRow {
 
 const EdgeRow edgeRows[] = {
     {"objective_to_need", CO, Need,
-     "Necessary condition \xE2\x80\x94 in order to achieve the Common Objective, this Need must be satisfied."},
+     "Necessary condition \xE2\x80\x94 in order to achieve the Common Objective, this Need must be "
+     "satisfied."},
     {"objective_to_or", CO, Or,
      "The Common Objective feeds into an OR junctor \xE2\x80\x94 any single alternative input satisfies the "
      "downstream condition."},
     {"need_to_want", Need, Want,
      "Necessary condition \xE2\x80\x94 in order to satisfy this Need, the associated Want must be in place."},
-    {"need_to_or", Need, Or, "A Need feeds into an OR junctor to express an alternative necessary condition."},
+    {"need_to_or", Need, Or,
+     "A Need feeds into an OR junctor to express an alternative necessary condition."},
     {"need_to_assumption", Need, Asm,
      "Labels the hidden belief that makes the Need\xE2\x86\x92Want link appear necessary. Challenging this "
      "Assumption can dissolve the conflict."},
@@ -55,7 +57,8 @@ const EdgeRow edgeRows[] = {
      "evaporates the cloud."},
     {"want_to_conflict", Want, Conflict,
      "This Want is in direct conflict with the opposing Want. The edge makes the clash explicit."},
-    {"want_to_or", Want, Or, "A Want feeds into an OR junctor to express an alternative necessary condition."},
+    {"want_to_or", Want, Or,
+     "A Want feeds into an OR junctor to express an alternative necessary condition."},
     {"want_to_assumption", Want, Asm,
      "Labels the hidden belief behind the Want. Surfacing and invalidating this Assumption opens the path to "
      "resolution."},
@@ -65,8 +68,10 @@ const EdgeRow edgeRows[] = {
      "Labels a hidden belief that underlies the conflict itself. Challenging it may dissolve the entire "
      "cloud."},
     {"or_to_want", Or, Want, "An OR junctor produces a Want when any single input is satisfied."},
-    {"or_to_conflict", Or, Conflict, "An OR junctor produces the Conflict condition when any single input is present."},
-    {"or_to_or", Or, Or, "One OR junctor feeds into another, allowing compound alternative conditions to be chained."},
+    {"or_to_conflict", Or, Conflict,
+     "An OR junctor produces the Conflict condition when any single input is present."},
+    {"or_to_or", Or, Or,
+     "One OR junctor feeds into another, allowing compound alternative conditions to be chained."},
 };
 
 const ValueTable necessaryLeftToRight{{AttributeId("group.layoutDirection"), "Left to Right"},
@@ -82,24 +87,26 @@ TEST(EvaporatingCloud, TextsByteForByte) {
               "enabling win-win solutions that dissolve the conflict entirely.");
     const std::string purpose = EvaporatingCloud::purpose();
     EXPECT_TRUE(purpose.starts_with(
-        "The Evaporating Cloud maps a conflict as a necessary-condition tree: a shared Objective depends on two "
+        "The Evaporating Cloud maps a conflict as a necessary-condition tree: a shared Objective depends on "
+        "two "
         "competing Needs, each of which requires a Want \xE2\x80\x94 and the two Wants are incompatible. The "
         "cloud forces you to make the hidden assumptions behind each "))
         << purpose;
     EXPECT_NE(purpose.find("\"In order to\xE2\x80\xA6 we must\xE2\x80\xA6\""), std::string::npos);
     EXPECT_TRUE(purpose.ends_with("\"evaporate.\"")) << purpose;
-    EXPECT_EQ(EvaporatingCloud::whenToUse(),
-              (std::vector<std::string>{
-                  "When two parties appear stuck in an irresolvable conflict: map the structure before "
-                  "negotiating positions.",
-                  "When a constraint analysis reveals a core policy clash driving most problems in the system.",
-                  "Before negotiation: surfacing assumptions lets you challenge the conflict's root, not just "
-                  "trade concessions.",
-                  "Personal dilemmas: externalising an internal conflict reveals a third option that satisfies "
-                  "both needs.",
-                  "As a precursor to the Future Reality Tree: the cloud surfaces the injection (solution) that "
-                  "the FRT will validate.",
-              }));
+    EXPECT_EQ(
+        EvaporatingCloud::whenToUse(),
+        (std::vector<std::string>{
+            "When two parties appear stuck in an irresolvable conflict: map the structure before "
+            "negotiating positions.",
+            "When a constraint analysis reveals a core policy clash driving most problems in the system.",
+            "Before negotiation: surfacing assumptions lets you challenge the conflict's root, not just "
+            "trade concessions.",
+            "Personal dilemmas: externalising an internal conflict reveals a third option that satisfies "
+            "both needs.",
+            "As a precursor to the Future Reality Tree: the cloud surfaces the injection (solution) that "
+            "the FRT will validate.",
+        }));
     EXPECT_NE(EvaporatingCloud::history().find("conflict cloud"), std::string::npos);
     EXPECT_EQ(EvaporatingCloud::references().size(), 3u);
 }
@@ -110,18 +117,22 @@ TEST(EvaporatingCloud, TypeTablesInOrderWithTheirDescriptions) {
         "parties are on the same side.",
         "A necessary condition each side must satisfy to achieve the Common Objective. Each need is real and "
         "legitimate.",
-        "The specific action or requirement each side insists on to satisfy their Need. The Wants are mutually "
+        "The specific action or requirement each side insists on to satisfy their Need. The Wants are "
+        "mutually "
         "exclusive \xE2\x80\x94 the conflict.",
         "The explicit clash between the two Wants. Rendered as a symbol to make the conflict visible rather "
         "than implicit.",
-        "Disjunctive necessary condition \xE2\x80\x94 any one of the inputs satisfies the downstream condition. "
+        "Disjunctive necessary condition \xE2\x80\x94 any one of the inputs satisfies the downstream "
+        "condition. "
         "Use to express alternative paths within the cloud.",
         "A hidden belief that makes a link in the cloud appear necessary. Challenging or invalidating an "
         "Assumption dissolves the conflict.",
-        "An injection that breaks an Assumption, creating a path to satisfy both Needs simultaneously without "
+        "An injection that breaks an Assumption, creating a path to satisfy both Needs simultaneously "
+        "without "
         "the conflict.",
     };
-    EXPECT_EQ(EvaporatingCloud::NodeTypes::all(), (std::vector<NodeTypeId>{CO, Need, Want, Conflict, Or, Asm, Sol}));
+    EXPECT_EQ(EvaporatingCloud::NodeTypes::all(),
+              (std::vector<NodeTypeId>{CO, Need, Want, Conflict, Or, Asm, Sol}));
     const auto& nodes = EvaporatingCloud::NodeTypes::allDefinitions();
     ASSERT_EQ(nodes.size(), nodeDescriptions.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -156,7 +167,8 @@ TEST(EvaporatingCloud, InstallsTypesCardsIconsAndGraphDefaults) {
     };
     // U+25CE BULLSEYE, "!", U+2665 BLACK HEART SUIT, "?", U+2713 CHECK MARK.
     const CardRow cards[] = {
-        {"CommonObjective", accentCardStyle("ebfdf2", "209858", "0a5028", "\xE2\x97\x8E", "Objective"), "101.35"},
+        {"CommonObjective", accentCardStyle("ebfdf2", "209858", "0a5028", "\xE2\x97\x8E", "Objective"),
+         "101.35"},
         {"Need", accentCardStyle("e8f0ff", "2858d0", "0a2878", "!", "Need"), "69.49"},
         {"Want", accentCardStyle("fff4e5", "c87820", "6a3c08", "\xE2\x99\xA5", "Want"), "69.49"},
         {"Assumption", accentCardStyle("f0ebff", "7038d0", "3a1878", "?", "Assumption"), "107.72"},
@@ -181,7 +193,8 @@ TEST(EvaporatingCloud, InstallsTypesCardsIconsAndGraphDefaults) {
 
 TEST(EvaporatingCloud, SharesAGraphWithThePrerequisiteTreeEitherWayRound) {
     // No id is shared; whichever is installed last sets the graph defaults.
-    const ZGraph cloudLast = EvaporatingCloud::addNotation(Notations::PrerequisiteTree::addNotation(ZGraph()));
+    const ZGraph cloudLast =
+        EvaporatingCloud::addNotation(Notations::PrerequisiteTree::addNotation(ZGraph()));
     EXPECT_EQ(cloudLast.nodeTypes().size(), 11u);
     EXPECT_EQ(cloudLast.edgeTypes().size(), 23u);
     EXPECT_EQ(cloudLast.getGraphAttributes(), necessaryLeftToRight);

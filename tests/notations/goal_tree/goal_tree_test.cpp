@@ -54,27 +54,30 @@ std::vector<std::string> findings(const ZGraph& graph) {
 TEST(GoalTree, TextsByteForByte) {
     EXPECT_EQ(GoalTree::id(), NotationId("GoalTree"));
     EXPECT_EQ(GoalTree::diagramLogic(), DiagramLogic::necessaryCondition);
-    EXPECT_EQ(GoalTree::description(),
-              "Defines what a system must achieve by articulating a single Goal, Critical Success Factors, and "
-              "Necessary Conditions using necessity-based logic.");
-    EXPECT_EQ(GoalTree::purpose(),
-              "A Goal Tree defines success for a system, team, or organisation using necessary-condition logic: "
-              "a single Goal at the top depends on 3-5 Critical Success Factors, each of which requires a "
-              "network of Necessary Conditions. Because every element must be fully achieved for the goal to "
-              "be reached, the tree reveals exactly which conditions are met, which are not, and where the most "
-              "critical gaps are.");
-    EXPECT_EQ(GoalTree::whenToUse(),
-              (std::vector<std::string>{
-                  "Defining what 'good' looks like for a system, team, or organisation before setting KPIs or "
-                  "OKRs.",
-                  "Strategic planning: identifying the must-achieve conditions that any strategy must address.",
-                  "Diagnosing underperformance: walking the tree reveals which Necessary Condition is not being "
-                  "met.",
-                  "Communicating organisational priorities in a verifiable, logical structure stakeholders can "
-                  "inspect.",
-                  "As a lighter entry point to TOC analysis \xE2\x80\x94 cleaner and faster to build than a CRT "
-                  "when the goal is already clear.",
-              }));
+    EXPECT_EQ(
+        GoalTree::description(),
+        "Defines what a system must achieve by articulating a single Goal, Critical Success Factors, and "
+        "Necessary Conditions using necessity-based logic.");
+    EXPECT_EQ(
+        GoalTree::purpose(),
+        "A Goal Tree defines success for a system, team, or organisation using necessary-condition logic: "
+        "a single Goal at the top depends on 3-5 Critical Success Factors, each of which requires a "
+        "network of Necessary Conditions. Because every element must be fully achieved for the goal to "
+        "be reached, the tree reveals exactly which conditions are met, which are not, and where the most "
+        "critical gaps are.");
+    EXPECT_EQ(
+        GoalTree::whenToUse(),
+        (std::vector<std::string>{
+            "Defining what 'good' looks like for a system, team, or organisation before setting KPIs or "
+            "OKRs.",
+            "Strategic planning: identifying the must-achieve conditions that any strategy must address.",
+            "Diagnosing underperformance: walking the tree reveals which Necessary Condition is not being "
+            "met.",
+            "Communicating organisational priorities in a verifiable, logical structure stakeholders can "
+            "inspect.",
+            "As a lighter entry point to TOC analysis \xE2\x80\x94 cleaner and faster to build than a CRT "
+            "when the goal is already clear.",
+        }));
     EXPECT_NE(GoalTree::history().find("Theory of Constraints"), std::string::npos);
     EXPECT_EQ(GoalTree::references().size(), 2u);
 }
@@ -85,7 +88,8 @@ TEST(GoalTree, TypeTablesInOrderWithTheirDescriptions) {
         "The ultimate purpose the system exists to achieve. Exactly one Goal sits at the top of the tree.",
         "A high-level outcome without which the Goal cannot be achieved. Typically 3 to 5 CSFs sit directly "
         "below the Goal.",
-        "An indispensable task or prerequisite supporting a CSF or another NC. NCs cascade into multiple levels "
+        "An indispensable task or prerequisite supporting a CSF or another NC. NCs cascade into multiple "
+        "levels "
         "of increasing detail.",
     };
     EXPECT_EQ(GoalTree::NodeTypes::all(), (std::vector<NodeTypeId>{Goal, CSF, NC}));
@@ -105,7 +109,8 @@ TEST(GoalTree, TypeTablesInOrderWithTheirDescriptions) {
          "A CSF is necessary for the Goal. Read: 'In order to achieve the Goal, we must have this CSF.'"},
         {"nc_to_csf", NC, CSF,
          "A NC is necessary for the CSF. Read: 'In order to achieve this CSF, we must have this NC.'"},
-        {"nc_to_nc", NC, NC, "A sub-NC is necessary for another NC, enabling cascading layers of prerequisites."},
+        {"nc_to_nc", NC, NC,
+         "A sub-NC is necessary for another NC, enabling cascading layers of prerequisites."},
     };
     const auto& all = GoalTree::EdgeTypes::all();
     const auto edges = GoalTree::EdgeTypes::allDefinitions();
@@ -129,10 +134,12 @@ TEST(GoalTree, InstallsTypesCardsAndGraphDefaults) {
         EXPECT_TRUE(graph.ads().getAllAttributes(id, AttributeTarget::edge).empty()) << id;
     }
     // U+2691 BLACK FLAG, U+2605 BLACK STAR, U+25A1 WHITE SQUARE; the badges are the labels, not the ids.
-    EXPECT_EQ(graph.ads().getAllAttributes("Goal", AttributeTarget::node),
-              accentCardValues(accentCardStyle("deeeff", "1878c8", "083878", "\xE2\x9A\x91", "Goal"), "69.49"));
-    EXPECT_EQ(graph.ads().getAllAttributes("CriticalSuccessFactor", AttributeTarget::node),
-              accentCardValues(accentCardStyle("d8f8f8", "0898b8", "044858", "\xE2\x98\x85", "CSF"), "63.12"));
+    EXPECT_EQ(
+        graph.ads().getAllAttributes("Goal", AttributeTarget::node),
+        accentCardValues(accentCardStyle("deeeff", "1878c8", "083878", "\xE2\x9A\x91", "Goal"), "69.49"));
+    EXPECT_EQ(
+        graph.ads().getAllAttributes("CriticalSuccessFactor", AttributeTarget::node),
+        accentCardValues(accentCardStyle("d8f8f8", "0898b8", "044858", "\xE2\x98\x85", "CSF"), "63.12"));
     EXPECT_EQ(graph.ads().getAllAttributes("NecessaryCondition", AttributeTarget::node),
               accentCardValues(accentCardStyle("fdf3de", "c89028", "6a4808", "\xE2\x96\xA1", "NC"), "56.74"));
     EXPECT_EQ(graph.getGraphAttributes(),
@@ -176,7 +183,9 @@ TEST(GoalTree, ChecksCountGoalsAndCriticalSuccessFactors) {
         {1, 6, 0, {"info: Goal Tree has 6 Critical Success Factors (recommended: 3-5)"}},
         // Necessary Conditions count for neither.
         {0, 0, 4, {noGoal, "info: Goal Tree has 0 Critical Success Factors (recommended: 3-5)"}},
-        {3, 7, 2,
+        {3,
+         7,
+         2,
          {"error: Goal Tree has 3 Goal nodes (exactly 1 required)",
           "info: Goal Tree has 7 Critical Success Factors (recommended: 3-5)"}},
     };
@@ -188,11 +197,11 @@ TEST(GoalTree, ChecksCountGoalsAndCriticalSuccessFactors) {
 TEST(GoalTree, ChecksPassOverNodesWhoseTypeCannotBeResolved) {
     // One Goal and four CSFs, but the metagraph is gone: none of them counts, nothing fails.
     const ZGraph typed = tree(1, 4);
-    const ZGraph untyped =
-        typed.updatedSelfWith({.graph = typed.typedGraph().updatedSelfWith({.metagraph = WeightedGraph<NodeType_>()})});
-    EXPECT_EQ(findings(untyped),
-              (std::vector<std::string>{"error: Goal Tree has no Goal node (exactly 1 required)",
-                                        "info: Goal Tree has 0 Critical Success Factors (recommended: 3-5)"}));
+    const ZGraph untyped = typed.updatedSelfWith(
+        {.graph = typed.typedGraph().updatedSelfWith({.metagraph = WeightedGraph<NodeType_>()})});
+    EXPECT_EQ(findings(untyped), (std::vector<std::string>{
+                                     "error: Goal Tree has no Goal node (exactly 1 required)",
+                                     "info: Goal Tree has 0 Critical Success Factors (recommended: 3-5)"}));
 }
 
 TEST(GoalTree, ColoursHaveTheirIdsAndLightValues) {
@@ -233,8 +242,10 @@ TEST(GoalTree, RegistryRowCarriesItsTextsDefinitionsAndChecks) {
     ASSERT_EQ(entry.nodeTypeDefinitions.size(), 3u);
     ASSERT_EQ(entry.edgeTypeDefinitions.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(entry.nodeTypeDefinitions[i].description, GoalTree::NodeTypes::allDefinitions()[i].description);
-        EXPECT_EQ(entry.edgeTypeDefinitions[i].description, GoalTree::EdgeTypes::allDefinitions()[i].description);
+        EXPECT_EQ(entry.nodeTypeDefinitions[i].description,
+                  GoalTree::NodeTypes::allDefinitions()[i].description);
+        EXPECT_EQ(entry.edgeTypeDefinitions[i].description,
+                  GoalTree::EdgeTypes::allDefinitions()[i].description);
     }
     EXPECT_EQ(entry.install(ZGraph()), GoalTree::addNotation(ZGraph()));
     // The row carries the two checks: the analysis of an empty Goal Tree reports both.

@@ -40,13 +40,15 @@ const EdgeRow edgeRows[] = {
     {"obstacle_blocks_intermediate_objective", Obstacle, IO,
      "This Obstacle currently prevents the Intermediate Objective from being achieved."},
     {"intermediate_objective_overcomes_obstacle", IO, Obstacle,
-     "Necessary condition \xE2\x80\x94 in order to overcome the Obstacle, this Intermediate Objective must be "
+     "Necessary condition \xE2\x80\x94 in order to overcome the Obstacle, this Intermediate Objective must "
+     "be "
      "achieved first."},
     {"intermediate_objective_to_objective", IO, Objective,
      "Necessary condition \xE2\x80\x94 this Intermediate Objective is a prerequisite for achieving the "
      "Objective directly."},
     {"obstacle_to_or", Obstacle, OR,
-     "An Obstacle feeds into an OR junctor \xE2\x80\x94 any one of the alternatives is sufficient to overcome "
+     "An Obstacle feeds into an OR junctor \xE2\x80\x94 any one of the alternatives is sufficient to "
+     "overcome "
      "it."},
     {"intermediate_objective_to_or", IO, OR,
      "An Intermediate Objective feeds into an OR junctor as one of the alternative paths."},
@@ -77,18 +79,19 @@ TEST(PrerequisiteTree, TextsByteForByte) {
         << purpose;
     EXPECT_NE(purpose.find("\"start with the end in mind\""), std::string::npos);
     EXPECT_NE(purpose.find("\"How to cause the change?\""), std::string::npos);
-    EXPECT_EQ(PrerequisiteTree::whenToUse(),
-              (std::vector<std::string>{
-                  "Planning a large change initiative: identifying all significant obstacles before starting, "
-                  "so the path is realistic.",
-                  "Stakeholder buy-in: making the obstacle-and-milestone structure visible so everyone agrees "
-                  "on the roadmap.",
-                  "After the Future Reality Tree: translating desired effects into a milestone plan.",
-                  "Whenever necessary-condition thinking is needed: 'in order to achieve X, we must first "
-                  "achieve Y'.",
-                  "Identifying which obstacles are blocking multiple objectives simultaneously (high-leverage "
-                  "milestones).",
-              }));
+    EXPECT_EQ(
+        PrerequisiteTree::whenToUse(),
+        (std::vector<std::string>{
+            "Planning a large change initiative: identifying all significant obstacles before starting, "
+            "so the path is realistic.",
+            "Stakeholder buy-in: making the obstacle-and-milestone structure visible so everyone agrees "
+            "on the roadmap.",
+            "After the Future Reality Tree: translating desired effects into a milestone plan.",
+            "Whenever necessary-condition thinking is needed: 'in order to achieve X, we must first "
+            "achieve Y'.",
+            "Identifying which obstacles are blocking multiple objectives simultaneously (high-leverage "
+            "milestones).",
+        }));
     EXPECT_NE(PrerequisiteTree::history().find("Goldratt"), std::string::npos);
     EXPECT_EQ(PrerequisiteTree::references().size(), 2u);
 }
@@ -134,9 +137,11 @@ TEST(PrerequisiteTree, InstallsTypesCardsJunctorAndGraphDefaults) {
     }
     // U+2691 BLACK FLAG, U+2715 MULTIPLICATION X, U+25D0 CIRCLE WITH LEFT HALF BLACK.
     EXPECT_EQ(graph.ads().getAllAttributes("Objective", AttributeTarget::node),
-              accentCardValues(accentCardStyle("d8fce8", "18a858", "085828", "\xE2\x9A\x91", "Objective"), "101.35"));
-    EXPECT_EQ(graph.ads().getAllAttributes("Obstacle", AttributeTarget::node),
-              accentCardValues(accentCardStyle("f8e4e4", "b84848", "681818", "\xE2\x9C\x95", "Obstacle"), "94.98"));
+              accentCardValues(accentCardStyle("d8fce8", "18a858", "085828", "\xE2\x9A\x91", "Objective"),
+                               "101.35"));
+    EXPECT_EQ(
+        graph.ads().getAllAttributes("Obstacle", AttributeTarget::node),
+        accentCardValues(accentCardStyle("f8e4e4", "b84848", "681818", "\xE2\x9C\x95", "Obstacle"), "94.98"));
     EXPECT_EQ(graph.ads().getAllAttributes("IntermediateObjective", AttributeTarget::node),
               accentCardValues(accentCardStyle("e0e0f8", "4848c8", "181878", "\xE2\x97\x90", "IO"), "56.74"));
     EXPECT_EQ(graph.ads().getAllAttributes("OR", AttributeTarget::node),
@@ -164,7 +169,8 @@ TEST(PrerequisiteTree, InstallsBesideTheCurrentRealityTreeReplacingTheGraphDefau
 TEST(PrerequisiteTree, AFailedInstallLeavesTheCallersGraphAsItWas) {
     const ZGraph installed = PrerequisiteTree::addNotation(ZGraph());
     const ZGraph kept = installed;
-    expectError([&] { (void)PrerequisiteTree::addNotation(installed); }, ZError::nodeTypeAlreadyExists(Objective));
+    expectError([&] { (void)PrerequisiteTree::addNotation(installed); },
+                ZError::nodeTypeAlreadyExists(Objective));
     EXPECT_EQ(installed, kept);
 
     const ZGraph withNode = ZGraph().addNodeType("V").add(NodeId("OR"), NodeTypeId("V"));

@@ -7,8 +7,9 @@
 namespace zgraph::test_support {
 
 /// The card's "node.style" text in the given light colours (six hex digits each).
-inline std::string accentCardStyle(const std::string& fill, const std::string& border, const std::string& text,
-                                   const std::string& glyph, const std::string& label) {
+inline std::string accentCardStyle(const std::string& fill, const std::string& border,
+                                   const std::string& text, const std::string& glyph,
+                                   const std::string& label) {
     return "bg{a{box|#" + fill + "ff}|pad{0.75,0.75,0.75,0.75|o{fr{9.0|1.5|#" + border + "ff}|o{abar{4.0|#" +
            border + "ff}|pad{4.0,12.0,6.0,8.0|v{4.0|tbdg{" + glyph + "|" + label + "|#" + border +
            "ff},txt{#" + text + "ff}}}}}}}";
