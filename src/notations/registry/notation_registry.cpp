@@ -1,5 +1,6 @@
 #include "notations/registry/notation_registry.hpp"
 
+#include "notations/adtree/attack_defence_tree.hpp"
 #include "notations/annotation/annotation.hpp"
 #include "notations/arithmetic/arithmetic.hpp"
 #include "notations/bbs/bbs.hpp"
@@ -8,9 +9,13 @@
 #include "notations/concept_map/concept_map.hpp"
 #include "notations/crt/current_reality_tree.hpp"
 #include "notations/decision_tree/decision_tree.hpp"
+#include "notations/ec/evaporating_cloud.hpp"
 #include "notations/frt/future_reality_tree.hpp"
+#include "notations/goal_tree/goal_tree.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/prt/prerequisite_tree.hpp"
+#include "notations/timeline/timeline.hpp"
 #include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
@@ -28,10 +33,15 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<ImpactMapping>("ImpactMapping"),
             rowOf<ConceptMap>("ConceptMap"),
             rowOf<CurrentRealityTree>("CRT"),
+            rowOf<EvaporatingCloud>("EC"),
             rowOf<FutureRealityTree>("FRT"),
+            rowOf<PrerequisiteTree>("PRT"),
             rowOf<TransitionTree>("TRT"),
+            rowOf<ADTree>("ADTree"),
+            rowOf<GoalTree>("GoalTree"),
             rowOf<CausalLoopDiagram>("CLD"),
             rowOf<DecisionTree>("DecisionTree"),
+            rowOf<Timeline>("Timeline"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
         },

@@ -12,7 +12,7 @@ namespace {
 constexpr double junctorIconSize = 32;
 } // namespace
 
-std::vector<Attribute> junctorCard(std::string iconName) {
+std::vector<Attribute> iconOnlyCard(std::string iconName) {
     const IconInfo icon{
         .iconPosition = IconPosition::center,
         .iconName = std::move(iconName),
@@ -20,10 +20,16 @@ std::vector<Attribute> junctorCard(std::string iconName) {
         .iconSize = junctorIconSize,
     };
     return {
-        Attributes::Node::isJunctor().attribute(true),
         Attributes::Node::nodeStyle().attribute(NodeStyle::iconOnly),
         Attributes::Node::iconInfo().attribute(icon),
     };
+}
+
+std::vector<Attribute> junctorCard(std::string iconName) {
+    std::vector<Attribute> card{Attributes::Node::isJunctor().attribute(true)};
+    for (Attribute& attribute : iconOnlyCard(std::move(iconName)))
+        card.push_back(std::move(attribute));
+    return card;
 }
 
 } // namespace zgraph::Notations

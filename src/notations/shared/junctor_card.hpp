@@ -12,8 +12,12 @@
 
 namespace zgraph::Notations {
 
-/// "zembrel.node.isJunctor" true, "node.nodeStyle" "iconOnly", "node.iconInfo" the named icon
-/// centred, opaque black, at size 32; in this order, and nothing else.
+/// "node.nodeStyle" "iconOnly", "node.iconInfo" the named icon centred, opaque black, at size 32;
+/// in this order. An icon-only type that joins nothing (the Evaporating Cloud's Conflict) is
+/// drawn so without the junctor marker.
+[[nodiscard]] std::vector<Attribute> iconOnlyCard(std::string iconName);
+
+/// "zembrel.node.isJunctor" true, then the two values of `iconOnlyCard`; nothing else.
 [[nodiscard]] std::vector<Attribute> junctorCard(std::string iconName);
 
 } // namespace zgraph::Notations

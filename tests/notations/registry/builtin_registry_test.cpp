@@ -56,8 +56,9 @@ constexpr std::array<CanonicalRow, 16> canonicalRows{{
 // here when its row lands; once all sixteen have landed, the last one turns this test into the
 // check of all sixteen rows in order, `validNames` and the one extension.
 const std::vector<std::string> presentKeys{
-    "IBIS", "BBS", "ImpactMapping", "ConceptMap", "CRT", "FRT", "TRT", "CLD", "DecisionTree", "C4",
-    "Arithmetic"};
+    "IBIS", "BBS", "ImpactMapping", "ConceptMap", "CRT", "EC", "FRT", "PRT", "TRT", "ADTree",
+    "GoalTree", "CLD", "DecisionTree", "Timeline", "C4", "Arithmetic"
+};
 // The extensions that exist: "Annotation" joins with the IBIS notation.
 const std::vector<std::string> presentExtensions{"Annotation"};
 
