@@ -9,6 +9,7 @@
 #include "notations/frt/future_reality_tree.hpp"
 #include "notations/ibis/ibis.hpp"
 #include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/timeline/timeline.hpp"
 #include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
@@ -28,6 +29,7 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<FutureRealityTree>("FRT"),
             rowOf<TransitionTree>("TRT"),
             rowOf<DecisionTree>("DecisionTree"),
+            rowOf<Timeline>("Timeline"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
         },
