@@ -1,5 +1,6 @@
 #include "notations/registry/notation_registry.hpp"
 
+#include "notations/adtree/attack_defence_tree.hpp"
 #include "notations/annotation/annotation.hpp"
 #include "notations/arithmetic/arithmetic.hpp"
 #include "notations/bbs/bbs.hpp"
@@ -28,6 +29,7 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<CurrentRealityTree>("CRT"),
             rowOf<FutureRealityTree>("FRT"),
             rowOf<TransitionTree>("TRT"),
+            rowOf<ADTree>("ADTree"),
             rowOf<DecisionTree>("DecisionTree"),
             rowOf<Timeline>("Timeline"),
             rowOf<C4>("C4"),
