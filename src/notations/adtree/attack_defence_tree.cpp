@@ -164,7 +164,7 @@ std::vector<NotationReference> ADTree::references() {
                   "Attack\u2013defense trees (Journal of Logic and Computation 24(1), 2014)",
          .url = "https://doi.org/10.1093/logcom/exs029"},
         {.title = "Barbara Kordy, Sjouke Mauw, Sa\u0161a Radomirovi\u0107 and Patrick Schweitzer: "
-                  "Attack\u2013defense trees, preprint (dblp record)",
+                  "Attack\u2013defense trees, the article and its preprint versions listed at dblp",
          .url = "https://dblp.org/search?q=Attack-defense+trees+Kordy+Mauw+Radomirovic+Schweitzer"},
         {.title = "Bruce Schneier: Attack Trees (Dr. Dobb's Journal, December 1999)",
          .url = "https://www.schneier.com/academic/archives/1999/12/attack_trees.html"},
