@@ -1,16 +1,29 @@
 // Building a graph document by a chain of edits, one per element, must cost what the edits
-// change: linear in the size of the document. Goal: N = 100,000 takes at most 15 times as long as
-// N = 10,000. The program prints the median build of each size and their ratio after the table;
-// N = 300,000 shows how the cost goes on once the document no longer fits in the caches.
+// change: linear in the size of the document, and well below what networkx, a pure-Python graph
+// library, takes for the same graph. The program times the build, setting a value on every node
+// and edge and reading every value back through the lookup, copying a built graph, one `const&`
+// add on it, and the `g = g.add(...)` loop; then it runs the networkx peer (the shared peer
+// script, through bench/graph_build_peer.py) on the same sizes and prints both medians and their
+// ratios, and the peak resident set of a process that builds N = 300,000 on either side.
+// Goals: ZGraph at least 10 times as fast as networkx for the build at N = 100,000 and 300,000 and
+// for setting and reading at 100,000; 300,000 at most 3.5 times 100,000; at most a third of
+// networkx's peak resident set.
 #include "support.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_node.hpp"
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
+#include <system_error>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,16 +33,28 @@ namespace {
 using namespace zgraph;
 
 constexpr std::int64_t nodesPerGroup = 100;
+constexpr std::int64_t attributeSize = 100'000;
+constexpr std::int64_t rssSize = 300'000;
 
 using zgbench::name;
+
+NodeId nodeId(std::int64_t i) {
+    return NodeId(name("n", i));
+}
+EdgeId edgeId(std::int64_t i) {
+    return EdgeId(name("e", i));
+}
+const NodeTypeId& taskType() {
+    static const NodeTypeId type("Task");
+    return type;
+}
 
 // N nodes in groups of 100 under the root, and N edges: each node to the next, the last to the
 // first. Every element is added by its own edit on an rvalue.
 ZGraph build(std::int64_t n) {
-    const NodeTypeId type("Task");
+    const NodeTypeId& type = taskType();
     const EdgeType edgeType(EdgeTypeId("next"), type, type);
     ZGraph g = ZGraph().add(type).add(edgeType);
-    auto nodeId = [](std::int64_t i) { return NodeId(name("n", i)); };
     Group group;
     for (std::int64_t i = 0; i < n; ++i) {
         if (i % nodesPerGroup == 0) {
@@ -39,25 +64,53 @@ ZGraph build(std::int64_t n) {
         g = std::move(g).add(nodeId(i), type, group);
     }
     for (std::int64_t i = 0; i < n; ++i)
-        g = std::move(g).add(Edge(EdgeId(name("e", i)), nodeId(i), nodeId((i + 1) % n)), edgeType);
+        g = std::move(g).add(Edge(edgeId(i), nodeId(i), nodeId((i + 1) % n)), edgeType);
     return g;
 }
 
-// The time of every build, in seconds, by size, for the figures printed after the table.
-zgbench::RunSeconds& buildSeconds() {
-    static zgbench::RunSeconds seconds;
+ZGraph setLabels(ZGraph g, std::int64_t n) {
+    const Attribute nodeLabel = Attributes::Node::label().attribute(std::string("x"));
+    const Attribute edgeLabel = Attributes::Edge::label().attribute(std::string("x"));
+    for (std::int64_t i = 0; i < n; ++i)
+        g = std::move(g).set(nodeId(i), nodeLabel);
+    for (std::int64_t i = 0; i < n; ++i)
+        g = std::move(g).set(edgeId(i), edgeLabel);
+    return g;
+}
+
+// The time of every run, in seconds, by what was run and size, for the figures after the table.
+std::map<std::string, zgbench::RunSeconds>& runSeconds() {
+    static std::map<std::string, zgbench::RunSeconds> seconds;
     return seconds;
+}
+
+// The processor time of the run in seconds: on a machine busy with other work it is what the
+// run costs, where the time on the wall also counts the waits for a processor. The peer measures
+// its processor time too.
+template <typename Run> double timed(Run&& run) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    run();
+    return now() - start;
+}
+
+// The labelled graph of `attributeSize`, built once for the benchmarks that only read or copy.
+const ZGraph& labelledGraph() {
+    static const ZGraph g = setLabels(build(attributeSize), attributeSize);
+    return g;
 }
 
 void BM_BuildGraphByChainedEdits(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ZGraph g = build(n);
+        ZGraph g;
+        runSeconds()["build"][n].push_back(timed([&] { g = build(n); }));
         benchmark::DoNotOptimize(g);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.PauseTiming(); // tearing the graph down is not part of building it
-        buildSeconds()[n].push_back(took.count());
         g = ZGraph();
         state.ResumeTiming();
     }
@@ -73,17 +126,243 @@ BENCHMARK(BM_BuildGraphByChainedEdits)
     ->Repetitions(5)
     ->Complexity(benchmark::oN);
 
+void BM_SetLabelOnEveryElement(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZGraph g = build(n);
+        state.ResumeTiming();
+        runSeconds()["set"][n].push_back(timed([&] { g = setLabels(std::move(g), n); }));
+        benchmark::DoNotOptimize(g);
+        state.PauseTiming();
+        g = ZGraph();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+BENCHMARK(BM_SetLabelOnEveryElement)->Arg(attributeSize)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_ReadLabelOfEveryElement(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const ZGraph& g = labelledGraph();
+    const AttributeDefinition nodeLabel = Attributes::Node::label().asDefinition();
+    const AttributeDefinition edgeLabel = Attributes::Edge::label().asDefinition();
+    for (auto _ : state) {
+        std::size_t total = 0;
+        runSeconds()["read"][n].push_back(timed([&] {
+            for (std::int64_t i = 0; i < n; ++i)
+                total += g.get(nodeId(i), nodeLabel).size();
+            for (std::int64_t i = 0; i < n; ++i)
+                total += g.get(edgeId(i), edgeLabel).size();
+        }));
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+BENCHMARK(BM_ReadLabelOfEveryElement)->Arg(attributeSize)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// A copy shares the collections: it costs the same whatever the size.
+void BM_CopyGraph(benchmark::State& state) {
+    constexpr int copies = 1000;
+    const ZGraph& g = labelledGraph();
+    for (auto _ : state)
+        runSeconds()["copy"][state.range(0)].push_back(timed([&] {
+            for (int k = 0; k < copies; ++k) {
+                ZGraph copy = g;
+                benchmark::DoNotOptimize(copy);
+            }
+        }) / copies);
+    state.SetItemsProcessed(state.iterations() * copies);
+}
+
+BENCHMARK(BM_CopyGraph)->Arg(attributeSize)->Unit(benchmark::kMicrosecond);
+
+// One node added to a kept graph: it copies the collections a node add changes, no others.
+void BM_AddNodeToKeptGraph(benchmark::State& state) {
+    const ZGraph& g = labelledGraph();
+    const NodeId added("added");
+    const Group group("g0");
+    for (auto _ : state) {
+        ZGraph changed;
+        runSeconds()["const& add"][state.range(0)].push_back(timed([&] { changed = g.add(added, taskType(), group); }));
+        benchmark::DoNotOptimize(changed);
+        state.PauseTiming();
+        changed = ZGraph();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_AddNodeToKeptGraph)->Arg(attributeSize)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// `g = g.add(...)`: every add copies the collections it changes, since the old value still holds
+// them while the edit runs.
+void BM_AddLoopOnLvalue(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    for (auto _ : state) {
+        ZGraph g = ZGraph().add(taskType());
+        runSeconds()["g = g.add loop"][n].push_back(timed([&] {
+            for (std::int64_t i = 0; i < n; ++i)
+                g = g.add(nodeId(i), taskType(), Group::root());
+        }));
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+BENCHMARK(BM_AddLoopOnLvalue)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// ---- the figures after the table ----
+
+double medianMs(const std::string& what, std::int64_t n) {
+    const auto& runs = runSeconds()[what];
+    auto found = runs.find(n);
+    return found == runs.end() ? 0 : zgbench::median(found->second) * 1e3;
+}
+
+// The shared peer script, looked for in the "shared/bench-peers" folder beside the checkout or
+// beside any folder above it (worktrees sit deeper than the main checkout).
+std::optional<std::filesystem::path> peerScript() {
+    for (std::filesystem::path dir = ZG_BENCH_DIR; !dir.empty(); dir = dir.parent_path()) {
+        const auto candidate = dir / "shared" / "bench-peers" / "graph_build_networkx.py";
+        if (std::filesystem::exists(candidate))
+            return candidate;
+        if (dir == dir.parent_path())
+            break;
+    }
+    return std::nullopt;
+}
+
+// The peak resident set in bytes that the command's process reports on its last line of output
+// ("peak <bytes>", from VmHWM, which starts afresh with the process's own image); nothing when it
+// failed. Both sides report it the same way.
+std::optional<double> peakResidentBytes(const std::string& command) {
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return std::nullopt;
+    double bytes = 0;
+    const bool read = std::fscanf(out, " peak %lf", &bytes) == 1;
+    if (pclose(out) != 0 || !read)
+        return std::nullopt;
+    return bytes;
+}
+
+// This process's peak resident set in bytes, from /proc/self/status; 0 where that is missing.
+double ownPeakResidentBytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+std::string peerPrefix(const std::filesystem::path& peer) {
+    return "python3 '" ZG_BENCH_DIR "/graph_build_peer.py' '" + peer.string() + "' ";
+}
+
+// The peer's medians by what and size; empty, with the reason printed, when it cannot run.
+std::map<std::string, std::map<std::int64_t, double>> runPeer(const std::filesystem::path& peer) {
+    std::map<std::string, std::map<std::int64_t, double>> figures;
+    if (std::system("python3 -c 'import networkx' >/dev/null 2>&1") != 0) {
+        std::printf("No comparison with networkx: python3 with networkx is not available\n");
+        return figures;
+    }
+    const std::string command = peerPrefix(peer) + "times " + std::to_string(attributeSize) + " " + std::to_string(rssSize);
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return figures;
+    char what[32];
+    long long n = 0;
+    double ms = 0;
+    while (std::fscanf(out, "%31s %lld %lf", what, &n, &ms) == 3)
+        figures[what][n] = ms;
+    if (pclose(out) != 0)
+        std::printf("The networkx peer failed: %s\n", command.c_str());
+    return figures;
+}
+
+void printComparison(const char* what, std::int64_t n, double ours, double theirs, double goal) {
+    if (ours <= 0 || theirs <= 0)
+        return;
+    const double ratio = theirs / ours;
+    std::printf("%s, N = %s: ZGraph %.1f ms, networkx %.1f ms; networkx / ZGraph %.1f, goal (at least %g) %s\n",
+                what, zgbench::grouped(n).c_str(), ours, theirs, ratio, goal, ratio >= goal ? "met" : "missed");
+}
+
+void printFigures() {
+    const double buildLarge = medianMs("build", 100'000);
+    const double buildLarger = medianMs("build", 300'000);
+    zgbench::printRatio(runSeconds()["build"], "build", 10'000, 100'000, 15);
+    if (buildLarge > 0 && buildLarger > 0)
+        std::printf("Median build: N = 300,000 in %.1f ms; %.2f times N = 100,000, goal (at most 3.5) %s\n", buildLarger,
+                    buildLarger / buildLarge, buildLarger / buildLarge <= 3.5 ? "met" : "missed");
+
+    if (double copy = medianMs("copy", attributeSize); copy > 0)
+        std::printf("A copy of the labelled graph of N = %s: %.4f microseconds\n", zgbench::grouped(attributeSize).c_str(),
+                    copy * 1e3);
+    if (double constAdd = medianMs("const& add", attributeSize); constAdd > 0 && buildLarge > 0) {
+        const double rvalueAdd = buildLarge / (2 * 100'000 + 100'000 / nodesPerGroup);
+        std::printf("One const& node add on the labelled graph of N = %s: %.3f ms, %.0f times an average && add "
+                    "(%.5f ms)\n",
+                    zgbench::grouped(attributeSize).c_str(), constAdd, constAdd / rvalueAdd, rvalueAdd);
+    }
+    if (double small = medianMs("g = g.add loop", 5'000), large = medianMs("g = g.add loop", 10'000); small > 0 && large > 0)
+        std::printf("g = g.add(...) loop: N = 5,000 in %.1f ms, N = 10,000 in %.1f ms; ratio %.2f\n", small, large,
+                    large / small);
+
+    if (buildLarge <= 0 || buildLarger <= 0)
+        return; // the comparison is made for a run of the build at both sizes
+    const auto peer = peerScript();
+    if (!peer) {
+        std::printf("No comparison with networkx: shared/bench-peers/graph_build_networkx.py not found\n");
+        return;
+    }
+    auto theirs = runPeer(*peer);
+    if (theirs.empty())
+        return;
+    std::printf("\n");
+    printComparison("Build", 100'000, buildLarge, theirs["build"][100'000], 10);
+    printComparison("Build", 300'000, buildLarger, theirs["build"][300'000], 10);
+    printComparison("Set a value on every node and edge", attributeSize, medianMs("set", attributeSize),
+                    theirs["set"][attributeSize], 10);
+    printComparison("Read every value back", attributeSize, medianMs("read", attributeSize),
+                    theirs["read"][attributeSize], 10);
+    if (auto b = theirs["build"].find(300'000); b != theirs["build"].end() && theirs["build"].count(100'000))
+        std::printf("networkx: N = 300,000 %.2f times N = 100,000\n", b->second / theirs["build"][100'000]);
+
+    std::error_code noPath;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
+    const auto ours = peakResidentBytes("'" + self.string() + "' --peak-rss-child " + std::to_string(rssSize));
+    const auto them = peakResidentBytes(peerPrefix(*peer) + "build " + std::to_string(rssSize));
+    if (ours && them) {
+        const double elements = 2.0 * rssSize;
+        const double ratio = *ours / *them;
+        std::printf("Peak resident set building N = %s: ZGraph %.0f MB (%.0f bytes per node or edge), networkx %.0f MB "
+                    "(%.0f bytes); ZGraph / networkx %.2f, goal (at most 0.33) %s\n",
+                    zgbench::grouped(rssSize).c_str(), *ours / 1e6, *ours / elements, *them / 1e6, *them / elements,
+                    ratio, ratio <= 1.0 / 3 ? "met" : "missed");
+    } else {
+        std::printf("No peak resident set comparison: a measuring process failed\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process the peak resident set is measured on: it builds one graph and ends.
+    if (argc == 3 && std::strcmp(argv[1], "--peak-rss-child") == 0) {
+        ZGraph g = build(std::atoll(argv[2]));
+        benchmark::DoNotOptimize(g);
+        std::printf("peak %.0f\n", ownPeakResidentBytes());
+        return 0;
+    }
     if (!zgbench::runBenchmarks(argc, argv))
         return 1;
-    const auto& seconds = buildSeconds();
-    const double largeMs = zgbench::printRatio(seconds, "build", 10'000, 100'000, 15);
-    if (auto larger = seconds.find(300'000); largeMs > 0 && larger != seconds.end()) {
-        const double largerMs = zgbench::median(larger->second) * 1e3;
-        std::printf("Median build: N = 300,000 in %.1f ms (%zu builds); %.2f times N = 100,000\n", largerMs,
-                    larger->second.size(), largerMs / largeMs);
-    }
+    printFigures();
     return 0;
 }

@@ -6,13 +6,13 @@ namespace zgraph {
 
 enum class ZNotationBreak { forbidden, permitted };
 
-inline constexpr std::array<ZNotationBreak, 2> allCases(ZNotationBreak) {
+[[nodiscard]] inline constexpr std::array<ZNotationBreak, 2> allCases(ZNotationBreak) {
     return {ZNotationBreak::forbidden, ZNotationBreak::permitted};
 }
 
 enum class ZAvailability { available, forbiddenByNotation, notApplicable };
 
-inline constexpr std::array<ZAvailability, 3> allCases(ZAvailability) {
+[[nodiscard]] inline constexpr std::array<ZAvailability, 3> allCases(ZAvailability) {
     return {ZAvailability::available, ZAvailability::forbiddenByNotation, ZAvailability::notApplicable};
 }
 

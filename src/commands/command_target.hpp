@@ -14,9 +14,13 @@ class ZCommandTarget {
 public:
     using Payload = std::variant<NodeId, EdgeId, Group>;
 
-    static ZCommandTarget node(NodeId id) { return ZCommandTarget(Payload(std::in_place_index<0>, std::move(id))); }
-    static ZCommandTarget edge(EdgeId id) { return ZCommandTarget(Payload(std::in_place_index<1>, std::move(id))); }
-    static ZCommandTarget group(Group group) {
+    [[nodiscard]] static ZCommandTarget node(NodeId id) {
+        return ZCommandTarget(Payload(std::in_place_index<0>, std::move(id)));
+    }
+    [[nodiscard]] static ZCommandTarget edge(EdgeId id) {
+        return ZCommandTarget(Payload(std::in_place_index<1>, std::move(id)));
+    }
+    [[nodiscard]] static ZCommandTarget group(Group group) {
         return ZCommandTarget(Payload(std::in_place_index<2>, std::move(group)));
     }
 

@@ -6,7 +6,7 @@ namespace zgraph {
 
 enum class ZEdgeEnd { from, to };
 
-inline constexpr std::array<ZEdgeEnd, 2> allCases(ZEdgeEnd) {
+[[nodiscard]] inline constexpr std::array<ZEdgeEnd, 2> allCases(ZEdgeEnd) {
     return {ZEdgeEnd::from, ZEdgeEnd::to};
 }
 

@@ -6,7 +6,7 @@ namespace zgraph {
 
 enum class ZElementKind { node, edge, group };
 
-inline constexpr std::array<ZElementKind, 3> allCases(ZElementKind) {
+[[nodiscard]] inline constexpr std::array<ZElementKind, 3> allCases(ZElementKind) {
     return {ZElementKind::node, ZElementKind::edge, ZElementKind::group};
 }
 

@@ -46,8 +46,7 @@ Group newGroupId(const ZGraph& graph) {
     return Group(firstFree(graph, "group_", graph.groups().size() + 1));
 }
 
-ZNewNode addingNewNode(ZGraph graph, const NodeTypeId& ofType, const std::optional<Group>& placement) {
-    NodeId node = newNodeId(graph, ofType);
+ZNewNode addingNewNode(ZGraph graph, NodeId node, const NodeTypeId& ofType, const std::optional<Group>& placement) {
     graph = std::move(graph).add(node, ofType, placement);
     const auto& label = Attributes::Node::label();
     graph = std::move(graph).set(node, label.attribute(label.defaultValue));
@@ -59,7 +58,8 @@ ZNewNode addingNewNode(ZGraph graph, const NodeTypeId& ofType, const std::option
 
 std::pair<ZGraph, std::optional<NodeId>> addingNode(ZGraph graph, const NodeTypeId& ofType,
                                                     const std::optional<Group>& in) {
-    ZNewNode added = addingNewNode(std::move(graph), ofType, in.value_or(Group::root()));
+    NodeId node = newNodeId(graph, ofType);
+    ZNewNode added = addingNewNode(std::move(graph), std::move(node), ofType, in.value_or(Group::root()));
     // A node added into a folded group would be out of sight: that group opens, and only it.
     if (in && zgraph::get(added.graph, *in, Attributes::Group::isFolded()))
         added.graph = std::move(added.graph).set(in, Attributes::Group::isFolded().attribute(false));

@@ -32,9 +32,11 @@ struct ZNewNode {
     std::optional<NodeId> editHint;
 };
 
-/// Adds a node of the type under a fresh id into the group (in no group without one), labelled
-/// "Change Me" as its own value. ZError nodeTypeNotFound, idCollision, groupNotFound.
-[[nodiscard]] ZNewNode addingNewNode(ZGraph graph, const NodeTypeId& ofType, const std::optional<Group>& placement);
+/// Adds the node, of the type, into the group (in no group without one), labelled "Change Me" as
+/// its own value. The id comes from `newNodeId`, minted by the caller on the graph the edit was
+/// given. ZError nodeTypeNotFound, idCollision, groupNotFound.
+[[nodiscard]] ZNewNode addingNewNode(ZGraph graph, NodeId node, const NodeTypeId& ofType,
+                                     const std::optional<Group>& placement);
 
 /// Adds a node of the type into the group, or explicitly into the root group without one, and
 /// unfolds the group it goes into when that is folded (enclosing folded groups stay folded).

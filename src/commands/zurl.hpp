@@ -19,9 +19,9 @@ struct ZURL {
     [[nodiscard]] static bool isBlank(std::string_view text);
 
 private:
-    static std::string_view trim(std::string_view text);
-    static bool containsWhitespace(std::string_view text);
-    static std::optional<std::string> scheme(std::string_view text);
+    [[nodiscard]] static std::string_view trim(std::string_view text);
+    [[nodiscard]] static bool containsWhitespace(std::string_view text);
+    [[nodiscard]] static std::optional<std::string> scheme(std::string_view text);
 };
 
 } // namespace zgraph

@@ -10,19 +10,6 @@ namespace zgraph {
 
 enum class AttributeTarget { node, edge, graph };
 
-/// The case name: "node", "edge" or "graph".
-[[nodiscard]] constexpr std::string_view caseName(AttributeTarget target) noexcept {
-    switch (target) {
-    case AttributeTarget::node:
-        return "node";
-    case AttributeTarget::edge:
-        return "edge";
-    case AttributeTarget::graph:
-        return "graph";
-    }
-    return "graph";
-}
-
 /// Written as its readable name ("Node"); read from the readable name or the value ("node").
 template <> struct ReadableNames<AttributeTarget> {
     static constexpr std::string_view typeName = "AttributeTarget";
@@ -41,5 +28,10 @@ template <> struct ReadableNames<AttributeTarget> {
          .toolTip = "An Attribute for a Group of Nodes"},
     }};
 };
+
+/// The case name: "node", "edge" or "graph".
+[[nodiscard]] constexpr std::string_view caseName(AttributeTarget target) noexcept {
+    return value(target);
+}
 
 } // namespace zgraph

@@ -38,6 +38,42 @@ public:
     template <typename Q = Key> [[nodiscard]] bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
     template <typename Q = Key> [[nodiscard]] std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
 
+    /// Looks up `keyAt(i)` for every i below `count`, in order, and calls `visit(i, found)` with
+    /// the entry's iterator or end(). Answers as `find` would, key by key; the slots and entries of
+    /// keys further on are fetched ahead, so that a long run of lookups into a table larger than
+    /// the cache waits on many memory reads at once rather than on each in turn. `keyAt` is called
+    /// up to three times per key and must answer the same each time.
+    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        constexpr std::size_t ahead = 64; // keys whose slot is fetched; half as many for entries
+        std::uint32_t hashes[2 * ahead] = {};
+        const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
+        auto fetchSlot = [&](std::size_t i) {
+            const std::uint32_t h = hashOf(keyAt(i));
+            hashes[i % (2 * ahead)] = h;
+            if (!slots_.empty())
+                __builtin_prefetch(&slots_[h & mask]);
+        };
+        auto fetchEntry = [&](std::size_t i) {
+            if (slots_.empty())
+                return;
+            const std::uint32_t h = hashes[i % (2 * ahead)];
+            const std::uint64_t slot = slots_[h & mask];
+            if (slot != 0 && hashIn(slot) == h)
+                __builtin_prefetch(&entries_[indexIn(slot)]);
+        };
+        for (std::size_t i = 0; i < std::min(count, ahead); ++i)
+            fetchSlot(i);
+        for (std::size_t i = 0; i < std::min(count, ahead / 2); ++i)
+            fetchEntry(i);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + ahead < count)
+                fetchSlot(i + ahead);
+            if (i + ahead / 2 < count)
+                fetchEntry(i + ahead / 2);
+            visit(i, at(indexOf(keyAt(i), hashes[i % (2 * ahead)])));
+        }
+    }
+
     void reserve(std::size_t n) {
         entries_.reserve(n);
         if (n > capacityFor(slots_.size()))
@@ -230,6 +266,11 @@ public:
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
     [[nodiscard]] bool contains(const Q& key) const { return table_.contains(key); }
+    /// `find(keyAt(i))` for every i below `count`, in order, given to `visit(i, found)`; faster
+    /// than one `find` after another when the map is larger than the cache.
+    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        table_.findEach(count, std::forward<KeyAt>(keyAt), std::forward<Visit>(visit));
+    }
     [[nodiscard]] const V& at(const K& key) const {
         auto found = find(key);
         if (found == end())

@@ -12,23 +12,10 @@ namespace zgraph {
 // --- IconPosition ---
 
 std::optional<IconPosition> iconPositionFromRawValue(std::int64_t raw) noexcept {
-    if (raw < 0 || raw > 3)
-        return std::nullopt;
-    return static_cast<IconPosition>(raw);
-}
-
-std::string_view caseName(IconPosition position) noexcept {
-    switch (position) {
-    case IconPosition::none:
-        return "none";
-    case IconPosition::left:
-        return "left";
-    case IconPosition::center:
-        return "center";
-    case IconPosition::top:
-        return "top";
-    }
-    return "";
+    for (IconPosition position : allCases<IconPosition>())
+        if (rawValue(position) == raw)
+            return position;
+    return std::nullopt;
 }
 
 // --- IconInfo ---

@@ -12,8 +12,10 @@
 // registry holds after `fromString` writes back into a text that reads again.
 #include "foundation/color.hpp"
 #include "foundation/hash.hpp"
+#include "foundation/readable_names.hpp"
 #include "text/text.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,10 +34,22 @@ enum class IconPosition { none = 0, left = 1, center = 2, top = 3 };
 [[nodiscard]] constexpr std::int64_t rawValue(IconPosition position) noexcept {
     return static_cast<std::int64_t>(position);
 }
+template <> struct ReadableNames<IconPosition> {
+    static constexpr std::string_view typeName = "IconPosition";
+    static constexpr std::array<ReadableCase<IconPosition>, 4> cases{{
+        {.case_ = IconPosition::none, .readableName = "none", .value = "none"},
+        {.case_ = IconPosition::left, .readableName = "left", .value = "left"},
+        {.case_ = IconPosition::center, .readableName = "center", .value = "center"},
+        {.case_ = IconPosition::top, .readableName = "top", .value = "top"},
+    }};
+};
+
 /// The position of a raw value 0 to 3; absent for any other integer.
 [[nodiscard]] std::optional<IconPosition> iconPositionFromRawValue(std::int64_t raw) noexcept;
 /// The case name: "none", "left", "center" or "top".
-[[nodiscard]] std::string_view caseName(IconPosition position) noexcept;
+[[nodiscard]] constexpr std::string_view caseName(IconPosition position) noexcept {
+    return value(position);
+}
 
 /// A node's icon setting; the value type of "node.iconInfo". A default-made setting is "no icon":
 /// position none, empty name, opaque black, size 0, written "0||#000000ff|0.0".

@@ -7,15 +7,7 @@
 namespace zgraph {
 
 std::string_view rawValue(Severity severity) noexcept {
-    switch (severity) {
-    case Severity::error:
-        return "error";
-    case Severity::warning:
-        return "warning";
-    case Severity::info:
-        return "info";
-    }
-    return "info";
+    return value(severity);
 }
 
 std::string asString(Severity severity) {
@@ -23,16 +15,11 @@ std::string asString(Severity severity) {
 }
 
 std::optional<Severity> severityFromRawValue(std::string_view text) {
-    for (Severity severity : allSeverities)
-        if (text::equal(text, rawValue(severity)))
-            return severity;
-    return std::nullopt;
+    return readableCaseFromString<Severity>(text);
 }
 
 Severity severityFromString(std::string_view text) {
-    if (auto severity = severityFromRawValue(text))
-        return *severity;
-    throw ZError::conversionError(std::string(text), std::string(severityTypeName));
+    return AttributeTraits<Severity>::fromString(text);
 }
 
 bool operator==(const QualityTarget& a, const QualityTarget& b) {

@@ -15,7 +15,17 @@ namespace zgraph {
 
 enum class Severity { error, warning, info };
 
-inline constexpr std::array<Severity, 3> allSeverities{Severity::error, Severity::warning, Severity::info};
+/// Written and read as the raw value.
+template <> struct ReadableNames<Severity> {
+    static constexpr std::string_view typeName = "Severity";
+    static constexpr std::array<ReadableCase<Severity>, 3> cases{{
+        {.case_ = Severity::error, .readableName = "error", .value = "error"},
+        {.case_ = Severity::warning, .readableName = "warning", .value = "warning"},
+        {.case_ = Severity::info, .readableName = "info", .value = "info"},
+    }};
+};
+
+inline constexpr std::array<Severity, 3> allSeverities = allCases<Severity>();
 
 /// "error", "warning" or "info".
 [[nodiscard]] std::string_view rawValue(Severity severity) noexcept;
@@ -25,7 +35,7 @@ inline constexpr std::array<Severity, 3> allSeverities{Severity::error, Severity
 [[nodiscard]] std::optional<Severity> severityFromRawValue(std::string_view text);
 /// As severityFromRawValue, but an unknown text throws ZError conversionError(text, "Severity").
 [[nodiscard]] Severity severityFromString(std::string_view text);
-inline constexpr std::string_view severityTypeName = "Severity";
+inline constexpr std::string_view severityTypeName = ReadableNames<Severity>::typeName;
 
 /// What a finding points at: the whole graph, one node, or the connection between two nodes.
 class QualityTarget {
@@ -105,13 +115,6 @@ struct RenderResult {
 
     RenderResult(std::string svgText, QualityReport report)
         : svg(std::move(svgText)), qualityReport(std::move(report)) {}
-};
-
-/// Severities are attribute values written as their raw value.
-template <> struct AttributeTraits<Severity> {
-    [[nodiscard]] static std::string typeName() { return std::string(severityTypeName); }
-    [[nodiscard]] static Severity fromString(std::string_view text) { return severityFromString(text); }
-    [[nodiscard]] static std::string asString(Severity severity) { return zgraph::asString(severity); }
 };
 
 } // namespace zgraph

@@ -27,6 +27,15 @@
 //     static std::string asString(E value);
 //     static E fromString(std::string_view text);   // throws ZError
 // to the specialisation, and those are used instead.
+//
+// The table is the one place that names the cases: a raw value that is a text is the `value`
+// column, one that is a number is the enumerator's own value. A table that needs more per-case
+// texts (the name a layout engine uses, say) derives its row type from ReadableCase<E>, adds those
+// columns, and reads them through caseRow:
+//
+//     struct WeatherCase : ReadableCase<Weather> { std::string_view icon; };
+//     static constexpr std::array<WeatherCase, 2> cases{{
+//         {{.case_ = Weather::sunny, .readableName = "Sunny", .value = "sunny"}, "sun"}, ...
 #include "text/text.hpp"
 
 #include <array>
@@ -41,8 +50,9 @@ namespace zgraph {
 /// One case of a readable-name enumeration and its texts.
 template <typename E> struct ReadableCase {
     E case_;
-    std::string_view readableName;
-    std::string_view value;
+    // Legacy tables name some cases only in their menus, and have no value text.
+    std::string_view readableName = {};
+    std::string_view value = {};
     /// The text written into documents; the readable name when absent (an empty alias is a text).
     std::optional<std::string_view> alias = std::nullopt;
     /// The one-line explanation; the readable name when absent.
@@ -68,14 +78,20 @@ concept EnumAttributeType = HasReadableNames<E> && requires {
     requires ReadableNames<E>::enumAttributeType;
 };
 
+/// The case's row, with every column its table has; null for a value outside the declared cases.
+template <HasReadableNames E> [[nodiscard]] constexpr const auto* caseRow(E e) noexcept {
+    for (const auto& row : ReadableNames<E>::cases)
+        if (row.case_ == e)
+            return &row;
+    return static_cast<decltype(&ReadableNames<E>::cases[0])>(nullptr);
+}
+
 namespace detail {
 
 // One text of the case's row; empty for a value outside the declared cases.
 template <HasReadableNames E, typename Text> [[nodiscard]] constexpr std::string_view caseText(E e, Text text) noexcept {
-    for (const auto& row : ReadableNames<E>::cases)
-        if (row.case_ == e)
-            return text(row);
-    return std::string_view();
+    const auto* row = caseRow(e);
+    return row ? text(*row) : std::string_view();
 }
 
 } // namespace detail

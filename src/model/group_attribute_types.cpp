@@ -10,35 +10,14 @@
 namespace zgraph {
 
 std::string RatioType::readableName() const {
-    switch (which_) {
-    case Case::numeric:
-        return "Numeric (" + text::shortestNumberText(number_) + ")";
-    case Case::fill:
-        return "Fill";
-    case Case::compress:
-        return "Compress";
-    case Case::expand:
-        return "Expand";
-    case Case::auto_:
-        return "Auto";
-    }
-    return "";
+    std::string name(zgraph::readableName(which_));
+    if (which_ == Case::numeric)
+        name += " (" + text::shortestNumberText(number_) + ")";
+    return name;
 }
 
 std::string_view RatioType::value() const noexcept {
-    switch (which_) {
-    case Case::numeric:
-        return "numeric";
-    case Case::fill:
-        return "fill";
-    case Case::compress:
-        return "compress";
-    case Case::expand:
-        return "expand";
-    case Case::auto_:
-        return "auto";
-    }
-    return "";
+    return zgraph::value(which_);
 }
 
 std::string RatioType::asString() const {

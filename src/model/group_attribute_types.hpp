@@ -143,6 +143,19 @@ private:
     double number_;
 };
 
+/// The cases' texts; a number's readable name adds the number: "Numeric (1.5)".
+template <> struct ReadableNames<RatioType::Case> {
+    using C = RatioType::Case;
+    static constexpr std::string_view typeName = "Ratio";
+    static constexpr std::array<ReadableCase<C>, 5> cases{{
+        {.case_ = C::numeric, .readableName = "Numeric", .value = "numeric"},
+        {.case_ = C::fill, .readableName = "Fill", .value = "fill"},
+        {.case_ = C::compress, .readableName = "Compress", .value = "compress"},
+        {.case_ = C::expand, .readableName = "Expand", .value = "expand"},
+        {.case_ = C::auto_, .readableName = "Auto", .value = "auto"},
+    }};
+};
+
 namespace Attributes::Group {
 
 /// The drawing style of a group, the value type of "group.style".

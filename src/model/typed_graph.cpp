@@ -42,21 +42,21 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
 // ---- Reading ----
 
 std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
-    const NodeTypeId* type = nodeTypeMapping_.one(node);
-    if (type && metagraph_.has(*type))
+    const NodeTypeId* type = nodeTypeMapping_->one(node);
+    if (type && metagraph_->has(*type))
         return *type;
     return std::nullopt;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
-    const EdgeTypeId* type = edgeTypeMapping_.one(edge);
+    const EdgeTypeId* type = edgeTypeMapping_->one(edge);
     if (!type)
         return std::nullopt;
-    return metagraph_.get(*type);
+    return metagraph_->get(*type);
 }
 
 TypedGraph::Counts TypedGraph::counts() const noexcept {
-    return Counts{graph_.vertexCount(), graph_.edgeCount(), metagraph_.vertexCount(), metagraph_.edgeCount()};
+    return Counts{graph_->vertexCount(), graph_->edgeCount(), metagraph_->vertexCount(), metagraph_->edgeCount()};
 }
 
 std::vector<std::vector<Edge>> TypedGraph::detectRawCycles() const {
@@ -64,7 +64,7 @@ std::vector<std::vector<Edge>> TypedGraph::detectRawCycles() const {
 }
 
 CycleListing<Edge> TypedGraph::detectRawCycles(std::size_t limit) const {
-    CycleListing<WeightedGraph<Node_>::Record> found = graph_.listCycles(limit);
+    CycleListing<WeightedGraph<Node_>::Record> found = graph_->listCycles(limit);
     CycleListing<Edge> listing{.cycles = {}, .complete = found.complete};
     listing.cycles.reserve(found.cycles.size());
     for (auto& records : found.cycles) {
@@ -98,16 +98,16 @@ std::string TypedGraph::debugTypeSections() const {
     if (c.nodeTypes > 0) {
         out += "Node Types:\n";
         for (const auto& type : nodeTypes())
-            out += "  - " + type.id + " (" + mappedCount(nodeTypeMapping_.many(type)) + " nodes)\n";
+            out += "  - " + type.id + " (" + mappedCount(nodeTypeMapping_->many(type)) + " nodes)\n";
         out += "\n";
     }
     if (c.edgeTypes > 0) {
         out += "Edge Types:\n";
-        for (const auto& list : metagraph_.edges())
+        for (const auto& list : metagraph_->edges())
             for (const auto& record : list) {
                 const EdgeType& type = record.weight;
                 out += "  - " + type.id.id + ": " + type.from.id + " -> " + type.to.id + " (" +
-                       mappedCount(edgeTypeMapping_.many(type.id)) + " edges)\n";
+                       mappedCount(edgeTypeMapping_->many(type.id)) + " edges)\n";
             }
         out += "\n";
     }
@@ -133,7 +133,7 @@ std::string TypedGraph::debugInstanceSections() const {
     if (c.edges > 0) {
         out += "Edges:\n";
         std::int64_t listed = 0;
-        for (const auto& list : graph_.edges()) {
+        for (const auto& list : graph_->edges()) {
             for (const auto& record : list) {
                 if (listed == shownInstances)
                     break;
@@ -179,36 +179,36 @@ void TypedGraph::ensureExists(const EdgeTypeId& edgeType) const {
 // ---- Edits in place ----
 
 void TypedGraph::checkAdd(const NodeTypeId& nodeType) const {
-    if (metagraph_.has(nodeType))
+    if (metagraph_->has(nodeType))
         throw ZError::nodeTypeAlreadyExists(nodeType);
 }
 
 void TypedGraph::checkAdd(const EdgeType& edgeType) const {
-    if (metagraph_.find(edgeType.id))
+    if (metagraph_->find(edgeType.id))
         throw ZError::edgeTypeAlreadyExists(edgeType.id);
-    if (!metagraph_.has(edgeType.from))
+    if (!metagraph_->has(edgeType.from))
         throw ZError::nodeTypeNotFound(edgeType.from);
-    if (!metagraph_.has(edgeType.to))
+    if (!metagraph_->has(edgeType.to))
         throw ZError::nodeTypeNotFound(edgeType.to);
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    if (!metagraph_.has(type))
+    if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
-    if (graph_.has(node))
+    if (graph_->has(node))
         throw ZError::nodeAlreadyExists(node);
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
     checkAdd(nodeType);
-    metagraph_ = std::move(metagraph_).addVertex(std::move(nodeType));
+    metagraph_ = std::move(metagraph_.edit()).addVertex(std::move(nodeType));
 }
 
 void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
     checkAdd(edgeType);
-    auto from = metagraph_.findVertexIndex(edgeType.from);
-    auto to = metagraph_.findVertexIndex(edgeType.to);
-    metagraph_ = std::move(metagraph_).addLine(*from, *to, std::move(edgeType));
+    auto from = metagraph_->findVertexIndex(edgeType.from);
+    auto to = metagraph_->findVertexIndex(edgeType.to);
+    metagraph_ = std::move(metagraph_.edit()).addLine(*from, *to, std::move(edgeType));
 }
 
 void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
@@ -217,16 +217,16 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
-    graph_ = std::move(graph_).addVertex(node);
-    nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
+    graph_ = std::move(graph_.edit()).addVertex(node);
+    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
 }
 
 void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
-    if (!graph_.has(edge.from))
+    if (!graph_->has(edge.from))
         throw ZError::nodeNotFound(edge.from);
-    if (!graph_.has(edge.to))
+    if (!graph_->has(edge.to))
         throw ZError::nodeNotFound(edge.to);
-    const EdgeType* record = metagraph_.find(type);
+    const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
     auto actualFrom = nodeType(edge.from);
@@ -237,11 +237,11 @@ void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
 void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
-    auto from = graph_.findVertexIndex(edge.from);
-    auto to = graph_.findVertexIndex(edge.to);
+    auto from = graph_->findVertexIndex(edge.from);
+    auto to = graph_->findVertexIndex(edge.to);
     EdgeId id = edge.id;
-    graph_ = std::move(graph_).addLine(*from, *to, std::move(edge));
-    edgeTypeMapping_ = std::move(edgeTypeMapping_).add(std::move(id), std::move(type));
+    graph_ = std::move(graph_.edit()).addLine(*from, *to, std::move(edge));
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(id), std::move(type));
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
@@ -257,64 +257,68 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
     std::vector<NodeTypeId> types;
     types.reserve(nodes.size());
     for (const auto& node : nodes) {
-        if (!graph_.has(node))
+        if (!graph_->has(node))
             throw ZError::nodeNotFound(node);
-        const NodeTypeId* mapped = nodeTypeMapping_.one(node);
+        const NodeTypeId* mapped = nodeTypeMapping_->one(node);
         if (!mapped)
             throw ZError::nodeWithoutNodeType(node);
         types.push_back(*mapped);
     }
 
     // The records that go with the vertices: those leaving them and those entering them.
-    std::vector<EdgeId> removed = graph_.edgeIdsAt(nodes);
+    std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes);
 
-    graph_ = std::move(graph_).removeVertices(nodes);
+    graph_ = std::move(graph_.edit()).removeVertices(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k)
-        nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(nodes[k], types[k]);
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodes[k], types[k]);
     for (const auto& id : removed) {
-        if (const EdgeTypeId* edgeType = edgeTypeMapping_.one(id)) {
+        if (const EdgeTypeId* edgeType = edgeTypeMapping_->one(id)) {
             EdgeTypeId owner = *edgeType;
-            edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(id, owner);
+            edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(id, owner);
         }
     }
     return removed;
 }
 
 void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
-    if (!graph_.find(edge))
+    if (!graph_->find(edge))
         throw ZError::edgeNotFound(edge);
-    graph_ = std::move(graph_).removeEdge(edge);
+    graph_ = std::move(graph_.edit()).removeEdge(edge);
     // An unmapped edge is removed all the same.
-    if (const EdgeTypeId* mapped = edgeTypeMapping_.one(edge)) {
+    if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
         EdgeTypeId type = *mapped;
-        edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edge, type);
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, type);
     }
 }
 
 void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
-    if (const auto* nodes = nodeTypeMapping_.many(nodeType); nodes && !nodes->empty())
+    if (const auto* nodes = nodeTypeMapping_->many(nodeType); nodes && !nodes->empty())
         throw ZError::nodeTypeStillInUse(nodeType);
-    if (!metagraph_.has(nodeType))
+    if (!metagraph_->has(nodeType))
         throw ZError::nodeTypeNotFound(nodeType);
     // Edge type records go with the vertex; their edges keep their mappings.
-    metagraph_ = std::move(metagraph_).removeVertex(nodeType);
-    nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(nodeType);
+    metagraph_ = std::move(metagraph_.edit()).removeVertex(nodeType);
+    if (nodeTypeMapping_->many(nodeType)) // unchanged mappings stay shared
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodeType);
 }
 
 void TypedGraph::deleteEdgeTypeInPlace(EdgeTypeId edgeType) {
     // An edge type in use is reported as not found.
-    if (const auto* edges = edgeTypeMapping_.many(edgeType); edges && !edges->empty())
+    if (const auto* edges = edgeTypeMapping_->many(edgeType); edges && !edges->empty())
         throw ZError::edgeTypeNotFound(edgeType);
-    metagraph_ = std::move(metagraph_).removeEdge(edgeType);
-    edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edgeType);
+    // An edge type the graph lacks changes nothing, and copies nothing.
+    if (metagraph_->find(edgeType))
+        metagraph_ = std::move(metagraph_.edit()).removeEdge(edgeType);
+    if (edgeTypeMapping_->many(edgeType))
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edgeType);
 }
 
 void TypedGraph::redirectInPlace(Edge edge) {
-    const EdgeTypeId* mapped = edgeTypeMapping_.one(edge.id);
+    const EdgeTypeId* mapped = edgeTypeMapping_->one(edge.id);
     if (!mapped)
         throw ZError::edgeTypeNotFoundForEdge(edge.id);
     EdgeTypeId type = *mapped;
-    if (!graph_.find(edge.id))
+    if (!graph_->find(edge.id))
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
@@ -324,38 +328,38 @@ void TypedGraph::redirectInPlace(Edge edge) {
 }
 
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
-    if (!metagraph_.has(type))
+    if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
-    if (const NodeTypeId* mapped = nodeTypeMapping_.one(node)) {
+    if (const NodeTypeId* mapped = nodeTypeMapping_->one(node)) {
         NodeTypeId old = *mapped;
-        nodeTypeMapping_ = std::move(nodeTypeMapping_).remove(node, old);
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(node, old);
     }
-    nodeTypeMapping_ = std::move(nodeTypeMapping_).add(std::move(node), std::move(type));
+    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
 }
 
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
-    if (!metagraph_.find(type))
+    if (!metagraph_->find(type))
         throw ZError::edgeTypeNotFound(type);
-    if (const EdgeTypeId* mapped = edgeTypeMapping_.one(edge)) {
+    if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
         EdgeTypeId old = *mapped;
-        edgeTypeMapping_ = std::move(edgeTypeMapping_).remove(edge, old);
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, old);
     }
-    edgeTypeMapping_ = std::move(edgeTypeMapping_).add(std::move(edge), std::move(type));
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(edge), std::move(type));
 }
 
 void TypedGraph::ensureUnknownNodeTypeInPlace() {
-    if (!metagraph_.has(unknownNodeType()))
+    if (!metagraph_->has(unknownNodeType()))
         addNodeTypeInPlace(unknownNodeType());
 }
 
 EdgeType TypedGraph::ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to) {
     EdgeType fallback = unknownEdgeType(from, to);
-    if (const EdgeType* existing = metagraph_.find(fallback.id))
+    if (const EdgeType* existing = metagraph_->find(fallback.id))
         return *existing;
     // The to type is looked for after the from type is added, so a loop adds its type once.
-    if (!metagraph_.has(from))
+    if (!metagraph_->has(from))
         addNodeTypeInPlace(from);
-    if (!metagraph_.has(to))
+    if (!metagraph_->has(to))
         addNodeTypeInPlace(to);
     addEdgeTypeInPlace(fallback);
     return fallback;

@@ -5,8 +5,10 @@
 //
 // Every edit checks in a fixed order and throws the first failing ZError before it changes
 // anything, so a caller whose edit fails keeps the graph it had; `const&` edits return a changed
-// copy, `&&` edits change in place and move out.
+// copy, `&&` edits change in place and move out. Copies share the four collections until an edit
+// changes one.
 #include "foundation/base_edge.hpp"
+#include "foundation/copy_on_write.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/notation.hpp"
 #include "foundation/weighted_graph.hpp"
@@ -56,27 +58,27 @@ public:
 
     // ---- Reading ----
 
-    [[nodiscard]] const WeightedGraph<Node_>& graph() const noexcept { return graph_; }
-    [[nodiscard]] const WeightedGraph<NodeType_>& metagraph() const noexcept { return metagraph_; }
-    [[nodiscard]] const NodeTypeMapping& nodeTypeMapping() const noexcept { return nodeTypeMapping_; }
-    [[nodiscard]] const EdgeTypeMapping& edgeTypeMapping() const noexcept { return edgeTypeMapping_; }
+    [[nodiscard]] const WeightedGraph<Node_>& graph() const noexcept { return *graph_; }
+    [[nodiscard]] const WeightedGraph<NodeType_>& metagraph() const noexcept { return *metagraph_; }
+    [[nodiscard]] const NodeTypeMapping& nodeTypeMapping() const noexcept { return *nodeTypeMapping_; }
+    [[nodiscard]] const EdgeTypeMapping& edgeTypeMapping() const noexcept { return *edgeTypeMapping_; }
 
-    [[nodiscard]] const std::vector<NodeId>& nodes() const noexcept { return graph_.vertices(); }
-    [[nodiscard]] std::vector<Edge> edges() const { return graph_.getEdges(); }
-    [[nodiscard]] const std::vector<NodeTypeId>& nodeTypes() const noexcept { return metagraph_.vertices(); }
-    [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return metagraph_.getEdges(); }
+    [[nodiscard]] const std::vector<NodeId>& nodes() const noexcept { return graph_->vertices(); }
+    [[nodiscard]] std::vector<Edge> edges() const { return graph_->getEdges(); }
+    [[nodiscard]] const std::vector<NodeTypeId>& nodeTypes() const noexcept { return metagraph_->vertices(); }
+    [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return metagraph_->getEdges(); }
 
-    [[nodiscard]] bool has(const NodeId& node) const { return graph_.has(node); }
-    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_.find(edge) != nullptr; }
-    [[nodiscard]] bool has(const NodeTypeId& nodeType) const { return metagraph_.has(nodeType); }
-    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return metagraph_.find(edgeType) != nullptr; }
+    [[nodiscard]] bool has(const NodeId& node) const { return graph_->has(node); }
+    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_->find(edge) != nullptr; }
+    [[nodiscard]] bool has(const NodeTypeId& nodeType) const { return metagraph_->has(nodeType); }
+    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return metagraph_->find(edgeType) != nullptr; }
     [[nodiscard]] bool hasNodeTypeName(std::string name) const { return has(NodeTypeId(std::move(name))); }
     [[nodiscard]] bool hasEdgeTypeId(std::string id) const { return has(EdgeTypeId(std::move(id))); }
 
     /// The first edge with that id.
-    [[nodiscard]] std::optional<Edge> get(const EdgeId& edge) const { return graph_.get(edge); }
+    [[nodiscard]] std::optional<Edge> get(const EdgeId& edge) const { return graph_->get(edge); }
     /// The edge type record with that id.
-    [[nodiscard]] std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return metagraph_.get(edgeType); }
+    [[nodiscard]] std::optional<EdgeType> get(const EdgeTypeId& edgeType) const { return metagraph_->get(edgeType); }
 
     /// The node type the node is mapped to, while that type is in the metagraph.
     [[nodiscard]] std::optional<NodeTypeId> nodeType(const NodeId& node) const;
@@ -187,10 +189,12 @@ private:
     void ensureUnknownNodeTypeInPlace();
     EdgeType ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to);
 
-    WeightedGraph<Node_> graph_;
-    WeightedGraph<NodeType_> metagraph_;
-    NodeTypeMapping nodeTypeMapping_;
-    EdgeTypeMapping edgeTypeMapping_;
+    // Each shared between copies until an edit changes it: adding a node copies neither the
+    // metagraph nor the edge mapping.
+    CopyOnWrite<WeightedGraph<Node_>> graph_;
+    CopyOnWrite<WeightedGraph<NodeType_>> metagraph_;
+    CopyOnWrite<NodeTypeMapping> nodeTypeMapping_;
+    CopyOnWrite<EdgeTypeMapping> edgeTypeMapping_;
 };
 
 } // namespace zgraph

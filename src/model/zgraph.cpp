@@ -47,19 +47,19 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
 }
 
 ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
-    ZGraph result(TypedGraph::withMetagraphFrom(other.graph_), other.ads_, GroupStructure(), 1);
+    ZGraph result(TypedGraph::withMetagraphFrom(other.graph_), *other.ads_, GroupStructure(), 1);
     // The entries of elements the new graph does not hold would refuse their ids to later adds.
     // An entry that a kept type or the root group shares (possible only in a graph assembled
     // unchecked) stays.
     auto drop = [&result](const std::string& id) {
         if (id != rootGroup && !result.graph_.has(NodeTypeId(id)) && !result.graph_.has(EdgeTypeId(id)))
-            result.ads_ = std::move(result.ads_).deleteItem(id);
+            result.ads_ = std::move(result.ads_.edit()).deleteItem(id);
     };
     for (const auto& node : other.nodes())
         drop(node.id);
     for (const auto& edge : other.edges())
         drop(edge.id.id);
-    for (const auto& group : other.groupStructure_.subGroups())
+    for (const auto& group : other.groupStructure_->subGroups())
         drop(group.id.id);
     return result;
 }
@@ -67,23 +67,23 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 // ---- Item order ----
 
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_.definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    return ads_->definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
-    if (!ads_.definitions.contains(itemOrder.id))
+    if (!ads_->definitions.contains(itemOrder.id))
         throw ZError::attributeNotFound(itemOrder.id);
     if (nextItemOrder_ == std::numeric_limits<std::int64_t>::max())
         throw ZError::other("No item order number is left for a new element");
 }
 
 void ZGraph::checkId(const std::string& id) const {
-    if (ads_.items.contains(id))
+    if (ads_->items.contains(id))
         throw ZError::idCollision(id);
 }
 
 void ZGraph::stampInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
-    ads_ = std::move(ads_).setAttribute(id, itemOrder.attributeFromValue(nextItemOrder_));
+    ads_ = std::move(ads_.edit()).setAttribute(id, itemOrder.attributeFromValue(nextItemOrder_));
     ++nextItemOrder_;
 }
 
@@ -101,17 +101,17 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     std::optional<Group> into = group;
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     graph_.checkAdd(id, type);
-    if (!canStamp(order) || (into && !groupStructure_.has(*into))) {
+    if (!canStamp(order) || (into && !groupStructure_->has(*into))) {
         checkId(id.id);
         checkCanStamp(order);
         throw ZError::groupNotFound(*into);
     }
 
-    ads_ = std::move(ads_).createItem(id.id); // the id check; nothing below can fail
+    ads_ = std::move(ads_.edit()).createItem(id.id); // the id check; nothing below can fail
     // A leftover entry of an earlier node of this id (only in a graph assembled unchecked) is
     // taken out first, so that putting the node into its group cannot fail.
     if (into)
-        groupStructure_ = std::move(groupStructure_).removeFromGroup(id).addTo(into, id);
+        groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id).addTo(into, id);
     graph_.addNodeUnchecked(id, type); // checked first
     stampInPlace(id.id, order);
     return std::move(*this);
@@ -125,7 +125,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     EdgeType type = edgeType;
     for (const NodeId* end : {&e.from, &e.to}) {
         Group endpoint(end->id);
-        if (groupStructure_.has(endpoint))
+        if (groupStructure_->has(endpoint))
             throw ZError::edgeEndpointIsGroup(e.id, endpoint);
     }
     auto fromType = graph_.nodeType(e.from);
@@ -143,7 +143,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     }
 
     const std::string id = e.id.id;
-    ads_ = std::move(ads_).createItem(id); // the id check; nothing below can fail
+    ads_ = std::move(ads_.edit()).createItem(id); // the id check; nothing below can fail
     graph_.addEdgeUnchecked(std::move(e), type.id); // checked first
     stampInPlace(id, order);
     return std::move(*this);
@@ -157,7 +157,7 @@ ZGraph ZGraph::add(const NodeTypeId& nodeType) && {
     graph_.checkAdd(type);
     checkId(type.id);
     graph_ = std::move(graph_).add(type, Notation());
-    ads_ = std::move(ads_).createItem(type.id);
+    ads_ = std::move(ads_.edit()).createItem(type.id);
     return std::move(*this);
 }
 
@@ -184,7 +184,7 @@ ZGraph ZGraph::add(const EdgeType& edgeType) && {
     checkId(type.id.id);
     const std::string id = type.id.id;
     graph_ = std::move(graph_).add(type, Notation());
-    ads_ = std::move(ads_).createItem(id);
+    ads_ = std::move(ads_.edit()).createItem(id);
     return std::move(*this);
 }
 
@@ -217,11 +217,12 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     // Checks first; nothing below can fail.
     const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
     for (const auto& id : ids) {
-        ads_ = std::move(ads_).deleteItem(id.id);
-        groupStructure_ = std::move(groupStructure_).removeFromGroup(id);
+        ads_ = std::move(ads_.edit()).deleteItem(id.id);
+        if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
+            groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
     }
     for (const auto& edge : edges)
-        ads_ = std::move(ads_).deleteItem(edge.id);
+        ads_ = std::move(ads_.edit()).deleteItem(edge.id);
     return std::move(*this);
 }
 
@@ -231,7 +232,7 @@ ZGraph ZGraph::delete_(const EdgeId& edge) const& {
 ZGraph ZGraph::delete_(const EdgeId& edge) && {
     EdgeId id = edge;
     graph_ = std::move(graph_).delete_(id);
-    ads_ = std::move(ads_).deleteItem(id.id);
+    ads_ = std::move(ads_.edit()).deleteItem(id.id);
     return std::move(*this);
 }
 
@@ -242,9 +243,9 @@ ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
     graph_ = std::move(graph_).delete_(type);
-    ads_ = std::move(ads_).deleteItem(type.id);
+    ads_ = std::move(ads_.edit()).deleteItem(type.id);
     for (const auto& edgeType : edgeTypes)
-        ads_ = std::move(ads_).deleteItem(edgeType.id);
+        ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
     return std::move(*this);
 }
 
@@ -257,7 +258,7 @@ ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
     graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
     // The entry of an id the metagraph does not hold belongs to some other element.
     if (held)
-        ads_ = std::move(ads_).deleteItem(type.id);
+        ads_ = std::move(ads_.edit()).deleteItem(type.id);
     return std::move(*this);
 }
 

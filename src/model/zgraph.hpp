@@ -7,8 +7,10 @@
 //
 // A value. Every edit returns the changed graph or throws ZError; it checks everything before it
 // changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
-// order number. `const&` edits copy; `&&` edits change in place and move out, so a document built
-// by a chain of edits costs what the edits change, never a copy of the graph:
+// order number. Copies share their collections (copy on write): a copy costs the same whatever
+// the size, and an edit copies only the collections it changes while another graph shares them.
+// `const&` edits work on such a copy; `&&` edits change in place and move out, so a document built
+// by a chain of edits costs what the edits change and copies nothing:
 //     g = std::move(g).add(NodeId("a"), NodeTypeId("T"), Group::root());
 //
 // Layout: this header declares every member; the definitions live in one .cpp per topic
@@ -21,6 +23,7 @@
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
 #include "foundation/base_edge.hpp"
+#include "foundation/copy_on_write.hpp"
 #include "foundation/font.hpp"
 #include "foundation/group.hpp"
 #include "foundation/icon.hpp"
@@ -84,8 +87,8 @@ public:
     // ---- Fields ----
 
     [[nodiscard]] const TypedGraph& typedGraph() const noexcept { return graph_; }
-    [[nodiscard]] const AttributeStore& ads() const noexcept { return ads_; }
-    [[nodiscard]] const GroupStructure& groupStructure() const noexcept { return groupStructure_; }
+    [[nodiscard]] const AttributeStore& ads() const noexcept { return *ads_; }
+    [[nodiscard]] const GroupStructure& groupStructure() const noexcept { return *groupStructure_; }
     [[nodiscard]] std::int64_t nextItemOrder() const noexcept { return nextItemOrder_; }
 
     // ---- Element edits (zgraph.cpp) ----
@@ -165,7 +168,7 @@ public:
     [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return graph_.edgeTypes(); }
     /// The node types that nodes are mapped to, in the order of `nodeTypes`.
     [[nodiscard]] std::vector<NodeTypeId> usedNodeTypes() const;
-    [[nodiscard]] const DefinitionTable& attributeDefinitions() const noexcept { return ads_.definitions; }
+    [[nodiscard]] const DefinitionTable& attributeDefinitions() const noexcept { return ads_->definitions; }
 
     [[nodiscard]] bool has(const NodeId& node) const { return graph_.has(node); }
     [[nodiscard]] bool has(const EdgeId& edge) const { return graph_.has(edge); }
@@ -196,7 +199,7 @@ public:
 
     /// The registered groups without the root group, in registration order.
     [[nodiscard]] std::vector<Group> groups() const;
-    [[nodiscard]] bool has(const Group& group) const { return groupStructure_.has(group); }
+    [[nodiscard]] bool has(const Group& group) const { return groupStructure_->has(group); }
     void ensureExists(const Group& group) const;
 
     /// Registers a new group with the next item order and, given a parent, nests it there.
@@ -228,13 +231,13 @@ public:
     /// ZError groupNotFound.
     [[nodiscard]] GroupStructure::Content getRootContent() const { return getDirectContent(Group::root()); }
     [[nodiscard]] GroupStructure::Content getDirectContent(const Group& group) const {
-        return groupStructure_.getDirectContent(group);
+        return groupStructure_->getDirectContent(group);
     }
     [[nodiscard]] std::vector<NodeId> getDirectNodes(const Group& group) const { return getDirectContent(group).nodes; }
-    [[nodiscard]] GroupStructure::Content getAllContent(const Group& group) const { return groupStructure_.getAllContent(group); }
+    [[nodiscard]] GroupStructure::Content getAllContent(const Group& group) const { return groupStructure_->getAllContent(group); }
 
-    [[nodiscard]] std::optional<Group> group(const NodeId& node) const { return groupStructure_.group(node); }
-    [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const { return groupStructure_.parentGroup(group); }
+    [[nodiscard]] std::optional<Group> group(const NodeId& node) const { return groupStructure_->group(node); }
+    [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const { return groupStructure_->parentGroup(group); }
     /// The node's group, then its parent, and so on up to a group without a parent.
     [[nodiscard]] std::vector<Group> groupAncestry(const NodeId& node) const;
     /// The deepest group that holds both ends of the edge; none for an absent edge.
@@ -373,7 +376,7 @@ public:
     [[nodiscard]] ValueTable getUsedAttributes(const NodeTypeId& nodeType) const;
     [[nodiscard]] ValueTable getUsedAttributes(const EdgeTypeId& edgeType) const;
 
-    [[nodiscard]] std::optional<AttributeDefinition> find(const AttributeId& attributeId) const { return ads_.find(attributeId); }
+    [[nodiscard]] std::optional<AttributeDefinition> find(const AttributeId& attributeId) const { return ads_->find(attributeId); }
 
     // ---- Setting and defining attributes; typed attribute access (zgraph_attribute_setting.cpp) ----
     // A setter registers the attribute's definition the first time a value is set with it; a
@@ -433,7 +436,7 @@ public:
     /// Every definition of the module; one whose id is defined differently is skipped. Never fails.
     template <AttributeModule M> [[nodiscard]] ZGraph defineAll(const M& module) const& { return ZGraph(*this).defineAll(module); }
     template <AttributeModule M> [[nodiscard]] ZGraph defineAll(const M& module) && {
-        ads_ = std::move(ads_).define(module);
+        ads_ = std::move(ads_.edit()).define(module);
         return std::move(*this);
     }
     /// The node, edge and group catalogues, in this order. Never fails.
@@ -513,9 +516,11 @@ private:
     void setNodeSizeInPlace(const NodeId& node);
     [[nodiscard]] IconRegistry declaredIconRegistry() const;
 
+    // Copies share the typed graph's collections, the store and the group structure; an edit
+    // copies only what it changes, and only while another graph still shares it.
     TypedGraph graph_;
-    AttributeStore ads_;
-    GroupStructure groupStructure_;
+    CopyOnWrite<AttributeStore> ads_;
+    CopyOnWrite<GroupStructure> groupStructure_;
     std::int64_t nextItemOrder_ = 1;
 };
 

@@ -15,13 +15,13 @@ namespace zgraph {
 
 std::string ZGraph::inherited(std::optional<Group> innermost, const std::string* type,
                               const AttributeDefinition& attribute) const {
-    for (std::optional<Group> group = std::move(innermost); group; group = groupStructure_.parentGroup(*group))
-        if (auto value = ads_.getAttribute(group->id.id, attribute.id))
+    for (std::optional<Group> group = std::move(innermost); group; group = groupStructure_->parentGroup(*group))
+        if (auto value = ads_->getAttribute(group->id.id, attribute.id))
             return std::move(*value);
     if (type)
-        if (auto value = ads_.getAttribute(*type, attribute.id))
+        if (auto value = ads_->getAttribute(*type, attribute.id))
             return std::move(*value);
-    if (auto value = ads_.getAttribute(rootGroup, attribute.id))
+    if (auto value = ads_->getAttribute(rootGroup, attribute.id))
         return std::move(*value);
     return attribute.defaultValue;
 }
@@ -29,17 +29,17 @@ std::string ZGraph::inherited(std::optional<Group> innermost, const std::string*
 std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute) const {
     if (!graph_.has(node))
         throw ZError::nodeNotFound(node);
-    if (auto own = ads_.getAttribute(node.id, attribute.id))
+    if (auto own = ads_->getAttribute(node.id, attribute.id))
         return std::move(*own);
     // A type the metagraph lacks is passed over, not reported.
     std::optional<NodeTypeId> type = graph_.nodeType(node);
-    return inherited(groupStructure_.group(node), type ? &type->id : nullptr, attribute);
+    return inherited(groupStructure_->group(node), type ? &type->id : nullptr, attribute);
 }
 
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
     if (!graph_.has(edge))
         throw ZError::edgeNotFound(edge);
-    if (auto own = ads_.getAttribute(edge.id, attribute.id))
+    if (auto own = ads_->getAttribute(edge.id, attribute.id))
         return std::move(*own);
     std::optional<EdgeType> type = graph_.edgeType(edge);
     return inherited(group(edge), type ? &type->id.id : nullptr, attribute);
@@ -69,8 +69,8 @@ std::string ZGraph::getGraphAttribute(const AttributeDefinition& attribute) cons
 
 std::optional<std::string> ZGraph::explicitGroupAttribute(const Group& group,
                                                           const AttributeDefinition& attribute) const {
-    for (std::optional<Group> current = group; current; current = groupStructure_.parentGroup(*current))
-        if (auto item = ads_.items.find(current->id.id); item != ads_.items.end())
+    for (std::optional<Group> current = group; current; current = groupStructure_->parentGroup(*current))
+        if (auto item = ads_->items.find(current->id.id); item != ads_->items.end())
             if (auto found = value(item->second, attribute.id))
                 return found;
     return std::nullopt;
@@ -78,8 +78,8 @@ std::optional<std::string> ZGraph::explicitGroupAttribute(const Group& group,
 
 std::optional<std::string> ZGraph::explicitGroupTypeAttribute(const GroupTypeId& groupType,
                                                               const AttributeDefinition& attribute) const {
-    auto item = ads_.items.find(groupType.id);
-    if (item == ads_.items.end())
+    auto item = ads_->items.find(groupType.id);
+    if (item == ads_->items.end())
         return std::nullopt;
     return value(item->second, attribute.id);
 }
@@ -99,18 +99,18 @@ std::optional<GroupStyle> ZGraph::resolvedGroupStyle(const Group& group) const {
 // ---- Bulk views ----
 
 ValueTable ZGraph::ownTable(std::string_view id) const {
-    auto item = ads_.items.find(id);
-    return item == ads_.items.end() ? ValueTable() : item->second;
+    auto item = ads_->items.find(id);
+    return item == ads_->items.end() ? ValueTable() : item->second;
 }
 
 ValueTable ZGraph::chainTable(const Group& group, AttributeTarget target) const {
     std::vector<Group> chain;
-    for (std::optional<Group> current = group; current; current = groupStructure_.parentGroup(*current))
+    for (std::optional<Group> current = group; current; current = groupStructure_->parentGroup(*current))
         chain.push_back(*current);
     // The root group lies at the bottom, also when it is part of the chain; inner groups win.
-    ValueTable table = ads_.getAllAttributes(rootGroup, target);
+    ValueTable table = ads_->getAllAttributes(rootGroup, target);
     for (auto outer = chain.rbegin(); outer != chain.rend(); ++outer)
-        for (auto& [id, text] : ads_.getAllAttributes(outer->id.id, target))
+        for (auto& [id, text] : ads_->getAllAttributes(outer->id.id, target))
             table.insert_or_assign(id, std::move(text));
     return table;
 }
@@ -129,9 +129,9 @@ ValueTable ZGraph::getAttributes(const NodeId& node) const {
     if (!type)
         throw ZError::nodeTypeNotFoundForNode(node);
     ValueTable table = ownTable(type->id);
-    std::optional<Group> parent = groupStructure_.group(node);
+    std::optional<Group> parent = groupStructure_->group(node);
     overlay(table, parent ? chainTable(*parent, AttributeTarget::node)
-                          : ads_.getAllAttributes(rootGroup, AttributeTarget::node));
+                          : ads_->getAllAttributes(rootGroup, AttributeTarget::node));
     overlay(table, ownTable(node.id));
     return table;
 }
@@ -143,7 +143,7 @@ ValueTable ZGraph::getAttributes(const EdgeId& edge) const {
     ValueTable table = ownTable(type->id.id);
     std::optional<Group> common = group(edge);
     overlay(table, common ? chainTable(*common, AttributeTarget::edge)
-                          : ads_.getAllAttributes(rootGroup, AttributeTarget::edge));
+                          : ads_->getAllAttributes(rootGroup, AttributeTarget::edge));
     overlay(table, ownTable(edge.id));
     return table;
 }
@@ -173,13 +173,13 @@ ValueTable ZGraph::getAllAttributes(const EdgeTypeId& edgeType) const {
 }
 
 ValueTable ZGraph::getUsedAttributes(const NodeTypeId& nodeType) const {
-    ValueTable table = ads_.getDefinitions(AttributeTarget::node, false);
+    ValueTable table = ads_->getDefinitions(AttributeTarget::node, false);
     overlay(table, ownTable(nodeType.id));
     return table;
 }
 
 ValueTable ZGraph::getUsedAttributes(const EdgeTypeId& edgeType) const {
-    ValueTable table = ads_.getDefinitions(AttributeTarget::edge, false);
+    ValueTable table = ads_->getDefinitions(AttributeTarget::edge, false);
     overlay(table, ownTable(edgeType.id));
     return table;
 }

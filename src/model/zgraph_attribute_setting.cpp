@@ -27,12 +27,12 @@ void checkTarget(const Attribute& attribute, AttributeTarget expected) {
 // they erase.
 
 void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
-    if (!ads_.items.contains(id))
+    if (!ads_->items.contains(id))
         throw ZError::unknownItem(std::string(id));
     // A definition registered before stays, also when this one differs; the value goes under it.
-    if (!ads_.definitions.contains(attribute.id()))
-        ads_ = std::move(ads_).define(attribute.definition());
-    ads_ = std::move(ads_).setAttribute(id, attribute);
+    if (!ads_->definitions.contains(attribute.id()))
+        ads_ = std::move(ads_.edit()).define(attribute.definition());
+    ads_ = std::move(ads_.edit()).setAttribute(id, attribute);
 }
 
 ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {
@@ -113,7 +113,7 @@ ZGraph ZGraph::update(const NodeId& node, const Attribute& attribute) const& {
     return ZGraph(*this).update(node, attribute);
 }
 ZGraph ZGraph::update(const NodeId& node, const Attribute& attribute) && {
-    ads_ = std::move(ads_).setAttribute(node.id, attribute);
+    ads_ = std::move(ads_.edit()).setAttribute(node.id, attribute);
     return std::move(*this);
 }
 
@@ -121,7 +121,7 @@ ZGraph ZGraph::update(const EdgeId& edge, const Attribute& attribute) const& {
     return ZGraph(*this).update(edge, attribute);
 }
 ZGraph ZGraph::update(const EdgeId& edge, const Attribute& attribute) && {
-    ads_ = std::move(ads_).setAttribute(edge.id, attribute);
+    ads_ = std::move(ads_.edit()).setAttribute(edge.id, attribute);
     return std::move(*this);
 }
 
@@ -131,7 +131,7 @@ ZGraph ZGraph::delete_(const NodeId& node, const AttributeId& attribute) const& 
 ZGraph ZGraph::delete_(const NodeId& node, const AttributeId& attribute) && {
     // Only the value goes. The node keeps its group: out of every group it would be left out of
     // every document written from the graph.
-    ads_ = std::move(ads_).deleteAttribute(node.id, AttributeId(attribute));
+    ads_ = std::move(ads_.edit()).deleteAttribute(node.id, AttributeId(attribute));
     return std::move(*this);
 }
 
@@ -139,7 +139,7 @@ ZGraph ZGraph::delete_(const EdgeId& edge, const AttributeId& attribute) const& 
     return ZGraph(*this).delete_(edge, attribute);
 }
 ZGraph ZGraph::delete_(const EdgeId& edge, const AttributeId& attribute) && {
-    ads_ = std::move(ads_).deleteAttribute(edge.id, AttributeId(attribute));
+    ads_ = std::move(ads_.edit()).deleteAttribute(edge.id, AttributeId(attribute));
     return std::move(*this);
 }
 
@@ -154,7 +154,7 @@ ZGraph ZGraph::delete_(const Group& group, const AttributeId& attribute) const& 
     return ZGraph(*this).delete_(group, attribute);
 }
 ZGraph ZGraph::delete_(const Group& group, const AttributeId& attribute) && {
-    ads_ = std::move(ads_).deleteAttribute(group.id.id, AttributeId(attribute));
+    ads_ = std::move(ads_.edit()).deleteAttribute(group.id.id, AttributeId(attribute));
     return std::move(*this);
 }
 
@@ -164,7 +164,7 @@ ZGraph ZGraph::define(const AttributeDefinition& attribute) const& {
     return ZGraph(*this).define(attribute);
 }
 ZGraph ZGraph::define(const AttributeDefinition& attribute) && {
-    ads_ = std::move(ads_).define(attribute);
+    ads_ = std::move(ads_.edit()).define(attribute);
     return std::move(*this);
 }
 
@@ -186,7 +186,7 @@ std::optional<AttributeDefinition> ZGraph::findAttributeByName(std::string_view 
         [&](const AttributeDefinition& d) { return text::containsCaseInsensitive(d.name, wanted); },
     };
     for (const auto& matches : passes)
-        for (const auto& [id, definition] : ads_.definitions)
+        for (const auto& [id, definition] : ads_->definitions)
             if (definition.target == target && matches(definition))
                 return definition;
     return std::nullopt;

@@ -51,15 +51,15 @@ std::pair<ZGraph, EdgeType> ZGraph::ensureUnknownEdgeType(const NodeTypeId& from
     const auto& color = Attributes::Edge::color();
     const auto& penwidth = Attributes::Edge::penwidth();
     for (const AttributeId* id : {&color.id, &penwidth.id})
-        if (!ads_.definitions.contains(*id))
+        if (!ads_->definitions.contains(*id))
             throw ZError::attributeNotFound(*id);
 
     graph_ = std::move(graph_).ensureUnknownEdgeType(fallback.from, fallback.to).first;
     if (addsFrom)
-        ads_ = std::move(ads_).createItem(fallback.from.id);
+        ads_ = std::move(ads_.edit()).createItem(fallback.from.id);
     if (addsTo)
-        ads_ = std::move(ads_).createItem(fallback.to.id);
-    ads_ = std::move(ads_)
+        ads_ = std::move(ads_.edit()).createItem(fallback.to.id);
+    ads_ = std::move(ads_.edit())
                .createItem(fallback.id.id)
                .setAttribute(fallback.id.id, color.attribute(ZColor::red()))
                .setAttribute(fallback.id.id, penwidth.attribute(3.0));

@@ -34,21 +34,21 @@ ZGraph ZGraph::add(const GroupTypeId& groupType) const& {
 ZGraph ZGraph::add(const GroupTypeId& groupType) && {
     GroupTypeId type = groupType;
     checkId(type.id);
-    if (!ads_.items.contains(rootGroup))
+    if (!ads_->items.contains(rootGroup))
         throw ZError::unknownItem(std::string(rootGroup));
     // An unreadable stored list is reported, not taken as empty: rewriting it would drop every
     // registered name.
-    std::vector<std::string> names = storedGroupTypeNames(ads_);
+    std::vector<std::string> names = storedGroupTypeNames(*ads_);
     names.push_back(type.id);
 
-    ads_ = std::move(ads_).createItem(type.id);
+    ads_ = std::move(ads_.edit()).createItem(type.id);
     setInPlace(rootGroup, Attributes::Group::groupTypes().attribute(names));
     return std::move(*this);
 }
 
 std::vector<std::string> ZGraph::groupTypeNames() const {
     try {
-        return storedGroupTypeNames(ads_);
+        return storedGroupTypeNames(*ads_);
     } catch (const ZError&) {
         return {};
     }
@@ -82,7 +82,7 @@ ZGraph ZGraph::ensureUnknownGroupType() && {
 
 std::vector<std::pair<Group, FoldingState>> ZGraph::foldingStates(const Group& group) const {
     std::vector<Group> chain;
-    for (std::optional<Group> current = group; current; current = groupStructure_.parentGroup(*current))
+    for (std::optional<Group> current = group; current; current = groupStructure_->parentGroup(*current))
         chain.push_back(*current);
 
     // The effective "group.isFolded" of each group, worked out from the outside in instead of one
@@ -93,7 +93,7 @@ std::vector<std::pair<Group, FoldingState>> ZGraph::foldingStates(const Group& g
     // Two flags rather than an optional<bool>, which GCC 12 misreads as used uninitialised.
     bool known = false;
     bool effective = false;
-    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end()) {
+    if (auto root = ads_->items.find(rootGroup); root != ads_->items.end()) {
         known = true;
         effective = fromString<bool>(value(root->second, folded.id).value_or(folded.defaultValue));
     }
@@ -102,8 +102,8 @@ std::vector<std::pair<Group, FoldingState>> ZGraph::foldingStates(const Group& g
     states.reserve(chain.size());
     bool insideFolded = false;
     for (auto outer = chain.rbegin(); outer != chain.rend(); ++outer) {
-        auto item = ads_.items.find(outer->id.id);
-        if (item == ads_.items.end()) {
+        auto item = ads_->items.find(outer->id.id);
+        if (item == ads_->items.end()) {
             known = false;
         } else if (auto own = value(item->second, folded.id)) {
             known = true;
@@ -124,12 +124,12 @@ FoldingState ZGraph::foldingState(const Group& group) const {
 }
 
 bool ZGraph::isVisible(const NodeId& node) const {
-    std::optional<Group> holder = groupStructure_.group(node);
+    std::optional<Group> holder = groupStructure_->group(node);
     return !holder || foldingState(*holder) == FoldingState::normal;
 }
 
 NodeId ZGraph::getVisibleNode(const NodeId& node) const {
-    std::optional<Group> holder = groupStructure_.group(node);
+    std::optional<Group> holder = groupStructure_->group(node);
     if (!holder)
         return node;
     // From the inside out, the first folded group: the node's own group when that is folded, else
@@ -148,12 +148,12 @@ std::vector<Group> ZGraph::groupsOrderedByOwnership() const {
     // outermost first. A climb stops at the first group already listed, so every group is looked
     // at a bounded number of times however deep the nesting.
     std::vector<Group> ordered;
-    ordered.reserve(groupStructure_.subGroups().size());
+    ordered.reserve(groupStructure_->subGroups().size());
     std::unordered_set<Group> listed{Group::root()};
-    for (const Group& group : groupStructure_.subGroups()) {
+    for (const Group& group : groupStructure_->subGroups()) {
         std::vector<Group> pending;
         for (std::optional<Group> current = group; current && !listed.contains(*current);
-             current = groupStructure_.parentGroup(*current))
+             current = groupStructure_->parentGroup(*current))
             pending.push_back(*current);
         for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
             listed.insert(*outer);

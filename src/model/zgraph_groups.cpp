@@ -11,8 +11,8 @@ namespace zgraph {
 
 std::vector<Group> ZGraph::groups() const {
     std::vector<Group> registered;
-    registered.reserve(groupStructure_.subGroups().size());
-    for (const auto& group : groupStructure_.subGroups())
+    registered.reserve(groupStructure_->subGroups().size());
+    for (const auto& group : groupStructure_->subGroups())
         if (group != Group::root())
             registered.push_back(group);
     return registered;
@@ -33,16 +33,16 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
-        if (*parent != added && !groupStructure_.has(*parent))
+        if (*parent != added && !groupStructure_->has(*parent))
             throw ZError::groupNotFound(*parent);
-        groupStructure_.ensureCanNest(*parent, added);
+        groupStructure_->ensureCanNest(*parent, added);
     }
 
-    groupStructure_ = std::move(groupStructure_).add(added);
-    ads_ = std::move(ads_).createItem(added.id.id);
+    groupStructure_ = std::move(groupStructure_.edit()).add(added);
+    ads_ = std::move(ads_.edit()).createItem(added.id.id);
     stampInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent)
-        groupStructure_ = std::move(groupStructure_).addTo(*parent, added);
+        groupStructure_ = std::move(groupStructure_.edit()).addTo(*parent, added);
     return std::move(*this);
 }
 
@@ -54,9 +54,9 @@ ZGraph ZGraph::addTo(const std::optional<Group>& group, const NodeId& node) && {
         return std::move(*this).removeFromSubgraph(node);
     ensureExists(node);
     ensureExists(*group);
-    if (groupStructure_.group(node) == group)
+    if (groupStructure_->group(node) == group)
         return std::move(*this);
-    groupStructure_ = std::move(groupStructure_).addTo(group, node);
+    groupStructure_ = std::move(groupStructure_.edit()).addTo(group, node);
     return std::move(*this);
 }
 
@@ -68,7 +68,7 @@ ZGraph ZGraph::addTo(const std::optional<Group>& group, const Group& childGroup)
         return std::move(*this).removeFromSubgraph(childGroup);
     ensureExists(*group);
     ensureExists(childGroup);
-    groupStructure_ = std::move(groupStructure_).addTo(*group, childGroup);
+    groupStructure_ = std::move(groupStructure_.edit()).addTo(*group, childGroup);
     return std::move(*this);
 }
 
@@ -81,8 +81,8 @@ ZGraph ZGraph::delete_(const Group& group) && {
     // The root group carries the graph-level values and the whole document hangs under it.
     if (removed == Group::root())
         throw ZError::other("The root group cannot be deleted");
-    groupStructure_ = std::move(groupStructure_).remove(removed);
-    ads_ = std::move(ads_).deleteItem(removed.id.id);
+    groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
+    ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
     return std::move(*this);
 }
 
@@ -90,7 +90,7 @@ ZGraph ZGraph::removeFromSubgraph(const NodeId& node) const& {
     return ZGraph(*this).removeFromSubgraph(node);
 }
 ZGraph ZGraph::removeFromSubgraph(const NodeId& node) && {
-    groupStructure_ = std::move(groupStructure_).removeFromGroup(node);
+    groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(node);
     return std::move(*this);
 }
 
@@ -98,13 +98,13 @@ ZGraph ZGraph::removeFromSubgraph(const Group& group) const& {
     return ZGraph(*this).removeFromSubgraph(group);
 }
 ZGraph ZGraph::removeFromSubgraph(const Group& group) && {
-    groupStructure_ = std::move(groupStructure_).removeFromGroup(group);
+    groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(group);
     return std::move(*this);
 }
 
 std::vector<Group> ZGraph::groupAncestry(const NodeId& node) const {
     std::vector<Group> ancestry;
-    for (auto current = groupStructure_.group(node); current; current = groupStructure_.parentGroup(*current))
+    for (auto current = groupStructure_->group(node); current; current = groupStructure_->parentGroup(*current))
         ancestry.push_back(*current);
     return ancestry;
 }

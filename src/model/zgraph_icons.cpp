@@ -34,7 +34,7 @@ bool readsBackAs(const IconRegistry& readBack, std::string_view name, const Icon
 IconRegistry ZGraph::declaredIconRegistry() const {
     const auto& icons = untypedDefinition<&Attributes::Group::icons>();
     std::string text = icons.defaultValue;
-    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end())
+    if (auto root = ads_->items.find(rootGroup); root != ads_->items.end())
         if (auto stored = value(root->second, icons.id))
             text = std::move(*stored);
     return IconRegistry::fromString(text);

@@ -48,7 +48,7 @@ ZGraph ZGraph::calculateNodeSize(const NodeId& node) const& {
 }
 ZGraph ZGraph::calculateNodeSize(const NodeId& node) && {
     NodeId sized = node;
-    if (!ads_.items.contains(sized.id))
+    if (!ads_->items.contains(sized.id))
         throw ZError::unknownItem(sized.id);
     setNodeSizeInPlace(sized);
     return std::move(*this);
@@ -60,7 +60,7 @@ ZGraph ZGraph::calculateNodeSizes() const& {
 ZGraph ZGraph::calculateNodeSizes() && {
     // Checked for all nodes first, so that a failure leaves no node sized.
     for (const NodeId& node : graph_.nodes())
-        if (!ads_.items.contains(node.id))
+        if (!ads_->items.contains(node.id))
             throw ZError::unknownItem(node.id);
     for (const NodeId& node : graph_.nodes())
         setNodeSizeInPlace(node);

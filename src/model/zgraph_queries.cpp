@@ -38,13 +38,13 @@ std::vector<NodeId> ZGraph::sort(const std::vector<NodeId>& nodes, const Attribu
         ids.push_back(node.id);
     std::vector<NodeId> sorted;
     sorted.reserve(nodes.size());
-    for (auto& id : ads_.sort(std::move(ids), by))
+    for (auto& id : ads_->sort(std::move(ids), by))
         sorted.emplace_back(std::move(id));
     return sorted;
 }
 
 ZGraph::Counts ZGraph::counts() const {
-    return Counts{graph_.counts(), ads_.counts(), groupStructure_.counts()};
+    return Counts{graph_.counts(), ads_->counts(), groupStructure_->counts()};
 }
 
 std::string ZGraph::debugSummary() const {
@@ -60,7 +60,7 @@ std::string ZGraph::debugDescription() const {
     const std::vector<Group> listed = groups();
 
     std::string name = "none";
-    if (auto root = ads_.items.find(rootGroup); root != ads_.items.end()) {
+    if (auto root = ads_->items.find(rootGroup); root != ads_->items.end()) {
         const auto& label = Attributes::Group::label();
         name = value(root->second, label.id).value_or(label.defaultValue);
     }

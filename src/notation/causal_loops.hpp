@@ -118,5 +118,5 @@ struct TLoop {
 } // namespace zgraph
 
 template <> struct std::hash<zgraph::TLoop> {
-    std::size_t operator()(const zgraph::TLoop& loop) const noexcept;
+    [[nodiscard]] std::size_t operator()(const zgraph::TLoop& loop) const noexcept;
 };

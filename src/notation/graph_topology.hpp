@@ -56,7 +56,7 @@ struct GraphTopology {
 private:
     void add(const Edge& edge);
     /// The component reached from `start`, walked with a stack of its own; marks its nodes visited.
-    std::set<NodeId> componentOf(const NodeId& start, std::set<NodeId>& visited) const;
+    [[nodiscard]] std::set<NodeId> componentOf(const NodeId& start, std::set<NodeId>& visited) const;
 };
 
 } // namespace zgraph

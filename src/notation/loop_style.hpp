@@ -33,7 +33,7 @@ template <> struct ReadableNames<LoopStyle> {
 namespace zgraph::Attributes::Loop {
 
 /// "systemsThinking.loopStyle", computed, on edges, default none.
-const TypedAttributeDefinition<LoopStyle>& loopStyle();
+[[nodiscard]] const TypedAttributeDefinition<LoopStyle>& loopStyle();
 
 /// The loop-style definition, by id; a causal loop diagram registers it.
 struct Module {

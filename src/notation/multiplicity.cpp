@@ -1,6 +1,5 @@
 #include "notation/multiplicity.hpp"
 
-#include "foundation/flat_hash.hpp"
 #include "model/attribute_access.hpp"
 #include "model/attributes_edge.hpp"
 #include "model/attributes_node.hpp"
@@ -118,11 +117,6 @@ template <typename... Pieces> std::string concat(const Pieces&... pieces) {
     return out;
 }
 
-// Pair keys are source × nodes + target; spread them over the hash's high bits as well.
-struct PairHash {
-    std::size_t operator()(std::uint64_t key) const noexcept { return key * 0x9e3779b97f4a7c15ULL; }
-};
-
 std::string plural(std::int64_t bound) {
     return bound == 1 ? "" : "s";
 }
@@ -131,6 +125,14 @@ std::string plural(std::int64_t bound) {
 // below touches only the edges and nodes it counts. Nodes and edges are named by their positions
 // in node order and edge order; a node's edges leaving and entering are ranges of flat arrays.
 class Run {
+    // An edge of the type being counted, with its ends copied beside it so that counting one type
+    // reads its edges in one sweep.
+    struct TypedEdge {
+        std::size_t edge;
+        Index source;
+        Index target;
+    };
+
 public:
     explicit Run(const ZGraph& graph) : graph_(graph) {
         const TypedGraph& typed = graph.typedGraph();
@@ -139,12 +141,13 @@ public:
         names_.resize(nodes.size());
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
         // so an element mapped to a type the metagraph lacks is never counted.
-        std::vector<const NodeTypeId*> nodeTypes(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            nodeTypes[i] = typed.nodeTypeMapping().one(nodes[i]);
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (nodeTypes[i])
-                nodesByType_[*nodeTypes[i]].push_back(static_cast<Index>(i));
+        const auto& nodeTypes = typed.nodeTypeMapping().manyToOne();
+        nodeTypes.findEach(
+            nodes.size(), [&](std::size_t i) -> const NodeId& { return nodes[i]; },
+            [&](std::size_t i, auto found) {
+                if (found != nodeTypes.end())
+                    nodesByType_[found->second].push_back(static_cast<Index>(i));
+            });
 
         const auto edges = static_cast<std::size_t>(typed.graph().edgeCount());
         records_.reserve(edges);
@@ -167,24 +170,24 @@ public:
         std::vector<std::size_t> filled(inStart_.begin(), inStart_.end() - 1);
         for (std::size_t e = 0; e < records_.size(); ++e)
             incoming_[filled[at(target_[e])]++] = e;
-        // The lookups alone in a tight loop, so that several of them wait on memory at once.
-        std::vector<const EdgeTypeId*> types(records_.size());
-        for (std::size_t e = 0; e < records_.size(); ++e)
-            types[e] = typed.edgeTypeMapping().one(records_[e]->weight.id);
         // A node's edges are often of one type: the list of the previous edge's type is reused.
+        const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
         const EdgeTypeId* previousType = nullptr;
-        std::vector<std::size_t>* sameType = nullptr;
-        for (std::size_t e = 0; e < records_.size(); ++e) {
-            const EdgeTypeId* type = types[e];
-            if (!type)
-                continue;
-            if (!previousType || *type != *previousType)
-                sameType = &edgesByType_[*type];
-            previousType = type;
-            sameType->push_back(e);
-        }
+        std::vector<TypedEdge>* sameType = nullptr;
+        edgeTypes.findEach(
+            records_.size(), [&](std::size_t e) -> const EdgeId& { return records_[e]->weight.id; },
+            [&](std::size_t e, auto found) {
+                if (found == edgeTypes.end())
+                    return;
+                const EdgeTypeId* type = &found->second;
+                if (!previousType || *type != *previousType)
+                    sameType = &edgesByType_[*type];
+                previousType = type;
+                sameType->push_back({e, source_[e], target_[e]});
+            });
         bySource_.assign(nodes.size(), 0);
         byTarget_.assign(nodes.size(), 0);
+        byPair_.assign(nodes.size(), 0);
     }
 
     std::vector<MessageWithSeverity> findings() {
@@ -233,22 +236,27 @@ private:
         const EdgeTypeBounds bounds = EdgeTypeBounds::read(graph_, type.id);
         if (!bounds.any())
             return;
-        static const std::vector<std::size_t> noEdges;
+        static const std::vector<TypedEdge> noEdges;
         auto found = edgesByType_.find(type.id);
-        const std::vector<std::size_t>& collected = found == edgesByType_.end() ? noEdges : found->second;
+        const std::vector<TypedEdge>& collected = found == edgesByType_.end() ? noEdges : found->second;
 
         // Each edge's rank among the collected edges of its source, its target and its pair; the
-        // counters end as the totals.
+        // counters end as the totals. Edge order keeps a source's edges together, so a pair is
+        // counted by its target within the source's run.
         std::vector<Index> sourceRank(collected.size()), targetRank(collected.size()), pairRank(collected.size());
-        std::vector<std::uint64_t> pairs(collected.size()); // source × nodes + target
-        FlatHashMap<std::uint64_t, Index, PairHash> byPair;
-        const auto vertices = static_cast<std::uint64_t>(graph_.nodes().size());
-        for (std::size_t k = 0; k < collected.size(); ++k) {
-            const std::size_t e = collected[k];
-            sourceRank[k] = ++bySource_[at(source_[e])];
-            targetRank[k] = ++byTarget_[at(target_[e])];
-            pairs[k] = static_cast<std::uint64_t>(source_[e]) * vertices + static_cast<std::uint64_t>(target_[e]);
-            pairRank[k] = ++byPair[pairs[k]];
+        std::vector<Index> pairTotal(collected.size());
+        for (std::size_t start = 0, end = 0; start < collected.size(); start = end) {
+            const Index source = collected[start].source;
+            for (end = start; end < collected.size() && collected[end].source == source; ++end) {
+                const Index target = collected[end].target;
+                sourceRank[end] = ++bySource_[at(source)];
+                targetRank[end] = ++byTarget_[at(target)];
+                pairRank[end] = ++byPair_[at(target)];
+            }
+            for (std::size_t k = start; k < end; ++k)
+                pairTotal[k] = byPair_[at(collected[k].target)];
+            for (std::size_t k = start; k < end; ++k)
+                byPair_[at(collected[k].target)] = 0;
         }
 
         const std::string typeName = concat("\"", type.id.id, "\"");
@@ -259,12 +267,12 @@ private:
             const std::string allowed = concat(dash, "at most ", std::to_string(max), " allowed");
             for (std::size_t k = 0; k < collected.size(); ++k)
                 if (rank[k] > max)
-                    atEdge(collected[k], Severity::error, concat(tooMany, where(collected[k]), allowed));
+                    atEdge(collected[k].edge, Severity::error, concat(tooMany, where(collected[k]), allowed));
         };
-        excess(bounds.perSourceMax, sourceRank, [&](std::size_t e) { return concat("leaving ", name(source_[e])); });
-        excess(bounds.perTargetMax, targetRank, [&](std::size_t e) { return concat("entering ", name(target_[e])); });
+        excess(bounds.perSourceMax, sourceRank, [&](const TypedEdge& e) { return concat("leaving ", name(e.source)); });
+        excess(bounds.perTargetMax, targetRank, [&](const TypedEdge& e) { return concat("entering ", name(e.target)); });
         excess(bounds.samePairMax, pairRank,
-               [&](std::size_t e) { return concat("between ", name(source_[e]), " and ", name(target_[e])); });
+               [&](const TypedEdge& e) { return concat("between ", name(e.source), " and ", name(e.target)); });
 
         auto shortfall = [&](std::int64_t min, const NodeTypeId& nodeType, const std::vector<Index>& counts,
                              std::string_view direction) {
@@ -283,16 +291,16 @@ private:
             const std::string needs = concat(" needs at least ", std::to_string(bounds.samePairMin), " ", typeName,
                                              " edges", dash, "has ");
             for (std::size_t k = 0; k < collected.size(); ++k) {
-                const std::size_t first = collected[k];
-                if (const Index count = byPair[pairs[k]]; pairRank[k] == 1 && count < bounds.samePairMin)
-                    atEdge(first, Severity::warning,
-                           concat(name(source_[first]), dash, name(target_[first]), needs, std::to_string(count)));
+                const TypedEdge& first = collected[k];
+                if (const Index count = pairTotal[k]; pairRank[k] == 1 && count < bounds.samePairMin)
+                    atEdge(first.edge, Severity::warning,
+                           concat(name(first.source), dash, name(first.target), needs, std::to_string(count)));
             }
         }
 
-        for (std::uint64_t pair : pairs) {
-            bySource_[pair / vertices] = 0;
-            byTarget_[pair % vertices] = 0;
+        for (const TypedEdge& e : collected) {
+            bySource_[at(e.source)] = 0;
+            byTarget_[at(e.target)] = 0;
         }
     }
 
@@ -333,9 +341,10 @@ private:
     std::vector<std::size_t> inStart_;              // per node and one more: its first place in incoming_
     std::vector<std::size_t> incoming_;             // the edges entering each node in turn, in edge order
     std::unordered_map<NodeTypeId, std::vector<Index>> nodesByType_;     // in node order; looked up only
-    std::unordered_map<EdgeTypeId, std::vector<std::size_t>> edgesByType_; // in edge order; looked up only
+    std::unordered_map<EdgeTypeId, std::vector<TypedEdge>> edgesByType_; // in edge order; looked up only
     std::vector<Index> bySource_; // per node, for the edge type being checked; zero between types
     std::vector<Index> byTarget_;
+    std::vector<Index> byPair_; // per target, within one source's run of the edge type being checked
     std::vector<MessageWithSeverity> findings_;
 };
 

@@ -33,9 +33,9 @@ struct NamedBound {
 };
 
 /// perSourceMin, perSourceMax, perTargetMin, perTargetMax, samePairMin, samePairMax.
-const std::array<NamedBound, 6>& edgeBounds();
+[[nodiscard]] const std::array<NamedBound, 6>& edgeBounds();
 /// totalOutMin, totalOutMax, totalInMin, totalInMax.
-const std::array<NamedBound, 4>& nodeBounds();
+[[nodiscard]] const std::array<NamedBound, 4>& nodeBounds();
 
 /// The definition of the first row whose name equals the text, both lower-cased; nullptr when no
 /// row's does.

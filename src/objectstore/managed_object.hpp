@@ -126,6 +126,7 @@ public:
 private:
     friend class ManagedObjectContext;
     friend class ObjectSet;
+    friend struct SavedChanges;
 
     const AttributeDescription& attributeFor(std::string_view key) const;
     const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
@@ -166,6 +167,8 @@ private:
     bool deleted_ = false;
     /// The context keeps a copy of the state as last saved (for rollback).
     bool snapshotted_ = false;
+    /// The changes noted for the context's next objects-did-change.
+    std::uint8_t noted_ = 0;
     std::vector<AttributeValue> values_;
     std::vector<ManagedObject*> toOne_;
     std::vector<ObjectSet> toMany_;

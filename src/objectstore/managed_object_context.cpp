@@ -6,11 +6,27 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace objectstore {
 namespace {
 
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// Changes made while it lives are no changes of the context: loading, and taking in a merge.
+class Untracked {
+public:
+    explicit Untracked(bool& tracking) : tracking_(tracking), was_(tracking) { tracking_ = false; }
+    ~Untracked() { tracking_ = was_; }
+    Untracked(const Untracked&) = delete;
+    Untracked& operator=(const Untracked&) = delete;
+
+private:
+    bool& tracking_;
+    bool was_;
+};
 
 } // namespace
 
@@ -42,6 +58,7 @@ ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName
     for (const auto& a : entity.attributes()) object.values_.push_back(a.defaultValue);
     object.inserted_ = true;
     inserted_.push_back(&object);
+    note(object, noteInserted);
     if (recordsUndo()) {
         undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::insertion});
         object.insertionStep_ = undoManager_->openStep();
@@ -71,6 +88,7 @@ void eraseLast(std::vector<ManagedObject*>& list, const ManagedObject* object) {
 void ManagedObjectContext::markDeleted(ManagedObject& object) {
     object.deleted_ = true;
     deleted_.push_back(&object);
+    note(object, noteDeleted);
     // Recorded for every object: undoing it takes the object out of the lists of deletions.
     if (recordsUndo()) undoManager_->record({&object, nullptr, 0, UndoManager::Change::Kind::deletion});
 }
@@ -79,6 +97,7 @@ void ManagedObjectContext::undelete(ManagedObject& object) {
     object.deleted_ = false;
     eraseLast(deleted_, &object);
     eraseLast(pendingDeletes_, &object);
+    note(object, noteDeleted);
 }
 
 void ManagedObjectContext::forget(ManagedObject& object) {
@@ -87,10 +106,13 @@ void ManagedObjectContext::forget(ManagedObject& object) {
     object.inserted_ = false;
     object.deleted_ = true;
     object.context_ = nullptr;
+    note(object, noteDeleted);
 }
 
 void ManagedObjectContext::willChange(ManagedObject& object) {
-    if (!trackingChanges_ || object.inserted_) return;
+    if (!trackingChanges_) return;
+    note(object, noteUpdated);
+    if (object.inserted_) return;
     if (!object.snapshotted_) {
         snapshots_.push_back({&object, object.values_, object.toOne_, object.toMany_});
         object.snapshotted_ = true;
@@ -125,10 +147,14 @@ void ManagedObjectContext::endOfChanges() {
 
 void ManagedObjectContext::rollback() {
     pendingDeletes_.clear();
-    for (ManagedObject* o : deleted_) o->deleted_ = false;
+    for (ManagedObject* o : deleted_) {
+        o->deleted_ = false;
+        note(*o, noteDeleted);
+    }
     for (ManagedObject* o : updated_) o->updated_ = false;
     for (auto& snapshot : snapshots_) {
         ManagedObject& o = *snapshot.object;
+        note(o, noteRefreshed);
         o.values_ = std::move(snapshot.values);
         o.toOne_ = std::move(snapshot.toOne);
         o.toMany_ = std::move(snapshot.toMany);
@@ -139,6 +165,7 @@ void ManagedObjectContext::rollback() {
     deleted_.clear();
     updated_.clear();
     endOfChanges();
+    postObjectsDidChange();
 }
 
 std::vector<ManagedObject*> ManagedObjectContext::fetch(const FetchRequest& request) const {
@@ -200,27 +227,32 @@ std::vector<ManagedObject*> ManagedObjectContext::deletedObjects() const {
 }
 
 void ManagedObjectContext::processPendingChanges() {
-    if (pendingDeletes_.empty()) return;
-    std::vector<ManagedObject*> work = std::move(pendingDeletes_);
-    pendingDeletes_.clear();
-
-    // Cascades first, so that every object deleted in this round is known below.
-    for (std::size_t i = 0; i < work.size(); ++i) {
-        ManagedObject* d = work[i];
-        for (const auto& rel : d->entity_->relationships()) {
-            if (rel.deleteRule != DeleteRule::cascadeDeleteRule) continue;
-            std::vector<ManagedObject*> targets;
-            if (rel.isToMany())
-                targets = d->toManySlot(rel).objects();
-            else if (ManagedObject* t = d->toOneSlot(rel))
-                targets.push_back(t);
-            for (ManagedObject* t : targets) {
-                if (t->deleted_ || t->context_ != this) continue;
-                markDeleted(*t);
-                work.push_back(t);
+    if (!pendingDeletes_.empty()) {
+        std::vector<ManagedObject*> work = std::move(pendingDeletes_);
+        pendingDeletes_.clear();
+        // Cascades first, so that every object deleted in this round is known below.
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            ManagedObject* d = work[i];
+            for (const auto& rel : d->entity_->relationships()) {
+                if (rel.deleteRule != DeleteRule::cascadeDeleteRule) continue;
+                std::vector<ManagedObject*> targets;
+                if (rel.isToMany())
+                    targets = d->toManySlot(rel).objects();
+                else if (ManagedObject* t = d->toOneSlot(rel))
+                    targets.push_back(t);
+                for (ManagedObject* t : targets) {
+                    if (t->deleted_ || t->context_ != this) continue;
+                    markDeleted(*t);
+                    work.push_back(t);
+                }
             }
         }
+        nullifyLinksTo(work);
     }
+    postObjectsDidChange();
+}
+
+void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& work) {
     for (ManagedObject* d : work) d->scratch_ = 1;
 
     // Remove the deleted objects from the other side of their relationships. Sets are purged in
@@ -319,13 +351,21 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
 
 void ManagedObjectContext::save() {
     processPendingChanges();
-    if (!hasChanges()) return;
-    if (!coordinator_ || coordinator_->persistentStores().empty()) throw ObjectStoreError::noPersistentStore();
+    const auto stores = coordinator_ ? coordinator_->persistentStores() : std::vector<PersistentStore*>{};
+    auto metadataChanged = [](const PersistentStore* store) { return store->hasChangedMetadata(); };
+    if (!hasChanges() && std::none_of(stores.begin(), stores.end(), metadataChanged)) return;
+    if (stores.empty()) throw ObjectStoreError::noPersistentStore();
+    auto& center = NotificationCenter::defaultCenter();
+    if (center.hasObservers(ManagedObjectContextWillSaveNotification, this)) {
+        center.post(Notification(std::string(ManagedObjectContextWillSaveNotification), this));
+        processPendingChanges(); // what the handlers changed
+    }
     if (auto error = validationErrorForSave()) throw ObjectStoreError::validationFailed(std::move(*error));
 
-    const auto stores = coordinator_->persistentStores();
+    const bool objectsChanged = hasChanges();
     for (std::size_t s = 0; s < stores.size(); ++s) {
         PersistentStore& store = *stores[s];
+        if (!objectsChanged && !store.hasChangedMetadata()) continue;
         std::vector<ManagedObject*> saved;
         std::vector<std::int64_t> maxima;
         StoreContents contents = contentsForSaving(store, s == 0, saved, maxima);
@@ -339,6 +379,18 @@ void ManagedObjectContext::save() {
         store.setMetadata(std::move(contents.metadata));
     }
 
+    std::optional<UserInfo> didSave;
+    if (center.hasObservers(ManagedObjectContextDidSaveNotification, this)) {
+        std::vector<ManagedObject*> deleted;
+        // An object inserted and deleted again before the save was never stored.
+        for (ManagedObject* o : deletedObjects())
+            if (!o->inserted_) deleted.push_back(o);
+        didSave.emplace();
+        for (auto [key, objects] :
+             {std::pair{InsertedObjectsKey, insertedObjects()}, std::pair{UpdatedObjectsKey, updatedObjects()},
+              std::pair{DeletedObjectsKey, deleted}})
+            if (!objects.empty()) didSave->emplace(std::string(key), std::move(objects));
+    }
     for (ManagedObject* o : inserted_) o->inserted_ = false;
     for (ManagedObject* o : updated_) o->updated_ = false;
     for (ManagedObject* o : deleted_) {
@@ -351,6 +403,57 @@ void ManagedObjectContext::save() {
     updated_.clear();
     deleted_.clear();
     endOfChanges();
+    if (didSave)
+        center.post(Notification(std::string(ManagedObjectContextDidSaveNotification), this, std::move(didSave)));
+}
+
+void ManagedObjectContext::note(ManagedObject& object, Note kind) {
+    if (object.noted_ == 0) noted_.push_back(&object);
+    object.noted_ |= kind;
+}
+
+void ManagedObjectContext::postObjectsDidChange() {
+    if (noted_.empty()) return;
+    auto& center = NotificationCenter::defaultCenter();
+    const bool heard = center.hasObservers(ManagedObjectContextObjectsDidChangeNotification, this);
+    std::vector<ManagedObject*> inserted, updated, deleted, refreshed;
+    for (ManagedObject* o : std::exchange(noted_, {})) {
+        const auto kinds = std::exchange(o->noted_, 0);
+        if (!heard) continue;
+        if (o->deleted_) {
+            // Inserted and gone again since the last notification: nothing to tell.
+            if (!(kinds & noteInserted)) deleted.push_back(o);
+            continue;
+        }
+        // A deletion noted for an object that is not deleted was undone: it is back.
+        if (kinds & (noteInserted | noteDeleted))
+            inserted.push_back(o);
+        else if (kinds & noteUpdated)
+            updated.push_back(o);
+        if (kinds & noteRefreshed) refreshed.push_back(o);
+    }
+    if (!heard) return;
+    UserInfo info;
+    for (auto [key, objects] : {std::pair{InsertedObjectsKey, &inserted}, std::pair{UpdatedObjectsKey, &updated},
+                                std::pair{DeletedObjectsKey, &deleted}, std::pair{RefreshedObjectsKey, &refreshed}})
+        if (!objects->empty()) info.emplace(std::string(key), std::move(*objects));
+    if (info.empty()) return;
+    center.post(Notification(std::string(ManagedObjectContextObjectsDidChangeNotification), this, std::move(info)));
+}
+
+void ManagedObjectContext::runPendingWork() {
+    while (!pendingWork_.empty()) {
+        auto work = std::move(pendingWork_.front());
+        pendingWork_.pop_front();
+        work();
+    }
+}
+
+const ManagedObjectContext::Snapshot* ManagedObjectContext::snapshotOf(const ManagedObject& object) const {
+    if (!object.snapshotted_ || object.context_ != this) return nullptr;
+    for (const auto& snapshot : snapshots_)
+        if (snapshot.object == &object) return &snapshot;
+    return nullptr;
 }
 
 namespace {
@@ -460,12 +563,238 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     store.setMetadata(std::move(contents.metadata));
     store.primaryKeyMaxima() = std::move(contents.primaryKeyMaxima);
 
-    struct Untracked {
-        bool& tracking;
-        explicit Untracked(bool& t) : tracking(t) { tracking = false; }
-        ~Untracked() { tracking = true; }
-    } untracked(trackingChanges_);
+    const Untracked untracked(trackingChanges_);
     for (ManagedObject* o : objects) o->awakeFromFetch();
+}
+
+std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key) {
+    if (!note.userInfo) return {};
+    const auto it = note.userInfo->find(key);
+    if (it == note.userInfo->end()) return {};
+    const auto* objects = std::any_cast<std::vector<ManagedObject*>>(&it->second);
+    if (!objects) return {};
+    const auto end = std::find(objects->begin(), objects->end(), nullptr);
+    return {objects->begin(), end};
+}
+
+SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
+    auto* const* poster = std::any_cast<ManagedObjectContext*>(&didSave.object);
+    if (didSave.name != ManagedObjectContextDidSaveNotification || !poster || !*poster)
+        throw ObjectStoreError::invalidOperation("merging a notification that is no context's did-save");
+    const ManagedObjectContext& source = **poster;
+    std::map<const PersistentStore*, std::string> identifiers;
+    auto keyOf = [&](const ManagedObject& o) {
+        auto [it, fresh] = identifiers.try_emplace(o.store_);
+        if (fresh && o.store_) it->second = o.store_->identifier();
+        return Key{it->second, o.entity_->name(), o.primaryKey_};
+    };
+    auto stateOf = [&](const ManagedObject& o) {
+        const ManagedObjectContext::Snapshot* saved = source.snapshotOf(o);
+        Object out{keyOf(o), o.version_, saved ? saved->values : o.values_, {}};
+        const auto& toOne = saved ? saved->toOne : o.toOne_;
+        const auto& toMany = saved ? saved->toMany : o.toMany_;
+        for (const auto& rel : o.entity_->relationships()) {
+            auto& keys = out.relationships.emplace_back();
+            auto add = [&](const ManagedObject* t) {
+                if (t && t->primaryKey_ != 0) keys.push_back(keyOf(*t));
+            };
+            if (rel.isToMany())
+                for (const ManagedObject* t : toMany[rel.slot]) add(t);
+            else
+                add(toOne[rel.slot]);
+        }
+        return out;
+    };
+    SavedChanges changes;
+    for (const ManagedObject* o : notifiedObjects(didSave, InsertedObjectsKey)) changes.inserted.push_back(stateOf(*o));
+    for (const ManagedObject* o : notifiedObjects(didSave, UpdatedObjectsKey)) changes.updated.push_back(stateOf(*o));
+    for (const ManagedObject* o : notifiedObjects(didSave, DeletedObjectsKey)) changes.deleted.push_back(keyOf(*o));
+    return changes;
+}
+
+void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
+    using Key = SavedChanges::Key;
+    std::map<const PersistentStore*, std::string> identifiers;
+    std::map<std::string, PersistentStore*, std::less<>> stores;
+    if (coordinator_)
+        for (PersistentStore* store : coordinator_->persistentStores()) {
+            identifiers.emplace(store, store->identifier());
+            if (!identifiers[store].empty()) stores.emplace(identifiers[store], store);
+        }
+    std::map<Key, ManagedObject*> here;
+    for (const auto& list : byEntity_)
+        for (ManagedObject* o : list)
+            if (o->store_ && o->primaryKey_ != 0 && identifiers.contains(o->store_))
+                here.emplace(Key{identifiers[o->store_], o->entity_->name(), o->primaryKey_}, o);
+    auto find = [&](const Key& key) -> ManagedObject* {
+        const auto it = here.find(key);
+        return it == here.end() || it->second->context_ != this ? nullptr : it->second;
+    };
+
+    // What this context changed and has not saved, taken before anything moves: per object a flag
+    // per attribute, then per relationship.
+    std::unordered_map<const ManagedObject*, std::vector<bool>> changedHere;
+    for (const Snapshot& saved : snapshots_) {
+        const ManagedObject& o = *saved.object;
+        std::vector<bool> flags;
+        for (const auto& a : o.entity_->attributes())
+            flags.push_back(compareValues(o.values_[a.index], saved.values[a.index]) != 0);
+        for (const auto& rel : o.entity_->relationships())
+            flags.push_back(rel.isToMany() ? o.toMany_[rel.slot].objects() != saved.toMany[rel.slot].objects()
+                                           : o.toOne_[rel.slot] != saved.toOne[rel.slot]);
+        changedHere.emplace(&o, std::move(flags));
+    }
+    auto relationshipFlag = [](const ManagedObject& o, const RelationshipDescription& rel) {
+        return o.entity_->attributes().size() + rel.index;
+    };
+    auto changed = [&](const ManagedObject* o, std::size_t flag) {
+        const auto it = changedHere.find(o);
+        return it != changedHere.end() && it->second[flag];
+    };
+
+    const Untracked untracked(trackingChanges_);
+    // Objects first, then links between them. Updated objects this context lacks join as well:
+    // its next save would drop them from the store otherwise.
+    std::vector<std::pair<ManagedObject*, const SavedChanges::Object*>> merged;
+    std::vector<ManagedObject*> joined;
+    for (const auto* list : {&changes.inserted, &changes.updated})
+        for (const SavedChanges::Object& saved : *list) {
+            const auto store = stores.find(saved.key.storeIdentifier);
+            const EntityDescription* entity = model_->entity(saved.key.entityName);
+            if (store == stores.end() || saved.key.primaryKey == 0 || !entity ||
+                saved.values.size() != entity->attributes().size() ||
+                saved.relationships.size() != entity->relationships().size())
+                continue;
+            if (ManagedObject* o = find(saved.key)) {
+                o->version_ = saved.version;
+                for (const auto& a : entity->attributes())
+                    if (!changed(o, a.index)) o->values_[a.index] = saved.values[a.index];
+                if (o->snapshotted_)
+                    for (Snapshot& s : snapshots_)
+                        if (s.object == o) s.values = saved.values;
+                note(*o, noteRefreshed);
+                merged.emplace_back(o, &saved);
+                continue;
+            }
+            ManagedObject& o = registerNew(*entity);
+            o.store_ = store->second;
+            o.primaryKey_ = saved.key.primaryKey;
+            o.version_ = saved.version;
+            o.values_ = saved.values;
+            auto& maxima = o.store_->primaryKeyMaxima();
+            if (maxima.size() < model_->entities().size()) maxima.resize(model_->entities().size(), 0);
+            maxima[entity->index()] = std::max(maxima[entity->index()], o.primaryKey_);
+            here.insert_or_assign(saved.key, &o);
+            note(o, noteInserted);
+            merged.emplace_back(&o, &saved);
+            joined.push_back(&o);
+        }
+
+    std::vector<ManagedObject*> gone;
+    for (const Key& key : changes.deleted)
+        if (ManagedObject* o = find(key)) {
+            o->deleted_ = true;
+            gone.push_back(o);
+        }
+    if (!gone.empty()) {
+        nullifyLinksTo(gone);
+        for (ManagedObject* o : gone) o->scratch_ = 1;
+        auto isGone = [](const ManagedObject* o) { return o->scratch_ == 1 && o->deleted_; };
+        for (auto* list : {&inserted_, &updated_, &deleted_, &pendingDeletes_}) std::erase_if(*list, isGone);
+        for (auto& list : byEntity_) std::erase_if(list, isGone);
+        std::erase_if(snapshots_, [&](const Snapshot& s) { return isGone(s.object); });
+        for (Snapshot& s : snapshots_) {
+            for (auto& t : s.toOne)
+                if (t && isGone(t)) t = nullptr;
+            for (auto& set : s.toMany) std::erase_if(set.items_, isGone);
+        }
+        for (ManagedObject* o : gone) {
+            o->scratch_ = 0;
+            o->inserted_ = o->updated_ = o->snapshotted_ = false;
+            o->context_ = nullptr;
+            note(*o, noteDeleted);
+        }
+    }
+
+    // Sets keep their objects in the order they joined the context.
+    auto assign = [](ObjectSet& set, std::vector<ManagedObject*> objects) {
+        std::sort(objects.begin(), objects.end(),
+                  [](const ManagedObject* x, const ManagedObject* y) { return x->serial_ < y->serial_; });
+        objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+        set.items_ = std::move(objects);
+    };
+    for (auto [o, saved] : merged) {
+        if (o->context_ != this) continue;
+        Snapshot* snapshot = nullptr;
+        if (o->snapshotted_)
+            for (Snapshot& s : snapshots_)
+                if (s.object == o) snapshot = &s;
+        for (const auto& rel : o->entity_->relationships()) {
+            std::vector<ManagedObject*> targets;
+            for (const Key& key : saved->relationships[rel.index])
+                if (ManagedObject* t = find(key); t && t->entity_ == rel.destinationEntity) targets.push_back(t);
+            if (!rel.isToMany() && targets.size() > 1) targets.resize(1);
+            if (snapshot) {
+                if (rel.isToMany())
+                    assign(snapshot->toMany[rel.slot], targets);
+                else
+                    snapshot->toOne[rel.slot] = targets.empty() ? nullptr : targets.front();
+            }
+            if (changed(o, relationshipFlag(*o, rel))) continue;
+            // What this context deleted and has not saved stays out.
+            std::erase_if(targets, [](const ManagedObject* t) { return t->deleted_; });
+            if (rel.isToMany())
+                assign(o->toMany_[rel.slot], std::move(targets));
+            else
+                o->toOne_[rel.slot] = targets.empty() ? nullptr : targets.front();
+        }
+    }
+
+    // Where this context changed one side of a link and the save the other, this context's side
+    // wins: the side taken from the save drops what the changed side no longer names...
+    for (auto [o, saved] : merged) {
+        if (o->context_ != this) continue;
+        for (const auto& rel : o->entity_->relationships()) {
+            const RelationshipDescription* inverse = rel.inverseRelationship;
+            if (!inverse || changed(o, relationshipFlag(*o, rel))) continue;
+            auto dropped = [&, o = o](ManagedObject* t) {
+                if (!changed(t, relationshipFlag(*t, *inverse))) return false;
+                return inverse->isToMany() ? !t->toMany_[inverse->slot].contains(o) : t->toOne_[inverse->slot] != o;
+            };
+            if (rel.isToMany())
+                std::erase_if(o->toMany_[rel.slot].items_, dropped);
+            else if (ManagedObject* t = o->toOne_[rel.slot]; t && dropped(t))
+                o->toOne_[rel.slot] = nullptr;
+        }
+    }
+    // ...and gains what the changed side names.
+    for (const auto& [changedObject, flags] : changedHere) {
+        auto* x = const_cast<ManagedObject*>(changedObject);
+        if (x->context_ != this || x->deleted_) continue;
+        for (const auto& rel : x->entity_->relationships()) {
+            const RelationshipDescription* inverse = rel.inverseRelationship;
+            if (!inverse || !flags[relationshipFlag(*x, rel)]) continue;
+            std::vector<ManagedObject*> targets =
+                rel.isToMany() ? x->toMany_[rel.slot].objects() : std::vector<ManagedObject*>{x->toOne_[rel.slot]};
+            for (ManagedObject* y : targets) {
+                if (!y || changed(y, relationshipFlag(*y, *inverse))) continue;
+                if (inverse->isToMany()) {
+                    y->toMany_[inverse->slot].insert(x);
+                } else if (ManagedObject* previous = y->toOne_[inverse->slot]; previous != x) {
+                    if (previous && !changed(previous, relationshipFlag(*previous, rel))) {
+                        if (rel.isToMany())
+                            std::erase(previous->toMany_[rel.slot].items_, y);
+                        else if (previous->toOne_[rel.slot] == y)
+                            previous->toOne_[rel.slot] = nullptr;
+                    }
+                    y->toOne_[inverse->slot] = x;
+                }
+            }
+        }
+    }
+
+    for (ManagedObject* o : joined) o->awakeFromFetch();
+    postObjectsDidChange();
 }
 
 } // namespace objectstore

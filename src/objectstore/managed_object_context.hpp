@@ -18,16 +18,26 @@
 //   context keeps a copy of an object's state when the object first changes after a save.
 // - save() validates inserted, updated and deleted objects before anything is written and throws
 //   ObjectStoreError::validationFailed with the framework's error object; the context keeps its
-//   changes.
+//   changes. A save that finds no object changed but store metadata set through the coordinator
+//   writes that metadata.
+// - Notifications on the default centre, each with this context as its object: objects-did-change
+//   when processPendingChanges (or a rollback or a merge) finds changes since the last one,
+//   will-save before a save writes, did-save after a successful write. Their user information
+//   holds std::vector<ManagedObject*> under the framework's keys. Changes are noted as they happen
+//   at the cost of a flag; nothing is built while no handler listens.
+// - perform() queues work on the context's queue; runPendingWork() runs it, in order.
+// - mergeChanges() takes in what another context on the same store saved.
 #include "objectstore/framework_error.hpp"
 #include "objectstore/managed_object.hpp"
 #include "objectstore/model.hpp"
+#include "objectstore/notification_center.hpp"
 #include "objectstore/predicate.hpp"
 #include "objectstore/store_contents.hpp"
 #include "objectstore/undo_manager.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +64,53 @@ struct FetchRequest {
     std::vector<SortDescriptor> sortDescriptors{};
     /// 0: no limit.
     std::size_t fetchLimit = 0;
+    /// Every object is loaded with its store, so these two change no result; kept for callers
+    /// that state them.
+    std::size_t fetchBatchSize = 0;
+    bool returnsObjectsAsFaults = true;
+};
+
+// Notification names and user information keys, as the framework spells them.
+inline constexpr std::string_view ManagedObjectContextObjectsDidChangeNotification =
+    "NSManagedObjectContextObjectsDidChangeNotification";
+inline constexpr std::string_view ManagedObjectContextWillSaveNotification =
+    "NSManagedObjectContextWillSaveNotification";
+inline constexpr std::string_view ManagedObjectContextDidSaveNotification = "NSManagedObjectContextDidSaveNotification";
+inline constexpr std::string_view InsertedObjectsKey = "inserted";
+inline constexpr std::string_view UpdatedObjectsKey = "updated";
+inline constexpr std::string_view DeletedObjectsKey = "deleted";
+inline constexpr std::string_view RefreshedObjectsKey = "refreshed";
+inline constexpr std::string_view InvalidatedObjectsKey = "invalidated";
+inline constexpr std::string_view InvalidatedAllObjectsKey = "invalidatedAll";
+
+/// The objects a context's notification lists under the key; none without user information, without
+/// the key, or with something else than a list of objects there. A list ends at its first null.
+[[nodiscard]] std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key);
+
+/// What a save wrote for the objects its did-save notification names, read from the saving context
+/// (as last saved, whatever it changed since) so that it can be merged later, even after that
+/// context is gone. Objects are named by store identifier, entity and primary key.
+struct SavedChanges {
+    struct Key {
+        std::string storeIdentifier;
+        std::string entityName;
+        std::int64_t primaryKey = 0;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
+    struct Object {
+        Key key;
+        std::int64_t version = 0;
+        /// In the entity's attribute order.
+        std::vector<AttributeValue> values;
+        /// In the entity's relationship order: the related objects (at most one for a to-one).
+        std::vector<std::vector<Key>> relationships;
+    };
+    std::vector<Object> inserted;
+    std::vector<Object> updated;
+    std::vector<Key> deleted;
+
+    /// Throws ObjectStoreError::invalidOperation for a notification that is no context's did-save.
+    [[nodiscard]] static SavedChanges fromContextDidSave(const Notification& didSave);
 };
 
 class ManagedObjectContext {
@@ -101,6 +158,24 @@ public:
     /// processed first.
     [[nodiscard]] std::optional<FrameworkError> validationErrorForSave() const;
 
+    /// Takes in another context's save on a store of this one: counterparts of updated objects
+    /// take the saved values and links, except the properties this context changed and has not
+    /// saved; counterparts of deleted objects go; inserted objects join. None of it is an unsaved
+    /// change. Posts objects-did-change (updated counterparts as refreshed).
+    void mergeChanges(const SavedChanges& changes);
+    void mergeChangesFromContextDidSave(const Notification& didSave) {
+        mergeChanges(SavedChanges::fromContextDidSave(didSave));
+    }
+
+    /// Queues work on the context's queue and returns at once.
+    void perform(std::function<void()> work) { pendingWork_.push_back(std::move(work)); }
+    /// Runs the queued work in order, work queued meanwhile included. Work that throws leaves the
+    /// rest queued.
+    void runPendingWork();
+
+    /// The context's own information for its users.
+    UserInfo& userInfo() { return userInfo_; }
+
     /// Reverts the newest undo step (see above); nothing without an undo manager.
     void undo();
     [[nodiscard]] bool canUndo() const { return undoManager_ && undoManager_->canUndo(); }
@@ -124,6 +199,14 @@ public:
 private:
     friend class ManagedObject;
     friend class UndoManager;
+    friend struct SavedChanges;
+
+    struct Snapshot {
+        ManagedObject* object;
+        std::vector<AttributeValue> values;
+        std::vector<ManagedObject*> toOne;
+        std::vector<ObjectSet> toMany;
+    };
 
     ManagedObject& registerNew(const EntityDescription& entity);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
@@ -144,6 +227,15 @@ private:
     /// Reverts one recorded change (for the undo manager).
     void revert(const UndoManager::Change& change, AttributeValue old);
     void markDeleted(ManagedObject& object);
+    /// Removes deleted objects from the other side of their relationships (without cascading).
+    void nullifyLinksTo(const std::vector<ManagedObject*>& deleted);
+    enum Note : std::uint8_t { noteInserted = 1, noteUpdated = 2, noteDeleted = 4, noteRefreshed = 8 };
+    /// Notes a change for the next objects-did-change.
+    void note(ManagedObject& object, Note kind);
+    /// Posts objects-did-change for what was noted since the last one, if anything.
+    void postObjectsDidChange();
+    /// The state last saved of an object of this context.
+    const Snapshot* snapshotOf(const ManagedObject& object) const;
     void undelete(ManagedObject& object);
     /// The object leaves the context (an undone or rolled-back insertion).
     void forget(ManagedObject& object);
@@ -161,13 +253,10 @@ private:
     std::vector<ManagedObject*> updated_;
     std::vector<ManagedObject*> deleted_;
     std::vector<ManagedObject*> pendingDeletes_;
-    struct Snapshot {
-        ManagedObject* object;
-        std::vector<AttributeValue> values;
-        std::vector<ManagedObject*> toOne;
-        std::vector<ObjectSet> toMany;
-    };
     std::vector<Snapshot> snapshots_;
+    std::vector<ManagedObject*> noted_;
+    std::deque<std::function<void()>> pendingWork_;
+    UserInfo userInfo_;
     std::uint64_t nextSerial_ = 1;
     bool trackingChanges_ = true;
     bool retainsRegisteredObjects_ = false;

@@ -65,7 +65,17 @@ public:
     /// The metadata as last read or written: a dictionary with NSStoreType, NSStoreUUID and the
     /// model version identifiers among others.
     const PropertyList& metadata() const { return metadata_; }
-    void setMetadata(PropertyList metadata) { metadata_ = std::move(metadata); }
+    /// The metadata as read or written (not a change of it).
+    void setMetadata(PropertyList metadata) {
+        metadata_ = std::move(metadata);
+        metadataChanged_ = false;
+    }
+    /// New metadata, written by the next save even when no object changed.
+    void changeMetadata(PropertyList metadata) {
+        metadata_ = std::move(metadata);
+        metadataChanged_ = true;
+    }
+    bool hasChangedMetadata() const { return metadataChanged_; }
     /// The store's identifier (NSStoreUUID).
     std::string identifier() const;
     /// The metadata to write with the given model: NSStoreType of this store, an identifier,
@@ -85,6 +95,7 @@ protected:
 private:
     PersistentStoreDescription description_;
     PropertyList metadata_;
+    bool metadataChanged_ = false;
     std::vector<std::int64_t> primaryKeyMaxima_;
 };
 

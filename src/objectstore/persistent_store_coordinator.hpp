@@ -26,8 +26,8 @@ public:
         return *stores_.back();
     }
     const PropertyList& metadata(const PersistentStore& store) const { return store.metadata(); }
-    /// Takes effect on the store's next save.
-    void setMetadata(PropertyList metadata, PersistentStore& store) const { store.setMetadata(std::move(metadata)); }
+    /// Takes effect on the next save of a context on this coordinator.
+    void setMetadata(PropertyList metadata, PersistentStore& store) const { store.changeMetadata(std::move(metadata)); }
 
 private:
     std::shared_ptr<const ManagedObjectModel> model_;

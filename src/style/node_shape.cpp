@@ -6,29 +6,6 @@
 
 namespace zgraph {
 
-std::string_view rawValue(NodeShape shape) noexcept {
-    switch (shape) {
-    case NodeShape::box:
-        return "box";
-    case NodeShape::circle:
-        return "circle";
-    case NodeShape::point:
-        return "point";
-    case NodeShape::cylinder:
-        return "cylinder";
-    case NodeShape::person:
-        return "person";
-    }
-    return "box";
-}
-
-NodeShape AttributeTraits<NodeShape>::fromString(std::string_view text) {
-    for (NodeShape shape : allNodeShapes)
-        if (text::equal(text, rawValue(shape)))
-            return shape;
-    throw ZError::conversionError(std::string(text), typeName());
-}
-
 NodeShape NodeBackground::shape() const noexcept {
     return std::visit(
         [](const auto& c) {

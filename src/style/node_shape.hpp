@@ -20,18 +20,25 @@ namespace zgraph {
 
 enum class NodeShape { box, circle, point, cylinder, person };
 
-inline constexpr std::array<NodeShape, 5> allNodeShapes{NodeShape::box, NodeShape::circle, NodeShape::point,
-                                                        NodeShape::cylinder, NodeShape::person};
+/// Written and read as the case name, exactly (case-sensitive, untrimmed); any other text is a
+/// ZError conversionError to "NodeShape".
+template <> struct ReadableNames<NodeShape> {
+    static constexpr std::string_view typeName = "NodeShape";
+    static constexpr std::array<ReadableCase<NodeShape>, 5> cases{{
+        {.case_ = NodeShape::box, .readableName = "box", .value = "box"},
+        {.case_ = NodeShape::circle, .readableName = "circle", .value = "circle"},
+        {.case_ = NodeShape::point, .readableName = "point", .value = "point"},
+        {.case_ = NodeShape::cylinder, .readableName = "cylinder", .value = "cylinder"},
+        {.case_ = NodeShape::person, .readableName = "person", .value = "person"},
+    }};
+};
+
+inline constexpr std::array<NodeShape, 5> allNodeShapes = allCases<NodeShape>();
 
 /// The case name: "box", "circle", "point", "cylinder", "person".
-[[nodiscard]] std::string_view rawValue(NodeShape shape) noexcept;
-
-template <> struct AttributeTraits<NodeShape> {
-    [[nodiscard]] static std::string typeName() { return "NodeShape"; }
-    /// Exactly a case name (case-sensitive, untrimmed); else ZError conversionError to "NodeShape".
-    [[nodiscard]] static NodeShape fromString(std::string_view text);
-    [[nodiscard]] static std::string asString(NodeShape shape) { return std::string(rawValue(shape)); }
-};
+[[nodiscard]] constexpr std::string_view rawValue(NodeShape shape) noexcept {
+    return value(shape);
+}
 
 class NodeBackground {
 public:

@@ -24,31 +24,41 @@ enum class NodeStyle {
     presetLayout,
 };
 
-inline constexpr std::array<NodeStyle, 10> allNodeStyles{NodeStyle::iconWithText,
-                                                         NodeStyle::simpleRoundedText,
-                                                         NodeStyle::simpleRoundedBox,
-                                                         NodeStyle::withCategory,
-                                                         NodeStyle::withCategoryAndIcon,
-                                                         NodeStyle::iconOnly,
-                                                         NodeStyle::circle,
-                                                         NodeStyle::bareText,
-                                                         NodeStyle::hidden,
-                                                         NodeStyle::presetLayout};
+template <> struct ReadableNames<NodeStyle> {
+    static constexpr std::string_view typeName = "NodeStyle";
+    static constexpr std::array<ReadableCase<NodeStyle>, 10> cases{{
+        {.case_ = NodeStyle::iconWithText, .readableName = "iconWithText", .value = "iconWithText"},
+        {.case_ = NodeStyle::simpleRoundedText,
+         .readableName = "simpleRoundedText",
+         .value = "simpleRoundedText"},
+        {.case_ = NodeStyle::simpleRoundedBox,
+         .readableName = "simpleRoundedBox",
+         .value = "simpleRoundedBox"},
+        {.case_ = NodeStyle::withCategory, .readableName = "withCategory", .value = "withCategory"},
+        {.case_ = NodeStyle::withCategoryAndIcon,
+         .readableName = "withCategoryAndIcon",
+         .value = "withCategoryAndIcon"},
+        {.case_ = NodeStyle::iconOnly, .readableName = "iconOnly", .value = "iconOnly"},
+        {.case_ = NodeStyle::circle, .readableName = "circle", .value = "circle"},
+        {.case_ = NodeStyle::bareText, .readableName = "bareText", .value = "bareText"},
+        {.case_ = NodeStyle::hidden, .readableName = "hidden", .value = "hidden"},
+        {.case_ = NodeStyle::presetLayout, .readableName = "presetLayout", .value = "presetLayout"},
+    }};
+    /// A case name, "roundedBox" or "custom" (case-sensitive, untrimmed); else ZError
+    /// conversionError to "NodeStyle".
+    [[nodiscard]] static NodeStyle fromString(std::string_view text);
+};
+
+inline constexpr std::array<NodeStyle, 10> allNodeStyles = allCases<NodeStyle>();
 
 /// The case name ("bareText").
-[[nodiscard]] std::string_view rawValue(NodeStyle style) noexcept;
+[[nodiscard]] constexpr std::string_view rawValue(NodeStyle style) noexcept {
+    return value(style);
+}
 /// iconWithText, withCategoryAndIcon and iconOnly.
 [[nodiscard]] bool needsIcon(NodeStyle style) noexcept;
 /// withCategory and withCategoryAndIcon.
 [[nodiscard]] bool needsCategory(NodeStyle style) noexcept;
-
-template <> struct AttributeTraits<NodeStyle> {
-    [[nodiscard]] static std::string typeName() { return "NodeStyle"; }
-    /// A case name, "roundedBox" or "custom" (case-sensitive, untrimmed); else ZError
-    /// conversionError to "NodeStyle".
-    [[nodiscard]] static NodeStyle fromString(std::string_view text);
-    [[nodiscard]] static std::string asString(NodeStyle style) { return std::string(rawValue(style)); }
-};
 
 } // namespace zgraph
 

@@ -1,6 +1,8 @@
 #pragma once
 // The tokens of ZGL source text and the line comments found beside them. Offsets count characters
 // (grapheme clusters) from 0, never bytes; lines count from 1.
+#include "foundation/readable_names.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -42,49 +44,52 @@ enum class TokenType {
     unknown,
 };
 
-/// One row per token type, in declaration order: its name and, for keywords and punctuation, the
-/// exact text that forms it.
-struct TokenTypeRow {
-    TokenType case_;
-    std::string_view name;
+/// A token type with, for keywords and punctuation, the exact text that forms it.
+struct TokenTypeRow : ReadableCase<TokenType> {
     std::string_view keyword = {};
     std::string_view punctuation = {};
 };
 
-inline constexpr std::array<TokenTypeRow, 25> tokenTypes{{
-    {.case_ = TokenType::zgraph, .name = "zgraph", .keyword = "zgraph"},
-    {.case_ = TokenType::znotation, .name = "znotation", .keyword = "znotation"},
-    {.case_ = TokenType::metagraph, .name = "metagraph", .keyword = "metagraph"},
-    {.case_ = TokenType::metadescription, .name = "metadescription", .keyword = "metadescription"},
-    {.case_ = TokenType::group, .name = "group", .keyword = "group"},
-    {.case_ = TokenType::folded, .name = "folded", .keyword = "folded"},
-    {.case_ = TokenType::node, .name = "node", .keyword = "node"},
-    {.case_ = TokenType::edge, .name = "edge", .keyword = "edge"},
-    {.case_ = TokenType::identifier, .name = "identifier"},
-    {.case_ = TokenType::type, .name = "type"},
-    {.case_ = TokenType::label, .name = "label"},
-    {.case_ = TokenType::value, .name = "value"},
-    {.case_ = TokenType::number, .name = "number"},
-    {.case_ = TokenType::colon, .name = "colon", .punctuation = ":"},
-    {.case_ = TokenType::comma, .name = "comma", .punctuation = ","},
-    {.case_ = TokenType::semicolon, .name = "semicolon", .punctuation = ";"},
-    {.case_ = TokenType::leftBrace, .name = "leftBrace", .punctuation = "{"},
-    {.case_ = TokenType::rightBrace, .name = "rightBrace", .punctuation = "}"},
-    {.case_ = TokenType::leftBracket, .name = "leftBracket", .punctuation = "["},
-    {.case_ = TokenType::rightBracket, .name = "rightBracket", .punctuation = "]"},
-    {.case_ = TokenType::leftParen, .name = "leftParen", .punctuation = "("},
-    {.case_ = TokenType::rightParen, .name = "rightParen", .punctuation = ")"},
-    {.case_ = TokenType::arrow, .name = "arrow", .punctuation = "->"},
-    {.case_ = TokenType::eof, .name = "eof"},
-    {.case_ = TokenType::unknown, .name = "unknown"},
-}};
+/// One row per token type, in declaration order; the value is the case name.
+template <> struct ReadableNames<TokenType> {
+    static constexpr std::string_view typeName = "TokenType";
+    static constexpr std::array<TokenTypeRow, 25> cases{{
+        {{.case_ = TokenType::zgraph, .readableName = "zgraph", .value = "zgraph"}, "zgraph"},
+        {{.case_ = TokenType::znotation, .readableName = "znotation", .value = "znotation"}, "znotation"},
+        {{.case_ = TokenType::metagraph, .readableName = "metagraph", .value = "metagraph"}, "metagraph"},
+        {{.case_ = TokenType::metadescription, .readableName = "metadescription", .value = "metadescription"},
+         "metadescription"},
+        {{.case_ = TokenType::group, .readableName = "group", .value = "group"}, "group"},
+        {{.case_ = TokenType::folded, .readableName = "folded", .value = "folded"}, "folded"},
+        {{.case_ = TokenType::node, .readableName = "node", .value = "node"}, "node"},
+        {{.case_ = TokenType::edge, .readableName = "edge", .value = "edge"}, "edge"},
+        {{.case_ = TokenType::identifier, .readableName = "identifier", .value = "identifier"}},
+        {{.case_ = TokenType::type, .readableName = "type", .value = "type"}},
+        {{.case_ = TokenType::label, .readableName = "label", .value = "label"}},
+        {{.case_ = TokenType::value, .readableName = "value", .value = "value"}},
+        {{.case_ = TokenType::number, .readableName = "number", .value = "number"}},
+        {{.case_ = TokenType::colon, .readableName = "colon", .value = "colon"}, {}, ":"},
+        {{.case_ = TokenType::comma, .readableName = "comma", .value = "comma"}, {}, ","},
+        {{.case_ = TokenType::semicolon, .readableName = "semicolon", .value = "semicolon"}, {}, ";"},
+        {{.case_ = TokenType::leftBrace, .readableName = "leftBrace", .value = "leftBrace"}, {}, "{"},
+        {{.case_ = TokenType::rightBrace, .readableName = "rightBrace", .value = "rightBrace"}, {}, "}"},
+        {{.case_ = TokenType::leftBracket, .readableName = "leftBracket", .value = "leftBracket"}, {}, "["},
+        {{.case_ = TokenType::rightBracket, .readableName = "rightBracket", .value = "rightBracket"},
+         {},
+         "]"},
+        {{.case_ = TokenType::leftParen, .readableName = "leftParen", .value = "leftParen"}, {}, "("},
+        {{.case_ = TokenType::rightParen, .readableName = "rightParen", .value = "rightParen"}, {}, ")"},
+        {{.case_ = TokenType::arrow, .readableName = "arrow", .value = "arrow"}, {}, "->"},
+        {{.case_ = TokenType::eof, .readableName = "eof", .value = "eof"}},
+        {{.case_ = TokenType::unknown, .readableName = "unknown", .value = "unknown"}},
+    }};
+};
+
+inline constexpr const auto& tokenTypes = ReadableNames<TokenType>::cases;
 
 /// The case name ("leftBrace"); empty for a value outside the declared cases.
 [[nodiscard]] constexpr std::string_view name(TokenType type) noexcept {
-    for (const auto& row : tokenTypes)
-        if (row.case_ == type)
-            return row.name;
-    return {};
+    return value(type);
 }
 
 struct Token {

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace zgraph;
 
@@ -67,4 +68,31 @@ TEST(FlatHashMap, KeysCompareCanonicallyAndEqualityIgnoresOrder) {
     set.erase(NodeId("a"));
     EXPECT_EQ(set, (FlatHashSet<NodeId>{NodeId("b")}));
     EXPECT_THROW(static_cast<void>(FlatHashMap<NodeId, int>().at(NodeId("x"))), std::out_of_range);
+}
+
+TEST(FlatHashMap, FindEachAnswersLikeFindKeyByKeyInOrder) {
+    // Runs shorter and longer than the look-ahead, keys present and absent, crowded probe runs, and
+    // an empty map.
+    std::mt19937 random(11);
+    for (const int size : {0, 5, 200, 3000}) {
+        FlatHashMap<int, int, CrowdedHash> flat;
+        for (int i = 0; i < size; ++i)
+            flat.insert_or_assign(static_cast<int>(random() % 5000), i);
+        for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{40}, std::size_t{5000}}) {
+            std::vector<int> keys(count);
+            for (int& key : keys)
+                key = static_cast<int>(random() % 6000);
+            std::vector<std::size_t> visited;
+            flat.findEach(
+                count, [&](std::size_t i) -> const int& { return keys[i]; },
+                [&](std::size_t i, FlatHashMap<int, int, CrowdedHash>::const_iterator found) {
+                    visited.push_back(i);
+                    EXPECT_EQ(found, flat.find(keys[i])) << "size " << size << ", key " << keys[i];
+                });
+            std::vector<std::size_t> inOrder(count);
+            for (std::size_t i = 0; i < count; ++i)
+                inOrder[i] = i;
+            EXPECT_EQ(visited, inOrder);
+        }
+    }
 }

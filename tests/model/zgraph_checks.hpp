@@ -46,11 +46,22 @@ inline AttributeDefinition textDefinition(const char* id, AttributeTarget target
     return AttributeDefinition{AttributeId(id), name, "", defaultValue, AttributeKind::persistent, target, "String"};
 }
 
+/// A graph equal to the given one that shares none of its collections with it, to compare with
+/// after an edit: a plain copy shares the very collections a faulty edit would change.
+inline ZGraph independentCopy(const ZGraph& graph) {
+    const TypedGraph& t = graph.typedGraph();
+    TypedGraph typed(TypedGraph(), {.graph = t.graph(),
+                                    .metagraph = t.metagraph(),
+                                    .nodeTypes = t.nodeTypeMapping(),
+                                    .edgeTypes = t.edgeTypeMapping()});
+    return ZGraph(std::move(typed), graph.ads(), graph.groupStructure(), graph.nextItemOrder());
+}
+
 /// `edit` is called once with the graph as `const&` and once with a copy as `&&`, e.g.
 ///     [](auto&& g) { return std::forward<decltype(g)>(g).add(N("a"), NT("T")); }
 /// Both must throw exactly `expected` and leave their graph as it was (counter included).
 template <typename Edit> void expectFailure(const ZGraph& graph, Edit edit, const ZError& expected) {
-    const ZGraph before = graph;
+    const ZGraph before = independentCopy(graph);
     auto expectThrows = [&](auto run, const char* form) {
         try {
             (void)run();

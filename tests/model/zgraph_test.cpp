@@ -308,7 +308,7 @@ TEST(ZGraph, RedirectAndRetypeKeepIdValuesAndOrder) {
 
 TEST(ZGraph, CopyingEditsLeaveTheReceiver) {
     const ZGraph g = sample();
-    const ZGraph before = g;
+    const ZGraph before = independentCopy(g);
     (void)g.add(N("x"), NT("A"), G("g"));
     (void)g.delete_(N("a"));
     (void)g.add(G("h"), G("g"));

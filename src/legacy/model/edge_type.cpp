@@ -5,9 +5,8 @@
 namespace ZembrelDataModel {
 
 std::optional<EdgeType> edgeTypeForName(std::string_view name) {
-    const auto& names = readableNames<EdgeType>();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (zgraph::text::equal(names[i], name)) return allCases<EdgeType>()[i];
+    for (const auto& row : zgraph::ReadableNames<EdgeType>::cases)
+        if (zgraph::text::equal(row.readableName, name)) return row.case_;
     return std::nullopt;
 }
 

@@ -24,21 +24,26 @@ enum class EdgeType : std::int64_t {
     dontUseOpposite = 1024,
 };
 
-template <> struct RawEnumCases<EdgeType> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::EdgeType> {
     static constexpr std::string_view typeName = "EdgeType";
-    using T = EdgeType;
-    static constexpr std::array<EdgeType, 10> cases{
-        T::directed,  T::identity,           T::biDirectional,          T::backLink,    T::lineOnly,
-        T::invisible, T::systemThinkingSame, T::systemThinkingOpposite, T::dontUseSame, T::dontUseOpposite,
-    };
-    static constexpr std::array<std::string_view, 10> names{
-        "Directed",  "Identity",
-        "Bi-directional", "Back Link",
-        "Line Only", "Invisible",
-        "System Thinking - Same", "System Thinking - Opposite",
-        "don't use", "don't use",
-    };
+    using T = ZembrelDataModel::EdgeType;
+    static constexpr std::array<ReadableCase<T>, 10> cases{{
+        {.case_ = T::directed, .readableName = "Directed"},
+        {.case_ = T::identity, .readableName = "Identity"},
+        {.case_ = T::biDirectional, .readableName = "Bi-directional"},
+        {.case_ = T::backLink, .readableName = "Back Link"},
+        {.case_ = T::lineOnly, .readableName = "Line Only"},
+        {.case_ = T::invisible, .readableName = "Invisible"},
+        {.case_ = T::systemThinkingSame, .readableName = "System Thinking - Same"},
+        {.case_ = T::systemThinkingOpposite, .readableName = "System Thinking - Opposite"},
+        {.case_ = T::dontUseSame, .readableName = "don't use"},
+        {.case_ = T::dontUseOpposite, .readableName = "don't use"},
+    }};
 };
+
+namespace ZembrelDataModel {
 
 /// The first case, in allCases order, whose readable name equals the text exactly.
 std::optional<EdgeType> edgeTypeForName(std::string_view name);

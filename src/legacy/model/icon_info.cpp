@@ -34,20 +34,6 @@ const PropertyList& required(const PropertyList& dict, IconInfo::CodingKeys key)
 
 } // namespace
 
-std::string_view stringValue(IconInfo::CodingKeys key) noexcept {
-    switch (key) {
-    case IconInfo::CodingKeys::iconPosition:
-        return "iconPosition";
-    case IconInfo::CodingKeys::iconName:
-        return "iconName";
-    case IconInfo::CodingKeys::iconColor:
-        return "iconColor";
-    case IconInfo::CodingKeys::iconSize:
-        return "iconSize";
-    }
-    return "";
-}
-
 const IconInfo& IconInfo::zero() {
     static const IconInfo info{.iconPosition = IconPosition::automatic, .iconSize = 0.0};
     return info;

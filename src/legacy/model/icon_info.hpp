@@ -5,6 +5,7 @@
 #include "objectstore/archive/archive.hpp"
 #include "objectstore/property_list.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,8 +43,23 @@ struct IconInfo {
     std::size_t hash() const noexcept;
 };
 
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::IconInfo::CodingKeys> {
+    static constexpr std::string_view typeName = "CodingKeys";
+    using K = ZembrelDataModel::IconInfo::CodingKeys;
+    static constexpr std::array<ReadableCase<K>, 4> cases{{
+        {.case_ = K::iconPosition, .readableName = "iconPosition", .value = "iconPosition"},
+        {.case_ = K::iconName, .readableName = "iconName", .value = "iconName"},
+        {.case_ = K::iconColor, .readableName = "iconColor", .value = "iconColor"},
+        {.case_ = K::iconSize, .readableName = "iconSize", .value = "iconSize"},
+    }};
+};
+
+namespace ZembrelDataModel {
+
 /// The key's text, its case name.
-std::string_view stringValue(IconInfo::CodingKeys key) noexcept;
+constexpr std::string_view stringValue(IconInfo::CodingKeys key) noexcept { return zgraph::value(key); }
 
 } // namespace ZembrelDataModel
 

@@ -66,8 +66,8 @@ bool isDirected(GraphType type) noexcept {
 }
 
 std::string_view graphvizName(EdgeStyle style) noexcept {
-    const auto i = caseIndex(style);
-    return i ? RawEnumCases<EdgeStyle>::graphvizNames[*i] : std::string_view();
+    const auto* row = zgraph::caseRow(style);
+    return row ? row->graphvizName : std::string_view();
 }
 
 bool isLayered(Layouter layouter) noexcept { return layouter == Layouter::layeredDot; }

@@ -14,17 +14,22 @@ namespace ZembrelDataModel {
 /// The direction in which a diagram flows (Canvas.direction).
 enum class ModelDirection : std::int64_t { rightToLeft = 0, leftToRight = 1, bottomToTop = 2, topToBottom = 3 };
 
-template <> struct RawEnumCases<ModelDirection> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::ModelDirection> {
     static constexpr std::string_view typeName = "ModelDirection";
-    using D = ModelDirection;
-    static constexpr std::array<ModelDirection, 4> cases{D::rightToLeft, D::leftToRight, D::bottomToTop,
-                                                         D::topToBottom};
-    static constexpr std::array<std::string_view, 4> names{"Right to Left", "Left to Right", "Bottom to Top",
-                                                           "Top to Bottom"};
+    using D = ZembrelDataModel::ModelDirection;
+    static constexpr std::array<ReadableCase<D>, 4> cases{{
+        {.case_ = D::rightToLeft, .readableName = "Right to Left"},
+        {.case_ = D::leftToRight, .readableName = "Left to Right"},
+        {.case_ = D::bottomToTop, .readableName = "Bottom to Top"},
+        {.case_ = D::topToBottom, .readableName = "Top to Bottom"},
+    }};
     // The editor's menu has a fifth entry, for the number 4, which no case has.
-    static constexpr std::array<std::string_view, 5> readableNames{"Right to Left", "Left to Right",
-                                                                   "Bottom to Top", "Top to Bottom", "MindMap"};
+    static constexpr std::array<std::string_view, 1> namesBeyondCases{"MindMap"};
 };
+
+namespace ZembrelDataModel {
 
 /// Right to Left or Left to Right.
 bool isHorizontal(ModelDirection direction) noexcept;
@@ -42,20 +47,26 @@ bool is90Degrees(ModelDirection direction, ModelDirection other) noexcept;
 /// How the predecessors of a node combine (Database.logic).
 enum class GraphLogic : std::int64_t { noLogic = 0, sufficientCause = 1, necessaryCondition = 2 };
 
-template <> struct RawEnumCases<GraphLogic> {
+} // namespace ZembrelDataModel
+
+// The tool tips are the legacy editor's texts, spelling included.
+template <> struct zgraph::ReadableNames<ZembrelDataModel::GraphLogic> {
     static constexpr std::string_view typeName = "GraphLogic";
-    using L = GraphLogic;
-    static constexpr std::array<GraphLogic, 3> cases{L::noLogic, L::sufficientCause, L::necessaryCondition};
-    static constexpr std::array<std::string_view, 3> names{"None", "Sufficient Cause", "Necessary Condition"};
-    // The legacy editor's texts, spelling included.
-    static constexpr std::array<std::string_view, 3> toolTips{
-        "Don't use any particular logic",
-        "'Sufficient Cause' logic means that each predecessor is enough (=sufficient) to achieve the successor. "
-        "So, if any predecessor is valid then the successors are valid, too.",
-        "'Necessary Condition' logic means that each predessor is needed to achieve the successor but not "
-        "necessarily sufficient. So, only if all predessors are valid is the successor also valid.",
-    };
+    using L = ZembrelDataModel::GraphLogic;
+    static constexpr std::array<ReadableCase<L>, 3> cases{{
+        {.case_ = L::noLogic, .readableName = "None", .toolTip = "Don't use any particular logic"},
+        {.case_ = L::sufficientCause,
+         .readableName = "Sufficient Cause",
+         .toolTip = "'Sufficient Cause' logic means that each predecessor is enough (=sufficient) to achieve the "
+                    "successor. So, if any predecessor is valid then the successors are valid, too."},
+        {.case_ = L::necessaryCondition,
+         .readableName = "Necessary Condition",
+         .toolTip = "'Necessary Condition' logic means that each predessor is needed to achieve the successor but "
+                    "not necessarily sufficient. So, only if all predessors are valid is the successor also valid."},
+    }};
 };
+
+namespace ZembrelDataModel {
 
 /// "points at", "sufficient causes", "is necessary for".
 std::string_view relationshipName(GraphLogic logic) noexcept;
@@ -71,14 +82,20 @@ enum class GraphType : std::int64_t {
     strictNonDirected = 3,
 };
 
-template <> struct RawEnumCases<GraphType> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::GraphType> {
     static constexpr std::string_view typeName = "GraphType";
-    using G = GraphType;
-    static constexpr std::array<GraphType, 4> cases{G::nonStrictDirected, G::strictDirected,
-                                                    G::nonStrictNonDirected, G::strictNonDirected};
-    static constexpr std::array<std::string_view, 4> names{"Non-Strict Directed", "Strict Directed",
-                                                           "Non-Strict Non-Directed", "Strict Non-Directed"};
+    using G = ZembrelDataModel::GraphType;
+    static constexpr std::array<ReadableCase<G>, 4> cases{{
+        {.case_ = G::nonStrictDirected, .readableName = "Non-Strict Directed"},
+        {.case_ = G::strictDirected, .readableName = "Strict Directed"},
+        {.case_ = G::nonStrictNonDirected, .readableName = "Non-Strict Non-Directed"},
+        {.case_ = G::strictNonDirected, .readableName = "Strict Non-Directed"},
+    }};
 };
+
+namespace ZembrelDataModel {
 
 /// Raw 1 and 3.
 bool isStrict(GraphType type) noexcept;
@@ -88,13 +105,26 @@ bool isDirected(GraphType type) noexcept;
 /// How edges are routed (Canvas.edgeStyle).
 enum class EdgeStyle : std::int64_t { curved = 0, lines = 1, polyLines = 2, orthogonal = 3, splines = 4 };
 
-template <> struct RawEnumCases<EdgeStyle> {
-    static constexpr std::string_view typeName = "EdgeStyle";
-    using E = EdgeStyle;
-    static constexpr std::array<EdgeStyle, 5> cases{E::curved, E::lines, E::polyLines, E::orthogonal, E::splines};
-    static constexpr std::array<std::string_view, 5> names{"Curved", "Lines", "PolyLines", "Orthogonal", "Splines"};
-    static constexpr std::array<std::string_view, 5> graphvizNames{"curved", "line", "polyLine", "ortho", "spline"};
+/// A routing with the name a Graphviz layout engine calls it by.
+struct EdgeStyleCase : zgraph::ReadableCase<EdgeStyle> {
+    std::string_view graphvizName;
 };
+
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::EdgeStyle> {
+    static constexpr std::string_view typeName = "EdgeStyle";
+    using E = ZembrelDataModel::EdgeStyle;
+    static constexpr std::array<ZembrelDataModel::EdgeStyleCase, 5> cases{{
+        {{.case_ = E::curved, .readableName = "Curved"}, "curved"},
+        {{.case_ = E::lines, .readableName = "Lines"}, "line"},
+        {{.case_ = E::polyLines, .readableName = "PolyLines"}, "polyLine"},
+        {{.case_ = E::orthogonal, .readableName = "Orthogonal"}, "ortho"},
+        {{.case_ = E::splines, .readableName = "Splines"}, "spline"},
+    }};
+};
+
+namespace ZembrelDataModel {
 
 /// The name by which a Graphviz layout engine calls the routing; empty for a number that is no style.
 std::string_view graphvizName(EdgeStyle style) noexcept;
@@ -110,14 +140,23 @@ enum class Layouter : std::int64_t {
     systemThinking = 6,
 };
 
-template <> struct RawEnumCases<Layouter> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::Layouter> {
     static constexpr std::string_view typeName = "Layouter";
-    using L = Layouter;
-    static constexpr std::array<Layouter, 7> cases{L::layeredDot, L::starNeato, L::starFdp, L::nop,
-                                                   L::nop2,       L::twopi,     L::systemThinking};
-    static constexpr std::array<std::string_view, 7> names{"Layered (Dot)", "Star (neato)", "Star (fdp)", "nop",
-                                                           "nop2",          "twopi",        "System Thinking"};
+    using L = ZembrelDataModel::Layouter;
+    static constexpr std::array<ReadableCase<L>, 7> cases{{
+        {.case_ = L::layeredDot, .readableName = "Layered (Dot)"},
+        {.case_ = L::starNeato, .readableName = "Star (neato)"},
+        {.case_ = L::starFdp, .readableName = "Star (fdp)"},
+        {.case_ = L::nop, .readableName = "nop"},
+        {.case_ = L::nop2, .readableName = "nop2"},
+        {.case_ = L::twopi, .readableName = "twopi"},
+        {.case_ = L::systemThinking, .readableName = "System Thinking"},
+    }};
 };
+
+namespace ZembrelDataModel {
 
 bool isLayered(Layouter layouter) noexcept;
 /// The case itself (its identity in pickers).
@@ -126,16 +165,19 @@ constexpr Layouter id(Layouter layouter) noexcept { return layouter; }
 /// Where the layout places a node when in doubt (Canvas.bias).
 enum class ZGraphBias : std::int64_t { sourceModelDirection = 0, targetModelDirection = 1 };
 
-template <> struct RawEnumCases<ZGraphBias> {
-    static constexpr std::string_view typeName = "ZGraphBias";
-    static constexpr std::array<ZGraphBias, 2> cases{ZGraphBias::sourceModelDirection,
-                                                     ZGraphBias::targetModelDirection};
-    static constexpr std::array<std::string_view, 2> names{"Source Model Direction", "Target Model Direction"};
-    static constexpr std::array<std::string_view, 2> toolTips{
-        "If in doubt, then place the nodes as far as possible towards the backside of the graphs arrows (the side "
-        "where the fletchings would be at a real arrow).",
-        "If in doubt, then place the nodes as far as possible towards the pointy side of the graphs arrows",
-    };
-};
-
 } // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::ZGraphBias> {
+    static constexpr std::string_view typeName = "ZGraphBias";
+    using B = ZembrelDataModel::ZGraphBias;
+    static constexpr std::array<ReadableCase<B>, 2> cases{{
+        {.case_ = B::sourceModelDirection,
+         .readableName = "Source Model Direction",
+         .toolTip = "If in doubt, then place the nodes as far as possible towards the backside of the graphs arrows "
+                    "(the side where the fletchings would be at a real arrow)."},
+        {.case_ = B::targetModelDirection,
+         .readableName = "Target Model Direction",
+         .toolTip = "If in doubt, then place the nodes as far as possible towards the pointy side of the graphs "
+                    "arrows"},
+    }};
+};

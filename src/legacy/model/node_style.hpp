@@ -30,52 +30,60 @@ enum class NodeStyle : std::int64_t {
     measure = 1010,
 };
 
-template <> struct RawEnumCases<NodeStyle> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::NodeStyle> {
     static constexpr std::string_view typeName = "NodeStyle";
-    using S = NodeStyle;
-    static constexpr std::array<NodeStyle, 17> cases{
-        S::roundedBoxWithTypeName, S::roundedBoxWithIcon, S::bare, S::simpleRoundedBox, S::junctor, S::hidden,
-        S::branchLeaf, S::circle, S::roundedBoxWithTypeNameAndImage, S::roundedBoxWithTypeNameAndIcon,
-        S::roundedBoxWithTypeNameAndMultiText, S::roundedBoxWithTypeNameAndUID, S::iconAndUnchangeableText, S::task,
-        S::iconAndChangeableText, S::relationship, S::measure,
-    };
-    static constexpr std::array<std::string_view, 17> names{
-        "Rounded Box with Type Name",
-        "Rounded Box with Icon",
-        "Bare",
-        "Simple Rounded Box",
-        "Junctor",
-        "Hidden",
-        "Branch/Leaf",
-        "Circle",
-        "Rounded Box with Type Name and Image",
-        "Rounded Box with Type Name and Icon",
-        "Rounded Box with Type Name and Multi-text",
-        "Rounded Box with Type Name and UID",
-        "Icon and Unchangeable Text",
-        "Task",
-        "Icon and Changeable Text",
-        "Relationship",
-        "Measure",
-    };
+    using S = ZembrelDataModel::NodeStyle;
+    static constexpr std::array<ReadableCase<S>, 17> cases{{
+        {.case_ = S::roundedBoxWithTypeName, .readableName = "Rounded Box with Type Name"},
+        {.case_ = S::roundedBoxWithIcon, .readableName = "Rounded Box with Icon"},
+        {.case_ = S::bare, .readableName = "Bare"},
+        {.case_ = S::simpleRoundedBox, .readableName = "Simple Rounded Box"},
+        {.case_ = S::junctor, .readableName = "Junctor"},
+        {.case_ = S::hidden, .readableName = "Hidden"},
+        {.case_ = S::branchLeaf, .readableName = "Branch/Leaf"},
+        {.case_ = S::circle, .readableName = "Circle"},
+        {.case_ = S::roundedBoxWithTypeNameAndImage, .readableName = "Rounded Box with Type Name and Image"},
+        {.case_ = S::roundedBoxWithTypeNameAndIcon, .readableName = "Rounded Box with Type Name and Icon"},
+        {.case_ = S::roundedBoxWithTypeNameAndMultiText, .readableName = "Rounded Box with Type Name and Multi-text"},
+        {.case_ = S::roundedBoxWithTypeNameAndUID, .readableName = "Rounded Box with Type Name and UID"},
+        {.case_ = S::iconAndUnchangeableText, .readableName = "Icon and Unchangeable Text"},
+        {.case_ = S::task, .readableName = "Task"},
+        {.case_ = S::iconAndChangeableText, .readableName = "Icon and Changeable Text"},
+        {.case_ = S::relationship, .readableName = "Relationship"},
+        {.case_ = S::measure, .readableName = "Measure"},
+    }};
 };
+
+namespace ZembrelDataModel {
 
 /// The size class of a node style.
 enum class NodeStyleSize : std::int64_t { regular = 0, small = 1 };
 
-template <> struct RawEnumCases<NodeStyleSize> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::NodeStyleSize> {
     static constexpr std::string_view typeName = "NodeStyleSize";
-    static constexpr std::array<NodeStyleSize, 2> cases{NodeStyleSize::regular, NodeStyleSize::small};
+    using S = ZembrelDataModel::NodeStyleSize;
+    static constexpr std::array<ReadableCase<S>, 2> cases{{{.case_ = S::regular}, {.case_ = S::small}}};
 };
+
+namespace ZembrelDataModel {
 
 /// Where a node type draws its icon; readers take 2 as centred and 0 and 1 as on the left.
 enum class IconPosition : std::int64_t { automatic = 0, left = 1, center = 2 };
 
-template <> struct RawEnumCases<IconPosition> {
+} // namespace ZembrelDataModel
+
+template <> struct zgraph::ReadableNames<ZembrelDataModel::IconPosition> {
     static constexpr std::string_view typeName = "IconPosition";
-    static constexpr std::array<IconPosition, 3> cases{IconPosition::automatic, IconPosition::left,
-                                                       IconPosition::center};
+    using P = ZembrelDataModel::IconPosition;
+    static constexpr std::array<ReadableCase<P>, 3> cases{
+        {{.case_ = P::automatic}, {.case_ = P::left}, {.case_ = P::center}}};
 };
+
+namespace ZembrelDataModel {
 
 /// The style for a menu index: the style of that raw value for 0, 1, 3 to 14 and 1010; "Bare" for
 /// every other number, "Relationship" (15) included.

@@ -5,11 +5,14 @@
 // with fromRawValue<E>() first; every lookup below is guarded and answers an empty text or false
 // for a number that is no case, so no stored number can crash a reader.
 //
-// Adding one is a table: specialise RawEnumCases<E> with `typeName` and `cases` (ascending raw
-// order, the order of allCases), and optionally `names` (one readable name per case),
-// `readableNames` (the type's name table where it differs from `names`) and `toolTips`.
+// Adding one is a table, the same as for every enumeration: specialise zgraph::ReadableNames<E>
+// (foundation/readable_names.hpp) with `typeName` and one row per case in ascending raw order (the
+// order of allCases); the raw value is the enumerator's own. Rows without a readable name leave it
+// empty; a menu entry for a number that is no case goes in `namesBeyondCases`.
+#include "foundation/readable_names.hpp"
 #include "objectstore/property_list.hpp"
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -21,28 +24,72 @@
 
 namespace ZembrelDataModel {
 
-template <typename E> struct RawEnumCases {};
+template <typename E>
+concept RawEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, std::int64_t> &&
+                  zgraph::HasReadableNames<E>;
+
+// Readable names and tool tips are offered only for tables that give them: some legacy
+// enumerations are stored numbers and nothing more.
+namespace detail {
+
+template <typename E> constexpr bool namesCases() noexcept {
+    for (const auto& row : zgraph::ReadableNames<E>::cases)
+        if (!row.readableName.empty()) return true;
+    return false;
+}
+
+template <typename E> constexpr bool explainsCases() noexcept {
+    for (const auto& row : zgraph::ReadableNames<E>::cases)
+        if (row.toolTip) return true;
+    return false;
+}
+
+} // namespace detail
 
 template <typename E>
-concept RawEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, std::int64_t> && requires {
-    { RawEnumCases<E>::typeName } -> std::convertible_to<std::string_view>;
-    RawEnumCases<E>::cases[0];
-};
+concept HasReadableNames = RawEnum<E> && detail::namesCases<E>();
 
 template <typename E>
-concept HasReadableNames = RawEnum<E> && requires { RawEnumCases<E>::names[0]; };
-
-template <typename E>
-concept HasToolTips = RawEnum<E> && requires { RawEnumCases<E>::toolTips[0]; };
+concept HasToolTips = RawEnum<E> && detail::explainsCases<E>();
 
 template <RawEnum E> constexpr std::int64_t rawValue(E value) noexcept { return static_cast<std::int64_t>(value); }
 
+namespace detail {
+
+template <RawEnum E> inline constexpr auto cases = zgraph::allCases<E>();
+
+template <RawEnum E> constexpr std::size_t namesBeyondCases() noexcept {
+    if constexpr (requires { zgraph::ReadableNames<E>::namesBeyondCases.size(); })
+        return zgraph::ReadableNames<E>::namesBeyondCases.size();
+    else
+        return 0;
+}
+
+template <RawEnum E> inline constexpr auto readableNames = [] {
+    constexpr const auto& rows = zgraph::ReadableNames<E>::cases;
+    std::array<std::string_view, rows.size() + namesBeyondCases<E>()> names{};
+    for (std::size_t i = 0; i < rows.size(); ++i) names[i] = rows[i].readableName;
+    if constexpr (namesBeyondCases<E>() > 0)
+        for (std::size_t i = 0; i < namesBeyondCases<E>(); ++i)
+            names[rows.size() + i] = zgraph::ReadableNames<E>::namesBeyondCases[i];
+    return names;
+}();
+
+template <RawEnum E> inline constexpr auto toolTips = [] {
+    constexpr const auto& rows = zgraph::ReadableNames<E>::cases;
+    std::array<std::string_view, rows.size()> tips{};
+    for (std::size_t i = 0; i < rows.size(); ++i) tips[i] = rows[i].toolTipText();
+    return tips;
+}();
+
+} // namespace detail
+
 /// Every case, in ascending raw order.
-template <RawEnum E> constexpr const auto& allCases() noexcept { return RawEnumCases<E>::cases; }
+template <RawEnum E> constexpr const auto& allCases() noexcept { return detail::cases<E>; }
 
 /// The position of the value in allCases; none for a number that is no case.
 template <RawEnum E> constexpr std::optional<std::size_t> caseIndex(E value) noexcept {
-    const auto& cases = RawEnumCases<E>::cases;
+    const auto& cases = allCases<E>();
     for (std::size_t i = 0; i < cases.size(); ++i)
         if (cases[i] == value) return i;
     return std::nullopt;
@@ -59,25 +106,16 @@ template <RawEnum E> constexpr std::optional<E> fromRawValue(std::int64_t raw) n
 
 /// The case's readable name; empty for a number that is no case.
 template <HasReadableNames E> constexpr std::string_view readableName(E value) noexcept {
-    const auto i = caseIndex(value);
-    return i ? std::string_view(RawEnumCases<E>::names[*i]) : std::string_view();
+    return zgraph::readableName(value);
 }
 
-/// The type's table of readable names.
-template <HasReadableNames E> constexpr const auto& readableNames() noexcept {
-    if constexpr (requires { RawEnumCases<E>::readableNames[0]; })
-        return RawEnumCases<E>::readableNames;
-    else
-        return RawEnumCases<E>::names;
-}
+/// The type's table of readable names: the cases' names, then any names beyond the cases.
+template <HasReadableNames E> constexpr const auto& readableNames() noexcept { return detail::readableNames<E>; }
 
 /// The case's help text; empty for a number that is no case.
-template <HasToolTips E> constexpr std::string_view toolTip(E value) noexcept {
-    const auto i = caseIndex(value);
-    return i ? std::string_view(RawEnumCases<E>::toolTips[*i]) : std::string_view();
-}
+template <HasToolTips E> constexpr std::string_view toolTip(E value) noexcept { return zgraph::toolTip(value); }
 
-template <HasToolTips E> constexpr const auto& toolTips() noexcept { return RawEnumCases<E>::toolTips; }
+template <HasToolTips E> constexpr const auto& toolTips() noexcept { return detail::toolTips<E>; }
 
 /// The stored form: the raw integer as a single value.
 template <RawEnum E> objectstore::PropertyList encodeRawValue(E value) {
@@ -96,7 +134,7 @@ template <RawEnum E> E decodeRawValue(const objectstore::PropertyList& stored, c
     const auto* raw = stored.as<std::int64_t>();
     if (!raw) detail::throwRawValueMismatch(codingPath);
     if (auto value = fromRawValue<E>(*raw)) return *value;
-    detail::throwInvalidRawValue(codingPath, RawEnumCases<E>::typeName, *raw);
+    detail::throwInvalidRawValue(codingPath, zgraph::ReadableNames<E>::typeName, *raw);
 }
 
 } // namespace ZembrelDataModel

@@ -10,6 +10,8 @@
 #include "legacy/model/fatal_error.hpp"
 #include "objectstore/archive/archive.hpp"
 #include "objectstore/managed_object.hpp"
+#include "objectstore/managed_object_context.hpp"
+#include "objectstore/predicate.hpp"
 
 #include <spdlog/logger.h>
 
@@ -96,6 +98,11 @@ public:
 
     /// The entity's name.
     virtual std::string debugDescription() const;
+
+    // How entity classes are fetched by default (see managed.hpp); a class may declare its own.
+    static std::vector<objectstore::SortDescriptor> defaultSortDescriptors() { return {}; }
+    /// Always true.
+    static objectstore::Predicate defaultPredicate() { return objectstore::Predicate(); }
 
     /// "com.zembrel.model.xqmanagedobject", shared by all instances.
     static spdlog::logger& logger();

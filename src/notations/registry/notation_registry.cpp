@@ -1,9 +1,17 @@
 #include "notations/registry/notation_registry.hpp"
 
 #include "notations/annotation/annotation.hpp"
+#include "notations/arithmetic/arithmetic.hpp"
+#include "notations/bbs/bbs.hpp"
+#include "notations/c4/c4.hpp"
 #include "notations/causal_loop_diagram/causal_loop_diagram.hpp"
 #include "notations/concept_map/concept_map.hpp"
+#include "notations/crt/current_reality_tree.hpp"
+#include "notations/decision_tree/decision_tree.hpp"
+#include "notations/frt/future_reality_tree.hpp"
 #include "notations/ibis/ibis.hpp"
+#include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
 namespace zgraph::Notations {
@@ -16,8 +24,16 @@ const NotationRegistry& NotationRegistry::builtIn() {
     static const NotationRegistry registry(
         std::vector<Row>{
             rowOf<Ibis>("IBIS"),
+            rowOf<Bbs>("BBS"),
+            rowOf<ImpactMapping>("ImpactMapping"),
             rowOf<ConceptMap>("ConceptMap"),
+            rowOf<CurrentRealityTree>("CRT"),
+            rowOf<FutureRealityTree>("FRT"),
+            rowOf<TransitionTree>("TRT"),
             rowOf<CausalLoopDiagram>("CLD"),
+            rowOf<DecisionTree>("DecisionTree"),
+            rowOf<C4>("C4"),
+            rowOf<Arithmetic>("Arithmetic"),
         },
         std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;

@@ -55,7 +55,9 @@ constexpr std::array<CanonicalRow, 16> canonicalRows{{
 // The keys of the built-in notations that exist, in canonical order. A notation adds its key
 // here when its row lands; once all sixteen have landed, the last one turns this test into the
 // check of all sixteen rows in order, `validNames` and the one extension.
-const std::vector<std::string> presentKeys{"IBIS", "ConceptMap", "CLD"};
+const std::vector<std::string> presentKeys{"IBIS",         "BBS", "ImpactMapping", "ConceptMap",
+                                           "CRT",          "FRT", "TRT",           "CLD",
+                                           "DecisionTree", "C4",  "Arithmetic"};
 // The extensions that exist: "Annotation" joins with the IBIS notation.
 const std::vector<std::string> presentExtensions{"Annotation"};
 

@@ -1,0 +1,53 @@
+// The ZGL parser on arbitrary bytes: it ends with a tree or a ZParserError, never anything else;
+// every recorded offset and the error range lie within the source; a tree copies into an equal
+// tree. With and without comments, since attachment has its own walk.
+#include "text/text.hpp"
+#include "zgl/lexer.hpp"
+#include "zgl/parser.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+using namespace zgraph;
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool within(SourceSpan span, std::size_t count) { return span.start <= count && span.length <= count - span.start; }
+
+void checkParse(const std::vector<Token>& tokens, const std::vector<LexedComment>& comments, std::size_t count) {
+    Parser parser(tokens, comments);
+    std::optional<ASTNode> tree;
+    try {
+        tree = parser.parse();
+    } catch (const ZParserError& e) {
+        check(!e.description().empty());
+        if (const auto range = parser.currentErrorRange()) check(range->length > 0 && within(*range, count));
+    }
+    for (const auto& [start, role] : parser.semanticIdentifiers()) check(start < count && role != ZGLTokenRole::plain);
+    for (const auto& [start, name] : parser.iconNameSpans()) check(start < count);
+    for (const auto& [key, span] : parser.nodeSpans().entries()) check(within(span, count));
+    for (const auto& [key, span] : parser.edgeSpans().entries()) check(within(span, count));
+    if (tree) {
+        const ASTNode copy = *tree;
+        check(copy == *tree);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Lexer lexer(bytes);
+    const auto& tokens = lexer.scanTokens();
+    const std::size_t count = tokens.back().end;
+    checkParse(tokens, lexer.comments(), count);
+    checkParse(tokens, {}, count);
+    return 0;
+}

@@ -1,0 +1,184 @@
+#include "notation/fold_groups.hpp"
+
+#include "foundation/flat_hash.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "notation/transform_pipeline.hpp"
+#include "style/node_style.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace zgraph {
+
+namespace Notations {
+
+const NodeTypeId& FoldGroups::NodeTypes::foldedGroup() {
+    static const NodeTypeId id("FoldedGroup");
+    return id;
+}
+
+const SemanticColor& FoldGroups::foldedGroupFill() {
+    static const SemanticColor color("folded.group.foldedGroup.fill", "#f4f3f0");
+    return color;
+}
+const SemanticColor& FoldGroups::foldedGroupBorder() {
+    static const SemanticColor color("folded.group.foldedGroup.border", "#909088");
+    return color;
+}
+const SemanticColor& FoldGroups::foldedGroupText() {
+    static const SemanticColor color("folded.group.foldedGroup.text", "#505048");
+    return color;
+}
+
+ZGraph FoldGroups::addNodeTypes(ZGraph to) {
+    to = zgraph::addNodeTypes(std::move(to), NodeTypes::all());
+    const NodeTypeId& type = NodeTypes::foldedGroup();
+    to = set(std::move(to), type, Attributes::Node::nodeStyle(), NodeStyle::presetLayout);
+    to = set(std::move(to), type, Attributes::Node::fontsize(), 13.0);
+    return set(std::move(to), type, Attributes::Node::fontname(), FontFamily::dmSans);
+}
+
+TransformStep FoldGroups::foldStep() {
+    return TransformStep(StepIds::foldGroups(), {}, [](const ZGraph& graph) { return applyFoldingLayoutStep(graph); });
+}
+
+} // namespace Notations
+
+namespace {
+
+using Index = WeightedGraph<Node_>::Index;
+constexpr std::size_t noGroup = static_cast<std::size_t>(-1);
+
+// The edge type for an edge of `original` between nodes of the new types: the one named after the
+// three types when the graph has it (its ends are not compared), else made with the original's
+// own values wherever the store knows their definitions.
+std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& original, const NodeTypeId& from,
+                                               const NodeTypeId& to) {
+    const EdgeTypeId id(original.id.id + "__" + from.id + "__" + to.id);
+    if (std::optional<EdgeType> existing = work.get(id))
+        return {std::move(work), std::move(*existing)};
+    EdgeType made(id, from, to);
+    work = std::move(work).add(made);
+    // The type's own values, a copy: setting values changes the table being read.
+    const ValueTable own = work.getAllAttributes(original.id);
+    for (const auto& [attribute, value] : own)
+        if (std::optional<AttributeDefinition> definition = work.find(attribute))
+            work = std::move(work).set(made.id, Attribute(std::move(*definition), value));
+    return {std::move(work), std::move(made)};
+}
+
+// The edge types taken so far, by old edge type and new end types. A type once found or made stays
+// in the graph, so each such triple needs the graph's lookup only once.
+using TypeChoices = std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>>;
+
+// The edge moved to the folded nodes that now stand for its ends (none: the end stays), under an
+// edge type that fits them.
+ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup, TypeChoices& chosen) {
+    const NodeId from = fromGroup ? asNodeId(*fromGroup) : edge.from;
+    const NodeId to = toGroup ? asNodeId(*toGroup) : edge.to;
+    const EdgeType current = work.edgeType(edge.id);
+    const NodeTypeId fromType = work.nodeType(from);
+    const NodeTypeId toType = work.nodeType(to);
+    if (fromType != current.from || toType != current.to) {
+        auto choice = chosen.find(std::tie(current.id, fromType, toType));
+        if (choice == chosen.end()) {
+            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+            work = std::move(redirected);
+            choice = chosen.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
+        }
+        work = std::move(work).setEdgeType(edge.id, choice->second);
+    }
+    return std::move(work).redirect(Edge(edge.id, from, to));
+}
+
+} // namespace
+
+ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
+    // Only outermost folded groups: a folded group inside one is hidden.
+    std::vector<Group> folded;
+    for (const Group& group : graph.groups())
+        if (graph.foldingState(group) == FoldingState::folded)
+            folded.push_back(group);
+    if (folded.empty())
+        return graph;
+
+    using Type = Notations::FoldGroups;
+    const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
+    ZGraph work = graph.has(foldedType) ? graph : Type::addNodeTypes(graph);
+
+    // Each member node with the folded group that holds it at some depth, counted per group as the
+    // map is built (a later group taking a node over takes it from the earlier one's count); the
+    // members in the order met, for one batch removal; the nested groups, for their removal.
+    FlatHashMap<NodeId, std::size_t> holder;
+    std::vector<std::int64_t> counts(folded.size(), 0);
+    std::vector<NodeId> members;
+    std::vector<std::vector<Group>> nested(folded.size());
+    for (std::size_t g = 0; g < folded.size(); ++g) {
+        GroupStructure::Content content = graph.getAllContent(folded[g]);
+        for (NodeId& node : content.nodes) {
+            auto [entry, added] = holder.try_emplace(node, g);
+            if (!added) {
+                --counts[entry->second];
+                entry->second = g;
+            }
+            ++counts[g];
+            members.push_back(std::move(node));
+        }
+        nested[g] = std::move(content.subgroups);
+    }
+
+    const AttributeDefinition& labelAttribute = untypedDefinition<&Attributes::Group::label>();
+    for (std::size_t g = 0; g < folded.size(); ++g) {
+        const Group& group = folded[g];
+        const std::string label = graph.get(group, labelAttribute);
+        const std::optional<Group> parent = graph.parentGroup(group);
+        const std::optional<GroupStyle> style = graph.resolvedGroupStyle(group);
+        const NodeId node = asNodeId(group);
+        work = std::move(work).delete_(group).add(node, foldedType, parent);
+        work = set(std::move(work), node, Attributes::Node::foldedNodeCount(), counts[g]);
+        if (!label.empty())
+            work = set(std::move(work), node, Attributes::Node::label(), label);
+        const NodeStyleLayout layout =
+            style ? style->folded
+                  : NodeStyleLayout::foldedGroupNode(label, counts[g], Type::foldedGroupFill(),
+                                                     Type::foldedGroupBorder(), Type::foldedGroupText());
+        work = set(std::move(work), node, Attributes::Node::style(), layout);
+    }
+
+    // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
+    // folded group is left where it is: it leaves with its ends, values and all, below.
+    const WeightedGraph<Node_>& store = graph.typedGraph().graph();
+    std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
+    TypeChoices chosen;
+    for (const auto& [node, g] : holder)
+        if (std::optional<Index> vertex = store.indexOfVertex(node))
+            holderAt[static_cast<std::size_t>(*vertex)] = g;
+    for (std::size_t u = 0; u < store.edges().size(); ++u) {
+        for (const auto& record : store.edges()[u]) {
+            const std::size_t from = holderAt[u];
+            const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
+            if (from == to)
+                continue; // outside every folded group, or inside the same one
+            work = redirectEdge(std::move(work), record.weight, from == noGroup ? nullptr : &folded[from],
+                                to == noGroup ? nullptr : &folded[to], chosen);
+        }
+    }
+
+    // One removal of all members: removing them one by one would renumber the later vertices each
+    // time. Then the nested groups, each once.
+    work = std::move(work).delete_(members);
+    for (const auto& groups : nested)
+        for (const Group& group : groups)
+            if (work.has(group))
+                work = std::move(work).delete_(group);
+    return work;
+}
+
+} // namespace zgraph

@@ -1,0 +1,313 @@
+#include "zgl/parser.hpp"
+
+#include "zgl/lexer.hpp"
+#include "zgl/string_escaping.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace zgraph {
+
+void SpansByKey::set(std::string key, SourceSpan span) {
+    if (auto old = spans_.find(key); old != spans_.end()) {
+        if (auto at = keyAtStart_.find(old->second.start); at != keyAtStart_.end() && at->second == key)
+            keyAtStart_.erase(at);
+        spans_.erase(old);
+    }
+    // Starts are token starts, one key each; should two keys share one, the later is listed.
+    if (auto displaced = keyAtStart_.find(span.start); displaced != keyAtStart_.end())
+        spans_.erase(displaced->second);
+    keyAtStart_[span.start] = key;
+    spans_.emplace(std::move(key), span);
+}
+
+std::optional<SourceSpan> SpansByKey::find(std::string_view key) const {
+    const auto found = spans_.find(key);
+    if (found == spans_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::pair<std::string, SourceSpan>> SpansByKey::entries() const {
+    std::vector<std::pair<std::string, SourceSpan>> out;
+    out.reserve(keyAtStart_.size());
+    for (const auto& [start, key] : keyAtStart_) out.emplace_back(key, spans_.find(key)->second);
+    return out;
+}
+
+Parser::Parser(std::vector<Token> tokens, std::vector<LexedComment> comments)
+    : tokens_(std::move(tokens)), comments_(std::move(comments)) {
+    if (tokens_.empty() || tokens_.back().type != TokenType::eof) {
+        const std::size_t end = tokens_.empty() ? 0 : tokens_.back().end;
+        const std::size_t line = tokens_.empty() ? 1 : tokens_.back().line;
+        tokens_.push_back(Token{.type = TokenType::eof, .lexeme = {}, .line = line, .start = end, .end = end});
+    }
+}
+
+std::string Parser::edgeSpanKey(std::string_view fromId, std::string_view toId) {
+    std::string key(fromId);
+    key.push_back('\x01');
+    key.append(toId);
+    return key;
+}
+
+// MARK: comments
+
+std::optional<std::string> Parser::takeLeadingComments(std::size_t before) {
+    std::optional<std::string> collected;
+    std::size_t lastLine = 0;
+    while (commentCursor_ < comments_.size() && comments_[commentCursor_].line < before) {
+        const LexedComment& comment = comments_[commentCursor_++];
+        if (comment.isTrailing) continue;
+        if (collected) {
+            // One line feed per line between them: the blank lines stay.
+            collected->append(comment.line > lastLine ? comment.line - lastLine : 1, '\n');
+            collected->append(comment.text);
+        } else {
+            collected = comment.text;
+        }
+        lastLine = comment.line;
+    }
+    return collected;
+}
+
+std::optional<std::string> Parser::takeTrailingComment(std::size_t on) {
+    if (commentCursor_ >= comments_.size()) return std::nullopt;
+    const LexedComment& comment = comments_[commentCursor_];
+    if (!comment.isTrailing || comment.line != on) return std::nullopt;
+    ++commentCursor_;
+    return comment.text;
+}
+
+void Parser::dropComments(std::size_t through) {
+    while (commentCursor_ < comments_.size() && comments_[commentCursor_].line <= through) ++commentCursor_;
+}
+
+void Parser::withTrailingComment(Comments& comments) {
+    if (auto trailing = takeTrailingComment(previous().line)) comments.trailing = std::move(trailing);
+}
+
+// MARK: file and document
+
+ASTNode Parser::parse() {
+    ASTNodeList znotations;
+    while (check(TokenType::znotation)) znotations.push_back(znotationDecl());
+
+    std::optional<ASTNode> main;
+    if (check(TokenType::metagraph) || check(TokenType::metadescription)) {
+        const bool isMetagraph = check(TokenType::metagraph);
+        if (isMetagraph)
+            consume(TokenType::metagraph, "Expected 'metagraph'");
+        else
+            consume(TokenType::metadescription, "Expected 'metadescription'");
+        std::string notationName = identifier(ZGLTokenRole::notation);
+        std::optional<std::string> label = optionalLabel();
+        match(TokenType::semicolon);
+        if (isMetagraph)
+            main.emplace(ast::Metagraph{.notationName = std::move(notationName), .label = std::move(label)});
+        else
+            main.emplace(ast::Metadescription{.notationName = std::move(notationName), .label = std::move(label)});
+    } else {
+        main.emplace(document());
+    }
+
+    if (!check(TokenType::eof)) unreadTokenLine_ = peek().line;
+    if (znotations.empty()) return std::move(*main);
+    return ast::File{.znotations = std::move(znotations), .document = ASTBox(std::move(*main))};
+}
+
+ASTNode Parser::document() {
+    ast::Document document;
+    document.comments.leading = takeLeadingComments(peek().line);
+    consume(TokenType::zgraph, "Expected 'zgraph' at the beginning of document");
+    document.id = identifier(ZGLTokenRole::nodeId);
+    consume(TokenType::colon, "Expected ':' after zgraph id");
+    document.type = identifier(ZGLTokenRole::notation);
+    while (match(TokenType::comma)) document.extensions.push_back(identifier(ZGLTokenRole::notation));
+    document.label = optionalLabel();
+    const std::size_t braceLine = consume(TokenType::leftBrace, "Expected '{' after zgraph declaration").line;
+    document.comments.trailing = takeTrailingComment(braceLine);
+    document.children = statements();
+    dropComments(peek().line);
+    consume(TokenType::rightBrace, "Expected '}' after zgraph body");
+    return document;
+}
+
+ASTNodeList Parser::statements() {
+    ASTNodeList body;
+    // The groups whose bodies are being read, outermost first.
+    std::vector<ast::Group> open;
+    for (;;) {
+        ASTNodeList& into = open.empty() ? body : open.back().children;
+        const Token& first = peek();
+        switch (first.type) {
+        case TokenType::rightBrace:
+        case TokenType::eof: {
+            if (open.empty()) return body;
+            dropComments(first.line);
+            consume(TokenType::rightBrace, "Expected '}' after group body");
+            match(TokenType::semicolon);
+            ast::Group closed = std::move(open.back());
+            open.pop_back();
+            (open.empty() ? body : open.back().children).push_back(std::move(closed));
+            break;
+        }
+        case TokenType::group:
+        case TokenType::folded:
+            open.push_back(openGroup(takeLeadingComments(first.line)));
+            break;
+        case TokenType::node: {
+            ast::Node node = this->node(takeLeadingComments(first.line));
+            match(TokenType::semicolon);
+            withTrailingComment(node.comments);
+            into.push_back(std::move(node));
+            break;
+        }
+        case TokenType::edge: {
+            ast::Edge edge = this->edge(takeLeadingComments(first.line));
+            match(TokenType::semicolon);
+            withTrailingComment(edge.comments);
+            into.push_back(std::move(edge));
+            break;
+        }
+        default: {
+            // Comments above an attribute line wait for the next group, node or edge.
+            ast::Attribute attribute;
+            attribute.id = identifier(ZGLTokenRole::attrKey);
+            consume(TokenType::colon, "Expected ':' after attribute id");
+            attribute.value = value();
+            match(TokenType::semicolon);
+            into.push_back(std::move(attribute));
+            break;
+        }
+        }
+    }
+}
+
+ast::Group Parser::openGroup(std::optional<std::string> leading) {
+    ast::Group group;
+    group.comments.leading = std::move(leading);
+    if (match(TokenType::folded)) {
+        group.isFolded = true;
+        consume(TokenType::group, "Expected 'group' after 'folded'");
+    } else {
+        match(TokenType::group);
+    }
+    group.id = identifier(ZGLTokenRole::plain);
+    if (match(TokenType::colon)) group.type = identifier(ZGLTokenRole::groupType);
+    group.label = optionalLabel();
+    const std::size_t braceLine = consume(TokenType::leftBrace, "Expected '{' after group declaration").line;
+    group.comments.trailing = takeTrailingComment(braceLine);
+    return group;
+}
+
+ast::Node Parser::node(std::optional<std::string> leading) {
+    ast::Node node;
+    node.comments.leading = std::move(leading);
+    match(TokenType::node);
+    node.id = identifier(ZGLTokenRole::nodeId);
+    const Token& idToken = previous();
+    nodeSpans_.set(node.id, {.start = idToken.start, .length = idToken.end - idToken.start});
+    if (!nodeIds_.insert(node.id).second) throw failure(ZParserError::duplicateNodeId(node.id));
+    consume(TokenType::colon, "Expected ':' after node id");
+    node.type = identifier(ZGLTokenRole::nodeType);
+    node.label = optionalLabel();
+    if (check(TokenType::leftBracket)) node.attributes = inlineAttributes();
+    return node;
+}
+
+ast::Edge Parser::edge(std::optional<std::string> leading) {
+    ast::Edge edge;
+    edge.comments.leading = std::move(leading);
+    match(TokenType::edge);
+    edge.fromId = identifier(ZGLTokenRole::nodeId);
+    const std::size_t start = previous().start;
+    if (!nodeIds_.contains(edge.fromId)) throw failure(ZParserError::undefinedNode(edge.fromId));
+    consume(TokenType::arrow, "Expected '->' in edge declaration");
+    edge.toId = identifier(ZGLTokenRole::nodeId);
+    if (!nodeIds_.contains(edge.toId)) throw failure(ZParserError::undefinedNode(edge.toId));
+    if (match(TokenType::colon)) edge.type = identifier(ZGLTokenRole::edgeType);
+    edgeSpans_.set(edgeSpanKey(edge.fromId, edge.toId), {.start = start, .length = previous().end - start});
+    edge.label = optionalLabel();
+    if (check(TokenType::leftBracket)) edge.attributes = inlineAttributes();
+    return edge;
+}
+
+ASTNodeList Parser::inlineAttributes() {
+    ASTNodeList attributes;
+    consume(TokenType::leftBracket, "Expected '['");
+    while (!check(TokenType::rightBracket) && !check(TokenType::eof)) {
+        ast::Attribute attribute;
+        attribute.id = identifier(ZGLTokenRole::attrKey);
+        consume(TokenType::colon, "Expected ':' after attribute id");
+        attribute.value = value();
+        attributes.push_back(std::move(attribute));
+        if (!match(TokenType::comma)) match(TokenType::semicolon);
+    }
+    consume(TokenType::rightBracket, "Expected ']' after attributes");
+    return attributes;
+}
+
+std::optional<std::string> Parser::optionalLabel() {
+    if (!check(TokenType::label)) return std::nullopt;
+    advance();
+    return text(previous());
+}
+
+std::string Parser::value() {
+    switch (peek().type) {
+    case TokenType::identifier:
+        return identifier(ZGLTokenRole::attrValue);
+    case TokenType::number:
+        advance();
+        return previous().lexeme;
+    case TokenType::label:
+        advance();
+        return text(previous());
+    default:
+        throw failure(ZParserError::expectedValue());
+    }
+}
+
+std::string Parser::identifier(ZGLTokenRole role) {
+    if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
+    advance();
+    if (role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
+    return previous().lexeme;
+}
+
+void Parser::markPrevious(ZGLTokenRole role) {
+    if (current_ > 0 && previous().type == TokenType::identifier) semanticIdentifiers_[previous().start] = role;
+}
+
+// MARK: tokens
+
+std::optional<SourceSpan> Parser::currentErrorRange() const noexcept {
+    const Token& token = tokens_[std::min(current_, tokens_.size() - 1)];
+    if (token.type == TokenType::eof || token.start >= token.end) return std::nullopt;
+    return SourceSpan{.start = token.start, .length = token.end - token.start};
+}
+
+void Parser::advance() noexcept {
+    if (!check(TokenType::eof)) ++current_;
+}
+
+bool Parser::match(TokenType type) noexcept {
+    if (!check(type) || check(TokenType::eof)) return false;
+    advance();
+    return true;
+}
+
+const Token& Parser::consume(TokenType type, std::string_view message) {
+    if (!match(type)) throw failure(ZParserError::unexpectedToken(message));
+    return previous();
+}
+
+std::string Parser::text(const Token& token) {
+    const std::string_view body = stringLiteralBody(token.lexeme);
+    if (body.size() == token.lexeme.size()) return token.lexeme;
+    return StringEscaping::unescape(body);
+}
+
+ZParserError Parser::failure(const ZParserError& error) const { return error.atLine(peek().line); }
+
+} // namespace zgraph

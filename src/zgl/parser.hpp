@@ -1,0 +1,141 @@
+#pragma once
+// The ZGL parser: the lexer's tokens and comments in, the syntax tree out, with a one-token
+// lookahead and no backtracking. Besides the tree it records, for the highlighter, the role of every
+// identifier it reads and where node ids, edges and declared icon names stand.
+//
+//     Lexer lexer(source);
+//     Parser parser(lexer.scanTokens(), lexer.comments());
+//     ASTNode tree = parser.parse();          // throws ZParserError at the first fault
+//     parser.nodeSpans().find("a");           // also after a failure: what was read so far
+//
+// Whatever the tokens, parsing ends in linear time with a tree or a ZParserError: every step reads
+// a token or leaves a loop, and nested groups are kept on a heap stack, not the call stack.
+// Comments are attached while reading: the comment lines above a document, group, node or edge
+// become its leading comment, one at the end of a node's or edge's line (a group's "{" line) its
+// trailing comment; every other comment is dropped.
+#include "text/text.hpp"
+#include "zgl/ast.hpp"
+#include "zgl/parser_error.hpp"
+#include "zgl/token.hpp"
+#include "zgl/token_role.hpp"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace zgraph {
+
+/// A stretch of source text: character offset of its start and its length in characters.
+struct SourceSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+
+    friend bool operator==(const SourceSpan&, const SourceSpan&) = default;
+};
+
+/// Spans by key, where a later span for a key replaces the earlier one; listed in the order of
+/// their starts, so that whatever walks them walks the source from the front.
+class SpansByKey {
+public:
+    void set(std::string key, SourceSpan span);
+    [[nodiscard]] std::optional<SourceSpan> find(std::string_view key) const;
+    [[nodiscard]] std::size_t size() const noexcept { return spans_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return spans_.empty(); }
+    /// Every (key, span), by start.
+    [[nodiscard]] std::vector<std::pair<std::string, SourceSpan>> entries() const;
+
+private:
+    std::map<std::string, SourceSpan, text::Less> spans_;
+    std::map<std::size_t, std::string> keyAtStart_;
+};
+
+class Parser {
+public:
+    /// A token list that does not end with an eof token is read as if it did.
+    Parser(std::vector<Token> tokens, std::vector<LexedComment> comments);
+
+    /// The whole file: any znotation blocks, then one document, metagraph or metadescription line.
+    /// With at least one block the result is an `ast::File`, else the main element itself. Tokens
+    /// after the main element are not read (see `unreadTokenLine`). Call once.
+    [[nodiscard]] ASTNode parse();
+
+    /// Role of each identifier read, by the offset of its start.
+    [[nodiscard]] const std::map<std::size_t, ZGLTokenRole>& semanticIdentifiers() const noexcept {
+        return semanticIdentifiers_;
+    }
+    /// Icon names given by "icon" attributes of declarations, by the offset of the value's start.
+    [[nodiscard]] const std::map<std::size_t, std::string>& iconNameSpans() const noexcept { return iconNameSpans_; }
+    /// Where each node id was declared.
+    [[nodiscard]] const SpansByKey& nodeSpans() const noexcept { return nodeSpans_; }
+    /// From the from-id to the type (else the to-id) of each edge, keyed by from-id, U+0001, to-id.
+    [[nodiscard]] const SpansByKey& edgeSpans() const noexcept { return edgeSpans_; }
+
+    /// The token at which reading stands (after a failure: where it stopped); nothing at the end of
+    /// the input or for an empty token.
+    [[nodiscard]] std::optional<SourceSpan> currentErrorRange() const noexcept;
+
+    /// After a successful `parse`: the line of the first token left unread after the main element,
+    /// when there is one; text after a document is ignored, but a host may want to say so.
+    [[nodiscard]] std::optional<std::size_t> unreadTokenLine() const noexcept { return unreadTokenLine_; }
+
+    /// The key of `edgeSpans` for an edge.
+    [[nodiscard]] static std::string edgeSpanKey(std::string_view fromId, std::string_view toId);
+
+private:
+    // Comment attachment; the cursor only moves forward.
+    [[nodiscard]] std::optional<std::string> takeLeadingComments(std::size_t before);
+    [[nodiscard]] std::optional<std::string> takeTrailingComment(std::size_t on);
+    /// Drops every comment not after the line (the comments at the end of a body).
+    void dropComments(std::size_t through);
+
+    // znotation blocks.
+    [[nodiscard]] ASTNode znotationDecl();
+    [[nodiscard]] ZNotationIconDecl parseZNotationIcon();
+    [[nodiscard]] std::string parseQualityCheckSpec();
+    [[nodiscard]] std::vector<ZGLAttributePair> parseZNotationAttrs();
+
+    // Documents.
+    [[nodiscard]] ASTNode document();
+    /// The statements of a document body, with every group in it, up to the body's "}" or the end.
+    [[nodiscard]] ASTNodeList statements();
+    /// A group up to and with its "{"; its statements follow.
+    [[nodiscard]] ast::Group openGroup(std::optional<std::string> leading);
+    void withTrailingComment(Comments& comments);
+    [[nodiscard]] ast::Node node(std::optional<std::string> leading);
+    [[nodiscard]] ast::Edge edge(std::optional<std::string> leading);
+    [[nodiscard]] ASTNodeList inlineAttributes();
+    [[nodiscard]] std::optional<std::string> optionalLabel();
+    [[nodiscard]] std::string value();
+    std::string identifier(ZGLTokenRole role);
+    void markPrevious(ZGLTokenRole role);
+
+    // Tokens.
+    [[nodiscard]] const Token& peek() const noexcept { return tokens_[current_]; }
+    [[nodiscard]] const Token& previous() const noexcept { return tokens_[current_ == 0 ? 0 : current_ - 1]; }
+    [[nodiscard]] bool check(TokenType type) const noexcept { return peek().type == type; }
+    /// Steps past the current token unless it is the eof.
+    void advance() noexcept;
+    bool match(TokenType type) noexcept;
+    const Token& consume(TokenType type, std::string_view message);
+    /// A string's text, unquoted and unescaped; any other token's lexeme.
+    [[nodiscard]] static std::string text(const Token& token);
+    /// The error, placed on the current token's line.
+    [[nodiscard]] ZParserError failure(const ZParserError& error) const;
+
+    std::vector<Token> tokens_;
+    std::size_t current_ = 0;
+    std::unordered_set<std::string, text::Hash, text::Equal> nodeIds_;
+    std::vector<LexedComment> comments_;
+    std::size_t commentCursor_ = 0;
+    std::map<std::size_t, ZGLTokenRole> semanticIdentifiers_;
+    std::map<std::size_t, std::string> iconNameSpans_;
+    SpansByKey nodeSpans_;
+    SpansByKey edgeSpans_;
+    std::optional<std::size_t> unreadTokenLine_;
+};
+
+} // namespace zgraph
