@@ -8,7 +8,8 @@
 //     Notations::ConceptMap::step()                                   // "mergeRelations", never run by
 //     install
 //
-// The registry finds it under the key "ConceptMap".
+// The registry finds it under the key "ConceptMap", with the five entries of `qualityChecks` that
+// the quality analysis runs for it.
 #include "foundation/identifier.hpp"
 #include "foundation/semantic_color.hpp"
 #include "model/transform_step.hpp"
