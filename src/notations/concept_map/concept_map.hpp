@@ -100,26 +100,26 @@ struct ConceptMap {
 
     /// A warning at each concept that no edge touches.
     [[nodiscard]] static std::vector<MessageWithSeverity> unconnectedConcepts(const ZGraph& graph,
-                                                                             const GraphTopology& topology);
+                                                                              const GraphTopology& topology);
     /// A warning on the graph when 2 or more components have 2 or more nodes each.
     [[nodiscard]] static std::vector<MessageWithSeverity> orphanClusters(const ZGraph& graph,
-                                                                        const GraphTopology& topology);
+                                                                         const GraphTopology& topology);
     /// A warning on the graph for each pair of nodes joined through relations in both directions,
     /// in the order its first proposition is met (relations in node order, their sources and then
     /// targets in id order), that direction written first.
-    [[nodiscard]] static std::vector<MessageWithSeverity> redundantPropositions(const ZGraph& graph,
-                                                                               const GraphTopology& topology);
+    [[nodiscard]] static std::vector<MessageWithSeverity>
+    redundantPropositions(const ZGraph& graph, const GraphTopology& topology);
     /// A warning on the graph for each label shared by 2 or more relations that all have the same
     /// targets, in the order of each label's first relation.
     [[nodiscard]] static std::vector<MessageWithSeverity> unreusedRelations(const ZGraph& graph,
-                                                                           const GraphTopology& topology);
+                                                                            const GraphTopology& topology);
     /// A warning at each relation with 2 or more sources and 2 or more targets; an error instead
     /// when a node is among both.
     [[nodiscard]] static std::vector<MessageWithSeverity> mappedRelations(const ZGraph& graph,
-                                                                         const GraphTopology& topology);
+                                                                          const GraphTopology& topology);
     /// An error at each relation without a source, a target, or both.
     [[nodiscard]] static std::vector<MessageWithSeverity> incompleteRelations(const ZGraph& graph,
-                                                                             const GraphTopology& topology);
+                                                                              const GraphTopology& topology);
 };
 
 static_assert(NotationDeclaration<ConceptMap>);

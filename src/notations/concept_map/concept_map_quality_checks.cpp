@@ -67,9 +67,9 @@ std::string count(std::size_t n) {
 // Linking phrases so general that the proposition they form cannot be disputed.
 const std::set<std::string, std::less<>>& vagueRelationLabels() {
     static const std::set<std::string, std::less<>> phrases{
-        "relates to",         "is related to", "is connected to", "involves",
-        "is involved in",     "is associated with", "is linked to", "pertains to",
-        "concerns",           "has something to do with", "is about",
+        "relates to",         "is related to", "is connected to", "involves", "is involved in",
+        "is associated with", "is linked to",  "pertains to",     "concerns", "has something to do with",
+        "is about",
     };
     return phrases;
 }
@@ -97,8 +97,8 @@ std::vector<QualityCheck> ConceptMap::qualityChecks() {
             // One topology, so the six checks judge the same adjacency.
             const GraphTopology topology = GraphTopology::analyze(graph);
             std::vector<MessageWithSeverity> findings;
-            for (const auto check : {unconnectedConcepts, orphanClusters, redundantPropositions, unreusedRelations,
-                                     mappedRelations, incompleteRelations}) {
+            for (const auto check : {unconnectedConcepts, orphanClusters, redundantPropositions,
+                                     unreusedRelations, mappedRelations, incompleteRelations}) {
                 std::vector<MessageWithSeverity> more = check(graph, topology);
                 findings.insert(findings.end(), std::make_move_iterator(more.begin()),
                                 std::make_move_iterator(more.end()));
@@ -119,11 +119,12 @@ std::vector<MessageWithSeverity> ConceptMap::conceptRelationRatio(const ZGraph& 
     if (concepts == 0)
         return {};
     // Hundredths as an integer, so the text always has two decimals whatever a float print makes.
-    const std::int64_t hundredths =
-        text::truncatedInteger(std::round(static_cast<double>(relations) / static_cast<double>(concepts) * 100.0))
-            .value_or(0);
+    const std::int64_t hundredths = text::truncatedInteger(std::round(static_cast<double>(relations) /
+                                                                      static_cast<double>(concepts) * 100.0))
+                                        .value_or(0);
     const std::int64_t cents = hundredths % 100;
-    const std::string ratio = std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+    const std::string ratio =
+        std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
     return {{"Concepts: " + count(concepts) + ", Relations: " + count(relations) + ", Ratio: " + ratio,
              Severity::info, QualityTarget::graph()}};
 }
@@ -134,7 +135,8 @@ std::vector<MessageWithSeverity> ConceptMap::conceptCountCheck(const ZGraph& gra
         return {onGraph("Only " + count(concepts) +
                         " concepts \u2014 consider adding more to fully explore the guiding question")};
     if (concepts >= 26)
-        return {onGraph(count(concepts) + " concepts \u2014 consider splitting into sub-maps for readability")};
+        return {
+            onGraph(count(concepts) + " concepts \u2014 consider splitting into sub-maps for readability")};
     return {};
 }
 
@@ -146,7 +148,8 @@ std::vector<MessageWithSeverity> ConceptMap::labelLengthCheck(const ZGraph& grap
             continue;
         const std::size_t words = text::split(*label, ' ').size();
         if (words >= 4)
-            findings.emplace_back("Concept " + quoted(*label) + " has " + count(words) + " words (prefer 1-3 words)",
+            findings.emplace_back("Concept " + quoted(*label) + " has " + count(words) +
+                                      " words (prefer 1-3 words)",
                                   Severity::warning, QualityTarget::node(node.id));
     }
     return findings;
@@ -157,38 +160,44 @@ std::vector<MessageWithSeverity> ConceptMap::vagueRelationsCheck(const ZGraph& g
     for (const NodeId& node : nodesOf(graph, Kind::relation)) {
         const std::optional<std::string> label = readLabel(graph, node);
         if (label && vagueRelationLabels().contains(text::lowercased(*label)))
-            findings.emplace_back("Relation " + quoted(*label) +
-                                      " is too vague \u2014 use a specific verb that forms a falsifiable proposition",
-                                  Severity::warning, QualityTarget::node(node.id));
+            findings.emplace_back(
+                "Relation " + quoted(*label) +
+                    " is too vague \u2014 use a specific verb that forms a falsifiable proposition",
+                Severity::warning, QualityTarget::node(node.id));
     }
     return findings;
 }
 
-std::vector<MessageWithSeverity> ConceptMap::unconnectedConcepts(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::unconnectedConcepts(const ZGraph& graph,
+                                                                 const GraphTopology& topology) {
     std::vector<MessageWithSeverity> findings;
     for (const NodeId& node : nodesOf(graph, Kind::concept_))
         if (!topology.connectedNodes.contains(node))
-            findings.emplace_back("Concept " + quoted(nameOf(graph, node)) + " is not connected to any relation",
+            findings.emplace_back("Concept " + quoted(nameOf(graph, node)) +
+                                      " is not connected to any relation",
                                   Severity::warning, QualityTarget::node(node.id));
     return findings;
 }
 
-std::vector<MessageWithSeverity> ConceptMap::orphanClusters(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::orphanClusters(const ZGraph& graph,
+                                                            const GraphTopology& topology) {
     // Components start only at nodes of a known type; others still join the component reaching them.
     std::vector<NodeId> typed;
     for (const NodeId& node : graph.nodes())
         if (kindOf(graph, node))
             typed.push_back(node);
     const auto components = topology.connectedComponents(typed);
-    const auto clusters =
-        std::ranges::count_if(components, [](const std::set<NodeId>& component) { return component.size() >= 2; });
+    const auto clusters = std::ranges::count_if(
+        components, [](const std::set<NodeId>& component) { return component.size() >= 2; });
     if (clusters < 2)
         return {};
-    return {onGraph("Map has " + count(static_cast<std::size_t>(clusters)) +
-                    " disconnected clusters \u2014 consider connecting them or splitting into separate maps")};
+    return {
+        onGraph("Map has " + count(static_cast<std::size_t>(clusters)) +
+                " disconnected clusters \u2014 consider connecting them or splitting into separate maps")};
 }
 
-std::vector<MessageWithSeverity> ConceptMap::redundantPropositions(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::redundantPropositions(const ZGraph& graph,
+                                                                   const GraphTopology& topology) {
     // The propositions in the order first met, each with the labels of the relations stating it.
     std::vector<std::pair<Proposition, std::vector<std::string>>> propositions;
     std::map<Proposition, std::size_t> index;
@@ -212,15 +221,16 @@ std::vector<MessageWithSeverity> ConceptMap::redundantPropositions(const ZGraph&
         if (!reported.emplace(pair.first, pair.second).second)
             continue;
         findings.push_back(onGraph(quoted(nameOf(graph, proposition.from)) + " and " +
-                                   quoted(nameOf(graph, proposition.to)) + " are linked in both directions (" +
-                                   text::join(labels, ", ") + " / " +
+                                   quoted(nameOf(graph, proposition.to)) +
+                                   " are linked in both directions (" + text::join(labels, ", ") + " / " +
                                    text::join(propositions[reverse->second].second, ", ") +
                                    ") \u2014 keep only the more meaningful direction"));
     }
     return findings;
 }
 
-std::vector<MessageWithSeverity> ConceptMap::unreusedRelations(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::unreusedRelations(const ZGraph& graph,
+                                                               const GraphTopology& topology) {
     struct Group {
         std::string label;
         std::vector<NodeId> relations;
@@ -246,14 +256,15 @@ std::vector<MessageWithSeverity> ConceptMap::unreusedRelations(const ZGraph& gra
             return neighbours(topology.outgoingTargets, relation) == first;
         });
         if (sameTargets)
-            findings.push_back(onGraph("Relations with label " + quoted(group.label) + " appear " +
-                                       count(group.relations.size()) +
-                                       " times with same targets -- consider reusing a single relation node"));
+            findings.push_back(onGraph(
+                "Relations with label " + quoted(group.label) + " appear " + count(group.relations.size()) +
+                " times with same targets -- consider reusing a single relation node"));
     }
     return findings;
 }
 
-std::vector<MessageWithSeverity> ConceptMap::mappedRelations(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::mappedRelations(const ZGraph& graph,
+                                                             const GraphTopology& topology) {
     std::vector<MessageWithSeverity> findings;
     for (const NodeId& relation : nodesOf(graph, Kind::relation)) {
         const std::set<NodeId>& sources = neighbours(topology.incomingSources, relation);
@@ -264,8 +275,9 @@ std::vector<MessageWithSeverity> ConceptMap::mappedRelations(const ZGraph& graph
         for (const NodeId& source : sources)
             if (targets.contains(source))
                 circular.push_back(nameOf(graph, source));
-        const std::string head = "Relation " + quoted(nameOf(graph, relation)) + " has " + count(sources.size()) +
-                                 " inbound and " + count(targets.size()) + " outbound concepts";
+        const std::string head = "Relation " + quoted(nameOf(graph, relation)) + " has " +
+                                 count(sources.size()) + " inbound and " + count(targets.size()) +
+                                 " outbound concepts";
         if (circular.empty()) {
             findings.emplace_back(head + ", creating " + count(sources.size() * targets.size()) +
                                       " propositions -- verify all are valid",
@@ -280,7 +292,8 @@ std::vector<MessageWithSeverity> ConceptMap::mappedRelations(const ZGraph& graph
     return findings;
 }
 
-std::vector<MessageWithSeverity> ConceptMap::incompleteRelations(const ZGraph& graph, const GraphTopology& topology) {
+std::vector<MessageWithSeverity> ConceptMap::incompleteRelations(const ZGraph& graph,
+                                                                 const GraphTopology& topology) {
     // What is missing, indexed by [no source][no target].
     static constexpr std::string_view lacks[2][2] = {
         {"", " has no outgoing concept \u2014 proposition has no target"},

@@ -26,7 +26,8 @@ struct MapNode {
 
 // A concept map of the nodes, labelled, and the edges (from, to); an edge between types the
 // notation does not join gets an edge type of its own.
-ZGraph conceptMap(const std::vector<MapNode>& nodes, const std::vector<std::pair<std::string, std::string>>& edges = {}) {
+ZGraph conceptMap(const std::vector<MapNode>& nodes,
+                  const std::vector<std::pair<std::string, std::string>>& edges = {}) {
     ZGraph graph = ConceptMap::addNotation(ZGraph());
     for (const MapNode& node : nodes)
         graph = std::move(graph)
@@ -64,7 +65,8 @@ using Findings = std::vector<MessageWithSeverity>;
 MessageWithSeverity onGraph(const std::string& message, Severity severity = Severity::warning) {
     return {message, severity, QualityTarget::graph()};
 }
-MessageWithSeverity atNode(const std::string& node, const std::string& message, Severity severity = Severity::warning) {
+MessageWithSeverity atNode(const std::string& node, const std::string& message,
+                           Severity severity = Severity::warning) {
     return {message, severity, QualityTarget::node(node)};
 }
 
@@ -94,12 +96,13 @@ TEST(ConceptMapQualityChecks, RatioWithTwoDecimalsAndConceptCount) {
     for (const Case& c : cases) {
         // Half of the concepts emphasised: both types count.
         const std::size_t emphasised = c.concepts / 2;
-        const ZGraph graph = conceptMap(joined(joined(many(c.concepts - emphasised, "Concept", "c"),
-                                                      many(emphasised, "EmphasizedConcept", "e")),
-                                               many(c.relations, "Relation", "r")));
+        const ZGraph graph = conceptMap(joined(
+            joined(many(c.concepts - emphasised, "Concept", "c"), many(emphasised, "EmphasizedConcept", "e")),
+            many(c.relations, "Relation", "r")));
         const std::string counts = "Concepts: " + std::to_string(c.concepts) +
                                    ", Relations: " + std::to_string(c.relations) + ", Ratio: " + c.ratio;
-        EXPECT_EQ(ConceptMap::conceptRelationRatio(graph), Findings{onGraph(counts, Severity::info)}) << counts;
+        EXPECT_EQ(ConceptMap::conceptRelationRatio(graph), Findings{onGraph(counts, Severity::info)})
+            << counts;
         EXPECT_EQ(ConceptMap::conceptCountCheck(graph),
                   c.countWarning ? Findings{onGraph(*c.countWarning)} : Findings{})
             << counts;
@@ -130,8 +133,8 @@ TEST(ConceptMapQualityChecks, LabelLengthCountsBlankSeparatedWordsOfConcepts) {
     for (const Case& c : cases) {
         const ZGraph graph = conceptMap({{"n", c.type, c.label}});
         const Findings expected =
-            c.words ? Findings{atNode("n", std::string("Concept \"") + c.label + "\" has " + std::to_string(*c.words) +
-                                               " words (prefer 1-3 words)")}
+            c.words ? Findings{atNode("n", std::string("Concept \"") + c.label + "\" has " +
+                                               std::to_string(*c.words) + " words (prefer 1-3 words)")}
                     : Findings{};
         EXPECT_EQ(ConceptMap::labelLengthCheck(graph), expected) << c.label;
     }
@@ -144,29 +147,22 @@ TEST(ConceptMapQualityChecks, VagueRelationsAreLowerCasedButNotTrimmed) {
         bool vague;
     };
     const Case cases[] = {
-        {"Relation", "relates to", true},
-        {"Relation", "Is Related To", true},
-        {"Relation", "is connected to", true},
-        {"Relation", "involves", true},
-        {"Relation", "is involved in", true},
-        {"Relation", "is associated with", true},
-        {"Relation", "IS LINKED TO", true},
-        {"Relation", "pertains to", true},
-        {"Relation", "concerns", true},
-        {"Relation", "has something to do with", true},
-        {"Relation", "is about", true},
-        {"Relation", "is related to ", false},
-        {"Relation", " is related to", false},
-        {"Relation", "is related to.", false},
-        {"Relation", "causes", false},
-        {"Concept", "concerns", false},
+        {"Relation", "relates to", true},      {"Relation", "Is Related To", true},
+        {"Relation", "is connected to", true}, {"Relation", "involves", true},
+        {"Relation", "is involved in", true},  {"Relation", "is associated with", true},
+        {"Relation", "IS LINKED TO", true},    {"Relation", "pertains to", true},
+        {"Relation", "concerns", true},        {"Relation", "has something to do with", true},
+        {"Relation", "is about", true},        {"Relation", "is related to ", false},
+        {"Relation", " is related to", false}, {"Relation", "is related to.", false},
+        {"Relation", "causes", false},         {"Concept", "concerns", false},
     };
     for (const Case& c : cases) {
         const ZGraph graph = conceptMap({{"n", c.type, c.label}});
         const Findings expected =
-            c.vague ? Findings{atNode("n", std::string("Relation \"") + c.label +
-                                               "\" is too vague \u2014 use a specific verb that forms a falsifiable "
-                                               "proposition")}
+            c.vague ? Findings{atNode(
+                          "n", std::string("Relation \"") + c.label +
+                                   "\" is too vague \u2014 use a specific verb that forms a falsifiable "
+                                   "proposition")}
                     : Findings{};
         EXPECT_EQ(ConceptMap::vagueRelationsCheck(graph), expected) << c.label;
     }
@@ -174,14 +170,16 @@ TEST(ConceptMapQualityChecks, VagueRelationsAreLowerCasedButNotTrimmed) {
 
 TEST(ConceptMapQualityChecks, ALoneConceptIsUnconnectedAndNoCluster) {
     // Two linked groups of nodes, then the lone concept "z" and the lone relation "lone".
-    const std::vector<MapNode> nodes{{"a", "Concept"},  {"r1", "Relation"}, {"b", "Concept"},       {"c", "Concept"},
-                                     {"r2", "Relation"}, {"z", "Concept"},   {"lone", "Relation"}};
+    const std::vector<MapNode> nodes{{"a", "Concept"},    {"r1", "Relation"}, {"b", "Concept"},
+                                     {"c", "Concept"},    {"r2", "Relation"}, {"z", "Concept"},
+                                     {"lone", "Relation"}};
     const ZGraph twoClusters = conceptMap(nodes, {{"a", "r1"}, {"r1", "b"}, {"c", "r2"}});
     EXPECT_EQ(withTopology(ConceptMap::unconnectedConcepts, twoClusters),
               Findings{atNode("z", "Concept \"z\" is not connected to any relation")});
-    EXPECT_EQ(withTopology(ConceptMap::orphanClusters, twoClusters),
-              Findings{onGraph("Map has 2 disconnected clusters \u2014 consider connecting them or splitting into "
-                               "separate maps")});
+    EXPECT_EQ(
+        withTopology(ConceptMap::orphanClusters, twoClusters),
+        Findings{onGraph("Map has 2 disconnected clusters \u2014 consider connecting them or splitting into "
+                         "separate maps")});
 
     const ZGraph oneCluster = conceptMap(nodes, {{"a", "r1"}, {"r1", "b"}, {"r2", "b"}, {"c", "r2"}});
     EXPECT_TRUE(withTopology(ConceptMap::orphanClusters, oneCluster).empty());
@@ -193,29 +191,34 @@ TEST(ConceptMapQualityChecks, APairLinkedBothWaysIsReportedOnce) {
                                      {"r1", "Relation", "causes"},
                                      {"r2", "Relation", "prevents"}},
                                     {{"a", "r1"}, {"r1", "b"}, {"b", "r2"}, {"r2", "a"}});
-    EXPECT_EQ(withTopology(ConceptMap::redundantPropositions, graph),
-              Findings{onGraph("\"A\" and \"B\" are linked in both directions (causes / prevents) \u2014 keep only "
-                               "the more meaningful direction")});
+    EXPECT_EQ(
+        withTopology(ConceptMap::redundantPropositions, graph),
+        Findings{onGraph("\"A\" and \"B\" are linked in both directions (causes / prevents) \u2014 keep only "
+                         "the more meaningful direction")});
 }
 
 TEST(ConceptMapQualityChecks, APropositionFromAConceptToItselfIsItsOwnReverse) {
-    const ZGraph graph = conceptMap({{"a", "Concept", "A"}, {"r", "Relation", "needs"}}, {{"a", "r"}, {"r", "a"}});
-    EXPECT_EQ(withTopology(ConceptMap::redundantPropositions, graph),
-              Findings{onGraph("\"A\" and \"A\" are linked in both directions (needs / needs) \u2014 keep only the "
-                               "more meaningful direction")});
+    const ZGraph graph =
+        conceptMap({{"a", "Concept", "A"}, {"r", "Relation", "needs"}}, {{"a", "r"}, {"r", "a"}});
+    EXPECT_EQ(
+        withTopology(ConceptMap::redundantPropositions, graph),
+        Findings{onGraph("\"A\" and \"A\" are linked in both directions (needs / needs) \u2014 keep only the "
+                         "more meaningful direction")});
 }
 
 TEST(ConceptMapQualityChecks, RelationsWithTheSameLabelAndTargets) {
-    const std::vector<MapNode> nodes{{"a", "Concept"},           {"b", "Concept"},          {"c", "Concept"},
-                                     {"r1", "Relation", "has"},  {"r2", "Relation", "has"}, {"r3", "Relation", "owns"},
+    const std::vector<MapNode> nodes{{"a", "Concept"},           {"b", "Concept"},
+                                     {"c", "Concept"},           {"r1", "Relation", "has"},
+                                     {"r2", "Relation", "has"},  {"r3", "Relation", "owns"},
                                      {"r4", "Relation", "owns"}, {"r5", "Relation", "uses"}};
-    const Findings same{onGraph("Relations with label \"has\" appear 2 times with same targets -- consider reusing a "
-                                "single relation node"),
-                        onGraph("Relations with label \"owns\" appear 2 times with same targets -- consider reusing "
-                                "a single relation node")};
+    const Findings same{
+        onGraph("Relations with label \"has\" appear 2 times with same targets -- consider reusing a "
+                "single relation node"),
+        onGraph("Relations with label \"owns\" appear 2 times with same targets -- consider reusing "
+                "a single relation node")};
     // "owns" has no targets at all: the same targets too.
-    EXPECT_EQ(withTopology(ConceptMap::unreusedRelations, conceptMap(nodes, {{"a", "r1"}, {"r1", "b"}, {"r2", "b"},
-                                                                               {"r5", "b"}})),
+    EXPECT_EQ(withTopology(ConceptMap::unreusedRelations,
+                           conceptMap(nodes, {{"a", "r1"}, {"r1", "b"}, {"r2", "b"}, {"r5", "b"}})),
               same);
     EXPECT_EQ(withTopology(ConceptMap::unreusedRelations,
                            conceptMap(nodes, {{"r1", "b"}, {"r2", "b"}, {"r2", "c"}, {"r3", "a"}})),
@@ -223,8 +226,9 @@ TEST(ConceptMapQualityChecks, RelationsWithTheSameLabelAndTargets) {
 }
 
 TEST(ConceptMapQualityChecks, RelationsWithManySourcesAndTargets) {
-    const std::vector<MapNode> nodes{{"a", "Concept", "A"}, {"b", "Concept", "b"}, {"c", "Concept", "C"},
-                                     {"d", "Concept", "D"}, {"e", "Concept", "E"}, {"r", "Relation", "feeds"}};
+    const std::vector<MapNode> nodes{{"a", "Concept", "A"}, {"b", "Concept", "b"},
+                                     {"c", "Concept", "C"}, {"d", "Concept", "D"},
+                                     {"e", "Concept", "E"}, {"r", "Relation", "feeds"}};
     const ZGraph mapped = conceptMap(nodes, {{"a", "r"}, {"b", "r"}, {"r", "c"}, {"r", "d"}, {"r", "e"}});
     EXPECT_EQ(withTopology(ConceptMap::mappedRelations, mapped),
               Findings{atNode("r", "Relation \"feeds\" has 2 inbound and 3 outbound concepts, creating 6 "
@@ -233,18 +237,20 @@ TEST(ConceptMapQualityChecks, RelationsWithManySourcesAndTargets) {
     const ZGraph circular =
         conceptMap(nodes, {{"a", "r"}, {"b", "r"}, {"r", "c"}, {"r", "d"}, {"r", "e"}, {"r", "a"}});
     EXPECT_EQ(withTopology(ConceptMap::mappedRelations, circular),
-              Findings{atNode("r",
-                              "Relation \"feeds\" has 2 inbound and 4 outbound concepts with circular propositions: "
-                              "A appear(s) on both sides",
-                              Severity::error)});
+              Findings{atNode(
+                  "r",
+                  "Relation \"feeds\" has 2 inbound and 4 outbound concepts with circular propositions: "
+                  "A appear(s) on both sides",
+                  Severity::error)});
 
     // Names sorted by code point ("E" before "b"), not by node id.
     const ZGraph twoCircular = conceptMap(nodes, {{"b", "r"}, {"e", "r"}, {"r", "b"}, {"r", "e"}});
     EXPECT_EQ(withTopology(ConceptMap::mappedRelations, twoCircular),
-              Findings{atNode("r",
-                              "Relation \"feeds\" has 2 inbound and 2 outbound concepts with circular propositions: "
-                              "E, b appear(s) on both sides",
-                              Severity::error)});
+              Findings{atNode(
+                  "r",
+                  "Relation \"feeds\" has 2 inbound and 2 outbound concepts with circular propositions: "
+                  "E, b appear(s) on both sides",
+                  Severity::error)});
 
     const ZGraph oneSource = conceptMap(nodes, {{"a", "r"}, {"r", "c"}, {"r", "d"}});
     EXPECT_TRUE(withTopology(ConceptMap::mappedRelations, oneSource).empty());
@@ -259,7 +265,8 @@ TEST(ConceptMapQualityChecks, RelationsWithoutASide) {
                                     {{"outOnly", "a"}, {"a", "inOnly"}, {"a", "both"}, {"both", "a"}});
     EXPECT_EQ(withTopology(ConceptMap::incompleteRelations, graph),
               (Findings{
-                  atNode("none", "Relation \"n\" has no incoming or outgoing concepts \u2014 it forms no proposition",
+                  atNode("none",
+                         "Relation \"n\" has no incoming or outgoing concepts \u2014 it forms no proposition",
                          Severity::error),
                   atNode("outOnly", "Relation \"o\" has no incoming concept \u2014 proposition has no source",
                          Severity::error),
@@ -289,14 +296,17 @@ TEST(ConceptMapQualityChecks, GroupedFindingsComeInAFixedOrder) {
                                             {"c", "r6"},
                                             {"r6", "d"}});
     const Findings redundant{
-        onGraph("\"D\" and \"C\" are linked in both directions (likes / helps) \u2014 keep only the more meaningful "
+        onGraph("\"D\" and \"C\" are linked in both directions (likes / helps) \u2014 keep only the more "
+                "meaningful "
                 "direction"),
-        onGraph("\"A\" and \"B\" are linked in both directions (has / fears) \u2014 keep only the more meaningful "
+        onGraph("\"A\" and \"B\" are linked in both directions (has / fears) \u2014 keep only the more "
+                "meaningful "
                 "direction"),
     };
     const Findings unreused{
-        onGraph("Relations with label \"likes\" appear 2 times with same targets -- consider reusing a single "
-                "relation node"),
+        onGraph(
+            "Relations with label \"likes\" appear 2 times with same targets -- consider reusing a single "
+            "relation node"),
         onGraph("Relations with label \"has\" appear 2 times with same targets -- consider reusing a single "
                 "relation node"),
     };
@@ -316,17 +326,17 @@ TEST(ConceptMapQualityChecks, TheListRunsTheTenChecksInOrder) {
                                     {{"a", "r1"}, {"r1", "b"}, {"r2", "b"}, {"b", "r3"}, {"r3", "a"}});
     const std::vector<QualityCheck> checks = ConceptMap::qualityChecks();
     ASSERT_EQ(checks.size(), 5u);
-    const std::vector<Findings> graphChecks{ConceptMap::conceptRelationRatio(graph), ConceptMap::conceptCountCheck(graph),
-                                            ConceptMap::labelLengthCheck(graph),
-                                            ConceptMap::vagueRelationsCheck(graph)};
+    const std::vector<Findings> graphChecks{
+        ConceptMap::conceptRelationRatio(graph), ConceptMap::conceptCountCheck(graph),
+        ConceptMap::labelLengthCheck(graph), ConceptMap::vagueRelationsCheck(graph)};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_FALSE(graphChecks[i].empty()) << i;
         EXPECT_EQ(checks[i](graph), graphChecks[i]) << i;
     }
     Findings topologyFindings;
-    for (const auto check : {ConceptMap::unconnectedConcepts, ConceptMap::orphanClusters,
-                             ConceptMap::redundantPropositions, ConceptMap::unreusedRelations,
-                             ConceptMap::mappedRelations, ConceptMap::incompleteRelations}) {
+    for (const auto check :
+         {ConceptMap::unconnectedConcepts, ConceptMap::orphanClusters, ConceptMap::redundantPropositions,
+          ConceptMap::unreusedRelations, ConceptMap::mappedRelations, ConceptMap::incompleteRelations}) {
         const Findings findings = withTopology(check, graph);
         topologyFindings.insert(topologyFindings.end(), findings.begin(), findings.end());
     }
