@@ -8,14 +8,17 @@
 //     Notations::ConceptMap::step()                                   // "mergeRelations", never run by
 //     install
 //
-// The registry finds it under the key "ConceptMap".
+// The registry finds it under the key "ConceptMap", with the five entries of `qualityChecks` that
+// the quality analysis runs for it.
 #include "foundation/identifier.hpp"
 #include "foundation/semantic_color.hpp"
 #include "model/transform_step.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
+#include "notation/graph_topology.hpp"
 #include "notation/notation_declaration.hpp"
 #include "notation/notation_entry.hpp"
+#include "notation/quality_check.hpp"
 
 #include <string>
 #include <vector>
@@ -75,6 +78,48 @@ struct ConceptMap {
 
     /// The merge-relations step, built on every call; installing never runs it.
     [[nodiscard]] static TransformStep step();
+
+    // ---- Quality checks ----
+    // Concepts are nodes of type Concept or EmphasizedConcept, relations nodes of type Relation; a
+    // node whose type the graph cannot resolve is passed over. A node is named by its label, or by
+    // its id where the label cannot be read.
+
+    /// The four graph checks below, then one that builds a single topology from the graph's edges
+    /// and concatenates the six topology checks in the order declared here. Built on every call.
+    [[nodiscard]] static std::vector<QualityCheck> qualityChecks();
+
+    /// One info on the graph with the numbers of concepts and relations and their ratio, when there
+    /// is a concept.
+    [[nodiscard]] static std::vector<MessageWithSeverity> conceptRelationRatio(const ZGraph& graph);
+    /// A warning on the graph with 1 to 4 concepts, or 26 or more.
+    [[nodiscard]] static std::vector<MessageWithSeverity> conceptCountCheck(const ZGraph& graph);
+    /// A warning at each concept whose label has 4 or more blank-separated words.
+    [[nodiscard]] static std::vector<MessageWithSeverity> labelLengthCheck(const ZGraph& graph);
+    /// A warning at each relation whose lower-cased label is a vague linking phrase.
+    [[nodiscard]] static std::vector<MessageWithSeverity> vagueRelationsCheck(const ZGraph& graph);
+
+    /// A warning at each concept that no edge touches.
+    [[nodiscard]] static std::vector<MessageWithSeverity> unconnectedConcepts(const ZGraph& graph,
+                                                                              const GraphTopology& topology);
+    /// A warning on the graph when 2 or more components have 2 or more nodes each.
+    [[nodiscard]] static std::vector<MessageWithSeverity> orphanClusters(const ZGraph& graph,
+                                                                         const GraphTopology& topology);
+    /// A warning on the graph for each pair of nodes joined through relations in both directions,
+    /// in the order its first proposition is met (relations in node order, their sources and then
+    /// targets in id order), that direction written first.
+    [[nodiscard]] static std::vector<MessageWithSeverity>
+    redundantPropositions(const ZGraph& graph, const GraphTopology& topology);
+    /// A warning on the graph for each label shared by 2 or more relations that all have the same
+    /// targets, in the order of each label's first relation.
+    [[nodiscard]] static std::vector<MessageWithSeverity> unreusedRelations(const ZGraph& graph,
+                                                                            const GraphTopology& topology);
+    /// A warning at each relation with 2 or more sources and 2 or more targets; an error instead
+    /// when a node is among both.
+    [[nodiscard]] static std::vector<MessageWithSeverity> mappedRelations(const ZGraph& graph,
+                                                                          const GraphTopology& topology);
+    /// An error at each relation without a source, a target, or both.
+    [[nodiscard]] static std::vector<MessageWithSeverity> incompleteRelations(const ZGraph& graph,
+                                                                              const GraphTopology& topology);
 };
 
 static_assert(NotationDeclaration<ConceptMap>);

@@ -279,8 +279,8 @@ TEST(ConceptMap, RegistryRowConceptMapWithTheMergeStep) {
     EXPECT_TRUE(entry->step->prerequisites.empty());
     EXPECT_EQ(entry->install(ZGraph()), installed());
 
-    // No quality checks of its own yet.
+    // Its five quality checks travel with its row.
     const Notations::NotationRegistry::Row* row = registry.find("ConceptMap");
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->qualityChecks.empty());
+    EXPECT_EQ(row->qualityChecks.size(), 5u);
 }
