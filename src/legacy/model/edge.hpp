@@ -3,7 +3,7 @@
 // kind, labels, weight and width. The kind carries its stored number unchecked: a damaged or
 // foreign document may hold a number that is no edge type.
 #include "legacy/model/edge_type.hpp"
-#include "legacy/model/xq_managed_object.hpp"
+#include "legacy/model/attribute_store.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ class Attribute;
 class Database;
 class Node;
 
-class Edge : public XQManagedObject {
+class Edge : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Edge";
 
@@ -60,7 +60,6 @@ public:
     /// Stored with float precision.
     double probability() const { return number("probability"); }
     void setProbability(double value) { setNumber("probability", value); }
-    EntitySet<Attribute> attributes() const;
 
     /// Lifts a uid below the edge range into it.
     void awakeFromFetch() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Node: one node of a legacy document: its text, notes and links, its type, the cluster that holds
 // it and the edges that start and end at it.
-#include "legacy/model/xq_managed_object.hpp"
+#include "legacy/model/attribute_store.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ class Database;
 class Edge;
 class NodeType;
 
-class Node : public XQManagedObject {
+class Node : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Node";
 
@@ -60,7 +60,6 @@ public:
     /// Stored with float precision; 1.0 or more means complete.
     double completeness() const { return number("completeness"); }
     void setCompleteness(double value) { setNumber("completeness", value); }
-    EntitySet<Attribute> attributes() const;
 
     /// The node's text: its label, or the empty text when it has none (nothing trimmed).
     std::string nodeText() const { return text("label"); }

@@ -4,7 +4,7 @@
 // flags. The node style and icon position carry their stored numbers unchecked.
 #include "legacy/model/identifier.hpp"
 #include "legacy/model/node_style.hpp"
-#include "legacy/model/xq_managed_object.hpp"
+#include "legacy/model/attribute_store.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +18,10 @@ class Database;
 class Domain;
 class Node;
 
-class NodeType : public XQManagedObject {
+class NodeType : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "NodeType";
 
-    EntitySet<Attribute> attributes() const;
     std::optional<objectstore::ArchivedColor> color() const { return archivedColor("color"); }
     void setColor(const std::optional<objectstore::ArchivedColor>& value) { setArchivedColor("color", value); }
     std::optional<objectstore::ArchivedColor> fontColor() const { return archivedColor("fontColor"); }
