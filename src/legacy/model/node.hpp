@@ -16,6 +16,14 @@ class Database;
 class Edge;
 class NodeType;
 
+// Keys of a node's attribute rows; independent of the stored columns effortHours and extReference.
+inline const AttributeKey attrEffort{"Effort"};
+inline const AttributeKey attrReference{"externalReference"};
+inline const AttributeKey attrSuggestedOpenQuestion{"suggestedOpenQuestion"};
+inline const AttributeKey attrLanguageCorrection{"languageSuggestion"};
+inline const AttributeKey attrTextSuggestion{"textSuggestion"};
+inline const AttributeKey attrSuggestedOpenQuestionValidity{"suggestedOpenQuestionValidity"};
+
 class Node : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Node";
@@ -67,6 +75,12 @@ public:
 
     /// Lifts a uid below the node range into it.
     void awakeFromFetch() override;
+
+    // Settings held in attribute rows.
+    /// The row "Effort"; 0 without it or when it holds no integer.
+    [[nodiscard]] std::int64_t effort() const { return attributeReadInt(attrEffort, 0); }
+    /// The row "externalReference"; the uid in decimal without it.
+    [[nodiscard]] std::string reference() const { return attributeReadString(attrReference, std::to_string(uid())); }
 };
 
 } // namespace ZembrelDataModel
