@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 namespace zgraph::text {
 
@@ -78,6 +80,68 @@ std::optional<double> parseDecimal(std::string_view text) noexcept {
         }
     }
     return negative ? -value : value;
+}
+
+namespace {
+
+bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool startsWithHexPrefix(std::string_view text) noexcept {
+    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+// The literal at the start of the text: its value and how many bytes it took (0: none). from_chars
+// takes neither "+" nor "0x", so both are handled here.
+template <typename F> std::pair<std::optional<F>, std::size_t> readLiteral(std::string_view text) noexcept {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    std::string_view body = text.substr(i);
+    auto format = std::chars_format::general;
+    if (startsWithHexPrefix(body)) {
+        format = std::chars_format::hex;
+        body.remove_prefix(2);
+        i += 2;
+    }
+    // A sign of its own is the caller's; from_chars would take a second "-".
+    if (body.empty() || body[0] == '-' || body[0] == '+')
+        return {std::nullopt, 0};
+    F value{};
+    auto result = std::from_chars(body.data(), body.data() + body.size(), value, format);
+    if (result.ec == std::errc::invalid_argument) {
+        // "0x" followed by no hexadecimal digit: the literal is the "0" alone.
+        if (format == std::chars_format::hex)
+            return {negative ? F(-0.0) : F(0.0), i - 1};
+        return {std::nullopt, 0};
+    }
+    std::size_t used = i + static_cast<std::size_t>(result.ptr - body.data());
+    if (result.ec != std::errc())
+        return {std::nullopt, used};
+    return {negative ? -value : value, used};
+}
+
+} // namespace
+
+std::optional<double> parseFloatingLiteral(std::string_view text) noexcept {
+    auto [value, used] = readLiteral<double>(text);
+    if (!value || used != text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseFloatPrefix(std::string_view text) noexcept {
+    std::size_t start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    auto [value, used] = readLiteral<float>(text.substr(start));
+    if (!value)
+        return std::nullopt;
+    return static_cast<double>(*value);
 }
 
 std::string shortestNumberText(double value) {

@@ -24,6 +24,17 @@ namespace zgraph::text {
 /// character other than ASCII digits, "." and a leading "-". Very long digit runs may give infinity.
 [[nodiscard]] std::optional<double> parseDecimal(std::string_view text) noexcept;
 
+/// A whole text as a floating-point literal: optional "+" or "-", then decimal digits with an
+/// optional "." and exponent, hexadecimal digits after "0x" with an optional "p" exponent, or the
+/// words "inf", "infinity" and "nan" (any case). Blanks or any trailing character make it absent,
+/// and so does a magnitude beyond the double range.
+[[nodiscard]] std::optional<double> parseFloatingLiteral(std::string_view text) noexcept;
+
+/// The longest floating-point literal (grammar above) at the start of the text, after leading
+/// blanks, read at 32-bit precision and widened; absent when no such prefix exists or it leaves
+/// the 32-bit range.
+[[nodiscard]] std::optional<double> parseFloatPrefix(std::string_view text) noexcept;
+
 /// The shortest round-trip text of a double ("0.0", "-0.0", "12.0", "1e+16"). Not-a-number and the
 /// infinities, which no reader accepts, are written "nan", "inf" and "-inf".
 [[nodiscard]] std::string shortestNumberText(double value);

@@ -154,3 +154,56 @@ TEST(NumberTexts, CheckedTruncation) {
     EXPECT_EQ(text::truncatedInteger(-std::numeric_limits<double>::infinity()), std::nullopt);
     EXPECT_EQ(text::squared(-3.0), 9.0);
 }
+
+TEST(NumberTexts, WholeFloatingLiterals) {
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"2.5", 2.5},
+        {"1e3", 1000.0},
+        {"+1.5E-2", 0.015},
+        {"-.5", -0.5},
+        {"0x1p4", 16.0},
+        {"-0X1.8p1", -3.0},
+        {"7", 7.0},
+        {"2.5abc", std::nullopt},
+        {" 2.5", std::nullopt},
+        {"2.5 ", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"--1", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1e", std::nullopt},
+        {"0x", std::nullopt},
+        {"1e999", std::nullopt},
+        {"2,5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::parseFloatingLiteral(c.text), c.expected) << c.text;
+    EXPECT_EQ(text::parseFloatingLiteral("-Infinity"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(text::parseFloatingLiteral("inf"), std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(text::parseFloatingLiteral("nan"));
+    EXPECT_TRUE(std::isnan(*text::parseFloatingLiteral("NaN")));
+}
+
+TEST(NumberTexts, FloatPrefixes) {
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"2.5abc", 2.5},
+        {"  \t14.0", 14.0},
+        {"0.1", static_cast<double>(0.1f)},
+        {"1e3x", 1000.0},
+        {"1e", 1.0},
+        {"0xg", 0.0},
+        {"-0x10", -16.0},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1e99", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::parseFloatPrefix(c.text), c.expected) << c.text;
+}

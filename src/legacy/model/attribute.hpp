@@ -1,8 +1,11 @@
 #pragma once
 // Attribute: a key/value attribute row of a node, edge, node type or the document root, every value
 // held as text with a type tag.
+#include "legacy/model/identifier.hpp"
 #include "legacy/model/xq_managed_object.hpp"
+#include "objectstore/managed_object_context.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +16,46 @@ class Database;
 class Edge;
 class Node;
 
+/// The type tag of a row; the raw value is the stored text.
+enum class AttributeType { bool_, int_, string, double_, cgFloat, date };
+
+struct AttributeTypeCase {
+    AttributeType case_;
+    std::string_view rawValue;
+};
+
+inline constexpr std::array<AttributeTypeCase, 6> attributeTypeCases{{
+    {AttributeType::bool_, "bool"},
+    {AttributeType::int_, "int"},
+    {AttributeType::string, "string"},
+    {AttributeType::double_, "double"},
+    {AttributeType::cgFloat, "cgFloat"},
+    {AttributeType::date, "date"},
+}};
+
+[[nodiscard]] std::string_view rawValue(AttributeType type) noexcept;
+/// Exact, case-sensitive match of the whole text; anything else is no type.
+[[nodiscard]] std::optional<AttributeType> attributeTypeFromRawValue(std::string_view text) noexcept;
+
+class Attribute;
+/// The key of a row: its text is the row's name.
+using AttributeKey = Identifier<Attribute>;
+
 class Attribute : public XQManagedObject {
 public:
     static constexpr std::string_view entityName = "Attribute";
+
+    /// A request for every row, without filter, order or limit.
+    [[nodiscard]] static objectstore::FetchRequest fetchRequest() { return {.entityName = std::string(entityName)}; }
+    /// A new row in the context; fatal "Wrong object type: not Attribute" when the model binds the
+    /// entity to another class.
+    static Attribute& insertIntoContext(objectstore::ManagedObjectContext& context);
+
+    /// The parsed tag; `string` when it is absent or no type.
+    [[nodiscard]] AttributeType sureType() const;
+    /// The name, or "[unknown]".
+    [[nodiscard]] std::string sureName() const { return name().value_or("[unknown]"); }
+    [[nodiscard]] std::string sureAnnotation() const { return "[no description]"; }
 
     // The row's `value` joins the managed object's value(key).
     using objectstore::ManagedObject::value;

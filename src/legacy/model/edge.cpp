@@ -12,7 +12,6 @@ Node* Edge::nodeFrom() const { return entityCast<Node>(toOne("nodeFrom")); }
 void Edge::setNodeFrom(Node* node) { setToOne("nodeFrom", node); }
 Node* Edge::nodeTo() const { return entityCast<Node>(toOne("nodeTo")); }
 void Edge::setNodeTo(Node* node) { setToOne("nodeTo", node); }
-EntitySet<Attribute> Edge::attributes() const { return EntitySet<Attribute>(toMany("attributes")); }
 
 void Edge::awakeFromFetch() { liftIntoRange("uid", Database::firstCountEdges); }
 

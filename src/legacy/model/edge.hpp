@@ -2,8 +2,8 @@
 // Edge: a directed connection from a source node to a target node of a legacy document, with its
 // kind, labels, weight and width. The kind carries its stored number unchecked: a damaged or
 // foreign document may hold a number that is no edge type.
+#include "legacy/model/attribute_store.hpp"
 #include "legacy/model/edge_type.hpp"
-#include "legacy/model/xq_managed_object.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,14 @@ class Attribute;
 class Database;
 class Node;
 
-class Edge : public XQManagedObject {
+// Keys of an edge's attribute rows; these rows are independent of the stored columns of similar
+// names (cldIsDelayed).
+inline const AttributeKey attrCldIsDelayed{"cld_isDelayed"};
+inline const AttributeKey attrLabelTextSize{"LabelTextSize"};
+inline const AttributeKey attrHeadLabelTextSize{"HeadLabelTextSize"};
+inline const AttributeKey attrTailLabelTextSize{"TailLabelTextSize"};
+
+class Edge : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Edge";
 
@@ -60,10 +67,20 @@ public:
     /// Stored with float precision.
     double probability() const { return number("probability"); }
     void setProbability(double value) { setNumber("probability", value); }
-    EntitySet<Attribute> attributes() const;
 
     /// Lifts a uid below the edge range into it.
     void awakeFromFetch() override;
+
+    // Settings held in attribute rows.
+    /// The row "cld_isDelayed"; false without it.
+    [[nodiscard]] bool cld_isDelayed() const { return attributeReadBool(attrCldIsDelayed, false); }
+    /// Label text sizes; 11 without a row.
+    [[nodiscard]] double labelTextSize() const { return attributeReadFloat(attrLabelTextSize, 11); }
+    void setLabelTextSize(double value) { (void)attributeWriteFloat(attrLabelTextSize, value); }
+    [[nodiscard]] double headLabelTextSize() const { return attributeReadFloat(attrHeadLabelTextSize, 11); }
+    void setHeadLabelTextSize(double value) { (void)attributeWriteFloat(attrHeadLabelTextSize, value); }
+    [[nodiscard]] double tailLabelTextSize() const { return attributeReadFloat(attrTailLabelTextSize, 11); }
+    void setTailLabelTextSize(double value) { (void)attributeWriteFloat(attrTailLabelTextSize, value); }
 };
 
 } // namespace ZembrelDataModel

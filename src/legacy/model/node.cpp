@@ -16,7 +16,6 @@ NodeType* Node::nodeType() const { return entityCast<NodeType>(toOne("nodeType")
 void Node::setNodeType(NodeType* nodeType) { setToOne("nodeType", nodeType); }
 Cluster* Node::cluster() const { return entityCast<Cluster>(toOne("cluster")); }
 void Node::setCluster(Cluster* cluster) { setToOne("cluster", cluster); }
-EntitySet<Attribute> Node::attributes() const { return EntitySet<Attribute>(toMany("attributes")); }
 
 void Node::awakeFromFetch() { liftIntoRange("uid", Database::firstCountNodes); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Node: one node of a legacy document: its text, notes and links, its type, the cluster that holds
 // it and the edges that start and end at it.
-#include "legacy/model/xq_managed_object.hpp"
+#include "legacy/model/attribute_store.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,15 @@ class Database;
 class Edge;
 class NodeType;
 
-class Node : public XQManagedObject {
+// Keys of a node's attribute rows; independent of the stored columns effortHours and extReference.
+inline const AttributeKey attrEffort{"Effort"};
+inline const AttributeKey attrReference{"externalReference"};
+inline const AttributeKey attrSuggestedOpenQuestion{"suggestedOpenQuestion"};
+inline const AttributeKey attrLanguageCorrection{"languageSuggestion"};
+inline const AttributeKey attrTextSuggestion{"textSuggestion"};
+inline const AttributeKey attrSuggestedOpenQuestionValidity{"suggestedOpenQuestionValidity"};
+
+class Node : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Node";
 
@@ -60,7 +68,6 @@ public:
     /// Stored with float precision; 1.0 or more means complete.
     double completeness() const { return number("completeness"); }
     void setCompleteness(double value) { setNumber("completeness", value); }
-    EntitySet<Attribute> attributes() const;
 
     /// The node's text: its label, or the empty text when it has none (nothing trimmed).
     std::string nodeText() const { return text("label"); }
@@ -68,6 +75,12 @@ public:
 
     /// Lifts a uid below the node range into it.
     void awakeFromFetch() override;
+
+    // Settings held in attribute rows.
+    /// The row "Effort"; 0 without it or when it holds no integer.
+    [[nodiscard]] std::int64_t effort() const { return attributeReadInt(attrEffort, 0); }
+    /// The row "externalReference"; the uid in decimal without it.
+    [[nodiscard]] std::string reference() const { return attributeReadString(attrReference, std::to_string(uid())); }
 };
 
 } // namespace ZembrelDataModel

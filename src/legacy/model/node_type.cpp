@@ -7,7 +7,6 @@
 
 namespace ZembrelDataModel {
 
-EntitySet<Attribute> NodeType::attributes() const { return EntitySet<Attribute>(toMany("attributes")); }
 Domain* NodeType::domain() const { return entityCast<Domain>(toOne("domain")); }
 void NodeType::setDomain(Domain* domain) { setToOne("domain", domain); }
 EntitySet<Node> NodeType::nodes() const { return EntitySet<Node>(toMany("nodes")); }

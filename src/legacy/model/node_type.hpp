@@ -2,9 +2,9 @@
 // NodeType: one kind of node within a notation: its identifier, name and explanation, the text of
 // new nodes, its look (style, colours, font, icon), its multiplicity bounds and suggestions, and its
 // flags. The node style and icon position carry their stored numbers unchecked.
+#include "legacy/model/attribute_store.hpp"
 #include "legacy/model/identifier.hpp"
 #include "legacy/model/node_style.hpp"
-#include "legacy/model/xq_managed_object.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +18,10 @@ class Database;
 class Domain;
 class Node;
 
-class NodeType : public XQManagedObject {
+class NodeType : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "NodeType";
 
-    EntitySet<Attribute> attributes() const;
     std::optional<objectstore::ArchivedColor> color() const { return archivedColor("color"); }
     void setColor(const std::optional<objectstore::ArchivedColor>& value) { setArchivedColor("color", value); }
     std::optional<objectstore::ArchivedColor> fontColor() const { return archivedColor("fontColor"); }
@@ -101,6 +100,11 @@ public:
 
     /// Lifts a uid below the node type range into it.
     void awakeFromFetch() override;
+
+    /// The image held in the rows under "image"; none without them.
+    [[nodiscard]] std::optional<Image> image() const { return attributeReadImage("image", std::nullopt); }
+    /// No image leaves the rows as they are.
+    void setImage(const std::optional<Image>& value) { (void)attributeWriteImage("image", value); }
 };
 
 } // namespace ZembrelDataModel
