@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <cstdint>
 #include <string>
 
 using namespace zgraph;
@@ -120,6 +120,28 @@ TEST(ZGLExporterZNotationTest, WritesNodeTypeValuesInFormsThatReadBack) {
         EXPECT_EQ(written, std::string("znotation Mine {\n\n\t") + c.line + "\n}\n") << c.what;
         expectLexesClean(written);
     }
+}
+
+TEST(ZGLExporterZNotationTest, WritesEdgeTypeValuesThatDifferAndLeavesOutUnchangedBaseTypes) {
+    const ZGraph fresh = own()
+                             .addNodeType("Idea")
+                             .addEdgeType("leads_to", "Idea", "Idea")
+                             .set(EdgeTypeId("leads_to"), Attributes::Edge::penwidth().attribute(2.0))
+                             .set(EdgeTypeId("leads_to"), Attributes::Edge::color().attribute(ZColor::red()))
+                             .set(EdgeTypeId("leads_to"), Attributes::Edge::headLabel().attribute("a b"))
+                             .set(EdgeTypeId("leads_to"), Attributes::Edge::perSourceMax().attribute(std::int64_t{1}));
+    EXPECT_EQ(block(fresh), "znotation Mine {\n"
+                            "\n"
+                            "\tnode type: Idea [nodeStyle: bareText, backgroundColor: \"#ffffff\"]\n"
+                            "\n"
+                            "\tedge type: leads_to  from: Idea  to: Idea [color: \"#ff0000\", penwidth: 2.0, "
+                            "headLabel: \"a b\", perSourceMax: 1]\n"
+                            "}\n");
+    const ZGraph based = extending("IBIS").set(EdgeTypeId("supports"), Attributes::Edge::penwidth().attribute(3.0));
+    EXPECT_EQ(block(based), "znotation Mine extends IBIS {\n"
+                            "\n"
+                            "\tedge type: supports  from: Answer  to: Pro [penwidth: 3.0]\n"
+                            "}\n");
 }
 
 TEST(ZGLExporterZNotationTest, RefusesASizeWithoutAWholeNumberForm) {
