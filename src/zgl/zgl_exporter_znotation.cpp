@@ -76,11 +76,6 @@ NodeTypeValues nodeTypeValues(const ZGraph& graph, const NodeTypeId& type) {
     return values;
 }
 
-std::int64_t bound(const std::optional<std::reference_wrapper<const ZGraph>>& graph, const auto& type,
-                   const Multiplicity::BoundDefinition& definition) {
-    return graph ? Multiplicity::read(graph->get(), type, definition) : Multiplicity::unbounded;
-}
-
 std::string quotedText(std::string_view text) { return StringEscaping::quoted(ZGLExportText::wellFormed(text)); }
 
 std::optional<std::string> nodeTypeSpec(const NodeTypeId& type, const ZGraph& graph, const ZGraph* base) {
@@ -160,16 +155,20 @@ const std::vector<EdgeKey>& edgeKeys() {
     return keys;
 }
 
+// Without a graph (no base type), every value is its default's.
 std::vector<std::string> edgeTypeValues(const ZGraph* graph, const EdgeTypeId& type) {
     std::vector<std::string> values;
     for (const EdgeKey& key : edgeKeys()) {
         const AttributeDefinition& definition = key.definition;
-        try {
-            if (graph == nullptr) throw ZError::conversionError("", definition.typeAsString);
-            values.push_back(key.written(graph->get(type, definition)));
-        } catch (const ZError&) {
-            values.push_back(key.written(definition.defaultValue));
+        std::optional<std::string> written;
+        if (graph != nullptr) {
+            try {
+                written = key.written(graph->get(type, definition));
+            } catch (const ZError&) {
+                written.reset();
+            }
         }
+        values.push_back(written ? std::move(*written) : key.written(definition.defaultValue));
     }
     return values;
 }
