@@ -1,0 +1,90 @@
+#include "zgl/zgl_export_text.hpp"
+
+#include "foundation/zerror.hpp"
+#include "model/zgraph.hpp"
+#include "text/text.hpp"
+#include "zgl/comment_attributes.hpp"
+#include "zgl/lexer.hpp"
+#include "zgl/value_rule.hpp"
+
+#include <algorithm>
+
+namespace zgraph::ZGLExportText {
+
+void requireIdentifier(std::string_view text) {
+    Lexer lexer(text);
+    const auto& tokens = lexer.scanTokens();
+    // The eof token stands at the character count; keywords lex as their own token types.
+    const bool one = tokens.size() == 2 && tokens.front().type == TokenType::identifier &&
+                     tokens.front().start == 0 && tokens.front().end == tokens.back().start;
+    if (!one) throw ZError::conversionError(std::string(text), "ZGL identifier");
+}
+
+std::string wellFormed(std::string_view text) {
+    if (text::isValidUtf8(text)) return std::string(text);
+    std::string repaired;
+    for (char32_t scalar : text::scalars(text))
+        repaired += text::fromScalar(scalar);
+    return repaired;
+}
+
+std::string value(std::string_view text) { return writtenValue(wellFormed(text)); }
+
+std::string key(const AttributeId& id, const ZGraph& graph) {
+    auto definition = graph.attributeDefinitions().find(id);
+    std::string written = definition == graph.attributeDefinitions().end() ? std::string() : definition->second.zglKey();
+    requireIdentifier(written);
+    return written;
+}
+
+std::vector<std::pair<AttributeId, std::string>> sortedForOutput(const ValueTable& values, const ZGraph& graph) {
+    std::vector<std::pair<std::string, std::pair<AttributeId, std::string>>> keyed;
+    keyed.reserve(values.size());
+    for (const auto& entry : values) {
+        auto definition = graph.attributeDefinitions().find(entry.first);
+        keyed.emplace_back(definition == graph.attributeDefinitions().end() ? std::string() : definition->second.zglKey(),
+                           entry);
+    }
+    // The map yields ids in order, so a stable sort by key leaves equal keys ordered by id.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<AttributeId, std::string>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& entry : keyed)
+        sorted.push_back(std::move(entry.second));
+    return sorted;
+}
+
+namespace {
+
+// Canonical comment lines ending in line feeds only: a carriage return before a line feed would
+// join it into one line break, so it is dropped here rather than written.
+std::string commentText(std::string_view stored) {
+    std::string text = wellFormed(stored);
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified += text[i];
+    return CommentAttributes::canonical(unified);
+}
+
+} // namespace
+
+std::string leadingComment(const ValueTable& values, const AttributeId& comment, std::string_view indentation) {
+    auto found = values.find(comment);
+    if (found == values.end() || found->second.empty()) return {};
+    const std::string canonical = commentText(found->second);
+    std::string lines;
+    for (std::string_view piece : text::components(canonical, "\n")) {
+        if (!piece.empty()) lines.append(indentation).append(piece);
+        lines += '\n';
+    }
+    return lines;
+}
+
+std::string trailingComment(const ValueTable& values, const AttributeId& comment) {
+    auto found = values.find(comment);
+    if (found == values.end() || found->second.empty()) return {};
+    return "  " + commentText(found->second);
+}
+
+} // namespace zgraph::ZGLExportText

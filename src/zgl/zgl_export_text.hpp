@@ -1,0 +1,45 @@
+#pragma once
+// The pieces of exported ZGL text shared by the document writer and the notation block writer:
+// the identifier check, well-formed text, comments, and attribute keys and values in output order.
+#include "foundation/attribute_store.hpp"
+#include "foundation/identifier.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+struct ZGraph;
+
+namespace ZGLExportText {
+
+/// ZError conversionError(text, "ZGL identifier") unless the text lexes as exactly one
+/// identifier (not a keyword) covering all of it; the empty text fails too.
+void requireIdentifier(std::string_view text);
+
+/// The text with each ill-formed UTF-8 sequence replaced by U+FFFD; well-formed text unchanged.
+[[nodiscard]] std::string wellFormed(std::string_view text);
+
+/// The value by the value rule, from well-formed text.
+[[nodiscard]] std::string value(std::string_view text);
+
+/// The definition's ZGL key, checked to be an identifier. ZError conversionError.
+[[nodiscard]] std::string key(const AttributeId& id, const ZGraph& graph);
+
+/// The entries sorted by ZGL key, equal keys by id. Entries without a definition sort as "".
+[[nodiscard]] std::vector<std::pair<AttributeId, std::string>> sortedForOutput(const ValueTable& values,
+                                                                              const ZGraph& graph);
+
+/// The comment lines above an element: each non-empty canonical line indented, each empty one a
+/// bare line feed; nothing when the map holds no non-empty comment.
+[[nodiscard]] std::string leadingComment(const ValueTable& values, const AttributeId& comment,
+                                         std::string_view indentation);
+
+/// Two blanks and the canonical comment, or nothing.
+[[nodiscard]] std::string trailingComment(const ValueTable& values, const AttributeId& comment);
+
+} // namespace ZGLExportText
+
+} // namespace zgraph

@@ -1,0 +1,274 @@
+// The document writer: byte-exact documents for the worked example and the edge cases, and the
+// refusals that keep unreadable text from being written.
+#include "zgl/zgl_exporter.hpp"
+
+#include "foundation/zerror.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "model/zgraph.hpp"
+#include "notation/transform_pipeline.hpp"
+#include "notations/registry/notation_registry.hpp"
+#include "zgl/lexer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zgraph;
+using Notations::NotationRegistry;
+
+namespace {
+
+ZGraph installed(const std::string& key) {
+    return NotationRegistry::builtIn().entry(key)->install(ZGraph().defineStandardAttributes());
+}
+
+ZGraph ibis(const std::string& id = "g") {
+    return installed("IBIS").setGraphAttribute(Attributes::Group::Id().attribute(id));
+}
+
+std::string exported(const ZGraph& graph) { return ZGLExporter().export_(graph); }
+
+void expectLexesClean(const std::string& document) {
+    Lexer lexer(document);
+    for (const Token& token : lexer.scanTokens())
+        EXPECT_NE(token.type, TokenType::unknown) << document;
+}
+
+
+// Edges are added as the model adds them: the only edge type between the two node types.
+ZGraph withEdge(ZGraph graph, const char* id, const char* from, const char* to, const char* type) {
+    const NodeTypeId fromType = graph.nodeType(NodeId(from));
+    const NodeTypeId toType = graph.nodeType(NodeId(to));
+    return std::move(graph).add(Edge(id, NodeId(from), NodeId(to)), EdgeType(EdgeTypeId(type), fromType, toType));
+}
+
+TEST(ZGLExporterTest, WritesTheWorkedExample) {
+    ZGraph graph =
+        ibis("demo")
+            .setGraphAttribute(Attributes::Group::label().attribute("Demo"))
+            .setGraphAttribute(Attributes::Group::comment().attribute("Converted from a legacy document"))
+            .setGraphAttribute(Attributes::Group::qualityChecks().attribute("treeStructure"))
+            .add(NodeId("q1"), NodeTypeId("Question"))
+            .set(NodeId("q1"), Attributes::Node::label().attribute("Why?"))
+            .add(NodeId("a1"), NodeTypeId("Answer"))
+            .set(NodeId("a1"), Attributes::Node::label().attribute("Because"))
+            .set(NodeId("a1"), Attributes::Node::fontsize().attribute(20.0))
+            .set(NodeId("a1"), Attributes::Node::trailingComment().attribute("main answer"))
+            .add(Group("g1"), Group::root())
+            .set(Group("g1"), Attributes::Group::label().attribute("Details"))
+            .add(NodeId("p1"), NodeTypeId("Pro"), Group("g1"))
+            .set(NodeId("p1"), Attributes::Node::label().attribute("Good \"idea\""));
+    graph = withEdge(std::move(graph), "e1", "q1", "a1", "answered_by");
+    graph = withEdge(std::move(graph), "e2", "a1", "p1", "supports");
+    graph = std::move(graph).set(EdgeId("e2"), Attributes::Edge::headLabel().attribute("main path"));
+    const std::string document = exported(graph);
+    EXPECT_EQ(document, "// Converted from a legacy document\n"
+                        "zgraph demo: IBIS \"Demo\" {\n"
+                        "\tqualitychecks: treeStructure\n"
+                        "\n"
+                        "\tnode q1: Question \"Why?\"\n"
+                        "\tnode a1: Answer \"Because\" [fontsize: 20.0]  // main answer\n"
+                        "\n"
+                        "\tgroup g1 \"Details\" {\n"
+                        "\t\tnode p1: Pro \"Good \\\"idea\\\"\"\n"
+                        "\t}\n"
+                        "\tedge q1 -> a1\n"
+                        "\tedge a1 -> p1 [headlabel: \"main path\"]\n"
+                        "}\n");
+    expectLexesClean(document);
+    EXPECT_EQ(exported(graph), document);
+}
+
+TEST(ZGLExporterTest, AFreshGraphOfEveryRegistryKeyIsTheHeaderAndTheClosingBrace) {
+    for (const auto& row : NotationRegistry::builtIn().entries()) {
+        const ZGraph graph = installed(row.id)
+                                 .setGraphAttribute(Attributes::Group::Id().attribute("g"))
+                                 .setGraphAttribute(Attributes::Group::notation().attribute(row.id));
+        const std::string document = exported(graph);
+        EXPECT_EQ(document, "zgraph g: " + row.id + " \"\" {\n}\n") << row.id;
+        EXPECT_EQ(exported(graph), document) << row.id;
+    }
+}
+
+TEST(ZGLExporterTest, RefusesTextsThatDoNotReadBackAsOneIdentifier) {
+    struct Case {
+        const char* what;
+        ZGraph graph;
+        std::string text;
+    };
+    const std::string spliced = "x\" { node y: T";
+    const Case cases[] = {
+        {"spliced node id", ibis().add(NodeId(spliced), NodeTypeId("Question")), spliced},
+        {"keyword node id", ibis().add(NodeId("node"), NodeTypeId("Question")), "node"},
+        {"empty graph id", ibis(""), ""},
+        {"graph id with a blank", ibis("a b"), "a b"},
+        {"group id", ibis().add(Group("g 1")), "g 1"},
+        {"extension", ibis().setGraphAttribute(Attributes::Group::extensions().attribute("Annotation, x y")), "x y"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const std::string document = exported(c.graph);
+            ADD_FAILURE() << c.what << " written:\n" << document;
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, ZError::conversionError(c.text, "ZGL identifier")) << c.what << ": " << error.description();
+        }
+    }
+}
+
+TEST(ZGLExporterTest, RefusesATransformedGraph) {
+    const ZGraph graph = marking(ibis(), {StepIds::foldGroups()});
+    EXPECT_THROW((void)exported(graph), ZError);
+    try {
+        (void)exported(graph);
+    } catch (const ZError& error) {
+        EXPECT_EQ(error.case_(), ZError::Case::documentExportOfTransformedGraph);
+    }
+}
+
+TEST(ZGLExporterTest, WritesTheHeaderFromIdExtensionsLabelAndComments) {
+    struct Case {
+        const char* what;
+        ZGraph graph;
+        const char* document;
+    };
+    const Case cases[] = {
+        {"extensions lose empty pieces but keep blanks",
+         ibis().setGraphAttribute(Attributes::Group::extensions().attribute(",Annotation,, Annotation,")),
+         "zgraph g: IBIS, Annotation,  Annotation \"\" {\n}\n"},
+        {"label escaped",
+         ibis().setGraphAttribute(Attributes::Group::label().attribute("a \"b\" \\ c")),
+         "zgraph g: IBIS \"a \\\"b\\\" \\\\ c\" {\n}\n"},
+        {"ill-formed label repaired",
+         ibis().setGraphAttribute(Attributes::Group::label().attribute(std::string("a\xff") + "b")),
+         "zgraph g: IBIS \"a\xEF\xBF\xBD" "b\" {\n}\n"},
+        {"leading and trailing comments",
+         ibis()
+             .setGraphAttribute(Attributes::Group::comment().attribute("one\n\n// two\n"))
+             .setGraphAttribute(Attributes::Group::trailingComment().attribute("end")),
+         "// one\n\n// two\n\nzgraph g: IBIS \"\" {  // end\n}\n"},
+        {"comment with line breaks and a header in it",
+         ibis().setGraphAttribute(Attributes::Group::comment().attribute("a\rb\r\nzgraph x {")),
+         "// a\rb\n// zgraph x {\nzgraph g: IBIS \"\" {\n}\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string document = exported(c.graph);
+        EXPECT_EQ(document, c.document) << c.what;
+        expectLexesClean(document);
+    }
+}
+
+TEST(ZGLExporterTest, GraphLinesAreMeasuredAgainstTheNotationBaseline) {
+    // Installing the impact map sets "Left to Right"; the default "Top to Bottom" must be written.
+    const ZGraph impact = installed("ImpactMapping")
+                              .setGraphAttribute(Attributes::Group::Id().attribute("g"))
+                              .setGraphAttribute(Attributes::Group::notation().attribute("ImpactMapping"))
+                              .setGraphAttribute(Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom));
+    EXPECT_EQ(exported(impact), "zgraph g: ImpactMapping \"\" {\n\tlayoutdirection: \"Top to Bottom\"\n\n}\n");
+    // A node-target value on the graph level is written on the nodes, not as a graph line.
+    const ZGraph nodeLevel = ibis()
+                                 .setGraphAttribute(Attributes::Node::fontsize().attribute(30.0))
+                                 .add(NodeId("q"), NodeTypeId("Question"));
+    EXPECT_EQ(exported(nodeLevel), "zgraph g: IBIS \"\" {\n\tnode q: Question [fontsize: 30.0]\n}\n");
+}
+
+TEST(ZGLExporterTest, WritesGroupsWithInheritedLabelsFoldingAndColours) {
+    const ZGraph graph = ibis()
+                             .setGraphAttribute(Attributes::Group::label().attribute("Top"))
+                             .add(Group("outer"), Group::root())
+                             .set(Group("outer"), Attributes::Group::isFolded().attribute(true))
+                             .set(Group("outer"), Attributes::Group::backgroundColor().attribute(ZColor::red()))
+                             .add(Group("inner"), Group("outer"))
+                             .set(Group("inner"), Attributes::Group::backgroundColor().attribute(ZColor::black()))
+                             .add(Group("open"), Group("outer"))
+                             .set(Group("open"), Attributes::Group::isFolded().attribute(false))
+                             .set(Group("open"), Attributes::Group::label().attribute("Open"))
+                             .add(NodeId("q"), NodeTypeId("Question"), Group("outer"));
+    const std::string document = exported(graph);
+    EXPECT_EQ(document, "zgraph g: IBIS \"Top\" {\n"
+                        "\n"
+                        "\tfolded group outer \"Top\" {\n"
+                        "\t\tbackgroundcolor: \"#ff0000ff\"\n"
+                        "\t\tnode q: Question\n"
+                        "\n"
+                        "\t\tfolded group inner \"Top\" {\n"
+                        "\t\t\tbackgroundcolor: \"#000000ff\"\n"
+                        "\t\t}\n"
+                        "\n"
+                        "\t\tgroup open \"Open\" {\n"
+                        "\t\t}\n"
+                        "\t}\n"
+                        "}\n");
+    expectLexesClean(document);
+}
+
+TEST(ZGLExporterTest, WritesEdgesWithTheirTypeOnlyWhenItIsNotImplied) {
+    ZGraph graph = ibis()
+                       .add(NodeId("a"), NodeTypeId("Question"))
+                       .add(NodeId("b"), NodeTypeId("Question"))
+                       .addEdgeType("also_asks", "Question", "Question");
+    graph = withEdge(std::move(graph), "e1", "a", "b", "also_asks");
+    graph = std::move(graph).set(EdgeId("e1"), Attributes::Edge::label().attribute(""));
+    EXPECT_EQ(exported(graph), "zgraph g: IBIS \"\" {\n"
+                               "\tnode a: Question\n"
+                               "\tnode b: Question\n"
+                               "\tedge a -> b: also_asks \"\"\n"
+                               "}\n");
+}
+
+TEST(ZGLExporterTest, WritesAFallbackEdgeTypeAsNoType) {
+    ZGraph graph = ibis().add(NodeId("a"), NodeTypeId("Question")).add(NodeId("b"), NodeTypeId("Pro"));
+    auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(NodeTypeId("Question"), NodeTypeId("Pro"));
+    graph = std::move(withFallback).add(Edge("e1", NodeId("a"), NodeId("b")), fallback);
+    EXPECT_EQ(exported(graph), "zgraph g: IBIS \"\" {\n\tnode a: Question\n\tnode b: Pro\n\tedge a -> b\n}\n");
+}
+
+TEST(ZGLExporterTest, WritesANodeInNoGroupAtRootLevel) {
+    ZGraph graph = ibis()
+                       .add(NodeId("a"), NodeTypeId("Question"))
+                       .add(NodeId("b"), NodeTypeId("Answer"))
+                       .add(NodeId("c"), NodeTypeId("Question"));
+    graph = std::move(graph).removeFromSubgraph(NodeId("b"));
+    ASSERT_FALSE(graph.group(NodeId("b")));
+    graph = withEdge(std::move(graph), "e1", "a", "b", "answered_by");
+    const std::string document = exported(graph);
+    EXPECT_EQ(document, "zgraph g: IBIS \"\" {\n"
+                        "\tnode a: Question\n"
+                        "\tnode b: Answer\n"
+                        "\tnode c: Question\n"
+                        "\tedge a -> b\n"
+                        "}\n");
+}
+
+TEST(ZGLExporterTest, WritesAGroupWithNoParentAtRootLevelWithItsContent) {
+    const ZGraph graph = ibis().add(Group("loose")).add(NodeId("a"), NodeTypeId("Question"), Group("loose"));
+    EXPECT_EQ(exported(graph), "zgraph g: IBIS \"\" {\n\n\tgroup loose \"\" {\n\t\tnode a: Question\n\t}\n}\n");
+}
+
+TEST(ZGLExporterTest, SortsAttributesByKeyAndQuotesValuesByTheValueRule) {
+    const ZGraph graph = ibis()
+                             .add(NodeId("a"), NodeTypeId("Question"))
+                             .set(NodeId("a"), Attributes::Node::fontsize().attribute(20.0))
+                             .set(NodeId("a"), Attributes::Node::category().attribute("node"))
+                             .set(NodeId("a"), Attributes::Node::backgroundColor().attribute(ZColor::red()));
+    EXPECT_EQ(exported(graph), "zgraph g: IBIS \"\" {\n\tnode a: Question [backgroundcolor: \"#ff0000ff\", category: \"node\", fontsize: 20.0]\n}\n");
+}
+
+TEST(ZGLExporterTest, WritesNodeLabelsOnlyWhenOwnAndNotEmpty) {
+    const ZGraph graph = ibis()
+                             .add(NodeId("a"), NodeTypeId("Question"))
+                             .set(NodeId("a"), Attributes::Node::label().attribute(""))
+                             .add(NodeId("b"), NodeTypeId("Question"))
+                             .set(NodeId("b"), Attributes::Node::comment().attribute("first\n\nthird"))
+                             .set(NodeId("b"), Attributes::Node::trailingComment().attribute("// as is"));
+    EXPECT_EQ(exported(graph), "zgraph g: IBIS \"\" {\n"
+                               "\tnode a: Question\n"
+                               "\t// first\n"
+                               "\n"
+                               "\t// third\n"
+                               "\tnode b: Question  // as is\n"
+                               "}\n");
+}
+
+} // namespace
