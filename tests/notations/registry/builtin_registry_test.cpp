@@ -52,13 +52,11 @@ constexpr std::array<CanonicalRow, 16> canonicalRows{{
     {"Arithmetic", "Arithmetic", none, "arithmeticEvaluate", false},
 }};
 
-// The keys of the built-in notations that exist, in canonical order. A notation adds its key
-// here when its row lands; once all sixteen have landed, the last one turns this test into the
-// check of all sixteen rows in order, `validNames` and the one extension.
+// The keys of the built-in notations, all sixteen, in canonical order: with the checks below this
+// covers every row in order, `validNames` and the one extension.
 const std::vector<std::string> presentKeys{
     "IBIS", "BBS", "ImpactMapping", "ConceptMap", "CRT", "EC", "FRT", "PRT", "TRT", "ADTree",
-    "GoalTree", "CLD", "DecisionTree", "Timeline", "C4", "Arithmetic"
-};
+    "GoalTree", "CLD", "DecisionTree", "Timeline", "C4", "Arithmetic"};
 // The extensions that exist: "Annotation" joins with the IBIS notation.
 const std::vector<std::string> presentExtensions{"Annotation"};
 
