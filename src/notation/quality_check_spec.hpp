@@ -17,7 +17,7 @@ struct QualityCheckSpec {
     QualityCheckSpec(std::string checkName, std::vector<std::string> checkParams)
         : name(std::move(checkName)), params(std::move(checkParams)) {}
 
-    /// Reads a spec; never fails. The trimmed text is the name unless it holds a "(" with a ")"
+    /// Reads the text form; never fails. The trimmed text is the name unless it holds a "(" with a ")"
     /// after it: then the name is what stands before the first "(" (unchanged), the parameters are
     /// the pieces between it and the last ")" split at "," (empty pieces dropped, the rest
     /// trimmed), and what follows the last ")" is ignored.

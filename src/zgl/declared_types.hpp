@@ -30,7 +30,7 @@ struct EdgeTypeSpec {
 
 namespace DeclaredTypes {
 
-/// Changes only what the spec declares on a node type the graph has: node style, background
+/// Changes only what the declaration states for a node type the graph has: node style, background
 /// colour, icon, category, font size, then the bounds. ZError conversionError to "NodeStyle",
 /// the bound's parsingError, the store's errors.
 [[nodiscard]] ZGraph applyNodeTypeOverrides(const NodeTypeSpec& spec, const NodeTypeId& nodeType, ZGraph graph);
@@ -43,7 +43,7 @@ namespace DeclaredTypes {
 /// Stores every node bound the texts name (names compared ignoring case); other keys are skipped.
 [[nodiscard]] ZGraph applyMultiplicity(const RawAttributes& rawAttrs, const NodeTypeId& nodeType, ZGraph graph);
 
-/// Stores every option of the spec an edge type knows; unknown keys are ignored. ZError
+/// Stores every declared option an edge type knows; unknown keys are ignored. ZError
 /// conversionError to "StyleType", invalidHexString, parsingError for a pen width or a bound.
 [[nodiscard]] ZGraph applyEdgeTypeAttributes(const EdgeTypeSpec& spec, const EdgeTypeId& edgeTypeId, ZGraph graph);
 

@@ -19,7 +19,7 @@ namespace zgraph::Notations {
 /// The checks notation extensions contribute: none.
 [[nodiscard]] const std::vector<QualityCheck>& extensionQualityChecks();
 
-/// The generic findings, then those of the named checks (a spec that does not resolve is left out
+/// The generic findings, then those of the named checks (a name that does not resolve is left out
 /// silently) or, without names, of the notation's checks. The report carries the graph's
 /// "graph.notation" ("IBIS" when unset, empty when unreadable). Never fails.
 [[nodiscard]] QualityReport analyzeQuality(const ZGraph& graph, const NotationRegistry& registry = NotationRegistry::builtIn());
