@@ -75,99 +75,39 @@ std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& orig
 }
 
 // The edge types taken so far, by old edge type and new end types. A type once found or made stays
-// in the graph, so each such triple needs the graph's lookup only once.
-using TypeChoices = std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>>;
-
-// An edge of the input that crosses a folded group's boundary, with the folded groups that now
-// stand for its ends (noGroup: the end stays).
-struct Crossing {
-    const Edge* edge;
-    std::size_t from;
-    std::size_t to;
+// in the graph, so each such triple needs the graph's lookup only once; runs of edges share their
+// types, so the last choice is tried before the table.
+struct TypeChoices {
+    std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>> made;
+    const std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>* lastTriple = nullptr;
+    const EdgeTypeId* lastChoice = nullptr;
 };
 
-// Re-attaches the crossing edges in input edge order, each under an edge type that fits its new
-// ends. The edges' types and the node types of the ends that stay are looked up in the input in
-// one batch each before any edit: the mappings of elements not yet edited read the same in the
-// input and in the working graph, and batched lookups into tables larger than the cache overlap
-// their memory reads. Failures are raised edge by edge, in the order a lookup per edge would meet
-// them.
-ZGraph redirectEdges(ZGraph work, const ZGraph& input, const std::vector<Group>& folded,
-                     const std::vector<Crossing>& crossings) {
-    const TypedGraph& typed = input.typedGraph();
-    const auto& edgeTypeOf = typed.edgeTypeMapping().manyToOne();
-    std::vector<const EdgeTypeId*> edgeTypes(crossings.size(), nullptr);
-    edgeTypeOf.findEach(
-        crossings.size(), [&](std::size_t i) -> const EdgeId& { return crossings[i].edge->id; },
-        [&](std::size_t i, auto found) {
-            if (found != edgeTypeOf.end())
-                edgeTypes[i] = &found->second;
-        });
-    // The end that stays, when one does: the from end, else the to end.
-    const auto& nodeTypeOf = typed.nodeTypeMapping().manyToOne();
-    std::vector<const NodeTypeId*> stayingTypes(crossings.size(), nullptr);
-    nodeTypeOf.findEach(
-        crossings.size(),
-        [&](std::size_t i) -> const NodeId& {
-            return crossings[i].from == noGroup ? crossings[i].edge->from : crossings[i].edge->to;
-        },
-        [&](std::size_t i, auto found) {
-            if (found != nodeTypeOf.end())
-                stayingTypes[i] = &found->second;
-        });
-
+// The edge moved to the folded nodes that now stand for its ends (none: the end stays), under an
+// edge type that fits them. A folded end is a new node of type "FoldedGroup".
+ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup, TypeChoices& chosen) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
-    // Edge types and node types met so far, as the working graph's metagraph holds them: a type
-    // once there stays there for the whole run.
-    FlatHashMap<EdgeTypeId, EdgeType> knownEdgeTypes;
-    FlatHashSet<NodeTypeId> knownNodeTypes;
-    auto endType = [&](const NodeId& end, const NodeTypeId* mapped) -> const NodeTypeId& {
-        if (!mapped || (!knownNodeTypes.contains(*mapped) && !work.has(*mapped)))
-            throw ZError::nodeTypeNotFoundForNode(end);
-        knownNodeTypes.insert(*mapped);
-        return *mapped;
-    };
-    TypeChoices chosen;
-    const std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>* lastTriple = nullptr; // edges often share one
-    const EdgeTypeId* lastChoice = nullptr;
-    for (std::size_t i = 0; i < crossings.size(); ++i) {
-        const Edge& edge = *crossings[i].edge;
-        const bool fromFolds = crossings[i].from != noGroup;
-        const bool toFolds = crossings[i].to != noGroup;
-        const NodeId from = fromFolds ? asNodeId(folded[crossings[i].from]) : edge.from;
-        const NodeId to = toFolds ? asNodeId(folded[crossings[i].to]) : edge.to;
-
-        if (!edgeTypes[i])
-            throw ZError::edgeTypeNotFoundForEdge(edge.id);
-        auto known = knownEdgeTypes.find(*edgeTypes[i]);
-        if (known == knownEdgeTypes.end()) {
-            std::optional<EdgeType> type = work.get(*edgeTypes[i]);
-            if (!type)
-                throw ZError::edgeTypeNotFoundForEdge(edge.id);
-            known = knownEdgeTypes.try_emplace(*edgeTypes[i], std::move(*type)).first;
-        }
-        const EdgeType& current = known->second;
-        // A folded end is the new node of type "FoldedGroup", which the working graph holds.
-        const NodeTypeId& fromType = fromFolds ? foldedType : endType(from, stayingTypes[i]);
-        const NodeTypeId& toType = toFolds ? foldedType : endType(to, stayingTypes[i]);
-
-        if (fromType != current.from || toType != current.to) {
-            if (!lastTriple || std::get<0>(*lastTriple) != current.id || std::get<1>(*lastTriple) != fromType ||
-                std::get<2>(*lastTriple) != toType) {
-                auto choice = chosen.find(std::tie(current.id, fromType, toType));
-                if (choice == chosen.end()) {
-                    auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
-                    work = std::move(redirected);
-                    choice = chosen.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
-                }
-                lastTriple = &choice->first;
-                lastChoice = &choice->second;
+    const NodeId from = fromGroup ? asNodeId(*fromGroup) : edge.from;
+    const NodeId to = toGroup ? asNodeId(*toGroup) : edge.to;
+    const EdgeType current = work.edgeType(edge.id);
+    const NodeTypeId fromType = fromGroup ? foldedType : work.nodeType(from);
+    const NodeTypeId toType = toGroup ? foldedType : work.nodeType(to);
+    if (fromType != current.from || toType != current.to) {
+        const auto* last = chosen.lastTriple;
+        if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
+            std::get<2>(*last) != toType) {
+            auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
+            if (choice == chosen.made.end()) {
+                auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+                work = std::move(redirected);
+                choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
             }
-            work = std::move(work).setEdgeType(edge.id, *lastChoice);
+            chosen.lastTriple = &choice->first;
+            chosen.lastChoice = &choice->second;
         }
-        work = std::move(work).redirect(Edge(edge.id, from, to));
+        work = std::move(work).setEdgeType(edge.id, *chosen.lastChoice);
     }
-    return work;
+    return std::move(work).redirect(Edge(edge.id, from, to));
 }
 
 } // namespace
@@ -230,16 +170,17 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group is left where it is: it leaves with its ends, values and all, below.
-    std::vector<Crossing> crossings;
+    TypeChoices chosen;
     for (std::size_t u = 0; u < store.edges().size(); ++u) {
         for (const auto& record : store.edges()[u]) {
             const std::size_t from = holderAt[u];
             const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
-            if (from != to) // else outside every folded group, or inside the same one
-                crossings.push_back({&record.weight, from, to});
+            if (from == to)
+                continue; // outside every folded group, or inside the same one
+            work = redirectEdge(std::move(work), record.weight, from == noGroup ? nullptr : &folded[from],
+                                to == noGroup ? nullptr : &folded[to], chosen);
         }
     }
-    work = redirectEdges(std::move(work), graph, folded, crossings);
 
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time. Then the nested groups, each once.
