@@ -2,8 +2,9 @@
 // What the legacy application's notations ("domains") and node types correspond to among ZGL's
 // built-in notations. Constant tables and pure functions; nothing here fails.
 //
-// Notation keys ("IBIS", "CRT", ...) are plain texts: they are the keys under which the notation
-// registry finds its built-in notations.
+// Notation keys ("IBIS", "CRT", ...) are the keys under which the notation registry
+// (notations/registry/notation_registry.hpp) finds the built-in notations; the converter installs
+// a document's notation through that lookup, and the registry tests pin every key named here.
 #include "text/text.hpp"
 
 #include <map>
