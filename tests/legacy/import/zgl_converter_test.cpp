@@ -10,11 +10,16 @@
 #include "model/attributes_edge.hpp"
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
+#include "support/files.hpp"
 #include "support/legacy_document_writer.hpp"
+#include "zgl/lexer.hpp"
+#include "zgl/parser.hpp"
+#include "zgl/zgl_exporter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -559,4 +564,98 @@ TEST_F(ConverterTest, DocumentHeader) {
         notes.notes = c.notes;
         EXPECT_EQ(ZGLConverterTestAccess::documentHeader(db, notes), c.header) << c.name;
     }
+}
+
+namespace {
+
+ZembrelDataModel::NodeType& carriedType(zgtest::LegacyDocumentWriter& doc, ManagedObject& notation, const std::string& label,
+                                        std::int64_t style, const std::string& icon) {
+    auto& t = dynamic_cast<ZembrelDataModel::NodeType&>(doc.nodeType(notation, label));
+    t.setNodeStyle(static_cast<ZembrelDataModel::NodeStyle>(style));
+    t.setIconName(icon);
+    t.setIconSize(20);
+    t.setColor(objectstore::ArchivedColor::sRGB(0.2, 0.4, 0.6));
+    return t;
+}
+
+// A document that takes every road of the converter.
+void writeEveryPath(zgtest::LegacyDocumentWriter& doc) {
+    auto& db = dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+    db.setDocAuthor("  Ann Example ");
+    db.setDocVersion("2.1");
+    db.setDocKeywords("travel, plans");
+    db.setDocComments("First line\nSecond line");
+    doc.canvas().setValue("direction", std::int64_t{1});
+
+    ManagedObject& ibis = doc.domain("IBIS");
+    ManagedObject& basics = doc.domain("Basics");
+    ManagedObject& question = doc.nodeType(ibis, "Question");
+    ManagedObject& idea = doc.nodeType(ibis, "Idea");
+    ManagedObject& pro = doc.nodeType(ibis, "Pro");
+    ManagedObject& con = doc.nodeType(ibis, "Con");
+    ManagedObject& decision = doc.nodeType(ibis, "Decision");
+    ManagedObject& note = doc.nodeType(basics, "Note");
+    ManagedObject& gadget = carriedType(doc, ibis, "Gadget", 1, "checkmark");
+    ManagedObject& landmark = carriedType(doc, ibis, "Landmark", 4, "globe");
+
+    auto& options = dynamic_cast<ZembrelDataModel::Cluster&>(doc.cluster("Options"));
+    options.setColor(objectstore::ArchivedColor::sRGB(0, 0, 1));
+    options.setAnnotation("Ideas we weigh");
+    ManagedObject& rejected = doc.cluster("Rejected", &options);
+    rejected.setValue("isFolded", true);
+    ManagedObject& risks = doc.cluster("Risks");
+    risks.setValue("isFolded", true);
+    ManagedObject& minor = doc.cluster("Minor", &risks);
+
+    ManagedObject& route = doc.node(question, "Which route?");
+    route.setValue("url", std::string("https://example.org/route"));
+    route.setValue("annotation", std::string("Asked at the kick-off"));
+    ManagedObject& train = doc.node(idea, "Take the train", &options);
+    ManagedObject& drive = doc.node(idea, "Drive", &rejected);
+    ManagedObject& cheaper = doc.node(pro, "Cheaper");
+    ManagedObject& slow = doc.node(con, "Slow", &minor);
+    doc.node(decision, "Train it is");
+    ManagedObject& timetable = doc.node(note, "Check the timetable");
+    ManagedObject& ticket = doc.node(gadget, "Ticket app");
+    ManagedObject& station = doc.node(landmark, "Central station");
+    ManagedObject& lost = doc.node(question, "Lost");
+    lost.setToOne("nodeType", nullptr);
+
+    ManagedObject& answer = doc.edge(route, train, "answer");
+    answer.setValue("weight", std::int64_t{3});
+    answer.setValue("width", 2.5);
+    answer.setValue("annotation", std::string("the obvious one"));
+    ManagedObject& support = doc.edge(cheaper, train);  // turned round
+    support.setValue("headLabel", std::string("head"));
+    support.setValue("tailLabel", std::string("tail"));
+    doc.edge(slow, train);                                   // turned round
+    doc.edge(cheaper, slow);                                 // synthesised
+    doc.edge(route, timetable);                              // the Annotation extension
+    doc.edge(route, drive).setValue("edgeType", std::int64_t{5});       // invisible
+    doc.edge(ticket, station).setValue("edgeType", std::int64_t{2});    // bi-directional, synthesised
+    doc.edge(ticket, station).setValue("url", std::string("https://example.org/ticket"));
+    doc.edge(route, lost);                                   // an end without type: left out
+    doc.edge(route, train).setToOne("nodeTo", nullptr);      // a missing end: noted
+}
+
+std::string everyPathZGL() {
+    zgtest::LegacyDocumentWriter doc;
+    writeEveryPath(doc);
+    return ZGLConverter().convert(dynamic_cast<ZembrelDataModel::Database&>(doc.database()), "Route planning").zgl();
+}
+
+} // namespace
+
+TEST(ConverterGolden, EveryPath) {
+    const std::filesystem::path golden = std::filesystem::path(ZG_IMPORT_TEST_DATA) / "every_path.zgl";
+    const std::string written = everyPathZGL();
+    const std::string expected = zgtest::fileBytes(golden);
+    if (written != expected) {
+        const std::filesystem::path actual = std::filesystem::temp_directory_path() / "every_path.actual.zgl";
+        zgtest::writeFileBytes(actual, written);
+        ADD_FAILURE() << "differs from " << golden << "; written to " << actual << ":\n" << written;
+    }
+    zgraph::Lexer lexer(written);
+    zgraph::Parser parser(lexer.scanTokens(), lexer.comments());
+    EXPECT_NO_THROW((void)parser.parse());
 }
