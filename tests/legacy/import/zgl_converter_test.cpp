@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -658,4 +659,91 @@ TEST(ConverterGolden, EveryPath) {
     zgraph::Lexer lexer(written);
     zgraph::Parser parser(lexer.scanTokens(), lexer.comments());
     EXPECT_NO_THROW((void)parser.parse());
+}
+
+namespace {
+
+// Where quoted texts stand in the written document, by character.
+std::vector<bool> insideQuotedText(const std::vector<zgraph::Token>& tokens, std::size_t characters) {
+    std::vector<bool> inside(characters, false);
+    for (const zgraph::Token& token : tokens)
+        if (token.type == zgraph::TokenType::label)
+            for (std::size_t i = token.start; i < token.end && i < characters; ++i)
+                inside[i] = true;
+    return inside;
+}
+
+} // namespace
+
+TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
+    std::vector<std::string> payloads;
+    for (const std::string breaker : {"\r", "\r\n", "\n"})
+        payloads.push_back("a" + breaker + "zgraph evil: IBIS \"x\" {" + breaker + "node bad: Question \"b\"" + breaker +
+                           "edge bad -> bad" + breaker + "group g \"g\" {" + breaker + "}" + breaker +
+                           "// \"quoted\" \\ back" + breaker + "\\\"" + breaker + "folded group h {");
+    payloads.push_back("\" node q2: Question \"x\" // \\ edge");
+    for (const std::string& payload : payloads) {
+        zgtest::LegacyDocumentWriter doc;
+        auto& db = dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+        db.setDocAuthor(payload);
+        db.setDocVersion(payload);
+        db.setDocKeywords(payload);
+        db.setDocComments(payload);
+        ManagedObject& ibis = doc.domain("IBIS");
+        ManagedObject& cluster = doc.cluster(payload);
+        cluster.setValue("annotation", payload);
+        ManagedObject& q = doc.node(doc.nodeType(ibis, "Question"), payload, &cluster);
+        ManagedObject& a = doc.node(doc.nodeType(ibis, "Idea"), payload);
+        ManagedObject& n = doc.node(doc.nodeType(doc.domain("Basics"), "Note"), payload);
+        for (ManagedObject* node : {&q, &a, &n}) {
+            node->setValue("url", payload);
+            node->setValue("annotation", payload);
+        }
+        doc.node(doc.nodeType(ibis, "Pro"), payload).setToOne("nodeType", nullptr);  // a note
+        for (ManagedObject* edge : {&doc.edge(q, a, payload), &doc.edge(q, n, payload)})
+            for (const char* key : {"headLabel", "tailLabel", "url", "annotation"})
+                edge->setValue(key, payload);
+
+        ConversionReport notes;
+        const ZGraph g = ZGLConverterTestAccess::buildGraph(db, payload, notes);
+        const std::string written = ZGLConverter().convert(db, payload).zgl();
+        zgraph::Lexer lexer(written);
+        const std::vector<zgraph::Token> tokens = lexer.scanTokens();
+
+        std::map<zgraph::TokenType, std::size_t> keywords;
+        std::size_t zgraphLine = 0;
+        for (const zgraph::Token& token : tokens) {
+            EXPECT_NE(token.type, zgraph::TokenType::unknown) << token.lexeme << " in\n" << written;
+            ++keywords[token.type];
+            if (token.type == zgraph::TokenType::zgraph) zgraphLine = token.line;
+        }
+        EXPECT_EQ(keywords[zgraph::TokenType::zgraph], 1u);
+        EXPECT_EQ(keywords[zgraph::TokenType::znotation], 0u);
+        EXPECT_EQ(keywords[zgraph::TokenType::node], g.nodes().size());
+        EXPECT_EQ(keywords[zgraph::TokenType::edge], g.edges().size());
+        EXPECT_EQ(keywords[zgraph::TokenType::group], g.groups().size());
+        EXPECT_EQ(g.nodes().size(), 3u);
+        EXPECT_EQ(g.edges().size(), 2u);
+
+        // Above the graph only comment lines, and the one empty line between properties and notes.
+        const auto lines = zgraph::text::components(written, "\n");
+        ASSERT_GE(lines.size(), zgraphLine);
+        std::size_t empty = 0;
+        for (std::size_t i = 0; i + 1 < zgraphLine; ++i) {
+            if (lines[i].empty())
+                ++empty;
+            else
+                EXPECT_TRUE(lines[i].starts_with("//")) << lines[i];
+        }
+        EXPECT_EQ(empty, 1u);
+        EXPECT_TRUE(lines[zgraphLine - 1].starts_with("zgraph ")) << lines[zgraphLine - 1];
+
+        const auto characters = zgraph::text::charactersOfAnyBytes(written);
+        const std::vector<bool> quoted = insideQuotedText(tokens, characters.size());
+        for (std::size_t i = 0; i < characters.size(); ++i)
+            EXPECT_TRUE(quoted[i] || characters[i].find('\r') == std::string_view::npos) << "CR at character " << i;
+
+        zgraph::Parser parser(tokens, lexer.comments());
+        EXPECT_NO_THROW((void)parser.parse()) << written;
+    }
 }
