@@ -101,7 +101,6 @@ public:
     static NodeTypeResolution resolve(std::string_view localName, std::optional<std::string_view> label,
                                       std::optional<std::string_view> into, bool isFromBasics);
 
-private:
     using NodeTypeTable = std::map<std::string, NodeTypeResolution, zgraph::text::Less>;
     /// Per ZGL notation key: normalised legacy node type name → resolution.
     static const std::map<std::string, NodeTypeTable, zgraph::text::Less>& nodeTypes();

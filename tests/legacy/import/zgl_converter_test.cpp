@@ -18,7 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <cstdint>
@@ -746,4 +752,98 @@ TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
         zgraph::Parser parser(tokens, lexer.comments());
         EXPECT_NO_THROW((void)parser.parse()) << written;
     }
+}
+
+namespace {
+
+// Runs the function on a thread with a small stack: a walk that recursed once per nesting level
+// would overflow it.
+void onSmallStack(void (*body)(void*), void* argument) {
+    struct Call {
+        void (*body)(void*);
+        void* argument;
+    } call{body, argument};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* c) -> void* {
+                      auto* call = static_cast<Call*>(c);
+                      call->body(call->argument);
+                      return nullptr;
+                  },
+                  &call),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
+TEST(ConverterNesting, DeeplyNestedClustersConvertWithoutRecursion) {
+    // The graph model's group nesting and the exporter's indentation grow with the depth, so the
+    // depth here is what a test can afford; the converter's own walk keeps a work list.
+    constexpr int depth = 2000;
+    zgtest::LegacyDocumentWriter doc;
+    ManagedObject* parent = nullptr;
+    for (int i = 0; i < depth; ++i) {
+        parent = &doc.cluster("level " + std::to_string(i), parent);
+        parent->setValue("isFolded", i % 2 == 0);
+    }
+    doc.node(doc.nodeType(doc.domain("IBIS"), "Question"), "Deepest", parent);
+    struct Outcome {
+        ZembrelDataModel::Database* database;
+        std::string written;
+    } outcome{&dynamic_cast<ZembrelDataModel::Database&>(doc.database()), {}};
+    onSmallStack(
+        [](void* o) {
+            auto* outcome = static_cast<Outcome*>(o);
+            outcome->written = ZGLConverter().convert(*outcome->database, "Deep").zgl();
+        },
+        &outcome);
+    zgraph::Lexer lexer(outcome.written);
+    std::size_t groups = 0;
+    for (const zgraph::Token& token : lexer.scanTokens())
+        groups += token.type == zgraph::TokenType::group;
+    EXPECT_EQ(groups, static_cast<std::size_t>(depth));
+    zgraph::Parser parser(lexer.scanTokens(), lexer.comments());
+    EXPECT_NO_THROW((void)parser.parse());
+    EXPECT_NE(outcome.written.find("node deepest: Question \"Deepest\""), std::string::npos);
+}
+
+TEST(ConverterProcesses, SameDocumentSameBytesInTwoProcesses) {
+    // In a child: write this process's conversion where the parent asked.
+    if (const char* output = std::getenv("ZG_CONVERTER_CHILD_OUTPUT")) {
+        zgtest::writeFileBytes(output, everyPathZGL());
+        return;
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zg-converter-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> written;
+    for (int child = 0; child < 2; ++child) {
+        const std::string output = (dir / (std::to_string(child) + ".zgl")).string();
+        std::vector<std::string> environment{"ZG_CONVERTER_CHILD_OUTPUT=" + output};
+        for (char** entry = environ; *entry; ++entry)
+            if (!std::string_view(*entry).starts_with("ZG_CONVERTER_CHILD_OUTPUT=")) environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = "/proc/self/exe";
+        std::string filter = "--gtest_filter=ConverterProcesses.SameDocumentSameBytesInTwoProcesses";
+        char* argv[] = {program.data(), filter.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        written.push_back(zgtest::fileBytes(output));
+    }
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(written[0].empty());
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(written[0], everyPathZGL());
 }
