@@ -1,5 +1,7 @@
 #include "legacy/import/zgl_converter.hpp"
 
+#include "legacy/import/legacy_document.hpp"
+
 #include "foundation/zerror.hpp"
 #include "legacy/model/cluster.hpp"
 #include "legacy/model/database.hpp"
@@ -846,4 +848,23 @@ TEST(ConverterProcesses, SameDocumentSameBytesInTwoProcesses) {
     ASSERT_FALSE(written[0].empty());
     EXPECT_EQ(written[0], written[1]);
     EXPECT_EQ(written[0], everyPathZGL());
+}
+
+TEST(ConverterDocument, AnOpenedDocumentConvertsUnderItsName) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zg-converter-document-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        zgtest::LegacyDocumentWriter doc;
+        writeEveryPath(doc);
+        doc.write(dir / "Route planning.zembrel");
+    }
+    {
+        const LegacyDocument document(dir / "Route planning.zembrel");
+        const ConversionResult result = ZGLConverter().convert(document);
+        // Read back from the store, the document converts as it was written.
+        EXPECT_EQ(result.zgl(), everyPathZGL());
+        EXPECT_EQ(result.report().notes.size(), 9u);
+    }
+    std::filesystem::remove_all(dir);
 }
