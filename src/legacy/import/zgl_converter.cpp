@@ -87,7 +87,8 @@ constexpr std::array<LegacyEdgeKind, 10> legacyEdgeKinds{{
 
 const LegacyEdgeKind& edgeKind(ZembrelDataModel::EdgeType type) {
     for (const LegacyEdgeKind& kind : legacyEdgeKinds)
-        if (kind.type == type) return kind;
+        if (kind.type == type)
+            return kind;
     return legacyEdgeKinds[0];
 }
 
@@ -97,11 +98,14 @@ const LegacyEdgeKind& edgeKind(ZembrelDataModel::EdgeType type) {
 std::string commentText(std::string_view stored) {
     std::string out(stored);
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) out[i] = '\n';
+        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n'))
+            out[i] = '\n';
     return out;
 }
 
-bool presentAndNotEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+bool presentAndNotEmpty(const std::optional<std::string>& value) {
+    return value && !value->empty();
+}
 
 // Ordered by stored drawing order, then uid; equal ones keep the store's order.
 template <class T> void sortByDrawingOrder(std::vector<const T*>& items) {
@@ -117,17 +121,24 @@ template <class T> void sortByUid(std::vector<const T*>& items) {
 // The first character lower-cased, the rest unchanged.
 std::string lowercasedFirst(std::string_view s) {
     const auto characters = text::characters(s);
-    if (characters.empty()) return {};
+    if (characters.empty())
+        return {};
     return text::lowercased(characters.front()) + std::string(s.substr(characters.front().size()));
 }
 
-std::string synthesisedEdgeTypeId(const TypePair& pair) { return lowercasedFirst(pair.from) + "To" + pair.to; }
+std::string synthesisedEdgeTypeId(const TypePair& pair) {
+    return lowercasedFirst(pair.from) + "To" + pair.to;
+}
 
 // A name the exporter would take for the built-in notation of that key.
-bool isRegistryKey(std::string_view name) { return zgraph::Notations::NotationRegistry::builtIn().entry(name) != nullptr; }
+bool isRegistryKey(std::string_view name) {
+    return zgraph::Notations::NotationRegistry::builtIn().entry(name) != nullptr;
+}
 
 // A notation label as notes show it: the label, else the id.
-std::string domainName(const Domain& domain) { return domain.label().value_or(domain.id().string()); }
+std::string domainName(const Domain& domain) {
+    return domain.label().value_or(domain.id().string());
+}
 
 } // namespace
 
@@ -159,24 +170,31 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
     for (const Node* node : nodes) {
         const NodeType* type = node->nodeType();
         const Domain* domain = type ? type->domain() : nullptr;
-        if (!domain || LegacyNotationMap::isBasics(*domain)) continue;
-        if (counts[domain]++ == 0) firstMet.push_back(domain);
+        if (!domain || LegacyNotationMap::isBasics(*domain))
+            continue;
+        if (counts[domain]++ == 0)
+            firstMet.push_back(domain);
     }
-    if (firstMet.empty()) return nullptr;
+    if (firstMet.empty())
+        return nullptr;
 
     // The store's order of the document's notations first, so that full ties end in it.
     std::vector<const Domain*> ranked;
     std::set<const Domain*> listed;
     for (const Domain* domain : database.domains())
-        if (counts.contains(domain) && listed.insert(domain).second) ranked.push_back(domain);
+        if (counts.contains(domain) && listed.insert(domain).second)
+            ranked.push_back(domain);
     for (const Domain* domain : firstMet)
-        if (listed.insert(domain).second) ranked.push_back(domain);
+        if (listed.insert(domain).second)
+            ranked.push_back(domain);
 
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Domain* a, const Domain* b) {
-        if (counts[a] != counts[b]) return counts[a] > counts[b];
+        if (counts[a] != counts[b])
+            return counts[a] > counts[b];
         const std::string keyA = a->id().string() + a->label().value_or("");
         const std::string keyB = b->id().string() + b->label().value_or("");
-        if (!text::equal(keyA, keyB)) return text::less(keyA, keyB);
+        if (!text::equal(keyA, keyB))
+            return text::less(keyA, keyB);
         return a->uid() < b->uid();
     });
     for (std::size_t i = 1; i < ranked.size(); ++i)
@@ -184,7 +202,8 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
     return ranked.front();
 }
 
-ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& documentName, ConversionReport& report) {
+ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& documentName,
+                                ConversionReport& report) {
     // 1, 2: kept and dropped nodes.
     std::vector<const Node*> nodes;
     std::vector<const Node*> typeless;
@@ -208,7 +227,8 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     // 5 to 8: the graph with its notation, the carried-over types and the Annotation extension.
     ZGraph graph = ZGraph().defineStandardAttributes();
     if (builtin)
-        if (const zgraph::NotationEntry* entry = zgraph::Notations::NotationRegistry::builtIn().entry(*builtin))
+        if (const zgraph::NotationEntry* entry =
+                zgraph::Notations::NotationRegistry::builtIn().entry(*builtin))
             graph = entry->install(std::move(graph));
     for (const CarriedOverType& type : plan.carried())
         graph = install(type, std::move(graph), report);
@@ -231,7 +251,8 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     sortByDrawingOrder(edges);
     sortByUid(endless);
     for (const Edge* edge : endless)
-        report.notes.push_back(Note::dropped("edge " + std::to_string(edge->uid()), "one of its ends is missing"));
+        report.notes.push_back(
+            Note::dropped("edge " + std::to_string(edge->uid()), "one of its ends is missing"));
 
     // 11: an edge type for every pair of node types a kept edge joins.
     const NodeTypePlan::Types& types = plan.types();
@@ -241,7 +262,8 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     for (const Edge* edge : edges) {
         auto from = types.find(edge->nodeFrom()->nodeType());
         auto to = types.find(edge->nodeTo()->nodeType());
-        if (from == types.end() || to == types.end()) continue;
+        if (from == types.end() || to == types.end())
+            continue;
         TypePair pair{from->second, to->second};
         if (reversedPairs.contains(pair)) {
             ++reversalCounts[pair];
@@ -249,14 +271,16 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         }
         const zgraph::NodeTypeId fromType(pair.from);
         const zgraph::NodeTypeId toType(pair.to);
-        if (!graph.getAllEdgeTypes(fromType, toType).empty()) continue;
+        if (!graph.getAllEdgeTypes(fromType, toType).empty())
+            continue;
         if (!graph.getAllEdgeTypes(toType, fromType).empty()) {
             reversedPairs.insert(pair);
             reversalCounts[std::move(pair)] = 1;
             continue;
         }
         std::string id = synthesisedEdgeTypeId(pair);
-        if (!synthesised.insert(id).second) continue;
+        if (!synthesised.insert(id).second)
+            continue;
         graph = std::move(graph).add(zgraph::EdgeType(id, fromType, toType));
         report.notes.push_back(Note::edgeTypeSynthesised(pair.from, pair.to, std::move(id)));
     }
@@ -266,8 +290,10 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     std::sort(reversals.begin(), reversals.end(), [](const auto& a, const auto& b) {
         const std::string keyA = a.first.from + a.first.to;
         const std::string keyB = b.first.from + b.first.to;
-        if (!text::equal(keyA, keyB)) return text::less(keyA, keyB);
-        if (!text::equal(a.first.from, b.first.from)) return text::less(a.first.from, b.first.from);
+        if (!text::equal(keyA, keyB))
+            return text::less(keyA, keyB);
+        if (!text::equal(a.first.from, b.first.from))
+            return text::less(a.first.from, b.first.from);
         return text::less(a.first.to, b.first.to);
     });
     for (const auto& [pair, count] : reversals)
@@ -285,18 +311,20 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         while (isRegistryKey(notationName))
             notationName += "_";
         if (!builtin) {
-            report.notes.push_back(
-                Note::notationReconstructed(primary ? domainName(*primary) : std::string("unknown"), notationName));
+            report.notes.push_back(Note::notationReconstructed(
+                primary ? domainName(*primary) : std::string("unknown"), notationName));
             const ZembrelDataModel::GraphLogic logic = database.logic();
             const std::string_view logicText = zgraph::readableName(logic);
             if (logicText.empty())
-                report.notes.push_back(Note::dropped(
-                    "diagram logic " + std::to_string(ZembrelDataModel::rawValue(logic)), "it has no ZGL counterpart"));
+                report.notes.push_back(
+                    Note::dropped("diagram logic " + std::to_string(ZembrelDataModel::rawValue(logic)),
+                                  "it has no ZGL counterpart"));
             else
-                graph = std::move(graph).setGraphAttribute(
-                    zgraph::Attribute(Attributes::Group::diagramLogic().asDefinition(), std::string(logicText)));
+                graph = std::move(graph).setGraphAttribute(zgraph::Attribute(
+                    Attributes::Group::diagramLogic().asDefinition(), std::string(logicText)));
         } else {
-            graph = std::move(graph).setGraphAttribute(Attributes::Group::extendsNotation().attribute(*builtin));
+            graph =
+                std::move(graph).setGraphAttribute(Attributes::Group::extendsNotation().attribute(*builtin));
         }
     }
 
@@ -314,11 +342,12 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     const ZembrelDataModel::ModelDirection direction = database.direction();
     const std::string_view directionText = zgraph::readableName(direction);
     if (directionText.empty())
-        report.notes.push_back(Note::dropped(
-            "layout direction " + std::to_string(ZembrelDataModel::rawValue(direction)), "it has no ZGL counterpart"));
+        report.notes.push_back(
+            Note::dropped("layout direction " + std::to_string(ZembrelDataModel::rawValue(direction)),
+                          "it has no ZGL counterpart"));
     else
-        graph = std::move(graph).setGraphAttribute(
-            zgraph::Attribute(Attributes::Group::layoutDirection().asDefinition(), std::string(directionText)));
+        graph = std::move(graph).setGraphAttribute(zgraph::Attribute(
+            Attributes::Group::layoutDirection().asDefinition(), std::string(directionText)));
     if (auto header = documentHeader(database, report))
         graph = std::move(graph).setGraphAttribute(Attributes::Group::comment().attribute(*header));
     return graph;
@@ -332,7 +361,8 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
 
     std::vector<const Cluster*> topLevel;
     for (const Cluster* cluster : database.clusters())
-        if (!cluster->parent()) topLevel.push_back(cluster);
+        if (!cluster->parent())
+            topLevel.push_back(cluster);
     sortByUid(topLevel);
     for (const Cluster* cluster : topLevel)
         graph = addCluster(*cluster, Group::root(), std::move(graph), groupFor, minter);
@@ -341,7 +371,8 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
     for (const Node* node : nodes) {
         const NodeType* type = node->nodeType();
         auto planned = type ? plan.find(type) : plan.end();
-        if (planned == plan.end()) continue;
+        if (planned == plan.end())
+            continue;
         const zgraph::NodeId id(minter.mint(node->nodeText(), "n" + std::to_string(node->uid())));
         const Cluster* cluster = node->cluster();
         auto placed = cluster ? groupFor.find(cluster) : groupFor.end();
@@ -361,7 +392,8 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         const Node* to = edge->nodeTo();
         auto fromId = from ? nodeIds.find(from) : nodeIds.end();
         auto toId = to ? nodeIds.find(to) : nodeIds.end();
-        if (fromId == nodeIds.end() || toId == nodeIds.end()) continue;
+        if (fromId == nodeIds.end() || toId == nodeIds.end())
+            continue;
 
         bool turnedRound = false;
         if (from->nodeType() && to->nodeType()) {
@@ -375,10 +407,11 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         const zgraph::NodeTypeId sourceType = graph.nodeType(source);
         const zgraph::NodeTypeId targetType = graph.nodeType(target);
         const std::string uid = std::to_string(edge->uid());
-        const std::optional<zgraph::EdgeType> chosen = choose(graph.getAllEdgeTypes(sourceType, targetType), *edge);
+        const std::optional<zgraph::EdgeType> chosen =
+            choose(graph.getAllEdgeTypes(sourceType, targetType), *edge);
         if (!chosen) {
-            report.notes.push_back(Note::dropped(
-                "edge " + uid, "no edge type connects " + sourceType.id + " to " + targetType.id));
+            report.notes.push_back(Note::dropped("edge " + uid, "no edge type connects " + sourceType.id +
+                                                                    " to " + targetType.id));
             continue;
         }
         const zgraph::Edge written(zgraph::EdgeId("e" + uid), source, target);
@@ -386,18 +419,21 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
 
         auto setText = [&](const zgraph::TypedAttributeDefinition<std::string>& definition,
                            const std::optional<std::string>& value) {
-            if (presentAndNotEmpty(value)) graph = std::move(graph).set(written, definition.attribute(*value));
+            if (presentAndNotEmpty(value))
+                graph = std::move(graph).set(written, definition.attribute(*value));
         };
         setText(Attributes::Edge::label(), edge->label());
         setText(Attributes::Edge::headLabel(), turnedRound ? edge->tailLabel() : edge->headLabel());
         setText(Attributes::Edge::tailLabel(), turnedRound ? edge->headLabel() : edge->tailLabel());
         setText(Attributes::Edge::url(), edge->url());
         if (auto annotation = edge->annotation(); presentAndNotEmpty(annotation))
-            graph = std::move(graph).set(written, Attributes::Edge::comment().attribute(commentText(*annotation)));
+            graph = std::move(graph).set(written,
+                                         Attributes::Edge::comment().attribute(commentText(*annotation)));
 
         const LegacyEdgeKind& kind = edgeKind(edge->edgeType());
         if (kind.invisible)
-            graph = std::move(graph).set(written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
+            graph = std::move(graph).set(
+                written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
         if (!kind.dir.empty())
             graph = std::move(graph).set(written, Attributes::Edge::dir().attribute(std::string(kind.dir)));
         if (edge->weight() >= 2)
@@ -408,8 +444,9 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         if (!std::isfinite(width))
             report.notes.push_back(Note::dropped("pen width of edge " + uid, "it is not a finite number"));
         else if (width > 0 && width != 1.5)
-            graph = std::move(graph).set(
-                written, zgraph::Attribute(Attributes::Edge::penwidth().asDefinition(), text::asString(width, 2)));
+            graph =
+                std::move(graph).set(written, zgraph::Attribute(Attributes::Edge::penwidth().asDefinition(),
+                                                                text::asString(width, 2)));
     }
     return graph;
 }
@@ -421,7 +458,8 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
     while (!pending.empty()) {
         auto [current, under] = std::move(pending.back());
         pending.pop_back();
-        if (groupFor.contains(current)) continue;
+        if (groupFor.contains(current))
+            continue;
 
         const std::string id = minter.mint(current->label(), "group" + std::to_string(current->uid()));
         const Group group(id);
@@ -429,12 +467,15 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
         groupFor.emplace(current, group);
 
         graph = std::move(graph).set(group, Attributes::Group::Id().attribute(id));
-        graph = std::move(graph).set(group, Attributes::Group::label().attribute(current->label().value_or(id)));
-        if (current->isFolded()) graph = std::move(graph).set(group, Attributes::Group::isFolded().attribute(true));
+        graph =
+            std::move(graph).set(group, Attributes::Group::label().attribute(current->label().value_or(id)));
+        if (current->isFolded())
+            graph = std::move(graph).set(group, Attributes::Group::isFolded().attribute(true));
         if (auto color = srgbColor(current->color()))
             graph = std::move(graph).set(group, Attributes::Group::color().attribute(*color));
         if (auto annotation = current->annotation(); presentAndNotEmpty(annotation))
-            graph = std::move(graph).set(group, Attributes::Group::comment().attribute(commentText(*annotation)));
+            graph =
+                std::move(graph).set(group, Attributes::Group::comment().attribute(commentText(*annotation)));
 
         std::vector<const Cluster*> children(current->clusters().begin(), current->clusters().end());
         sortByUid(children);
@@ -445,17 +486,22 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
     return graph;
 }
 
-std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from, const Edge& edge) {
-    if (from.empty()) return std::nullopt;
-    if (from.size() == 1) return from.front();
+std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from,
+                                                     const Edge& edge) {
+    if (from.empty())
+        return std::nullopt;
+    if (from.size() == 1)
+        return from.front();
     const std::string_view preferred = edgeKind(edge.edgeType()).preferred;
     if (!preferred.empty())
         for (const zgraph::EdgeType& candidate : from)
-            if (text::equal(candidate.id.id, preferred)) return candidate;
+            if (text::equal(candidate.id.id, preferred))
+                return candidate;
     return from.front();
 }
 
-std::optional<std::string> ZGLConverter::documentHeader(const Database& database, const ConversionReport& report) {
+std::optional<std::string> ZGLConverter::documentHeader(const Database& database,
+                                                        const ConversionReport& report) {
     const std::array<std::pair<std::string_view, std::string>, 4> properties{{
         {"Author", database.docAuthor()},
         {"Version", database.docVersion()},
@@ -465,15 +511,18 @@ std::optional<std::string> ZGLConverter::documentHeader(const Database& database
     std::vector<std::string> lines;
     for (const auto& [key, value] : properties) {
         const std::string_view trimmed = text::trimmingWhitespace(value);
-        if (!trimmed.empty()) lines.push_back(std::string(key) + ": " + std::string(trimmed));
+        if (!trimmed.empty())
+            lines.push_back(std::string(key) + ": " + std::string(trimmed));
     }
     if (!report.isClean()) {
-        if (!lines.empty()) lines.emplace_back();
+        if (!lines.empty())
+            lines.emplace_back();
         lines.emplace_back("Converted from a legacy Zembrel document. Notes:");
         for (const Note& note : report.notes)
             lines.push_back("  - " + note.description());
     }
-    if (lines.empty()) return std::nullopt;
+    if (lines.empty())
+        return std::nullopt;
     // Notes carry labels too, so the whole header is comment text.
     return commentText(text::join(lines, "\n"));
 }

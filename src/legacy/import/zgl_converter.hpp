@@ -52,7 +52,9 @@ public:
 
     const std::string& description() const noexcept { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
-    friend std::ostream& operator<<(std::ostream& out, const ConversionError& e) { return out << e.description(); }
+    friend std::ostream& operator<<(std::ostream& out, const ConversionError& e) {
+        return out << e.description();
+    }
 
 private:
     ConversionError(Case c, zgraph::ZError error, std::string description);
@@ -84,21 +86,23 @@ private:
 
     /// The notation most kept nodes belong to, the Basics notation not counted; a
     /// secondaryNotation note for each other one counted.
-    [[nodiscard]] static const ZembrelDataModel::Domain* primaryNotation(const ZembrelDataModel::Database& database,
-                                                                        const std::vector<const ZembrelDataModel::Node*>& nodes,
-                                                                        ConversionReport& report);
+    [[nodiscard]] static const ZembrelDataModel::Domain*
+    primaryNotation(const ZembrelDataModel::Database& database,
+                    const std::vector<const ZembrelDataModel::Node*>& nodes, ConversionReport& report);
 
     /// Clusters as groups, then the nodes, then the edges (those of reversed pairs turned round).
     [[nodiscard]] static zgraph::ZGraph addStructure(const ZembrelDataModel::Database& database,
                                                      const std::vector<const ZembrelDataModel::Node*>& nodes,
                                                      const std::vector<const ZembrelDataModel::Edge*>& edges,
-                                                     const NodeTypePlan::Types& plan, const TypePairs& reversedPairs,
-                                                     zgraph::ZGraph into, ConversionReport& report);
+                                                     const NodeTypePlan::Types& plan,
+                                                     const TypePairs& reversedPairs, zgraph::ZGraph into,
+                                                     ConversionReport& report);
 
     /// The cluster as a group under `parent`, then its nested clusters depth first, parents before
     /// children, each level by uid. A cluster already in `groupFor` is not added again.
-    [[nodiscard]] static zgraph::ZGraph addCluster(const ZembrelDataModel::Cluster& cluster, const zgraph::Group& parent,
-                                                   zgraph::ZGraph into, GroupFor& groupFor, IdentifierMinter& minter);
+    [[nodiscard]] static zgraph::ZGraph addCluster(const ZembrelDataModel::Cluster& cluster,
+                                                   const zgraph::Group& parent, zgraph::ZGraph into,
+                                                   GroupFor& groupFor, IdentifierMinter& minter);
 
     /// The edge type for the legacy edge among the candidates: the only one, else the one its
     /// polarity prefers, else the first; none without candidates.

@@ -26,11 +26,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -73,11 +73,14 @@ protected:
     zgtest::LegacyDocumentWriter doc;
     ConversionReport report;
 
-    ZembrelDataModel::Database& database() { return dynamic_cast<ZembrelDataModel::Database&>(doc.database()); }
+    ZembrelDataModel::Database& database() {
+        return dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+    }
 
     ManagedObject& type(const std::string& notation, const std::string& label) {
         for (ManagedObject* domain : doc.context().registeredObjects())
-            if (domain->entity().name() == "Domain" && domain->stringValue("label") == notation) return doc.nodeType(*domain, label);
+            if (domain->entity().name() == "Domain" && domain->stringValue("label") == notation)
+                return doc.nodeType(*domain, label);
         return doc.nodeType(doc.domain(notation), label);
     }
     ManagedObject& node(const std::string& notation, const std::string& typeLabel, const std::string& label,
@@ -90,15 +93,20 @@ protected:
         return n;
     }
 
-    ZGraph graph(const std::string& name = "Plan") { return ZGLConverterTestAccess::buildGraph(database(), name, report); }
-    std::string zgl(const std::string& name = "Plan") { return ZGLConverter().convert(database(), name).zgl(); }
+    ZGraph graph(const std::string& name = "Plan") {
+        return ZGLConverterTestAccess::buildGraph(database(), name, report);
+    }
+    std::string zgl(const std::string& name = "Plan") {
+        return ZGLConverter().convert(database(), name).zgl();
+    }
 
     static std::string graphValue(const ZGraph& g, const zgraph::AttributeDefinition& definition) {
         auto values = g.getGraphAttributes();
         auto found = values.find(definition.id);
         return found == values.end() ? "<unset>" : found->second;
     }
-    template <class T> static std::string graphValue(const ZGraph& g, const zgraph::TypedAttributeDefinition<T>& definition) {
+    template <class T>
+    static std::string graphValue(const ZGraph& g, const zgraph::TypedAttributeDefinition<T>& definition) {
         return graphValue(g, definition.asDefinition());
     }
     /// The element's own values without its item order.
@@ -137,9 +145,11 @@ TEST_F(ConverterTest, ErrorTexts) {
     const zgraph::ZError cause = zgraph::ZError::idCollision("e4444400007");
     EXPECT_EQ(ConversionError::graphConstructionFailed(cause).description(),
               "Could not build the graph: " + cause.description());
-    EXPECT_EQ(ConversionError::exportFailed(cause).description(), "Could not write ZGL: " + cause.description());
+    EXPECT_EQ(ConversionError::exportFailed(cause).description(),
+              "Could not write ZGL: " + cause.description());
     EXPECT_EQ(ConversionError::exportFailed(cause).case_(), ConversionError::Case::exportFailed);
-    EXPECT_STREQ(ConversionError::exportFailed(cause).what(), ("Could not write ZGL: " + cause.description()).c_str());
+    EXPECT_STREQ(ConversionError::exportFailed(cause).what(),
+                 ("Could not write ZGL: " + cause.description()).c_str());
 }
 
 TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
@@ -152,7 +162,8 @@ TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
     } catch (const ConversionError& error) {
         EXPECT_EQ(error.case_(), ConversionError::Case::graphConstructionFailed);
         EXPECT_EQ(error.error(), zgraph::ZError::idCollision("e4444400007"));
-        EXPECT_EQ(error.description(), "Could not build the graph: " + zgraph::ZError::idCollision("e4444400007").description());
+        EXPECT_EQ(error.description(),
+                  "Could not build the graph: " + zgraph::ZError::idCollision("e4444400007").description());
     }
 }
 
@@ -178,7 +189,8 @@ TEST_F(ConverterTest, PrimaryNotationByCountThenIdAndLabel) {
         for (int i = 0; i < 5; ++i)
             node(notation, "Thing", "t");
     for (ManagedObject* object : doc.context().registeredObjects())
-        if (object->entity().name() == "Domain") object->setValue("label", std::monostate{});
+        if (object->entity().name() == "Domain")
+            object->setValue("label", std::monostate{});
     (void)graph();
     ASSERT_GE(report.notes.size(), 1u);
     EXPECT_EQ(report.notes[0], Note::secondaryNotation("com.zembrel.domains.b", 5));
@@ -201,7 +213,7 @@ TEST_F(ConverterTest, PrimaryNotationWithMoreNodesWhateverItsId) {
 TEST_F(ConverterTest, FullTiesBetweenNotationsEndInUidOrder) {
     ManagedObject& first = doc.domain("Same");
     ManagedObject& second = doc.domain("Same");
-    second.setValue("uid", std::int64_t{6666600000});  // below the first
+    second.setValue("uid", std::int64_t{6666600000}); // below the first
     doc.node(doc.nodeType(first, "Thing"), "x");
     doc.node(doc.nodeType(second, "Other"), "y");
     const ZGraph g = graph();
@@ -236,9 +248,10 @@ TEST_F(ConverterTest, EdgesWithMissingEndsOrUntypedEnds) {
     fromNothing.setValue("uid", std::int64_t{4444400000});
     doc.edge(question, loose);
     const ZGraph g = graph();
-    EXPECT_EQ(report.notes, (Notes{Note::dropped("node " + std::to_string(*loose.int64Value("uid")), "it has no node type"),
-                                   Note::dropped("edge 4444400000", "one of its ends is missing"),
-                                   Note::dropped("edge 4444400002", "one of its ends is missing")}));
+    EXPECT_EQ(report.notes,
+              (Notes{Note::dropped("node " + std::to_string(*loose.int64Value("uid")), "it has no node type"),
+                     Note::dropped("edge 4444400000", "one of its ends is missing"),
+                     Note::dropped("edge 4444400002", "one of its ends is missing")}));
     EXPECT_EQ(edgeIds(g), (Texts{"e" + std::to_string(*kept.int64Value("uid")) + ":q>i:answered_by"}));
 }
 
@@ -247,23 +260,26 @@ TEST_F(ConverterTest, EdgeTypeDecisions) {
     ManagedObject& a = node("IBIS", "Idea", "A");
     ManagedObject& pro = node("IBIS", "Pro", "P");
     ManagedObject& con = node("IBIS", "Con", "C");
-    ManagedObject& reversed = doc.edge(pro, a);  // only Answer → Pro exists: turned round
+    ManagedObject& reversed = doc.edge(pro, a); // only Answer → Pro exists: turned round
     reversed.setValue("headLabel", std::string("h"));
     reversed.setValue("tailLabel", std::string("t"));
     doc.edge(pro, a);
     doc.edge(pro, a);
-    doc.edge(con, a);    // turned round, noted first: "ConAnswer" before "ProAnswer"
-    doc.edge(a, q);      // both directions exist: the forward type
-    doc.edge(pro, con);  // neither direction: one type for both edges
+    doc.edge(con, a);   // turned round, noted first: "ConAnswer" before "ProAnswer"
+    doc.edge(a, q);     // both directions exist: the forward type
+    doc.edge(pro, con); // neither direction: one type for both edges
     doc.edge(pro, con);
     const ZGraph g = graph();
-    EXPECT_EQ(report.notes, (Notes{Note::edgeTypeSynthesised("Pro", "Con", "proToCon"),
-                                   Note::edgeReversed("Con", "Answer", 1), Note::edgeReversed("Pro", "Answer", 3)}));
-    EXPECT_EQ(edgeIds(g), (Texts{"e4444400001:a>p:supports", "e4444400002:a>p:supports", "e4444400003:a>p:supports",
-                                 "e4444400004:a>c:objects_to", "e4444400005:a>q:answer_questions_question",
-                                 "e4444400006:p>c:proToCon", "e4444400007:p>c:proToCon"}));
-    EXPECT_EQ(own(g, EdgeId("e4444400001")),
-              (zgraph::ValueTable{{"edge.headlabel", "t"}, {"edge.penwidth", "1.0"}, {"edge.taillabel", "h"}}));
+    EXPECT_EQ(report.notes,
+              (Notes{Note::edgeTypeSynthesised("Pro", "Con", "proToCon"),
+                     Note::edgeReversed("Con", "Answer", 1), Note::edgeReversed("Pro", "Answer", 3)}));
+    EXPECT_EQ(edgeIds(g),
+              (Texts{"e4444400001:a>p:supports", "e4444400002:a>p:supports", "e4444400003:a>p:supports",
+                     "e4444400004:a>c:objects_to", "e4444400005:a>q:answer_questions_question",
+                     "e4444400006:p>c:proToCon", "e4444400007:p>c:proToCon"}));
+    EXPECT_EQ(
+        own(g, EdgeId("e4444400001")),
+        (zgraph::ValueTable{{"edge.headlabel", "t"}, {"edge.penwidth", "1.0"}, {"edge.taillabel", "h"}}));
     // The synthesised type has no values of its own.
     EXPECT_EQ(g.getAllAttributes(zgraph::EdgeTypeId("proToCon")), zgraph::ValueTable{});
     // The document's own notation extends IBIS; its name would be the key "IBIS".
@@ -273,7 +289,7 @@ TEST_F(ConverterTest, EdgeTypeDecisions) {
 
 TEST_F(ConverterTest, BuiltInNotationAloneIsNotExtended) {
     ManagedObject& a = node("IBIS", "Idea", "A");
-    doc.edge(node("IBIS", "Pro", "P"), a);  // turned round, but nothing of the document's own
+    doc.edge(node("IBIS", "Pro", "P"), a); // turned round, but nothing of the document's own
     const ZGraph g = graph();
     EXPECT_EQ(report.notes, (Notes{Note::edgeReversed("Pro", "Answer", 1)}));
     EXPECT_EQ(graphValue(g, Attributes::Group::notation()), "IBIS");
@@ -294,19 +310,22 @@ TEST_F(ConverterTest, ReconstructedNamesStayClearOfRegistryKeys) {
     const struct {
         const char* label;
         const char* name;
-    } cases[] = {{"Concept Map", "ConceptMap_"}, {"Timeline", "Timeline_"}, {"C4", "C4_"},
-                 {"ADTree", "ADTree_"},          {"Gadgets", "Gadgets"}};
+    } cases[] = {{"Concept Map", "ConceptMap_"},
+                 {"Timeline", "Timeline_"},
+                 {"C4", "C4_"},
+                 {"ADTree", "ADTree_"},
+                 {"Gadgets", "Gadgets"}};
     for (const auto& c : cases) {
         zgtest::LegacyDocumentWriter own;
         own.node(own.nodeType(own.domain(c.label), "Thing"), "t");
         ConversionReport notes;
-        const ZGraph g = ZGLConverterTestAccess::buildGraph(dynamic_cast<ZembrelDataModel::Database&>(own.database()),
-                                                            "Plan", notes);
+        const ZGraph g = ZGLConverterTestAccess::buildGraph(
+            dynamic_cast<ZembrelDataModel::Database&>(own.database()), "Plan", notes);
         EXPECT_EQ(graphValue(g, Attributes::Group::notation()), c.name) << c.label;
         EXPECT_EQ(notes.notes.back(), Note::notationReconstructed(c.label, c.name)) << c.label;
         // Written with its own notation block, so its type reads back.
-        const std::string written = ZGLConverter().convert(dynamic_cast<ZembrelDataModel::Database&>(own.database()),
-                                                           "Plan").zgl();
+        const std::string written =
+            ZGLConverter().convert(dynamic_cast<ZembrelDataModel::Database&>(own.database()), "Plan").zgl();
         EXPECT_TRUE(written.starts_with("znotation " + std::string(c.name))) << written;
     }
 }
@@ -322,10 +341,16 @@ TEST_F(ConverterTest, StoredLogicAndDirectionOutsideTheirTables) {
         {1, 1, "Sufficient Cause", "Left to Right", {}},
         {2, 2, "Necessary Condition", "Bottom to Top", {}},
         {0, 3, "None", "Top to Bottom", {}},
-        {7, 4, "<unset>", "<unset>",
+        {7,
+         4,
+         "<unset>",
+         "<unset>",
          {Note::dropped("diagram logic 7", "it has no ZGL counterpart"),
           Note::dropped("layout direction 4", "it has no ZGL counterpart")}},
-        {-1, -1, "<unset>", "<unset>",
+        {-1,
+         -1,
+         "<unset>",
+         "<unset>",
          {Note::dropped("diagram logic -1", "it has no ZGL counterpart"),
           Note::dropped("layout direction -1", "it has no ZGL counterpart")}},
     };
@@ -339,7 +364,8 @@ TEST_F(ConverterTest, StoredLogicAndDirectionOutsideTheirTables) {
         const ZGraph g = ZGLConverterTestAccess::buildGraph(db, "Plan", notes);
         EXPECT_EQ(graphValue(g, Attributes::Group::diagramLogic()), c.logicText) << c.logic;
         EXPECT_EQ(graphValue(g, Attributes::Group::layoutDirection()), c.directionText) << c.direction;
-        Notes expected{Note::nodeTypeCarriedOver("Thing", "Thing"), Note::notationReconstructed("Gadgets", "Gadgets")};
+        Notes expected{Note::nodeTypeCarriedOver("Thing", "Thing"),
+                       Note::notationReconstructed("Gadgets", "Gadgets")};
         expected.insert(expected.end(), c.notes.begin(), c.notes.end());
         EXPECT_EQ(notes.notes, expected) << c.logic;
         EXPECT_NO_THROW((void)ZGLConverter().convert(db, "Plan"));
@@ -391,7 +417,8 @@ TEST_F(ConverterTest, GroupsAndNodesShareOneMinter) {
     EXPECT_EQ(own(g, Group("risks")), (zgraph::ValueTable{{"group.id", "risks"}, {"group.label", "Risks"}}));
     EXPECT_EQ(own(g, Group("group1111100003")),
               (zgraph::ValueTable{{"group.id", "group1111100003"}, {"group.label", "group1111100003"}}));
-    EXPECT_EQ(own(g, Group("group1111100004")), (zgraph::ValueTable{{"group.id", "group1111100004"}, {"group.label", ""}}));
+    EXPECT_EQ(own(g, Group("group1111100004")),
+              (zgraph::ValueTable{{"group.id", "group1111100004"}, {"group.label", ""}}));
     EXPECT_EQ(nodeIds(g), (Texts{"idea_2", "n2222200002", "node_"}));
     EXPECT_EQ(g.group(NodeId("idea_2")), Group("risks"));
     EXPECT_EQ(g.group(NodeId("n2222200002")), Group("risks_2"));
@@ -438,8 +465,9 @@ TEST_F(ConverterTest, EdgeTypeChoiceByPolarity) {
     for (std::int64_t kind : kinds)
         doc.edge(a, b).setValue("edgeType", kind);
     const ZGraph g = graph();
-    EXPECT_EQ(edgeIds(g), (Texts{"e4444400001:a>b:opposite", "e4444400002:a>b:same", "e4444400003:a>b:same",
-                                 "e4444400004:a>b:same", "e4444400005:a>b:opposite", "e4444400006:a>b:same"}));
+    EXPECT_EQ(edgeIds(g),
+              (Texts{"e4444400001:a>b:opposite", "e4444400002:a>b:same", "e4444400003:a>b:same",
+                     "e4444400004:a>b:same", "e4444400005:a>b:opposite", "e4444400006:a>b:same"}));
 }
 
 TEST_F(ConverterTest, EdgeKindsNumbersAndTexts) {
@@ -472,9 +500,10 @@ TEST_F(ConverterTest, EdgeKindsNumbersAndTexts) {
     const ZGraph g = graph();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(own(g, EdgeId("e" + std::to_string(4444400001 + i))), cases[i].values) << i;
-    EXPECT_EQ(report.notes, (Notes{Note::dropped("pen width of edge 4444400008", "it is not a finite number"),
-                                   Note::dropped("pen width of edge 4444400009", "it is not a finite number"),
-                                   Note::dropped("pen width of edge 4444400010", "it is not a finite number")}));
+    EXPECT_EQ(report.notes,
+              (Notes{Note::dropped("pen width of edge 4444400008", "it is not a finite number"),
+                     Note::dropped("pen width of edge 4444400009", "it is not a finite number"),
+                     Note::dropped("pen width of edge 4444400010", "it is not a finite number")}));
     EXPECT_NO_THROW((void)zgl());
 }
 
@@ -517,7 +546,7 @@ TEST_F(ConverterTest, SynthesisedIdsSpelledAlike) {
     ManagedObject& bc = t("BC");
     ManagedObject& goal = t("Goal");
     doc.edge(x, yToZ);
-    doc.edge(xToY, z);  // spells xToYToZ too: no type, the edge is left out
+    doc.edge(xToY, z); // spells xToYToZ too: no type, the edge is left out
     doc.edge(ab, c);
     doc.edge(a, bc);
     doc.edge(goal, goal);
@@ -548,7 +577,8 @@ TEST_F(ConverterTest, DocumentHeader) {
          std::nullopt,
          std::nullopt,
          {Note::dropped("node 2222200001", "it has no node type"), Note::edgeReversed("Pro", "Answer", 2)},
-         "Converted from a legacy Zembrel document. Notes:\n  - dropped node 2222200001: it has no node type\n  - " +
+         "Converted from a legacy Zembrel document. Notes:\n  - dropped node 2222200001: it has no node "
+         "type\n  - " +
              Note::edgeReversed("Pro", "Answer", 2).description()},
         {"property and note",
          std::nullopt,
@@ -556,9 +586,15 @@ TEST_F(ConverterTest, DocumentHeader) {
          "plans",
          std::nullopt,
          {Note::dropped("node 2222200001", "it has no node type")},
-         "Keywords: plans\n\nConverted from a legacy Zembrel document. Notes:\n  - dropped node 2222200001: it has no "
+         "Keywords: plans\n\nConverted from a legacy Zembrel document. Notes:\n  - dropped node 2222200001: "
+         "it has no "
          "node type"},
-        {"multi-line comments", std::nullopt, std::nullopt, std::nullopt, "first\nsecond\r\nthird\rfourth", {},
+        {"multi-line comments",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         "first\nsecond\r\nthird\rfourth",
+         {},
          "Comments: first\nsecond\r\nthird\nfourth"},
         {"every property", "A", "V", "K", "C", {}, "Author: A\nVersion: V\nKeywords: K\nComments: C"},
     };
@@ -577,8 +613,9 @@ TEST_F(ConverterTest, DocumentHeader) {
 
 namespace {
 
-ZembrelDataModel::NodeType& carriedType(zgtest::LegacyDocumentWriter& doc, ManagedObject& notation, const std::string& label,
-                                        std::int64_t style, const std::string& icon) {
+ZembrelDataModel::NodeType& carriedType(zgtest::LegacyDocumentWriter& doc, ManagedObject& notation,
+                                        const std::string& label, std::int64_t style,
+                                        const std::string& icon) {
     auto& t = dynamic_cast<ZembrelDataModel::NodeType&>(doc.nodeType(notation, label));
     t.setNodeStyle(static_cast<ZembrelDataModel::NodeStyle>(style));
     t.setIconName(icon);
@@ -634,23 +671,25 @@ void writeEveryPath(zgtest::LegacyDocumentWriter& doc) {
     answer.setValue("weight", std::int64_t{3});
     answer.setValue("width", 2.5);
     answer.setValue("annotation", std::string("the obvious one"));
-    ManagedObject& support = doc.edge(cheaper, train);  // turned round
+    ManagedObject& support = doc.edge(cheaper, train); // turned round
     support.setValue("headLabel", std::string("head"));
     support.setValue("tailLabel", std::string("tail"));
-    doc.edge(slow, train);                                   // turned round
-    doc.edge(cheaper, slow);                                 // synthesised
-    doc.edge(route, timetable);                              // the Annotation extension
-    doc.edge(route, drive).setValue("edgeType", std::int64_t{5});       // invisible
-    doc.edge(ticket, station).setValue("edgeType", std::int64_t{2});    // bi-directional, synthesised
+    doc.edge(slow, train);                                           // turned round
+    doc.edge(cheaper, slow);                                         // synthesised
+    doc.edge(route, timetable);                                      // the Annotation extension
+    doc.edge(route, drive).setValue("edgeType", std::int64_t{5});    // invisible
+    doc.edge(ticket, station).setValue("edgeType", std::int64_t{2}); // bi-directional, synthesised
     doc.edge(ticket, station).setValue("url", std::string("https://example.org/ticket"));
-    doc.edge(route, lost);                                   // an end without type: left out
-    doc.edge(route, train).setToOne("nodeTo", nullptr);      // a missing end: noted
+    doc.edge(route, lost);                              // an end without type: left out
+    doc.edge(route, train).setToOne("nodeTo", nullptr); // a missing end: noted
 }
 
 std::string everyPathZGL() {
     zgtest::LegacyDocumentWriter doc;
     writeEveryPath(doc);
-    return ZGLConverter().convert(dynamic_cast<ZembrelDataModel::Database&>(doc.database()), "Route planning").zgl();
+    return ZGLConverter()
+        .convert(dynamic_cast<ZembrelDataModel::Database&>(doc.database()), "Route planning")
+        .zgl();
 }
 
 } // namespace
@@ -686,9 +725,10 @@ std::vector<bool> insideQuotedText(const std::vector<zgraph::Token>& tokens, std
 TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
     std::vector<std::string> payloads;
     for (const std::string breaker : {"\r", "\r\n", "\n"})
-        payloads.push_back("a" + breaker + "zgraph evil: IBIS \"x\" {" + breaker + "node bad: Question \"b\"" + breaker +
-                           "edge bad -> bad" + breaker + "group g \"g\" {" + breaker + "}" + breaker +
-                           "// \"quoted\" \\ back" + breaker + "\\\"" + breaker + "folded group h {");
+        payloads.push_back("a" + breaker + "zgraph evil: IBIS \"x\" {" + breaker +
+                           "node bad: Question \"b\"" + breaker + "edge bad -> bad" + breaker +
+                           "group g \"g\" {" + breaker + "}" + breaker + "// \"quoted\" \\ back" + breaker +
+                           "\\\"" + breaker + "folded group h {");
     payloads.push_back("\" node q2: Question \"x\" // \\ edge");
     for (const std::string& payload : payloads) {
         zgtest::LegacyDocumentWriter doc;
@@ -707,7 +747,7 @@ TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
             node->setValue("url", payload);
             node->setValue("annotation", payload);
         }
-        doc.node(doc.nodeType(ibis, "Pro"), payload).setToOne("nodeType", nullptr);  // a note
+        doc.node(doc.nodeType(ibis, "Pro"), payload).setToOne("nodeType", nullptr); // a note
         for (ManagedObject* edge : {&doc.edge(q, a, payload), &doc.edge(q, n, payload)})
             for (const char* key : {"headLabel", "tailLabel", "url", "annotation"})
                 edge->setValue(key, payload);
@@ -723,7 +763,8 @@ TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
         for (const zgraph::Token& token : tokens) {
             EXPECT_NE(token.type, zgraph::TokenType::unknown) << token.lexeme << " in\n" << written;
             ++keywords[token.type];
-            if (token.type == zgraph::TokenType::zgraph) zgraphLine = token.line;
+            if (token.type == zgraph::TokenType::zgraph)
+                zgraphLine = token.line;
         }
         EXPECT_EQ(keywords[zgraph::TokenType::zgraph], 1u);
         EXPECT_EQ(keywords[zgraph::TokenType::znotation], 0u);
@@ -749,7 +790,8 @@ TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
         const auto characters = zgraph::text::charactersOfAnyBytes(written);
         const std::vector<bool> quoted = insideQuotedText(tokens, characters.size());
         for (std::size_t i = 0; i < characters.size(); ++i)
-            EXPECT_TRUE(quoted[i] || characters[i].find('\r') == std::string_view::npos) << "CR at character " << i;
+            EXPECT_TRUE(quoted[i] || characters[i].find('\r') == std::string_view::npos)
+                << "CR at character " << i;
 
         zgraph::Parser parser(tokens, lexer.comments());
         EXPECT_NO_THROW((void)parser.parse()) << written;
@@ -829,7 +871,8 @@ TEST(ConverterProcesses, SameDocumentSameBytesInTwoProcesses) {
         const std::string output = (dir / (std::to_string(child) + ".zgl")).string();
         std::vector<std::string> environment{"ZG_CONVERTER_CHILD_OUTPUT=" + output};
         for (char** entry = environ; *entry; ++entry)
-            if (!std::string_view(*entry).starts_with("ZG_CONVERTER_CHILD_OUTPUT=")) environment.emplace_back(*entry);
+            if (!std::string_view(*entry).starts_with("ZG_CONVERTER_CHILD_OUTPUT="))
+                environment.emplace_back(*entry);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
