@@ -204,7 +204,7 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
 
 ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& documentName,
                                 ConversionReport& report) {
-    // 1, 2: kept and dropped nodes.
+    // Kept and dropped nodes.
     std::vector<const Node*> nodes;
     std::vector<const Node*> typeless;
     for (const Node* node : database.nodes())
@@ -214,17 +214,17 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     for (const Node* node : typeless)
         report.notes.push_back(Note::dropped("node " + std::to_string(node->uid()), "it has no node type"));
 
-    // 3: the primary notation.
+    // The primary notation.
     const Domain* primary = primaryNotation(database, nodes, report);
     const std::optional<std::string> builtin =
         primary ? LegacyNotationMap::zglNotation(*primary) : std::optional<std::string>();
 
-    // 4: one ZGL node type per legacy node type, in order of first use.
+    // One ZGL node type per legacy node type, in order of first use.
     NodeTypePlan plan;
     for (const Node* node : nodes)
         plan.resolve(*node->nodeType(), builtin, report);
 
-    // 5 to 8: the graph with its notation, the carried-over types and the Annotation extension.
+    // The graph with its notation, the carried-over types and the Annotation extension.
     ZGraph graph = ZGraph().defineStandardAttributes();
     if (builtin)
         if (const zgraph::NotationEntry* entry =
@@ -237,7 +237,7 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         graph = zgraph::Notations::Annotation::addEdgeTypes(std::move(graph));
     }
 
-    // 9, 10: kept and dropped edges.
+    // Kept and dropped edges.
     std::vector<const Edge*> edges;
     std::vector<const Edge*> endless;
     for (const Edge* edge : database.edges()) {
@@ -254,7 +254,7 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         report.notes.push_back(
             Note::dropped("edge " + std::to_string(edge->uid()), "one of its ends is missing"));
 
-    // 11: an edge type for every pair of node types a kept edge joins.
+    // An edge type for every pair of node types a kept edge joins.
     const NodeTypePlan::Types& types = plan.types();
     TypePairs reversedPairs;
     std::unordered_map<TypePair, std::int64_t> reversalCounts;
@@ -285,7 +285,7 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         report.notes.push_back(Note::edgeTypeSynthesised(pair.from, pair.to, std::move(id)));
     }
 
-    // 12: reversal notes by the names run together, equal ones by from, then to.
+    // Reversal notes by the names run together, equal ones by from, then to.
     std::vector<std::pair<TypePair, std::int64_t>> reversals(reversalCounts.begin(), reversalCounts.end());
     std::sort(reversals.begin(), reversals.end(), [](const auto& a, const auto& b) {
         const std::string keyA = a.first.from + a.first.to;
@@ -299,7 +299,7 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     for (const auto& [pair, count] : reversals)
         report.notes.push_back(Note::edgeReversed(pair.from, pair.to, count));
 
-    // 13: the notation name; a notation of the document's own when the built-in one does not
+    // The notation name; a notation of the document's own when the built-in one does not
     // cover everything.
     std::string notationName = builtin.value_or("");
     if (!plan.carried().empty() || !builtin || !synthesised.empty()) {
@@ -328,10 +328,10 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         }
     }
 
-    // 14: groups, nodes and edges.
+    // Groups, nodes and edges.
     graph = addStructure(database, nodes, edges, types, reversedPairs, std::move(graph), report);
 
-    // 15: graph-level attributes, the header last so that it lists every note.
+    // Graph-level attributes, the header last so that it lists every note.
     IdentifierMinter graphIds(idLength);
     graph = std::move(graph).setGraphAttribute(
         Attributes::Group::Id().attribute(graphIds.mint(documentName, "zembrelDocument")));
