@@ -686,3 +686,20 @@ TEST(NodeType, ATypeItsDuplicateAndTheirSuggestionsReadBackFromADocument) {
     EXPECT_EQ(loaded.database().countNodeTypes(), copyUid);
     EXPECT_EQ(loaded.database().countNodes(), Database::firstCountNodes + 1);
 }
+
+// Every step of a duplication is an ordinary change of the context: one undo takes it all back.
+TEST(NodeType, UndoTakesADuplicateBackWithItsSuggestions) {
+    DuplicateSource doc;
+    doc.context().save();
+    const std::vector<NodeType*> incoming = members(doc.source.suggestedIncoming());
+    doc.source.beginUndoGrouping();
+    NodeType& copy = doc.source.duplicate();
+    doc.source.endUndoGrouping();
+    ASSERT_EQ(doc.source.suggestedIncoming().size(), incoming.size() + 1);
+    doc.context().undo();
+    EXPECT_TRUE(copy.isDeleted() || copy.managedObjectContext() == nullptr);
+    EXPECT_EQ(members(doc.source.suggestedIncoming()), incoming);
+    EXPECT_FALSE(doc.before.suggestedOutgoing().contains(&copy));
+    EXPECT_EQ(doc.database().countNodeTypes(), doc.source.uid());
+    EXPECT_EQ(doc.count("NodeType"), 3u);
+}
