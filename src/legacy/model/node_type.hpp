@@ -170,8 +170,9 @@ public:
 
     // Creation.
     /// A new type of the notation in the context, numbered from the notation's document, with the
-    /// creation defaults and no identifier. Throws CoreDataStorageError noDatabase, inserting
-    /// nothing, when the notation belongs to no document; std::overflow_error when its counter is
+    /// creation defaults and no identifier. Throws, inserting nothing: CoreDataStorageError
+    /// noDatabase when the notation belongs to no document, objectstore::ObjectStoreError
+    /// invalidOperation when it is in another context, std::overflow_error when its counter is
     /// exhausted.
     static NodeType& insertIntoContext(objectstore::ManagedObjectContext& context, Domain& domain);
     /// A new node of this type in the type's context (Node::insertIntoContext). Throws
@@ -181,9 +182,11 @@ public:
     /// context, noDomain without notation.
     NodeType& duplicate();
     /// A copy in the context under the notation: the look, texts, flags, bounds, suggestions,
-    /// identifier and image of this type, labelled "Duplicate of " and the label. The copy shares
-    /// this type's suggested types, so the context must be this type's and the notation of it:
-    /// otherwise throws objectstore::ObjectStoreError invalidOperation, making nothing.
+    /// identifier and image of this type, labelled "Duplicate of " and the label; not its hot key,
+    /// icon colour, nodes or other rows. A type that suggests itself gets a copy that does too. The
+    /// copy shares this type's suggested types, so the context must be this type's and the
+    /// notation of it: otherwise throws objectstore::ObjectStoreError invalidOperation, making
+    /// nothing.
     NodeType& duplicate(objectstore::ManagedObjectContext& targetContext, Domain& targetDomain);
 
     /// Lifts a uid below the node type range into it.
