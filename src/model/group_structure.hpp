@@ -138,6 +138,8 @@ private:
     // Puts the entry into the group, out of the group that held it; no checks.
     void addEntry(Entry entry, Group group);
     void removeEntry(const Entry& entry);
+    // The same with the entry's parent looked up already (nullptr for none).
+    void removeEntry(const Entry& entry, const Group* parent);
 
     std::vector<Group> subGroups_;
     FlatHashSet<Group> groupSet_;
