@@ -115,10 +115,10 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     }
 
     createStampedItemInPlace(id.id, order); // the id check; nothing below can fail
-    // A leftover entry of an earlier node of this id (only in a graph assembled unchecked) is
-    // taken out first, so that putting the node into its group cannot fail.
+    // Without the check of the public edit: a leftover entry of an earlier node of this id (only
+    // in a graph assembled unchecked) would make it fail.
     if (into)
-        groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id).addTo(into, id);
+        groupStructure_.edit().putInto(*into, id); // checked first
     graph_.addNodeUnchecked(std::move(id), type); // checked first
     return std::move(*this);
 }
