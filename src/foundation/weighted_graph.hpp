@@ -379,6 +379,24 @@ public:
         return std::move(*this);
     }
 
+    /// For each record in turn, what removing the edge with its weight's id and adding the record
+    /// give. When every id occurs once in the store and once in the list and every end is a vertex
+    /// index, the lists the records leave are closed up once each and the edge index entries are
+    /// changed in place rather than dropped and made again.
+    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) const& {
+        return WeightedGraph(*this).moveEdges(std::move(records));
+    }
+    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) && {
+        if (!moveDistinctEdges(records)) {
+            for (auto& record : records) {
+                const EdgeIdentifier id = record.weight.id;
+                *this = std::move(*this).removeEdge(id);
+                insertRecord(std::move(record));
+            }
+        }
+        return std::move(*this);
+    }
+
     /// Every record from `from` to `to`, and with `bidirectional` also every one back.
     [[nodiscard]] WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) const& {
         return WeightedGraph(*this).removeAllLines(from, to, bidirectional);
@@ -534,16 +552,70 @@ private:
             forgetRecord(id);
     }
 
-    // After list u lost records: the ids whose first occurrence lies in list u point at their
-    // first remaining position there (walking backwards, the smallest position is written last).
-    void reindexList(Index u) {
+    // After list u lost records at `from` and later: the ids whose first occurrence lies there
+    // point at their first remaining position (walking backwards, the smallest position is written
+    // last). Records before `from` kept their positions, and so did an id first found there.
+    void reindexList(Index u, std::size_t from = 0) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
         const Key source = keys_[static_cast<std::size_t>(u)];
-        for (std::size_t q = list.size(); q-- > 0;) {
+        for (std::size_t q = list.size(); q-- > from;) {
             auto it = edgeIndex_.find(list[q].weight.id);
-            if (it != edgeIndex_.end() && it->second.source == source)
+            if (it != edgeIndex_.end() && it->second.source == source &&
+                it->second.pos >= static_cast<Index>(from))
                 it->second.pos = static_cast<Index>(q);
         }
+    }
+
+    // The batch form of moveEdges; false, with nothing changed, when its conditions do not hold.
+    bool moveDistinctEdges(std::vector<Record>& records) {
+        struct Leaving {
+            Location at;
+            EdgeSlot* slot = nullptr;
+        };
+        std::vector<Leaving> leaving;
+        leaving.reserve(records.size());
+        for (const auto& record : records) {
+            if (!valid(record.u) || !valid(record.v))
+                return false;
+            auto it = edgeIndex_.find(record.weight.id);
+            if (it == edgeIndex_.end() || it->second.count != 1)
+                return false;
+            leaving.push_back(Leaving{locationOf(it->second), &it->second});
+        }
+        // The slots stay where they are: the index gains and loses no entry below.
+        std::vector<Location> places;
+        places.reserve(leaving.size());
+        for (const auto& move : leaving)
+            places.push_back(move.at);
+        std::sort(places.begin(), places.end());
+        if (std::adjacent_find(places.begin(), places.end()) != places.end())
+            return false; // an id listed twice
+
+        // Each list that records leave, closed up once, in order.
+        for (std::size_t a = 0; a < places.size();) {
+            const Index u = places[a].u;
+            auto& list = edges_[static_cast<std::size_t>(u)];
+            const auto first = static_cast<std::size_t>(places[a].pos);
+            std::size_t write = first;
+            std::size_t read = first;
+            for (; a < places.size() && places[a].u == u; ++a) {
+                for (const auto gone = static_cast<std::size_t>(places[a].pos); read < gone; ++read)
+                    list[write++] = std::move(list[read]);
+                read = static_cast<std::size_t>(places[a].pos) + 1;
+            }
+            for (; read < list.size(); ++read)
+                list[write++] = std::move(list[read]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+            reindexList(u, first);
+        }
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const auto u = static_cast<std::size_t>(records[k].u);
+            auto& list = edges_[u];
+            leaving[k].slot->source = keys_[u];
+            leaving[k].slot->pos = static_cast<Index>(list.size());
+            list.push_back(std::move(records[k]));
+        }
+        return true;
     }
 
     // One record with this id is gone; drop the id or repair its first location.

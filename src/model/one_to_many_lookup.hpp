@@ -63,6 +63,29 @@ public:
         return std::move(*this);
     }
 
+    /// What remove(many, its owner) then add(many, one) give, the back entry changed in place
+    /// (so it keeps its place in the order of iteration); a member with no owner is added.
+    [[nodiscard]] OneToManyLookup reassign(Many many, One one) const& {
+        return OneToManyLookup(*this).reassign(std::move(many), std::move(one));
+    }
+    [[nodiscard]] OneToManyLookup reassign(Many many, One one) && {
+        auto back = manyToOne_.find(many);
+        if (back == manyToOne_.end())
+            return std::move(*this).add(std::move(many), std::move(one));
+        if (back->second == one) {
+            oneToMany_[one].insert(std::move(many));
+            return std::move(*this);
+        }
+        if (auto it = oneToMany_.find(back->second); it != oneToMany_.end()) {
+            it->second.erase(many);
+            if (it->second.empty())
+                oneToMany_.erase(it);
+        }
+        oneToMany_[one].insert(std::move(many));
+        back->second = std::move(one);
+        return std::move(*this);
+    }
+
     /// The owner's entry goes, with the back entries of all its members.
     [[nodiscard]] OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
     [[nodiscard]] OneToManyLookup remove(const One& one) && {

@@ -338,6 +338,28 @@ void TypedGraph::redirectInPlace(Edge edge) {
     addEdgeUnchecked(std::move(edge), std::move(type));
 }
 
+void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
+    // The pair of edits reads nothing the moves change (nodes, their types, the metagraph), so
+    // every move is checked against the graph as it is.
+    using Record = WeightedGraph<Node_>::Record;
+    std::vector<Record> records;
+    records.reserve(moves.size());
+    for (const auto& [edge, type] : moves) {
+        if (!metagraph_->find(type))
+            throw ZError::edgeTypeNotFound(type);
+        if (!graph_->find(edge.id))
+            throw ZError::edgeNotFound(edge.id);
+        const EdgeEnds ends = checkEdgeFits(edge, type);
+        records.emplace_back(ends.from, ends.to, edge);
+    }
+    if (moves.empty())
+        return;
+    EdgeTypeMapping& mapping = edgeTypeMapping_.edit();
+    for (const auto& [edge, type] : moves)
+        mapping = std::move(mapping).reassign(edge.id, type);
+    graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
+}
+
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
     if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
@@ -448,6 +470,14 @@ TypedGraph TypedGraph::redirect(const Edge& edge) const& {
 }
 TypedGraph TypedGraph::redirect(const Edge& edge) && {
     redirectInPlace(edge);
+    return std::move(*this);
+}
+
+TypedGraph TypedGraph::redirect(const std::vector<EdgeMove>& moves) const& {
+    return TypedGraph(*this).redirect(moves);
+}
+TypedGraph TypedGraph::redirect(const std::vector<EdgeMove>& moves) && {
+    redirectInPlace(moves);
     return std::move(*this);
 }
 

@@ -142,6 +142,18 @@ public:
     [[nodiscard]] TypedGraph redirect(const Edge& edge) const&;
     [[nodiscard]] TypedGraph redirect(const Edge& edge) &&;
 
+    /// An edge's new ends (the edge of that id as it is to be) and its new edge type.
+    struct EdgeMove {
+        Edge edge;
+        EdgeTypeId type;
+    };
+    /// What `setEdgeType(move.edge.id, move.type).redirect(move.edge)` gives for each move in
+    /// turn, without taking any edge out of an index and putting it back. Checks every move (in
+    /// list order, each as that pair of edits would) before anything changes: ZError
+    /// edgeTypeNotFound, edgeNotFound, nodeNotFound, edgeTypeNodeTypeMismatch.
+    [[nodiscard]] TypedGraph redirect(const std::vector<EdgeMove>& moves) const&;
+    [[nodiscard]] TypedGraph redirect(const std::vector<EdgeMove>& moves) &&;
+
     [[nodiscard]] TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
     [[nodiscard]] TypedGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
     [[nodiscard]] TypedGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;
@@ -194,6 +206,7 @@ private:
     void deleteNodeTypeInPlace(NodeTypeId nodeType);
     void deleteEdgeTypeInPlace(EdgeTypeId edgeType);
     void redirectInPlace(Edge edge);
+    void redirectInPlace(const std::vector<EdgeMove>& moves);
     void setNodeTypeInPlace(NodeId node, NodeTypeId type);
     void setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type);
     void ensureUnknownNodeTypeInPlace();

@@ -274,6 +274,14 @@ ZGraph ZGraph::redirect(const Edge& edge) && {
     return std::move(*this);
 }
 
+ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) const& {
+    return ZGraph(*this).redirect(moves);
+}
+ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) && {
+    graph_ = std::move(graph_).redirect(moves);
+    return std::move(*this);
+}
+
 ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) const& {
     return ZGraph(*this).setNodeType(node, type);
 }

@@ -145,6 +145,14 @@ public:
     [[nodiscard]] ZGraph redirect(const Edge& edge) const&;
     [[nodiscard]] ZGraph redirect(const Edge& edge) &&;
 
+    /// Each move gives an edge of that id new ends and a new edge type: what `setEdgeType` then
+    /// `redirect` give for each in turn, in one pass. Checks every move (in list order) before
+    /// anything changes: ZError edgeTypeNotFound, edgeNotFound, nodeNotFound,
+    /// edgeTypeNodeTypeMismatch.
+    using EdgeMove = TypedGraph::EdgeMove;
+    [[nodiscard]] ZGraph redirect(const std::vector<EdgeMove>& moves) const&;
+    [[nodiscard]] ZGraph redirect(const std::vector<EdgeMove>& moves) &&;
+
     [[nodiscard]] ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) const&;
     [[nodiscard]] ZGraph setNodeType(const NodeId& node, const NodeTypeId& type) &&;
     [[nodiscard]] ZGraph setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const&;

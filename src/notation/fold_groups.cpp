@@ -83,31 +83,33 @@ struct TypeChoices {
     const EdgeTypeId* lastChoice = nullptr;
 };
 
-// The edge moved to the folded nodes that now stand for its ends (none: the end stays), under an
-// edge type that fits them. A folded end is a new node of type "FoldedGroup".
-ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup, TypeChoices& chosen) {
+// The move of an edge to the folded nodes that now stand for its ends (none: the end stays), under
+// an edge type that fits them, made in the returned graph when it is new. A folded end is a new
+// node of type "FoldedGroup". Edge and node types are read from the input: no edge has moved yet,
+// and only folded nodes are new.
+std::pair<ZGraph, ZGraph::EdgeMove> reattached(ZGraph work, const ZGraph& input, const Edge& edge,
+                                               const Group* fromGroup, const Group* toGroup,
+                                               TypeChoices& chosen) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
-    const NodeId from = fromGroup ? asNodeId(*fromGroup) : edge.from;
-    const NodeId to = toGroup ? asNodeId(*toGroup) : edge.to;
-    const EdgeType current = work.edgeType(edge.id);
-    const NodeTypeId fromType = fromGroup ? foldedType : work.nodeType(from);
-    const NodeTypeId toType = toGroup ? foldedType : work.nodeType(to);
-    if (fromType != current.from || toType != current.to) {
-        const auto* last = chosen.lastTriple;
-        if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
-            std::get<2>(*last) != toType) {
-            auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
-            if (choice == chosen.made.end()) {
-                auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
-                work = std::move(redirected);
-                choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
-            }
-            chosen.lastTriple = &choice->first;
-            chosen.lastChoice = &choice->second;
+    Edge moved(edge.id, fromGroup ? asNodeId(*fromGroup) : edge.from, toGroup ? asNodeId(*toGroup) : edge.to);
+    const EdgeType current = input.edgeType(edge.id);
+    const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(moved.from);
+    const NodeTypeId toType = toGroup ? foldedType : input.nodeType(moved.to);
+    if (fromType == current.from && toType == current.to)
+        return {std::move(work), ZGraph::EdgeMove{std::move(moved), current.id}};
+    const auto* last = chosen.lastTriple;
+    if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
+        std::get<2>(*last) != toType) {
+        auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
+        if (choice == chosen.made.end()) {
+            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+            work = std::move(redirected);
+            choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
         }
-        work = std::move(work).setEdgeType(edge.id, *chosen.lastChoice);
+        chosen.lastTriple = &choice->first;
+        chosen.lastChoice = &choice->second;
     }
-    return std::move(work).redirect(Edge(edge.id, from, to));
+    return {std::move(work), ZGraph::EdgeMove{std::move(moved), *chosen.lastChoice}};
 }
 
 } // namespace
@@ -170,17 +172,23 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group is left where it is: it leaves with its ends, values and all, below.
+    // The crossing edges move in one edit, in that order.
     TypeChoices chosen;
+    std::vector<ZGraph::EdgeMove> moves;
     for (std::size_t u = 0; u < store.edges().size(); ++u) {
         for (const auto& record : store.edges()[u]) {
             const std::size_t from = holderAt[u];
             const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
             if (from == to)
                 continue; // outside every folded group, or inside the same one
-            work = redirectEdge(std::move(work), record.weight, from == noGroup ? nullptr : &folded[from],
-                                to == noGroup ? nullptr : &folded[to], chosen);
+            auto [next, move] =
+                reattached(std::move(work), graph, record.weight, from == noGroup ? nullptr : &folded[from],
+                           to == noGroup ? nullptr : &folded[to], chosen);
+            work = std::move(next);
+            moves.push_back(std::move(move));
         }
     }
+    work = std::move(work).redirect(moves);
 
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time. Then the nested groups, each once.

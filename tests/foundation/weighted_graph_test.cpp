@@ -296,3 +296,61 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
         }
     }
 }
+
+// Moving many edges at once must leave the lists and the id index as removing each edge by id and
+// adding its new record one after the other does: with distinct ids (the one-pass form) and with
+// an id listed twice, an id the store holds twice or lacks, or an end outside the store.
+TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
+    std::mt19937 random(20261213);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> edgeNames{"e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"};
+    const int vertices = 5;
+
+    for (int round = 0; round < 300; ++round) {
+        Store store = withVertices({"a", "b", "c", "d", "e"});
+        const bool duplicates = round % 4 == 0;
+        std::vector<std::string> placed;
+        for (const auto& name : edgeNames) {
+            if (pick(4) == 0)
+                continue;
+            for (int copies = duplicates && pick(3) == 0 ? 2 : 1; copies > 0; --copies) {
+                const auto u = pick(vertices);
+                const auto v = pick(vertices);
+                store = std::move(store).addLine(u, v, Edge(EdgeId(name), store[u], store[v]));
+            }
+            placed.push_back(name);
+        }
+        if (placed.empty())
+            continue;
+        std::vector<Record> moves;
+        for (int k = pick(static_cast<int>(placed.size())) + 1; k > 0; --k) {
+            const auto& name = pick(8) == 0
+                                   ? edgeNames[static_cast<std::size_t>(pick(10))]
+                                   : placed[static_cast<std::size_t>(pick(static_cast<int>(placed.size())))];
+            const auto u = pick(vertices);
+            const auto v = round % 10 == 1 && k == 1 ? vertices : pick(vertices);
+            moves.emplace_back(u, v, Edge(EdgeId(name), store[u], v < vertices ? store[v] : NodeId("out")));
+        }
+        if (round % 3 != 0) { // distinct ids, for the one-pass form
+            std::unordered_set<std::string> seen;
+            std::erase_if(moves, [&](const Record& r) { return !seen.insert(r.weight.id.id).second; });
+        }
+
+        Store oneByOne = store;
+        for (const auto& move : moves)
+            oneByOne = std::move(oneByOne).removeEdge(move.weight.id).addLine(move);
+        Store atOnce = std::move(store).moveEdges(moves);
+        ASSERT_EQ(atOnce, oneByOne) << "round " << round;
+        ASSERT_EQ(atOnce.edgeCount(), oneByOne.edgeCount());
+        // The index: the first record of each id, and how many there are (removing them all).
+        for (const auto& name : edgeNames) {
+            const EdgeId id(name);
+            for (int left = 3; left > 0; --left) {
+                ASSERT_EQ(atOnce.get(id), oneByOne.get(id)) << "round " << round << ", " << name;
+                atOnce = std::move(atOnce).removeEdge(id);
+                oneByOne = std::move(oneByOne).removeEdge(id);
+                ASSERT_EQ(atOnce, oneByOne);
+            }
+        }
+    }
+}

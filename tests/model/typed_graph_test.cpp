@@ -267,6 +267,59 @@ TEST(TypedGraph, Redirect) {
         ZError::edgeNotFound(E("phantom")));
 }
 
+// Many moves at once: what retyping then redirecting each edge in turn gives, an edge moved twice
+// and an unchanged move included; a failing move anywhere in the list changes nothing.
+TEST(TypedGraph, RedirectingManyEqualsRetypingAndRedirectingEach) {
+    const TypedGraph g = sample()
+                             .add(NT("C"), notation)
+                             .add(N("b2"), NT("B"))
+                             .add(N("c1"), NT("C"))
+                             .add(edgeType("ac", "A", "C"), notation)
+                             .add(edgeType("ab2", "A", "B"), notation)
+                             .add(edge("e3", "a1", "b2"), ET("ab"));
+    using Move = TypedGraph::EdgeMove;
+    const std::vector<std::vector<Move>> cases{
+        {},
+        {{edge("e1", "a2", "c1"), ET("ac")},
+         {edge("e3", "a1", "b1"), ET("ab2")},
+         {edge("e2", "a2", "b1"), ET("ab")}},
+        {{edge("e3", "a2", "b2"), ET("ab")},
+         {edge("e1", "a2", "c1"), ET("ac")},
+         {edge("e1", "a1", "b2"), ET("ab2")}},
+    };
+    for (const auto& moves : cases) {
+        TypedGraph oneByOne = g;
+        for (const auto& [moved, type] : moves)
+            oneByOne = std::move(oneByOne).setEdgeType(moved.id, type).redirect(moved);
+        const TypedGraph atOnce = g.redirect(moves);
+        EXPECT_EQ(atOnce, oneByOne);
+        EXPECT_EQ(atOnce.edges(), oneByOne.edges());
+        EXPECT_EQ(atOnce.debugDescription(), oneByOne.debugDescription());
+        for (const char* id : {"e1", "e2", "e3"})
+            EXPECT_EQ(atOnce.edgeType(E(id)), oneByOne.edgeType(E(id))) << id;
+        EXPECT_EQ(TypedGraph(g).redirect(moves), atOnce);
+    }
+    // The emptied edge type's set goes, as with one retyping.
+    const TypedGraph allMoved = g.redirect({{edge("e1", "a1", "c1"), ET("ac")},
+                                            {edge("e2", "a2", "c1"), ET("ac")},
+                                            {edge("e3", "a1", "b1"), ET("ab2")}});
+    EXPECT_EQ(allMoved.edgeTypeMapping().many(ET("ab")), nullptr);
+    EXPECT_EQ(allMoved.edgeTypeMapping().many(ET("ac"))->size(), 2u);
+
+    const Move fine{edge("e1", "a2", "c1"), ET("ac")};
+    const std::vector<std::pair<std::vector<Move>, ZError>> failures{
+        {{fine, {edge("e2", "a2", "b1"), ET("zz")}}, ZError::edgeTypeNotFound(ET("zz"))},
+        {{fine, {edge("zz", "a1", "b1"), ET("ab")}}, ZError::edgeNotFound(E("zz"))},
+        {{fine, {edge("e2", "a1", "zz"), ET("ab")}}, ZError::nodeNotFound(N("zz"))},
+        // The new type is checked against the new ends; the first failing move in the list wins.
+        {{fine, {edge("e2", "a2", "b1"), ET("ac")}, {edge("zz", "a1", "b1"), ET("ab")}},
+         ZError::edgeTypeNodeTypeMismatch(E("e2"), edgeType("ac", "A", "C"), NT("A"), NT("B"))},
+    };
+    for (const auto& [moves, error] : failures)
+        expectFailure(
+            g, [&moves](TypedGraph&& t) { return std::move(t).redirect(moves); }, error);
+}
+
 TEST(TypedGraph, Retyping) {
     const TypedGraph g = sample().add(NT("C"), notation).add(edgeType("ac", "A", "C"), notation);
     const TypedGraph retyped = g.setNodeType(N("a1"), NT("C"));

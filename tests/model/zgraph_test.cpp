@@ -319,6 +319,32 @@ TEST(ZGraph, RedirectAndRetypeKeepIdValuesAndOrder) {
         ZError::nodeTypeNotFound(NT("X")));
 }
 
+TEST(ZGraph, RedirectingManyKeepsIdsValuesAndOrder) {
+    const ZGraph g =
+        sample()
+            .add(N("a2"), NT("A"))
+            .add(N("c2"), NT("C"))
+            .add(edge("f", "a2", "c"), edgeType("ac", "A", "C"))
+            .set(E("e"), textDefinition("edge.weight", AttributeTarget::edge).attributeFromString("3"));
+    const std::vector<ZGraph::EdgeMove> moves{{edge("e", "a2", "c2"), ET("ac")},
+                                              {edge("f", "a", "b"), ET("ab")}};
+    const ZGraph atOnce = g.redirect(moves);
+    const ZGraph oneByOne = g.setEdgeType(E("e"), ET("ac"))
+                                .redirect(edge("e", "a2", "c2"))
+                                .setEdgeType(E("f"), ET("ab"))
+                                .redirect(edge("f", "a", "b"));
+    EXPECT_EQ(atOnce, oneByOne);
+    EXPECT_EQ(atOnce.typedGraph().edges(), oneByOne.typedGraph().edges());
+    EXPECT_EQ(atOnce.ads(), g.ads());
+    EXPECT_EQ(atOnce.nextItemOrder(), g.nextItemOrder());
+    expectFailure(
+        g,
+        [&](auto&& x) {
+            return std::forward<decltype(x)>(x).redirect({moves[0], {edge("f", "a", "g"), ET("ab")}});
+        },
+        ZError::nodeNotFound(N("g")));
+}
+
 TEST(ZGraph, CopyingEditsLeaveTheReceiver) {
     const ZGraph g = sample();
     const ZGraph before = independentCopy(g);
