@@ -344,12 +344,22 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     using Record = WeightedGraph<Node_>::Record;
     std::vector<Record> records;
     records.reserve(moves.size());
-    for (const auto& [edge, type] : moves) {
-        if (!metagraph_->find(type))
+    // Runs of moves often share their ends and type, which passed the checks with the first of the
+    // run; only the edge itself is new.
+    const EdgeMove* checked = nullptr;
+    EdgeEnds ends;
+    for (const auto& move : moves) {
+        const auto& [edge, type] = move;
+        const bool sameAsChecked =
+            checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
+        if (!sameAsChecked && !metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
         if (!graph_->find(edge.id))
             throw ZError::edgeNotFound(edge.id);
-        const EdgeEnds ends = checkEdgeFits(edge, type);
+        if (!sameAsChecked) {
+            ends = checkEdgeFits(edge, type);
+            checked = &move;
+        }
         records.emplace_back(ends.from, ends.to, edge);
     }
     if (moves.empty())

@@ -310,6 +310,7 @@ TEST(TypedGraph, RedirectingManyEqualsRetypingAndRedirectingEach) {
     const std::vector<std::pair<std::vector<Move>, ZError>> failures{
         {{fine, {edge("e2", "a2", "b1"), ET("zz")}}, ZError::edgeTypeNotFound(ET("zz"))},
         {{fine, {edge("zz", "a1", "b1"), ET("ab")}}, ZError::edgeNotFound(E("zz"))},
+        {{fine, {edge("zz", "a2", "c1"), ET("ac")}}, ZError::edgeNotFound(E("zz"))}, // same ends and type
         {{fine, {edge("e2", "a1", "zz"), ET("ab")}}, ZError::nodeNotFound(N("zz"))},
         // The new type is checked against the new ends; the first failing move in the list wins.
         {{fine, {edge("e2", "a2", "b1"), ET("ac")}, {edge("zz", "a1", "b1"), ET("ab")}},
