@@ -252,7 +252,14 @@ private:
             }
             graph = std::move(graph).set(group, Attribute(w.groupType, std::move(type)));
         }
-        if (element.isFolded) graph = std::move(graph).set(group, Attribute(w.isFolded, "true"));
+        if (element.isFolded) {
+            graph = std::move(graph).set(group, Attribute(w.isFolded, "true"));
+        } else if (stack.currentGroup &&
+                   text::lowercased(graph.get(*stack.currentGroup, w.isFolded)) == "true") {
+            // "group" inside a folded group says that this one is open; without its own value it
+            // would inherit the folding and be written back as folded.
+            graph = std::move(graph).set(group, Attribute(w.isFolded, "false"));
+        }
         if (element.comments.leading) graph = std::move(graph).set(group, Attribute(w.groupComment, *element.comments.leading));
         if (element.comments.trailing)
             graph = std::move(graph).set(group, Attribute(w.groupTrailingComment, *element.comments.trailing));

@@ -157,7 +157,9 @@ TEST(ZGraphParserTest, GroupsNestWithTheirTypesFoldingAndComments) {
     EXPECT_EQ(graph.group(NodeId("a")), Group("inner"));
     EXPECT_EQ(graph.group(NodeId("b")), Group::root());
     EXPECT_EQ(own(graph, "outer", "group.isFolded"), "true");
-    EXPECT_EQ(own(graph, "inner", "group.isFolded"), std::nullopt);
+    EXPECT_EQ(own(graph, "plain", "group.isFolded"), std::nullopt);
+    // Open inside a folded group: stored, or it would inherit the folding.
+    EXPECT_EQ(own(graph, "inner", "group.isFolded"), "false");
     EXPECT_EQ(own(graph, "outer", "group.label"), "set on outer");
     EXPECT_EQ(own(graph, "outer", "group.id"), "outer");
     EXPECT_EQ(own(graph, "outer", "group.comment"), "// above");
