@@ -251,12 +251,9 @@ TEST(ZGraphParserTest, UnknownKeysUnreadableColoursAndFailedEditsEndTheRead) {
 
 TEST(ZGraphParserTest, ColorInAGroupIsNotTranslated) {
     RecordingParser parser;
-    try {
-        const ZGraph graph = parser.parse("zgraph g: IBIS { group x { color: red } }");
-        EXPECT_EQ(own(graph, "x", "node.backgroundColor"), std::nullopt);
-    } catch (const ZError& error) {
-        EXPECT_EQ(error, ZError::attributeNotFound(AttributeId("color")));
-    }
+    const ZGraph graph = parser.parse("zgraph g: IBIS { group x { color: red } }");
+    EXPECT_EQ(own(graph, "x", "group.color"), "red");
+    EXPECT_EQ(own(graph, "x", "node.backgroundColor"), std::nullopt);
 }
 
 TEST(ZGraphParserTest, DeclaredNotationsWinOverTheRegistryAndRecordTheirBase) {
