@@ -26,7 +26,7 @@ using Notations::NotationRegistry;
 
 namespace {
 
-// The definitions the builder writes itself, made once: every statement would otherwise build
+// The definitions the builder names, made once: every statement would otherwise build
 // them again.
 struct Written {
     AttributeDefinition groupLabel = Attributes::Group::label().asDefinition();
@@ -45,6 +45,12 @@ struct Written {
     AttributeDefinition edgeLabel = Attributes::Edge::label().asDefinition();
     AttributeDefinition edgeComment = Attributes::Edge::comment().asDefinition();
     AttributeDefinition edgeTrailingComment = Attributes::Edge::trailingComment().asDefinition();
+    // Read, not written: the targets of older keys and the colours that are checked.
+    AttributeDefinition layoutDirection = Attributes::Group::layoutDirection().asDefinition();
+    AttributeDefinition labelLocation = Attributes::Group::labelocation().asDefinition();
+    AttributeDefinition diagramLogic = Attributes::Group::diagramLogic().asDefinition();
+    AttributeDefinition nodeBackgroundColor = Attributes::Node::backgroundColor().asDefinition();
+    AttributeDefinition nodeFontColor = Attributes::Node::fontColor().asDefinition();
 
     [[nodiscard]] static const Written& definitions() {
         static const Written written;
@@ -55,36 +61,15 @@ struct Written {
 struct LegacyName {
     std::string_view key;
     std::optional<AttributeTarget> onlyFor;
-    const AttributeDefinition& (*definition)();
+    AttributeDefinition Written::*definition;
 };
 
-const AttributeDefinition& layoutDirection() {
-    static const AttributeDefinition d = Attributes::Group::layoutDirection().asDefinition();
-    return d;
-}
-const AttributeDefinition& labelLocation() {
-    static const AttributeDefinition d = Attributes::Group::labelocation().asDefinition();
-    return d;
-}
-const AttributeDefinition& diagramLogic() {
-    static const AttributeDefinition d = Attributes::Group::diagramLogic().asDefinition();
-    return d;
-}
-const AttributeDefinition& nodeBackgroundColor() {
-    static const AttributeDefinition d = Attributes::Node::backgroundColor().asDefinition();
-    return d;
-}
-const AttributeDefinition& nodeFontColor() {
-    static const AttributeDefinition d = Attributes::Node::fontColor().asDefinition();
-    return d;
-}
-
 constexpr std::array<LegacyName, 5> legacyNames{{
-    {"rankdir", std::nullopt, &layoutDirection},
-    {"layout", std::nullopt, &layoutDirection},
-    {"labelloc", std::nullopt, &labelLocation},
-    {"diagramlogic", std::nullopt, &diagramLogic},
-    {"color", AttributeTarget::node, &nodeBackgroundColor},
+    {"rankdir", std::nullopt, &Written::layoutDirection},
+    {"layout", std::nullopt, &Written::layoutDirection},
+    {"labelloc", std::nullopt, &Written::labelLocation},
+    {"diagramlogic", std::nullopt, &Written::diagramLogic},
+    {"color", AttributeTarget::node, &Written::nodeBackgroundColor},
 }};
 
 const std::string& colourExpectation() {
@@ -127,7 +112,8 @@ NodeTypeId nodeTypeOrUnknown(const ZGraph& graph, const NodeId& node) {
 std::string resolveLegacyAttributeName(std::string_view key, AttributeTarget target) {
     const std::string lowered = text::lowercased(key);
     for (const LegacyName& row : legacyNames)
-        if (lowered == row.key && (!row.onlyFor || *row.onlyFor == target)) return row.definition().name;
+        if (lowered == row.key && (!row.onlyFor || *row.onlyFor == target))
+            return (Written::definitions().*row.definition).name;
     return std::string(key);
 }
 
@@ -342,8 +328,9 @@ private:
                                        : stack.currentEdge ? AttributeTarget::edge
                                                            : AttributeTarget::graph;
         const AttributeDefinition& definition = definitionFor(statement.id, target, graph);
+        const Written& w = Written::definitions();
         if (target == AttributeTarget::node &&
-            (definition.id == nodeBackgroundColor().id || definition.id == nodeFontColor().id) &&
+            (definition.id == w.nodeBackgroundColor.id || definition.id == w.nodeFontColor.id) &&
             !ZColor::fromHexString(statement.value) && !ZColor::named(statement.value))
             throw ZError::conversionError(statement.value, colourExpectation());
         std::string value = statement.value;
