@@ -369,4 +369,12 @@ TEST(ZGraphParserTest, ConvertWithoutAGraphStartsWithoutTheStandardCatalogues) {
     const ZGraph graph = parser.convert(tree);
     EXPECT_EQ(own(graph, "a", "node.label"), "a");
     EXPECT_FALSE(graph.find(AttributeId("node.comment")));
+
+    // An attribute statement with nothing on the stack to apply to changes nothing.
+    EXPECT_EQ(parser.convert(ASTNode(ast::Attribute{.id = "nope", .value = "1"}), graph, ParserStack{}), graph);
+
+    // Converting a file adds its declarations to those already known; only `parse` forgets them.
+    (void)parser.parse("znotation A { node type: T [nodeStyle: bareText] }\nzgraph g: A {}");
+    (void)parser.convert(ZGraphParserBase::parseToASTNode("znotation B { node type: T [nodeStyle: bareText] }\nzgraph g: B {}"));
+    EXPECT_TRUE(parser.dynamicNotations.contains("A") && parser.dynamicNotations.contains("B"));
 }
