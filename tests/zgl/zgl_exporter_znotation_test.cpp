@@ -187,6 +187,18 @@ TEST(ZGLExporterZNotationTest, LeavesOutTheTypesOfExtensionsAndFallbacks) {
                             "}\n");
 }
 
+TEST(ZGLExporterZNotationTest, RefusesGraphValuesTheBlockCouldNotReadBack) {
+    const Attribute direction(Attributes::Group::layoutDirection().asDefinition(), "sideways");
+    const Attribute logic(Attributes::Group::diagramLogic().asDefinition(), "X");
+    for (const auto& [attribute, type] : {std::pair{direction, "LayoutDirection"}, std::pair{logic, "DiagramLogic"}}) {
+        try {
+            ADD_FAILURE() << "written:\n" << block(own().setGraphAttribute(attribute));
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, ZError::conversionError(attribute.stringValue(), type)) << error.description();
+        }
+    }
+}
+
 TEST(ZGLExporterZNotationTest, RefusesNamesThatAreNoIdentifiers) {
     const ZGraph graph = own().setGraphAttribute(Attributes::Group::transforms().attribute("a b"));
     try {
