@@ -391,10 +391,11 @@ ZGraph ZGraphParserBase::convert(const ASTNode& element, ZGraph graph, const Par
 
 namespace {
 
+// The builder reads the tree only, so the parser records no spans or roles.
 std::pair<ASTNode, std::optional<std::size_t>> readTree(std::string_view source) {
-    Lexer lexer{std::string(source)};
+    Lexer lexer(source);
     const auto& tokens = lexer.scanTokens(); // before the comments: scanning finds them
-    Parser parser(tokens, lexer.comments());
+    Parser parser(tokens, lexer.comments(), Parser::Records::treeOnly);
     ASTNode tree = parser.parse();
     return {std::move(tree), parser.unreadTokenLine()};
 }
