@@ -6,6 +6,7 @@
 
 #include "notations/registry/notation_registry.hpp"
 #include "zgl/graph_building_support.hpp"
+#include "zgl/writer_documents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +46,7 @@ void expectRoundTrip(const Trip& trip) {
 // The documents of the writer's own tests that a graph read from text can hold.
 std::vector<Trip> writerDocuments() {
     std::vector<Trip> trips{
-        {"worked example", "// Converted from a legacy document\n"
-                           "zgraph demo: IBIS \"Demo\" {\n"
-                           "\tqualitychecks: treeStructure\n"
-                           "\n"
-                           "\tnode q1: Question \"Why?\"\n"
-                           "\tnode a1: Answer \"Because\" [fontsize: 20.0]  // main answer\n"
-                           "\n"
-                           "\tgroup g1 \"Details\" {\n"
-                           "\t\tnode p1: Pro \"Good \\\"idea\\\"\"\n"
-                           "\t}\n"
-                           "\tedge q1 -> a1\n"
-                           "\tedge a1 -> p1 [headlabel: \"main path\"]\n"
-                           "}\n"},
+        {"worked example", WriterDocuments::workedExample},
         {"label escaped", "zgraph g: IBIS \"a \\\"b\\\" \\\\ c\" {\n}\n"},
         // The reader attaches comment lines without the empty line below them.
         {"leading and trailing comments", "// one\n\n// two\n\nzgraph g: IBIS \"\" {  // end\n}\n", {},
@@ -119,17 +108,8 @@ std::vector<Trip> writerDocuments() {
                                    "\n"
                                    "\tedge type: supports  from: Answer  to: Pro [penwidth: 3.0]\n"
                                    "}\n\nzgraph g: Mine \"\" {\n}\n"},
-        {"graph values, checks, transforms and icons", "znotation Mine {\n"
-                                                       "\tdiagramlogic: sufficientCause\n"
-                                                       "\tlayout: leftToRight\n"
-                                                       "\n"
-                                                       "\ticon alpha [viewBox: \"0 0 10 10\", path: \"M1 1h2\"]\n"
-                                                       "\ticon zeta [viewBox: \"0 0 24 24\", path: \"M2 2h4v4z\"]\n"
-                                                       "\n"
-                                                       "\tqualityCheck: treeStructure\n"
-                                                       "\tqualityCheck: exactlyOne(\"Big Goal\", x)\n"
-                                                       "\ttransform: causalLoops\n"
-                                                       "}\n\nzgraph g: Mine \"\" {\n"
+        {"graph values, checks, transforms and icons", std::string(WriterDocuments::valuesIconsChecksBlock) +
+                                                           "\nzgraph g: Mine \"\" {\n"
                                                        "\tdiagramlogic: \"Sufficient Cause\"\n"
                                                        "\tlayoutdirection: \"Left to Right\"\n"
                                                        "\tqualitychecks: \"treeStructure;exactlyOne(Big Goal, x)\"\n"
