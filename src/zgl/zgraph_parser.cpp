@@ -16,7 +16,7 @@
 
 #include <array>
 #include <limits>
-#include <tuple>
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -26,8 +26,7 @@ using Notations::NotationRegistry;
 
 namespace {
 
-// The definitions the builder names, made once: every statement would otherwise build
-// them again.
+// The definitions the builder names, made once rather than at every statement.
 struct Written {
     AttributeDefinition groupLabel = Attributes::Group::label().asDefinition();
     AttributeDefinition groupId = Attributes::Group::Id().asDefinition();
@@ -90,7 +89,7 @@ std::string extensionIds() {
     return text::join(ids, ", ");
 }
 
-// Nodes and edges read without their types: "unknown" stands in for an end without one.
+// An edge end's node type as messages name it: "unknown" for an end without one.
 std::string nodeTypeText(const ZGraph& graph, const NodeId& node) {
     try {
         return graph.nodeType(node).id;
