@@ -1,7 +1,9 @@
 // The multiplicity check runs on every graph quality analysis sees, so its cost must stay close
 // to linear. Goal: on a graph of N nodes and 3N edges of 50 edge types with bounds on every type,
 // N = 100,000 takes at most 15 times as long as N = 10,000. The program prints the median check of
-// each size, the number of findings and the ratio after the table.
+// each size and their ratio after the table, in processor time, as the other benchmarks of this
+// folder do; the table counts the findings. Each batch of timed runs follows two untimed ones, for
+// either size.
 #include "support.hpp"
 #include "model/attribute_access.hpp"
 #include "model/attributes_edge.hpp"
@@ -11,9 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <vector>
@@ -68,14 +69,9 @@ ZGraph build(std::int64_t n) {
     return g;
 }
 
-struct Figures {
-    std::vector<double> seconds;
-    std::size_t findings = 0;
-};
-
-std::map<std::int64_t, Figures>& figures() {
-    static std::map<std::int64_t, Figures> all;
-    return all;
+zgbench::RunSeconds& checkSeconds() {
+    static zgbench::RunSeconds seconds;
+    return seconds;
 }
 
 const ZGraph& graphOf(std::int64_t n) {
@@ -89,37 +85,37 @@ const ZGraph& graphOf(std::int64_t n) {
 void BM_MultiplicityBounds(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const ZGraph& graph = graphOf(n);
-    Figures& mine = figures()[n];
+    // Warm-up, alike for both sizes: the graph's tables and the allocator's free lists as a check
+    // right after another leaves them.
+    for (int k = 0; k < 2; ++k)
+        benchmark::DoNotOptimize(GenericQualityChecks::multiplicityBounds(graph));
+    std::size_t findings = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto findings = GenericQualityChecks::multiplicityBounds(graph);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(findings);
-        mine.seconds.push_back(took.count());
-        mine.findings = findings.size();
+        const std::clock_t start = std::clock();
+        auto found = GenericQualityChecks::multiplicityBounds(graph);
+        benchmark::DoNotOptimize(found);
+        const std::clock_t stop = std::clock();
+        state.PauseTiming(); // freeing the findings is not part of the check
+        checkSeconds()[n].push_back(static_cast<double>(stop - start) / CLOCKS_PER_SEC);
+        findings = found.size();
+        found = {};
+        state.ResumeTiming();
     }
-    state.counters["findings"] = static_cast<double>(mine.findings);
+    state.counters["findings"] = static_cast<double>(findings);
     state.SetComplexityN(n);
 }
 
-BENCHMARK(BM_MultiplicityBounds)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_MultiplicityBounds)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (!zgbench::runBenchmarks(argc, argv))
         return 1;
-    const auto& all = figures();
-    auto small = all.find(10'000);
-    auto large = all.find(100'000);
-    if (small == all.end() || large == all.end() || small->second.seconds.empty() || large->second.seconds.empty())
-        return 0;
-    const double smallMs = zgbench::median(small->second.seconds) * 1e3;
-    const double largeMs = zgbench::median(large->second.seconds) * 1e3;
-    const double ratio = largeMs / smallMs;
-    std::printf("\nMedian check: N = 10,000 in %.1f ms (%zu findings), N = 100,000 in %.1f ms (%zu findings); "
-                "ratio %.2f, goal (at most 15) %s\n",
-                smallMs, small->second.findings, largeMs, large->second.findings, ratio,
-                ratio <= 15.0 ? "met" : "missed");
+    zgbench::printRatio(checkSeconds(), "check", 10'000, 100'000, 15);
     return 0;
 }
