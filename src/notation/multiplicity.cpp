@@ -196,15 +196,15 @@ public:
 
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
         // so an element mapped to a type the metagraph lacks is never counted.
-        std::vector<Index> typeOfNode(nodeCount, none);
+        typeOfNode_.assign(nodeCount, none);
         const auto& nodeTypes = typed.nodeTypeMapping().manyToOne();
         nodeTypes.findEach(
             nodeCount, [&](std::size_t i) -> const NodeId& { return nodes[i]; },
             [&](std::size_t i, auto found) {
                 if (found != nodeTypes.end())
-                    typeOfNode[i] = nodeTypeAt_(found->second);
+                    typeOfNode_[i] = nodeTypeAt_(found->second);
             });
-        groupBy(nodeCount, nodeTypes_.size(), [&](std::size_t i) { return typeOfNode[i]; }, nodeStart_,
+        groupBy(nodeCount, nodeTypes_.size(), [&](std::size_t i) { return typeOfNode_[i]; }, nodeStart_,
                 [&](Index place, Index i) { nodesByType_[place] = i; }, nodesByType_);
 
         // Only the lists are walked here; the records themselves are read once, by the lookups.
@@ -213,13 +213,9 @@ public:
             outStart_[i + 1] = outStart_[i] + static_cast<Index>(lists[i].size());
         const std::size_t edgeCount = outStart_[nodeCount];
         records_.reserve(edgeCount);
-        std::vector<Index> source;
-        source.reserve(edgeCount);
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            for (const Record& record : lists[i]) {
+        for (const auto& list : lists)
+            for (const Record& record : list)
                 records_.push_back(&record);
-                source.push_back(static_cast<Index>(i));
-            }
 
         std::vector<Index> target(edgeCount), typeOfEdge(edgeCount, none);
         inStart_.assign(nodeCount + 1, 0);
@@ -240,8 +236,15 @@ public:
         for (std::size_t e = 0; e < edgeCount; ++e)
             incoming_[next[target[e]]++] = static_cast<Index>(e);
 
+        // Edges are placed in edge order, so their source only moves on.
+        Index source = 0;
         groupBy(edgeCount, edgeTypes_.size(), [&](std::size_t e) { return typeOfEdge[e]; }, edgeStart_,
-                [&](Index place, Index e) { edgesByType_[place] = {e, source[e], target[e]}; }, edgesByType_);
+                [&](Index place, Index e) {
+                    while (outStart_[source + 1] <= e)
+                        ++source;
+                    edgesByType_[place] = {e, source, target[e]};
+                },
+                edgesByType_);
 
         bySource_.assign(nodeCount, 0);
         byTarget_.assign(nodeCount, 0);
@@ -252,8 +255,7 @@ public:
     std::vector<MessageWithSeverity> findings() {
         for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
             edgeTypeFindings(edgeTypes_[t]);
-        for (std::size_t t = 0; t < nodeTypes_.size(); ++t)
-            nodeTypeFindings(static_cast<Index>(t));
+        nodeTypeFindings();
         return std::move(findings_);
     }
 
@@ -384,15 +386,39 @@ private:
         }
     }
 
-    void nodeTypeFindings(Index type) {
+    // Per node type: its four bounds, then the nodes that break one, found in one sweep of the
+    // nodes in node order and reported type by type in metagraph order.
+    void nodeTypeFindings() {
         namespace N = Attributes::Node;
-        const NodeTypeId& id = nodeTypes_[type];
-        const std::int64_t outMin = Multiplicity::read(graph_, id, N::totalOutMin());
-        const std::int64_t outMax = Multiplicity::read(graph_, id, N::totalOutMax());
-        const std::int64_t inMin = Multiplicity::read(graph_, id, N::totalInMin());
-        const std::int64_t inMax = Multiplicity::read(graph_, id, N::totalInMax());
-        if (outMin < 0 && outMax < 0 && inMin < 0 && inMax < 0)
+        struct Bounds {
+            std::int64_t outMin, outMax, inMin, inMax;
+        };
+        std::vector<Bounds> bounds;
+        bounds.reserve(nodeTypes_.size());
+        bool any = false;
+        for (const NodeTypeId& id : nodeTypes_) {
+            bounds.push_back({Multiplicity::read(graph_, id, N::totalOutMin()), Multiplicity::read(graph_, id, N::totalOutMax()),
+                              Multiplicity::read(graph_, id, N::totalInMin()), Multiplicity::read(graph_, id, N::totalInMax())});
+            const Bounds& b = bounds.back();
+            any = any || b.outMin >= 0 || b.outMax >= 0 || b.inMin >= 0 || b.inMax >= 0;
+        }
+        if (!any)
             return;
+        auto breaks = [](std::int64_t count, std::int64_t min, std::int64_t max) {
+            return (max >= 0 && count > max) || (min >= 1 && count < min);
+        };
+        // A node's type is the first metagraph place of its type's id, whose bounds are read alike.
+        std::vector<std::vector<Index>> breaking(nodeTypes_.size());
+        for (Index i = 0; i < typeOfNode_.size(); ++i) {
+            const Index t = typeOfNode_[i];
+            if (t == none)
+                continue;
+            const Bounds& b = bounds[t];
+            if (breaks(outStart_[i + 1] - outStart_[i], b.outMin, b.outMax) ||
+                breaks(inStart_[i + 1] - inStart_[i], b.inMin, b.inMax))
+                breaking[t].push_back(i);
+        }
+
         // `edges`: the node's edges leaving or entering, in edge order.
         auto check = [&](Index i, const auto& edges, std::int64_t min, std::int64_t max, std::string_view direction) {
             const auto count = static_cast<std::int64_t>(std::ranges::size(edges));
@@ -405,11 +431,15 @@ private:
                 atNode(i, concat(name(i), " needs at least ", std::to_string(min), " ", direction, " edge", plural(min),
                                  dash, "has ", std::to_string(count)));
         };
-        for (Index i : nodesOf(id)) {
-            // Edges are grouped by source, so a node's edges leaving are consecutive.
-            check(i, std::views::iota(outStart_[i], outStart_[i + 1]), outMin, outMax, "outgoing");
-            check(i, std::span<const Index>(incoming_).subspan(inStart_[i], inStart_[i + 1] - inStart_[i]), inMin,
-                  inMax, "incoming");
+        for (std::size_t t = 0; t < nodeTypes_.size(); ++t) {
+            const Index first = nodeTypeAt_(nodeTypes_[t]);
+            const Bounds& b = bounds[t];
+            for (Index i : breaking[first]) {
+                // Edges are grouped by source, so a node's edges leaving are consecutive.
+                check(i, std::views::iota(outStart_[i], outStart_[i + 1]), b.outMin, b.outMax, "outgoing");
+                check(i, std::span<const Index>(incoming_).subspan(inStart_[i], inStart_[i + 1] - inStart_[i]), b.inMin,
+                      b.inMax, "incoming");
+            }
         }
     }
 
@@ -419,6 +449,7 @@ private:
     TypePositions<NodeTypeId> nodeTypeAt_;
     TypePositions<EdgeTypeId> edgeTypeAt_;
     std::vector<const Record*> records_;       // in edge order
+    std::vector<Index> typeOfNode_;            // per node: its type's place in nodeTypes_, or none
     std::vector<Index> outStart_;              // per node and one more: its first edge leaving
     std::vector<Index> inStart_;               // per node and one more: its first place in incoming_
     std::vector<Index> incoming_;              // the edges entering each node in turn, in edge order
