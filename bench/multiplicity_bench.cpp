@@ -3,7 +3,7 @@
 // N = 100,000 takes at most 15 times as long as N = 10,000. The program prints the median check of
 // each size and their ratio after the table, in processor time, as the other benchmarks of this
 // folder do; the table counts the findings. Each batch of timed runs follows two untimed ones, for
-// either size.
+// either size, and the batches of the two sizes take turns.
 #include "support.hpp"
 #include "model/attribute_access.hpp"
 #include "model/attributes_edge.hpp"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,12 +110,17 @@ BENCHMARK(BM_MultiplicityBounds)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Repetitions(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!zgbench::runBenchmarks(argc, argv))
+    // The repetitions of both sizes run in random turns, so that a machine whose load changes
+    // during the run slows both sizes alike rather than whichever ran at the busy time.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    if (!zgbench::runBenchmarks(static_cast<int>(args.size()), args.data()))
         return 1;
     zgbench::printRatio(checkSeconds(), "check", 10'000, 100'000, 15);
     return 0;
