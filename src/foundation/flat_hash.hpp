@@ -58,12 +58,8 @@ public:
                 return;
             const std::uint32_t h = hashes[i % (2 * ahead)];
             const std::uint64_t slot = slots_[h & mask];
-            if (slot != 0 && hashIn(slot) == h) {
-                // An entry may straddle two cache lines: fetch its last byte's line too.
-                const auto* entry = reinterpret_cast<const char*>(&entries_[indexIn(slot)]);
-                __builtin_prefetch(entry);
-                __builtin_prefetch(entry + sizeof(Entry) - 1);
-            }
+            if (slot != 0 && hashIn(slot) == h)
+                __builtin_prefetch(&entries_[indexIn(slot)]);
         };
         for (std::size_t i = 0; i < std::min(count, ahead); ++i)
             fetchSlot(i);
