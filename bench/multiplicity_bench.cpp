@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
@@ -75,6 +76,11 @@ zgbench::RunSeconds& checkSeconds() {
     return seconds;
 }
 
+zgbench::RunSeconds& sweepSeconds() {
+    static zgbench::RunSeconds seconds;
+    return seconds;
+}
+
 const ZGraph& graphOf(std::int64_t n) {
     static std::map<std::int64_t, ZGraph> built;
     auto found = built.find(n);
@@ -106,11 +112,34 @@ void BM_MultiplicityBounds(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// For scale: one sweep of the graph's edge lists in edge order, reading each edge's id and ends,
+// which any check of the edges must do at least. Its ratio between the sizes is what the memory of
+// the machine alone makes of ten times the data.
+void BM_EdgeSweep(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const auto& lists = graphOf(n).typedGraph().graph().edges();
+    auto sweep = [&] {
+        std::size_t sum = 0;
+        for (const auto& list : lists)
+            for (const auto& record : list)
+                sum += static_cast<std::size_t>(record.v) + record.weight.id.id.size();
+        return sum;
+    };
+    for (int k = 0; k < 2; ++k)
+        benchmark::DoNotOptimize(sweep());
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        benchmark::DoNotOptimize(sweep());
+        sweepSeconds()[n].push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+}
+
 BENCHMARK(BM_MultiplicityBounds)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9);
+BENCHMARK(BM_EdgeSweep)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
 
@@ -123,5 +152,12 @@ int main(int argc, char** argv) {
     if (!zgbench::runBenchmarks(static_cast<int>(args.size()), args.data()))
         return 1;
     zgbench::printRatio(checkSeconds(), "check", 10'000, 100'000, 15);
+    if (auto small = sweepSeconds().find(10'000), large = sweepSeconds().find(100'000);
+        small != sweepSeconds().end() && large != sweepSeconds().end()) {
+        const double smallMs = zgbench::median(small->second) * 1e3;
+        const double largeMs = zgbench::median(large->second) * 1e3;
+        std::printf("For scale, one sweep of the edges: N = 10,000 in %.3f ms, N = 100,000 in %.3f ms; ratio %.2f\n",
+                    smallMs, largeMs, largeMs / smallMs);
+    }
     return 0;
 }
