@@ -5,6 +5,7 @@
 #include "objectstore/property_list.hpp"
 #include "text/text.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@
 
 namespace ZembrelDataModel {
 
+class Domain;
+class NodeType;
+
 template <typename T> class Identifier {
 public:
     /// From a text literal (constants).
@@ -22,6 +26,13 @@ public:
 
     /// Always succeeds.
     static Identifier fromRawValue(std::string text) { return Identifier(std::move(text)); }
+
+    /// A node type's identifier: the notation's identifier text, "." and the name as it is.
+    static Identifier withDomainID(const Identifier<Domain>& domainID, std::string_view nodeName)
+        requires std::same_as<T, NodeType>
+    {
+        return Identifier(domainID.string()).add(nodeName);
+    }
 
     const std::string& string() const noexcept { return string_; }
     const std::string& description() const noexcept { return string_; }

@@ -73,6 +73,13 @@ public:
     std::string nodeText() const { return text("label"); }
     void setNodeText(std::string text) { setText("label", std::move(text)); }
 
+    /// A new node of the type in the document of the type's notation, numbered from its counter
+    /// (drawing order = uid), labelled with the type's dummyText (even an empty one) or else "Node"
+    /// and the uid, with an empty annotation and created now. Throws CoreDataStorageError
+    /// noDatabase, inserting nothing, when the type has no notation or the notation no document;
+    /// std::overflow_error when the counter is exhausted.
+    static Node& insertIntoContext(objectstore::ManagedObjectContext& context, NodeType& nodeType);
+
     /// Lifts a uid below the node range into it.
     void awakeFromFetch() override;
 

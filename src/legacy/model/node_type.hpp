@@ -1,15 +1,25 @@
 #pragma once
 // NodeType: one kind of node within a notation: its identifier, name and explanation, the text of
 // new nodes, its look (style, colours, font, icon), its multiplicity bounds and suggestions, and its
-// flags. The node style and icon position carry their stored numbers unchecked.
+// flags. The node style, icon position and content type carry their stored numbers unchecked.
+//
+// Suggestion sets: suggestedIncoming and suggestedOutgoing are each other's other side, so a type
+// suggested as predecessor of B suggests B as successor, and a type in its own incoming set is in
+// its own outgoing set too.
 #include "legacy/model/attribute_store.hpp"
 #include "legacy/model/identifier.hpp"
+#include "legacy/model/keyboard_shortcut.hpp"
 #include "legacy/model/node_style.hpp"
+#include "legacy/model/node_usability.hpp"
 
+#include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ZembrelDataModel {
 
@@ -83,9 +93,8 @@ public:
     void setNodeTypeID(std::optional<std::string> value) { setText("nodeTypeID", std::move(value)); }
     std::int64_t nodeTypeVersion() const { return integer("nodeTypeVersion"); }
     void setNodeTypeVersion(std::int64_t value) { setInteger("nodeTypeVersion", value); }
-    /// Raw 0, 1 or 2.
-    std::int64_t contentType() const { return integer("contentType"); }
-    void setContentType(std::int64_t value) { setInteger("contentType", value); }
+    NodeTypeContentType contentType() const { return static_cast<NodeTypeContentType>(integer("contentType")); }
+    void setContentType(NodeTypeContentType value) { setInteger("contentType", rawValue(value)); }
     std::optional<objectstore::ArchivedFont> font() const { return archivedFont("font"); }
     void setFont(const std::optional<objectstore::ArchivedFont>& value) { setArchivedFont("font", value); }
     bool alwaysUsable() const { return flag("alwaysUsable"); }
@@ -97,6 +106,88 @@ public:
     Identifier<NodeType> id() const { return Identifier<NodeType>(text("nodeTypeID")); }
     /// Stores the text only when it differs from the stored one.
     void setId(const Identifier<NodeType>& id);
+    /// The notation's identifier, "." and the label lower-cased. Asked only of a type with notation
+    /// and label; without either the process stops ("cannot create defaultNodeTypeID").
+    [[nodiscard]] Identifier<NodeType> defaultNodeTypeID() const;
+    /// No identifier stored, or the empty text.
+    [[nodiscard]] bool idIsEmpty() const { return text("nodeTypeID").empty(); }
+    [[nodiscard]] bool hasID(const Identifier<NodeType>& id) const { return id == this->id(); }
+
+    /// Meta when the type is not part of the model, else always or normal after alwaysUsable.
+    [[nodiscard]] NodeUsability usability() const { return fromSpecs(alwaysUsable(), partOfModel()); }
+    void setUsability(NodeUsability usability);
+
+    // Texts.
+    /// The text of a new node: a non-empty dummyText, else a non-empty label, else `name`.
+    [[nodiscard]] std::string nodeText() const;
+    /// The label; "[unnamed]" without one.
+    [[nodiscard]] std::string typeName() const { return label().value_or("[unnamed]"); }
+    /// "NodeType" and the uid.
+    [[nodiscard]] std::string name() const { return "NodeType" + std::to_string(uid()); }
+    /// "NodeType <label> (<name>)"; the label part is empty without a label.
+    std::string debugDescription() const override;
+    /// "<notation label>.<label>"; "unknown" when the notation or either label is missing.
+    [[nodiscard]] std::string fullname() const;
+
+    // Hot key.
+    /// The first character of the stored hot key; none when it is absent or empty.
+    [[nodiscard]] std::optional<std::string> hotKey() const;
+    /// Stores the character (its first one, should a longer text be given); none clears the key.
+    void setHotKey(const std::optional<std::string>& character);
+    /// The hot key, else the label's first character, else "z"; never with modifiers.
+    [[nodiscard]] KeyboardShortcut shortCut() const;
+
+    // Flags.
+    [[nodiscard]] bool isStartingNodeType() const { return startingPointMarker() != nullptr; }
+    /// True marks the type with its notation's document (none without notation or document).
+    void setIsStartingNodeType(bool starting);
+    /// Junctor and Relationship styles.
+    [[nodiscard]] bool expandsSelectionToNeighbors() const;
+    /// Junctor style.
+    [[nodiscard]] bool useSuggestionsFromNeigbors() const { return nodeStyle() == NodeStyle::junctor; }
+
+    // Suggestion sets. Each change goes through the store's relationship, so the other side follows.
+    void addSuggestedIncomingType(NodeType& type);
+    /// False when the type was suggested already.
+    bool addSuggestedOutgoingType(NodeType& type);
+    void addSuggestedIncomingTypes(const std::vector<NodeType*>& types);
+    void addSuggestedOutgoingTypes(const std::vector<NodeType*>& types);
+    void removeSuggestedIncomingType(NodeType& type);
+    void removeSuggestedOutgoingType(NodeType& type);
+    /// Suggests the type both before and after this one.
+    void addBidirectionalSuggestion(NodeType& type);
+    /// Suggests the type before itself, and so after itself too.
+    void canBeItsOwnPredecessorAndSuccessor() { addSuggestedIncomingType(*this); }
+
+    // Multiplicity bounds.
+    void setMultiplicities(std::int64_t incomingLower, std::int64_t incomingUpper, std::int64_t outgoingLower,
+                           std::int64_t outgoingUpper);
+    void setIncomingMultiplicity(std::int64_t bound);
+    void setOutgoingMultiplicity(std::int64_t bound);
+    [[nodiscard]] std::string multiplicityStringPredecessors() const;
+    /// Worded as the incoming text, "predecessors" included.
+    [[nodiscard]] std::string multiplicityStringSuccessors() const;
+
+    // Creation.
+    /// A new type of the notation in the context, numbered from the notation's document, with the
+    /// creation defaults and no identifier. Throws, inserting nothing: CoreDataStorageError
+    /// noDatabase when the notation belongs to no document, objectstore::ObjectStoreError
+    /// invalidOperation when it is in another context, std::overflow_error when its counter is
+    /// exhausted.
+    static NodeType& insertIntoContext(objectstore::ManagedObjectContext& context, Domain& domain);
+    /// A new node of this type in the type's context (Node::insertIntoContext). Throws
+    /// CoreDataStorageError noCoreDataContext when the type is in no context.
+    Node& createNewNode();
+    /// A copy in the type's own context and notation. Throws CoreDataStorageError noDatabase without
+    /// context, noDomain without notation.
+    NodeType& duplicate();
+    /// A copy in the context under the notation: the look, texts, flags, bounds, suggestions,
+    /// identifier and image of this type, labelled "Duplicate of " and the label; not its hot key,
+    /// icon colour, nodes or other rows. A type that suggests itself gets a copy that does too. The
+    /// copy shares this type's suggested types, so the context must be this type's and the
+    /// notation of it: otherwise throws objectstore::ObjectStoreError invalidOperation, making
+    /// nothing.
+    NodeType& duplicate(objectstore::ManagedObjectContext& targetContext, Domain& targetDomain);
 
     /// Lifts a uid below the node type range into it.
     void awakeFromFetch() override;
@@ -105,6 +196,29 @@ public:
     [[nodiscard]] std::optional<Image> image() const { return attributeReadImage("image", std::nullopt); }
     /// No image leaves the rows as they are.
     void setImage(const std::optional<Image>& value) { (void)attributeWriteImage("image", value); }
+
+    // Object identity: an arbitrary total order, fixed while both objects live.
+    friend bool operator==(const NodeType& a, const NodeType& b) noexcept { return &a == &b; }
+    friend std::strong_ordering operator<=>(const NodeType& a, const NodeType& b) noexcept {
+        return std::compare_three_way()(&a, &b);
+    }
 };
+
+/// "Not Restricted." when both bounds are -1, else "Allowed is between <lower> and <upper>
+/// predecessors." with "∞" for a bound of -1.
+[[nodiscard]] std::string multiplicityString(std::int64_t lowerInt, std::int64_t upperInt);
+
+// Over sequences of node types.
+/// Sorted by label (code points of the NFC texts), stable; types without a label last.
+[[nodiscard]] std::vector<NodeType*> sortedByName(std::span<NodeType* const> types);
+/// The types and every type reached from them through suggestions either way, each once, in the
+/// order reached.
+[[nodiscard]] std::vector<NodeType*> allReachableTypes(std::span<NodeType* const> types);
+/// The notations of the types, each once, in the order met.
+[[nodiscard]] std::vector<Domain*> domains(std::span<NodeType* const> types);
+/// "[a, b]": each type's label, or its identifier text without one.
+[[nodiscard]] std::string show(std::span<NodeType* const> types);
+/// A sequence's identity: a new UUID text at every call, so no two are equal.
+[[nodiscard]] std::string id(std::span<NodeType* const> types);
 
 } // namespace ZembrelDataModel

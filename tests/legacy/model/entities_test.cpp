@@ -89,7 +89,7 @@ TEST(LegacyEntities, EveryPropertyRoundTripsThroughADocument) {
     type.setSameHead(true);
     type.setSameTail(true);
     type.setNodeTypeVersion(5);
-    type.setContentType(1);
+    type.setContentType(NodeTypeContentType::verbatim);
     type.setFont(ArchivedFont{.name = "Helvetica", .size = 13});
     type.setAlwaysUsable(true);
     type.setPartOfModel(true);
@@ -202,7 +202,7 @@ TEST(LegacyEntities, EveryPropertyRoundTripsThroughADocument) {
     EXPECT_EQ(t->hotkey(), "q");
     EXPECT_EQ(t->nodeTypeID(), "com.zembrel.domains.ibis.Question");
     EXPECT_EQ(t->nodeTypeVersion(), 5);
-    EXPECT_EQ(t->contentType(), 1);
+    EXPECT_EQ(t->contentType(), NodeTypeContentType::verbatim);
     EXPECT_EQ(t->font(), (ArchivedFont{.name = "Helvetica", .size = 13}));
     EXPECT_EQ(t->attributes().first()->value(), "abc");
     EXPECT_EQ(labelsOf(t->nodes()), std::vector<std::string>{"A"});

@@ -2,6 +2,7 @@
 #include "legacy/model/edge_type.hpp"
 #include "legacy/model/layout_enumerations.hpp"
 #include "legacy/model/node_style.hpp"
+#include "legacy/model/node_usability.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ namespace {
 template <typename E> class LegacyRawEnumTable : public testing::Test {};
 
 using RawEnums = testing::Types<ModelDirection, GraphLogic, GraphType, EdgeStyle, Layouter, ZGraphBias,
-                                NodeStyle, NodeStyleSize, IconPosition, EdgeType>;
+                                NodeStyle, NodeStyleSize, IconPosition, EdgeType, NodeUsability,
+                                NodeTypeContentType>;
 TYPED_TEST_SUITE(LegacyRawEnumTable, RawEnums);
 
 // The table rows are the only list of cases: each must round-trip through its stored number, stand

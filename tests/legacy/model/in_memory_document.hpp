@@ -1,0 +1,49 @@
+#pragma once
+// A legacy document held in memory for the entity tests: a context on the document model with an
+// in-memory store and an undo manager, and the document's Database inserted into it.
+#include "legacy/model/database.hpp"
+#include "legacy/model/domain.hpp"
+#include "legacy/model/managed.hpp"
+#include "legacy/model/z_persistent_container.hpp"
+#include "objectstore/managed_object_context.hpp"
+#include "objectstore/persistent_store.hpp"
+#include "objectstore/persistent_store_coordinator.hpp"
+#include "objectstore/undo_manager.hpp"
+#include "text/text.hpp"
+
+#include <memory>
+#include <string>
+
+namespace zgtest {
+
+class InMemoryDocument {
+public:
+    InMemoryDocument() {
+        context_.setPersistentStoreCoordinator(&coordinator_);
+        coordinator_.addPersistentStore(
+            objectstore::makePersistentStore({.type = std::string(objectstore::InMemoryStoreType)}));
+        context_.setUndoManager(std::make_unique<objectstore::UndoManager>());
+        database_ = &ZembrelDataModel::insertObject<ZembrelDataModel::Database>(context_);
+    }
+
+    objectstore::ManagedObjectContext& context() { return context_; }
+    ZembrelDataModel::Database& database() { return *database_; }
+
+    /// A notation of the document, identified as "com.zembrel.domains." + its lower-cased label.
+    ZembrelDataModel::Domain& domain(const std::string& label) {
+        auto& domain = ZembrelDataModel::insertObject<ZembrelDataModel::Domain>(context_);
+        domain.setLabel(label);
+        domain.setUid(database_->nextDomainID());
+        domain.setId(ZembrelDataModel::Identifier<ZembrelDataModel::Domain>("com.zembrel.domains." +
+                                                                            zgraph::text::lowercased(label)));
+        domain.setDatabase(database_);
+        return domain;
+    }
+
+private:
+    objectstore::PersistentStoreCoordinator coordinator_{ZembrelDataModel::ZPersistentContainer::managedObjectModel()};
+    objectstore::ManagedObjectContext context_{ZembrelDataModel::ZPersistentContainer::managedObjectModel()};
+    ZembrelDataModel::Database* database_ = nullptr;
+};
+
+} // namespace zgtest
