@@ -5,12 +5,10 @@
 #include "model/attributes_node.hpp"
 #include "text/text.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <optional>
 #include <ranges>
 #include <span>
 #include <string>
