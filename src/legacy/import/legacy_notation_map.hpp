@@ -2,8 +2,9 @@
 // What the legacy application's notations ("domains") and node types correspond to among ZGL's
 // built-in notations. Constant tables and pure functions; nothing here fails.
 //
-// Notation keys ("IBIS", "CRT", ...) are plain texts: they are the keys under which the notation
-// registry finds its built-in notations.
+// Notation keys ("IBIS", "CRT", ...) are the keys under which the notation registry
+// (notations/registry/notation_registry.hpp) finds the built-in notations; the converter installs
+// a document's notation through that lookup, and the registry tests pin every key named here.
 #include "text/text.hpp"
 
 #include <map>
@@ -100,7 +101,6 @@ public:
     static NodeTypeResolution resolve(std::string_view localName, std::optional<std::string_view> label,
                                       std::optional<std::string_view> into, bool isFromBasics);
 
-private:
     using NodeTypeTable = std::map<std::string, NodeTypeResolution, zgraph::text::Less>;
     /// Per ZGL notation key: normalised legacy node type name → resolution.
     static const std::map<std::string, NodeTypeTable, zgraph::text::Less>& nodeTypes();

@@ -2,6 +2,9 @@
 
 #include "legacy/model/domain.hpp"
 #include "document_writer/legacy_document_writer.hpp"
+#include "model/zgraph.hpp"
+#include "notations/annotation/annotation.hpp"
+#include "notations/registry/notation_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -344,4 +347,43 @@ TEST(NodeTypeResolution, Accessors) {
     EXPECT_EQ(R::carryOver("C").reason(), std::nullopt);
     EXPECT_EQ(R::carryOver("C").case_(), R::Case::carryOver);
     EXPECT_NE(R::exact("A"), R::carryOver("A"));
+}
+
+// Every key the mapping names that the registry holds installs every node type the mapping gives
+// for it; "Annotation" and "Warning" come with the Annotation extension.
+TEST(LegacyNotationMapRegistry, MappedNodeTypesExistInTheRegistrysNotations) {
+    std::set<std::string> keys;
+    for (const auto& [id, key] : LegacyNotationMap::builtins())
+        keys.insert(key);
+    for (const auto& [name, key] : LegacyNotationMap::builtinsByName())
+        keys.insert(key);
+    for (const auto& [key, table] : LegacyNotationMap::nodeTypes())
+        keys.insert(key);
+    for (const char* key : {"CRT", "FRT", "TRT", "ADTree", "EC", "PRT"})  // the keys that give junctors
+        keys.insert(key);
+
+    // Names that reach the junctor and Basics rules of `resolve`.
+    const std::pair<const char*, bool> probes[] = {{"AND Junctor", false}, {"OR Junctor", false}, {"Junctor", false},
+                                                   {"AndJunctor", true},   {"OrJunctor", true},   {"Note", true},
+                                                   {"Problem", true}};
+    std::size_t installed = 0;
+    for (const std::string& key : keys) {
+        const zgraph::NotationEntry* entry = zgraph::Notations::NotationRegistry::builtIn().entry(key);
+        if (!entry) continue;
+        ++installed;
+        const zgraph::ZGraph graph =
+            zgraph::Notations::Annotation::addNodeTypes(entry->install(zgraph::ZGraph().defineStandardAttributes()));
+        std::set<std::string> names;
+        if (auto table = LegacyNotationMap::nodeTypes().find(key); table != LegacyNotationMap::nodeTypes().end())
+            for (const auto& [legacy, resolution] : table->second)
+                names.insert(resolution.name());
+        for (const auto& [probe, basics] : probes) {
+            const R resolution = LegacyNotationMap::resolve(probe, std::nullopt, key, basics);
+            if (resolution.case_() != R::Case::carryOver) names.insert(resolution.name());
+        }
+        for (const std::string& name : names)
+            EXPECT_TRUE(graph.has(zgraph::NodeTypeId(name))) << key << ": " << name;
+    }
+    // Keys the registry lacks are skipped here; the command needs them all and checks that.
+    EXPECT_GT(installed, 0u);
 }

@@ -1,0 +1,530 @@
+#include "legacy/import/zgl_converter.hpp"
+
+#include "legacy/import/legacy_document.hpp"
+#include "legacy/import/legacy_notation_map.hpp"
+#include "legacy/model/cluster.hpp"
+#include "legacy/model/database.hpp"
+#include "legacy/model/domain.hpp"
+#include "legacy/model/edge.hpp"
+#include "legacy/model/edge_type.hpp"
+#include "legacy/model/layout_enumerations.hpp"
+#include "legacy/model/node.hpp"
+#include "legacy/model/node_type.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "model/edge_style_type.hpp"
+#include "notations/annotation/annotation.hpp"
+#include "notations/registry/notation_registry.hpp"
+#include "text/numbers.hpp"
+#include "text/text.hpp"
+#include "zgl/zgl_exporter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace ZembrelLegacyImport {
+
+namespace text = zgraph::text;
+namespace Attributes = zgraph::Attributes;
+using ZembrelDataModel::Cluster;
+using ZembrelDataModel::Database;
+using ZembrelDataModel::Domain;
+using ZembrelDataModel::Edge;
+using ZembrelDataModel::Node;
+using ZembrelDataModel::NodeType;
+using zgraph::Group;
+using zgraph::ZGraph;
+using Note = ConversionReport::Note;
+
+ConversionError::ConversionError(Case c, zgraph::ZError error, std::string description)
+    : case_value_(c), error_(std::move(error)), description_(std::move(description)) {}
+
+ConversionError ConversionError::graphConstructionFailed(zgraph::ZError error) {
+    std::string description = "Could not build the graph: " + error.description();
+    return ConversionError(Case::graphConstructionFailed, std::move(error), std::move(description));
+}
+
+ConversionError ConversionError::exportFailed(zgraph::ZError error) {
+    std::string description = "Could not write ZGL: " + error.description();
+    return ConversionError(Case::exportFailed, std::move(error), std::move(description));
+}
+
+namespace {
+
+// The minters of group, node and graph ids.
+constexpr std::int64_t idLength = 32;
+
+// What the converter makes of each legacy edge kind. A stored number outside the table is read
+// as the first row, a plain directed edge, so the edge is kept.
+struct LegacyEdgeKind {
+    ZembrelDataModel::EdgeType type;
+    bool invisible = false;
+    /// "edge.dir", when the kind sets one.
+    std::string_view dir = {};
+    /// The edge type id preferred when several fit.
+    std::string_view preferred = {};
+};
+
+constexpr std::array<LegacyEdgeKind, 10> legacyEdgeKinds{{
+    {.type = ZembrelDataModel::EdgeType::directed},
+    {.type = ZembrelDataModel::EdgeType::identity, .dir = "none"},
+    {.type = ZembrelDataModel::EdgeType::biDirectional, .dir = "both"},
+    {.type = ZembrelDataModel::EdgeType::backLink, .dir = "back"},
+    {.type = ZembrelDataModel::EdgeType::lineOnly, .dir = "none"},
+    {.type = ZembrelDataModel::EdgeType::invisible, .invisible = true, .dir = "none"},
+    {.type = ZembrelDataModel::EdgeType::systemThinkingSame, .preferred = "same"},
+    {.type = ZembrelDataModel::EdgeType::systemThinkingOpposite, .preferred = "opposite"},
+    {.type = ZembrelDataModel::EdgeType::dontUseSame, .preferred = "same"},
+    {.type = ZembrelDataModel::EdgeType::dontUseOpposite, .preferred = "opposite"},
+}};
+
+const LegacyEdgeKind& edgeKind(ZembrelDataModel::EdgeType type) {
+    for (const LegacyEdgeKind& kind : legacyEdgeKinds)
+        if (kind.type == type)
+            return kind;
+    return legacyEdgeKinds[0];
+}
+
+// Text bound for a comment line of the output. The ZGL lexer ends a comment only at a line feed,
+// so a lone carriage return would hide in the comment what a viewer shows as a line of its own;
+// it becomes a line feed, and the exporter gives every line its own "//". A CR LF stays.
+std::string commentText(std::string_view stored) {
+    std::string out(stored);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n'))
+            out[i] = '\n';
+    return out;
+}
+
+bool presentAndNotEmpty(const std::optional<std::string>& value) {
+    return value && !value->empty();
+}
+
+// Ordered by stored drawing order, then uid; equal ones keep the store's order.
+template <class T> void sortByDrawingOrder(std::vector<const T*>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
+        return std::pair(a->drawingOrder(), a->uid()) < std::pair(b->drawingOrder(), b->uid());
+    });
+}
+
+template <class T> void sortByUid(std::vector<const T*>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->uid() < b->uid(); });
+}
+
+// The first character lower-cased, the rest unchanged.
+std::string lowercasedFirst(std::string_view s) {
+    const auto characters = text::characters(s);
+    if (characters.empty())
+        return {};
+    return text::lowercased(characters.front()) + std::string(s.substr(characters.front().size()));
+}
+
+std::string synthesisedEdgeTypeId(const TypePair& pair) {
+    return lowercasedFirst(pair.from) + "To" + pair.to;
+}
+
+// A name the exporter would take for the built-in notation of that key.
+bool isRegistryKey(std::string_view name) {
+    return zgraph::Notations::NotationRegistry::builtIn().entry(name) != nullptr;
+}
+
+// A notation label as notes show it: the label, else the id.
+std::string domainName(const Domain& domain) {
+    return domain.label().value_or(domain.id().string());
+}
+
+} // namespace
+
+ConversionResult ZGLConverter::convert(const Database& database, const std::string& documentName) const {
+    ConversionReport report;
+    ZGraph graph;
+    try {
+        graph = buildGraph(database, documentName, report);
+    } catch (const zgraph::ZError& error) {
+        throw ConversionError::graphConstructionFailed(error);
+    }
+    std::string zgl;
+    try {
+        zgl = zgraph::ZGLExporter().export_(graph);
+    } catch (const zgraph::ZError& error) {
+        throw ConversionError::exportFailed(error);
+    }
+    return ConversionResult(std::move(zgl), std::move(report));
+}
+
+ConversionResult ZGLConverter::convert(const LegacyDocument& document) const {
+    return convert(document.database(), document.documentName());
+}
+
+const Domain* ZGLConverter::primaryNotation(const Database& database, const std::vector<const Node*>& nodes,
+                                            ConversionReport& report) {
+    std::unordered_map<const Domain*, std::int64_t> counts;
+    std::vector<const Domain*> firstMet;
+    for (const Node* node : nodes) {
+        const NodeType* type = node->nodeType();
+        const Domain* domain = type ? type->domain() : nullptr;
+        if (!domain || LegacyNotationMap::isBasics(*domain))
+            continue;
+        if (counts[domain]++ == 0)
+            firstMet.push_back(domain);
+    }
+    if (firstMet.empty())
+        return nullptr;
+
+    // The store's order of the document's notations first, so that full ties end in it.
+    std::vector<const Domain*> ranked;
+    std::set<const Domain*> listed;
+    for (const Domain* domain : database.domains())
+        if (counts.contains(domain) && listed.insert(domain).second)
+            ranked.push_back(domain);
+    for (const Domain* domain : firstMet)
+        if (listed.insert(domain).second)
+            ranked.push_back(domain);
+
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Domain* a, const Domain* b) {
+        if (counts[a] != counts[b])
+            return counts[a] > counts[b];
+        const std::string keyA = a->id().string() + a->label().value_or("");
+        const std::string keyB = b->id().string() + b->label().value_or("");
+        if (!text::equal(keyA, keyB))
+            return text::less(keyA, keyB);
+        return a->uid() < b->uid();
+    });
+    for (std::size_t i = 1; i < ranked.size(); ++i)
+        report.notes.push_back(Note::secondaryNotation(domainName(*ranked[i]), counts[ranked[i]]));
+    return ranked.front();
+}
+
+ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& documentName,
+                                ConversionReport& report) {
+    // Kept and dropped nodes.
+    std::vector<const Node*> nodes;
+    std::vector<const Node*> typeless;
+    for (const Node* node : database.nodes())
+        (node->nodeType() ? nodes : typeless).push_back(node);
+    sortByDrawingOrder(nodes);
+    sortByUid(typeless);
+    for (const Node* node : typeless)
+        report.notes.push_back(Note::dropped("node " + std::to_string(node->uid()), "it has no node type"));
+
+    // The primary notation.
+    const Domain* primary = primaryNotation(database, nodes, report);
+    const std::optional<std::string> builtin =
+        primary ? LegacyNotationMap::zglNotation(*primary) : std::optional<std::string>();
+
+    // One ZGL node type per legacy node type, in order of first use.
+    NodeTypePlan plan;
+    for (const Node* node : nodes)
+        plan.resolve(*node->nodeType(), builtin, report);
+
+    // The graph with its notation, the carried-over types and the Annotation extension.
+    ZGraph graph = ZGraph().defineStandardAttributes();
+    if (builtin)
+        if (const zgraph::NotationEntry* entry =
+                zgraph::Notations::NotationRegistry::builtIn().entry(*builtin))
+            graph = entry->install(std::move(graph));
+    for (const CarriedOverType& type : plan.carried())
+        graph = install(type, std::move(graph), report);
+    if (plan.needsAnnotation()) {
+        graph = zgraph::Notations::Annotation::addNodeTypes(std::move(graph));
+        graph = zgraph::Notations::Annotation::addEdgeTypes(std::move(graph));
+    }
+
+    // Kept and dropped edges.
+    std::vector<const Edge*> edges;
+    std::vector<const Edge*> endless;
+    for (const Edge* edge : database.edges()) {
+        const Node* from = edge->nodeFrom();
+        const Node* to = edge->nodeTo();
+        if (!from || !to)
+            endless.push_back(edge);
+        else if (from->nodeType() && to->nodeType())
+            edges.push_back(edge);
+    }
+    sortByDrawingOrder(edges);
+    sortByUid(endless);
+    for (const Edge* edge : endless)
+        report.notes.push_back(
+            Note::dropped("edge " + std::to_string(edge->uid()), "one of its ends is missing"));
+
+    // An edge type for every pair of node types a kept edge joins.
+    const NodeTypePlan::Types& types = plan.types();
+    TypePairs reversedPairs;
+    std::unordered_map<TypePair, std::int64_t> reversalCounts;
+    std::set<std::string> synthesised;
+    for (const Edge* edge : edges) {
+        auto from = types.find(edge->nodeFrom()->nodeType());
+        auto to = types.find(edge->nodeTo()->nodeType());
+        if (from == types.end() || to == types.end())
+            continue;
+        TypePair pair{from->second, to->second};
+        if (reversedPairs.contains(pair)) {
+            ++reversalCounts[pair];
+            continue;
+        }
+        const zgraph::NodeTypeId fromType(pair.from);
+        const zgraph::NodeTypeId toType(pair.to);
+        if (!graph.getAllEdgeTypes(fromType, toType).empty())
+            continue;
+        if (!graph.getAllEdgeTypes(toType, fromType).empty()) {
+            reversedPairs.insert(pair);
+            reversalCounts[std::move(pair)] = 1;
+            continue;
+        }
+        std::string id = synthesisedEdgeTypeId(pair);
+        if (!synthesised.insert(id).second)
+            continue;
+        graph = std::move(graph).add(zgraph::EdgeType(id, fromType, toType));
+        report.notes.push_back(Note::edgeTypeSynthesised(pair.from, pair.to, std::move(id)));
+    }
+
+    // Reversal notes by the names run together, equal ones by from, then to.
+    std::vector<std::pair<TypePair, std::int64_t>> reversals(reversalCounts.begin(), reversalCounts.end());
+    std::sort(reversals.begin(), reversals.end(), [](const auto& a, const auto& b) {
+        const std::string keyA = a.first.from + a.first.to;
+        const std::string keyB = b.first.from + b.first.to;
+        if (!text::equal(keyA, keyB))
+            return text::less(keyA, keyB);
+        if (!text::equal(a.first.from, b.first.from))
+            return text::less(a.first.from, b.first.from);
+        return text::less(a.first.to, b.first.to);
+    });
+    for (const auto& [pair, count] : reversals)
+        report.notes.push_back(Note::edgeReversed(pair.from, pair.to, count));
+
+    // The notation name; a notation of the document's own when the built-in one does not
+    // cover everything.
+    std::string notationName = builtin.value_or("");
+    if (!plan.carried().empty() || !builtin || !synthesised.empty()) {
+        const std::string legacyID = primary ? primary->id().string() : std::string("zembrel");
+        const std::string label = primary && primary->label() ? *primary->label() : documentName;
+        notationName = LegacyNotationMap::reconstructedName(legacyID, label);
+        // The exporter reads a registry key as the built-in notation and would drop the
+        // document's own types.
+        while (isRegistryKey(notationName))
+            notationName += "_";
+        if (!builtin) {
+            report.notes.push_back(Note::notationReconstructed(
+                primary ? domainName(*primary) : std::string("unknown"), notationName));
+            const ZembrelDataModel::GraphLogic logic = database.logic();
+            const std::string_view logicText = zgraph::readableName(logic);
+            if (logicText.empty())
+                report.notes.push_back(
+                    Note::dropped("diagram logic " + std::to_string(ZembrelDataModel::rawValue(logic)),
+                                  "it has no ZGL counterpart"));
+            else
+                graph = std::move(graph).setGraphAttribute(zgraph::Attribute(
+                    Attributes::Group::diagramLogic().asDefinition(), std::string(logicText)));
+        } else {
+            graph =
+                std::move(graph).setGraphAttribute(Attributes::Group::extendsNotation().attribute(*builtin));
+        }
+    }
+
+    // Groups, nodes and edges.
+    graph = addStructure(database, nodes, edges, types, reversedPairs, std::move(graph), report);
+
+    // Graph-level attributes, the header last so that it lists every note.
+    IdentifierMinter graphIds(idLength);
+    graph = std::move(graph).setGraphAttribute(
+        Attributes::Group::Id().attribute(graphIds.mint(documentName, "zembrelDocument")));
+    graph = std::move(graph).setGraphAttribute(Attributes::Group::label().attribute(documentName));
+    graph = std::move(graph).setGraphAttribute(Attributes::Group::notation().attribute(notationName));
+    if (plan.needsAnnotation())
+        graph = std::move(graph).setGraphAttribute(Attributes::Group::extensions().attribute("Annotation"));
+    const ZembrelDataModel::ModelDirection direction = database.direction();
+    const std::string_view directionText = zgraph::readableName(direction);
+    if (directionText.empty())
+        report.notes.push_back(
+            Note::dropped("layout direction " + std::to_string(ZembrelDataModel::rawValue(direction)),
+                          "it has no ZGL counterpart"));
+    else
+        graph = std::move(graph).setGraphAttribute(zgraph::Attribute(
+            Attributes::Group::layoutDirection().asDefinition(), std::string(directionText)));
+    if (auto header = documentHeader(database, report))
+        graph = std::move(graph).setGraphAttribute(Attributes::Group::comment().attribute(*header));
+    return graph;
+}
+
+ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<const Node*>& nodes,
+                                  const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
+                                  const TypePairs& reversedPairs, ZGraph graph, ConversionReport& report) {
+    IdentifierMinter minter(idLength);
+    GroupFor groupFor;
+
+    std::vector<const Cluster*> topLevel;
+    for (const Cluster* cluster : database.clusters())
+        if (!cluster->parent())
+            topLevel.push_back(cluster);
+    sortByUid(topLevel);
+    for (const Cluster* cluster : topLevel)
+        graph = addCluster(*cluster, Group::root(), std::move(graph), groupFor, minter);
+
+    std::unordered_map<const Node*, zgraph::NodeId> nodeIds;
+    for (const Node* node : nodes) {
+        const NodeType* type = node->nodeType();
+        auto planned = type ? plan.find(type) : plan.end();
+        if (planned == plan.end())
+            continue;
+        const zgraph::NodeId id(minter.mint(node->nodeText(), "n" + std::to_string(node->uid())));
+        const Cluster* cluster = node->cluster();
+        auto placed = cluster ? groupFor.find(cluster) : groupFor.end();
+        const Group& group = placed == groupFor.end() ? Group::root() : placed->second;
+        graph = std::move(graph).add(id, zgraph::NodeTypeId(planned->second), group);
+        nodeIds.emplace(node, id);
+
+        graph = std::move(graph).set(id, Attributes::Node::label().attribute(node->nodeText()));
+        if (auto url = node->url(); presentAndNotEmpty(url))
+            graph = std::move(graph).set(id, Attributes::Node::url().attribute(*url));
+        if (auto annotation = node->annotation(); presentAndNotEmpty(annotation))
+            graph = std::move(graph).set(id, Attributes::Node::comment().attribute(commentText(*annotation)));
+    }
+
+    for (const Edge* edge : edges) {
+        const Node* from = edge->nodeFrom();
+        const Node* to = edge->nodeTo();
+        auto fromId = from ? nodeIds.find(from) : nodeIds.end();
+        auto toId = to ? nodeIds.find(to) : nodeIds.end();
+        if (fromId == nodeIds.end() || toId == nodeIds.end())
+            continue;
+
+        bool turnedRound = false;
+        if (from->nodeType() && to->nodeType()) {
+            auto fromType = plan.find(from->nodeType());
+            auto toType = plan.find(to->nodeType());
+            turnedRound = fromType != plan.end() && toType != plan.end() &&
+                          reversedPairs.contains(TypePair{fromType->second, toType->second});
+        }
+        const zgraph::NodeId& source = turnedRound ? toId->second : fromId->second;
+        const zgraph::NodeId& target = turnedRound ? fromId->second : toId->second;
+        const zgraph::NodeTypeId sourceType = graph.nodeType(source);
+        const zgraph::NodeTypeId targetType = graph.nodeType(target);
+        const std::string uid = std::to_string(edge->uid());
+        const std::optional<zgraph::EdgeType> chosen =
+            choose(graph.getAllEdgeTypes(sourceType, targetType), *edge);
+        if (!chosen) {
+            report.notes.push_back(Note::dropped("edge " + uid, "no edge type connects " + sourceType.id +
+                                                                    " to " + targetType.id));
+            continue;
+        }
+        const zgraph::Edge written(zgraph::EdgeId("e" + uid), source, target);
+        graph = std::move(graph).add(written, *chosen);
+
+        auto setText = [&](const zgraph::TypedAttributeDefinition<std::string>& definition,
+                           const std::optional<std::string>& value) {
+            if (presentAndNotEmpty(value))
+                graph = std::move(graph).set(written, definition.attribute(*value));
+        };
+        setText(Attributes::Edge::label(), edge->label());
+        setText(Attributes::Edge::headLabel(), turnedRound ? edge->tailLabel() : edge->headLabel());
+        setText(Attributes::Edge::tailLabel(), turnedRound ? edge->headLabel() : edge->tailLabel());
+        setText(Attributes::Edge::url(), edge->url());
+        if (auto annotation = edge->annotation(); presentAndNotEmpty(annotation))
+            graph = std::move(graph).set(written,
+                                         Attributes::Edge::comment().attribute(commentText(*annotation)));
+
+        const LegacyEdgeKind& kind = edgeKind(edge->edgeType());
+        if (kind.invisible)
+            graph = std::move(graph).set(
+                written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
+        if (!kind.dir.empty())
+            graph = std::move(graph).set(written, Attributes::Edge::dir().attribute(std::string(kind.dir)));
+        if (edge->weight() >= 2)
+            graph = std::move(graph).set(
+                written, zgraph::Attribute(Attributes::Edge::weight().asDefinition(),
+                                           text::asString(static_cast<double>(edge->weight()), 2)));
+        const double width = edge->width();
+        if (!std::isfinite(width))
+            report.notes.push_back(Note::dropped("pen width of edge " + uid, "it is not a finite number"));
+        else if (width > 0 && width != 1.5)
+            graph =
+                std::move(graph).set(written, zgraph::Attribute(Attributes::Edge::penwidth().asDefinition(),
+                                                                text::asString(width, 2)));
+    }
+    return graph;
+}
+
+ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGraph graph, GroupFor& groupFor,
+                                IdentifierMinter& minter) {
+    // An explicit work list: documents may nest clusters deeper than a call stack reaches.
+    std::vector<std::pair<const Cluster*, Group>> pending{{&cluster, parent}};
+    while (!pending.empty()) {
+        auto [current, under] = std::move(pending.back());
+        pending.pop_back();
+        if (groupFor.contains(current))
+            continue;
+
+        const std::string id = minter.mint(current->label(), "group" + std::to_string(current->uid()));
+        const Group group(id);
+        graph = std::move(graph).add(group, under);
+        groupFor.emplace(current, group);
+
+        graph = std::move(graph).set(group, Attributes::Group::Id().attribute(id));
+        graph =
+            std::move(graph).set(group, Attributes::Group::label().attribute(current->label().value_or(id)));
+        if (current->isFolded())
+            graph = std::move(graph).set(group, Attributes::Group::isFolded().attribute(true));
+        if (auto color = srgbColor(current->color()))
+            graph = std::move(graph).set(group, Attributes::Group::color().attribute(*color));
+        if (auto annotation = current->annotation(); presentAndNotEmpty(annotation))
+            graph =
+                std::move(graph).set(group, Attributes::Group::comment().attribute(commentText(*annotation)));
+
+        std::vector<const Cluster*> children(current->clusters().begin(), current->clusters().end());
+        sortByUid(children);
+        // Last pushed, first added: the smallest uid comes next, with all of its nesting.
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, group);
+    }
+    return graph;
+}
+
+std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from,
+                                                     const Edge& edge) {
+    if (from.empty())
+        return std::nullopt;
+    if (from.size() == 1)
+        return from.front();
+    const std::string_view preferred = edgeKind(edge.edgeType()).preferred;
+    if (!preferred.empty())
+        for (const zgraph::EdgeType& candidate : from)
+            if (text::equal(candidate.id.id, preferred))
+                return candidate;
+    return from.front();
+}
+
+std::optional<std::string> ZGLConverter::documentHeader(const Database& database,
+                                                        const ConversionReport& report) {
+    const std::array<std::pair<std::string_view, std::string>, 4> properties{{
+        {"Author", database.docAuthor()},
+        {"Version", database.docVersion()},
+        {"Keywords", database.docKeywords()},
+        {"Comments", database.docComments()},
+    }};
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : properties) {
+        const std::string_view trimmed = text::trimmingWhitespace(value);
+        if (!trimmed.empty())
+            lines.push_back(std::string(key) + ": " + std::string(trimmed));
+    }
+    if (!report.isClean()) {
+        if (!lines.empty())
+            lines.emplace_back();
+        lines.emplace_back("Converted from a legacy Zembrel document. Notes:");
+        for (const Note& note : report.notes)
+            lines.push_back("  - " + note.description());
+    }
+    if (lines.empty())
+        return std::nullopt;
+    // Notes carry labels too, so the whole header is comment text.
+    return commentText(text::join(lines, "\n"));
+}
+
+} // namespace ZembrelLegacyImport

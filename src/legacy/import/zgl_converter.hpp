@@ -1,0 +1,119 @@
+#pragma once
+// The converter: one legacy Database in, one ZGL text and the notes of its lossy steps out.
+//
+//     LegacyDocument document(url);
+//     ConversionResult result = ZGLConverter().convert(document.database(), document.documentName());
+//     write(result.zgl());                                   // ConversionError: nothing to write
+//     for (const auto& note : result.report().notes) log(note.description());
+//
+// Every text of the document (labels, annotations, document properties, names) ends up in the
+// output, so nothing of it may change the shape of the ZGL text; and the order of everything
+// written is fixed by stored numbers and texts, never by the store's sets or a hash table, so the
+// same document always gives the same bytes.
+#include "foundation/zerror.hpp"
+#include "legacy/import/conversion_report.hpp"
+#include "legacy/import/identifier_minter.hpp"
+#include "legacy/import/node_type_plan.hpp"
+#include "model/zgraph.hpp"
+
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ZembrelDataModel {
+class Cluster;
+class Database;
+class Domain;
+class Edge;
+class Node;
+} // namespace ZembrelDataModel
+
+namespace ZembrelLegacyImport {
+
+class LegacyDocument;
+
+/// Why a document could not be converted; carries the graph library's error that stopped it.
+class ConversionError : public std::exception {
+public:
+    enum class Case { graphConstructionFailed, exportFailed };
+
+    /// "Could not build the graph: " + the error's description.
+    static ConversionError graphConstructionFailed(zgraph::ZError error);
+    /// "Could not write ZGL: " + the error's description.
+    static ConversionError exportFailed(zgraph::ZError error);
+
+    Case case_() const noexcept { return case_value_; }
+    const zgraph::ZError& error() const noexcept { return error_; }
+
+    const std::string& description() const noexcept { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+    friend std::ostream& operator<<(std::ostream& out, const ConversionError& e) {
+        return out << e.description();
+    }
+
+private:
+    ConversionError(Case c, zgraph::ZError error, std::string description);
+
+    Case case_value_;
+    zgraph::ZError error_;
+    std::string description_;
+};
+
+class ZGLConverter {
+public:
+    ZGLConverter() = default;
+
+    /// The ZGL text of the document and its notes. Throws ConversionError, and the notes taken up
+    /// to the failure are dropped with it.
+    [[nodiscard]] ConversionResult convert(const ZembrelDataModel::Database& database,
+                                           const std::string& documentName) const;
+    /// The same for an opened document, under its document name.
+    [[nodiscard]] ConversionResult convert(const LegacyDocument& document) const;
+
+private:
+    using TypePairs = std::unordered_set<TypePair>;
+    using GroupFor = std::unordered_map<const ZembrelDataModel::Cluster*, zgraph::Group>;
+
+    /// The finished graph; notes appended to the report. ZError of the first graph operation that
+    /// fails.
+    [[nodiscard]] static zgraph::ZGraph buildGraph(const ZembrelDataModel::Database& database,
+                                                   const std::string& documentName, ConversionReport& report);
+
+    /// The notation most kept nodes belong to, the Basics notation not counted; a
+    /// secondaryNotation note for each other one counted.
+    [[nodiscard]] static const ZembrelDataModel::Domain*
+    primaryNotation(const ZembrelDataModel::Database& database,
+                    const std::vector<const ZembrelDataModel::Node*>& nodes, ConversionReport& report);
+
+    /// Clusters as groups, then the nodes, then the edges (those of reversed pairs turned round).
+    [[nodiscard]] static zgraph::ZGraph addStructure(const ZembrelDataModel::Database& database,
+                                                     const std::vector<const ZembrelDataModel::Node*>& nodes,
+                                                     const std::vector<const ZembrelDataModel::Edge*>& edges,
+                                                     const NodeTypePlan::Types& plan,
+                                                     const TypePairs& reversedPairs, zgraph::ZGraph into,
+                                                     ConversionReport& report);
+
+    /// The cluster as a group under `parent`, then its nested clusters depth first, parents before
+    /// children, each level by uid. A cluster already in `groupFor` is not added again.
+    [[nodiscard]] static zgraph::ZGraph addCluster(const ZembrelDataModel::Cluster& cluster,
+                                                   const zgraph::Group& parent, zgraph::ZGraph into,
+                                                   GroupFor& groupFor, IdentifierMinter& minter);
+
+    /// The edge type for the legacy edge among the candidates: the only one, else the one its
+    /// polarity prefers, else the first; none without candidates.
+    [[nodiscard]] static std::optional<zgraph::EdgeType> choose(const std::vector<zgraph::EdgeType>& from,
+                                                                const ZembrelDataModel::Edge& edge);
+
+    /// The document properties and the notes as comment text; none when there is neither.
+    [[nodiscard]] static std::optional<std::string> documentHeader(const ZembrelDataModel::Database& database,
+                                                                   const ConversionReport& report);
+
+    friend struct ZGLConverterTestAccess;
+};
+
+} // namespace ZembrelLegacyImport
