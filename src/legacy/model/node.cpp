@@ -1,6 +1,7 @@
 #include "legacy/model/node.hpp"
 
 #include "legacy/model/attribute.hpp"
+#include "legacy/model/basics_notation.hpp"
 #include "legacy/model/cluster.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/date_text.hpp"
@@ -8,13 +9,13 @@
 #include "legacy/model/domain.hpp"
 #include "legacy/model/edge.hpp"
 #include "legacy/model/managed.hpp"
-#include "legacy/model/basics_notation.hpp"
 #include "legacy/model/node_type.hpp"
 #include "legacy/model/node_type_selectable.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace ZembrelDataModel {
@@ -195,8 +196,10 @@ bool Node::isBusinessRulesConform() const {
 
 std::string Node::muliplicityErrorMessage() const {
     std::string message;
-    if (incomingMulitiplicityError()) message += multiplicityProblem("Incoming", incomingBounds(*nodeType()), incoming());
-    if (outgoingMulitiplicityError()) message += multiplicityProblem("Outgoing", outgoingBounds(*nodeType()), outgoing());
+    if (incomingMulitiplicityError())
+        message += multiplicityProblem("Incoming", incomingBounds(*nodeType()), incoming());
+    if (outgoingMulitiplicityError())
+        message += multiplicityProblem("Outgoing", outgoingBounds(*nodeType()), outgoing());
     return message;
 }
 

@@ -133,7 +133,9 @@ public:
     // Multiplicity of model edges against the type's bounds; never an error without a type.
     [[nodiscard]] bool outgoingMulitiplicityError() const;
     [[nodiscard]] bool incomingMulitiplicityError() const;
-    [[nodiscard]] bool multiplicityError() const { return outgoingMulitiplicityError() || incomingMulitiplicityError(); }
+    [[nodiscard]] bool multiplicityError() const {
+        return outgoingMulitiplicityError() || incomingMulitiplicityError();
+    }
     /// True when the document does not care about multiplicity, else without multiplicity error.
     [[nodiscard]] bool isBusinessRulesConform() const;
     /// The incoming and then the outgoing problem, each with a note on edges that do not count;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace ZembrelDataModel;
@@ -341,7 +342,8 @@ TEST(Node, Collections) {
     const std::vector<Node*> nodes{&other, &typeless, &plain};
     EXPECT_EQ(filterFor(nodes, genericNodeTypeID()), (std::vector<Node*>{&typeless, &plain}));
     EXPECT_EQ(filterFor(nodes, idea.id()), std::vector<Node*>{&other});
-    EXPECT_EQ(sorted(filterFor(g.database().nodes(), genericNodeTypeID())), sorted(std::vector<Node*>{&typeless, &plain}));
+    EXPECT_EQ(sorted(filterFor(g.database().nodes(), genericNodeTypeID())),
+              sorted(std::vector<Node*>{&typeless, &plain}));
     EXPECT_EQ(nodeIndex(nodes, plain.uid()), 2u);
     EXPECT_EQ(nodeIndex(nodes, 1), std::nullopt);
 
