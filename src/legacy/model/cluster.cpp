@@ -54,15 +54,19 @@ Cluster::FoldingState Cluster::foldingState() const {
 
 template <class Visit> bool Cluster::anyDescendant(Visit visit) const {
     std::unordered_set<const Cluster*> seen{this};
-    std::vector<const Cluster*> stack{this};
-    while (!stack.empty()) {
-        const Cluster* current = stack.back();
-        stack.pop_back();
-        const std::vector<Cluster*> children = current->clusters().asArray();
+    std::vector<Cluster*> stack;
+    auto pushChildren = [&](const Cluster& cluster) {
+        const std::vector<Cluster*> children = cluster.clusters().asArray();
         // Pushed in reverse, so that children are visited in their set's order.
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             if (seen.insert(*child).second) stack.push_back(*child);
-        if (current != this && visit(*current)) return true;
+    };
+    pushChildren(*this);
+    while (!stack.empty()) {
+        Cluster* current = stack.back();
+        stack.pop_back();
+        pushChildren(*current);
+        if (visit(*current)) return true;
     }
     return false;
 }
@@ -87,7 +91,7 @@ std::size_t Cluster::clusterCount() const { return clusters().size(); }
 
 std::vector<Node*> Cluster::allNodes() const {
     std::vector<Node*> all = nodes().asArray();
-    (void)anyDescendant([&](const Cluster& cluster) {
+    (void)anyDescendant([&](Cluster& cluster) {
         for (Node* node : cluster.nodes()) all.push_back(node);
         return false;
     });
@@ -96,8 +100,8 @@ std::vector<Node*> Cluster::allNodes() const {
 
 std::vector<Cluster*> Cluster::allClusters() const {
     std::vector<Cluster*> all;
-    (void)anyDescendant([&](const Cluster& cluster) {
-        all.push_back(const_cast<Cluster*>(&cluster));
+    (void)anyDescendant([&](Cluster& cluster) {
+        all.push_back(&cluster);
         return false;
     });
     return all;
@@ -105,11 +109,11 @@ std::vector<Cluster*> Cluster::allClusters() const {
 
 bool Cluster::contains(const Node& node) const {
     if (nodes().contains(&node)) return true;
-    return anyDescendant([&](const Cluster& cluster) { return cluster.nodes().contains(&node); });
+    return anyDescendant([&](Cluster& cluster) { return cluster.nodes().contains(&node); });
 }
 
 bool Cluster::contains(const Cluster& cluster) const {
-    return anyDescendant([&](const Cluster& nested) { return &nested == &cluster; });
+    return anyDescendant([&](Cluster& nested) { return &nested == &cluster; });
 }
 
 bool Cluster::contains(const std::vector<Node*>& nodes, const std::vector<Cluster*>& clusters) const {
