@@ -86,7 +86,7 @@ TEST(XQManagedObject, ClosingAGroupProcessesPendingChangesAtLevelOneOrLess) {
 TEST(XQManagedObject, AnObjectWithoutContextIsReallyDeletedAndCannotGroup) {
     TwoNodes f;
     EXPECT_FALSE(f.from->isReallyDeleted());
-    EXPECT_EQ(f.from->debugDescription(), "Node");
+    EXPECT_EQ(f.from->XQManagedObject::debugDescription(), "Node") << "the base names the entity";
     f.from->deleteYourself();
     f.doc->context().save();
     ASSERT_EQ(f.from->managedObjectContext(), nullptr);
