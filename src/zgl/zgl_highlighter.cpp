@@ -1,5 +1,7 @@
 #include "zgl/zgl_highlighter.hpp"
 
+#include "zgl/lexer.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -40,9 +42,6 @@ ZGLTokenRole validated(ZGLTokenRole role, const std::string& name, const std::op
 }
 
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
-
-// As the lexer reads a line break: a line feed, or a carriage return with its line feed.
-bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
 
 // The source bytes of the characters [from, to); they lie back to back in the source.
 std::string_view slice(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) noexcept {
