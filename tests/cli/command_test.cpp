@@ -374,7 +374,7 @@ TEST_F(CommandTest, OutputNaming) {
 TEST_F(CommandTest, AFailedWriteLeavesTheOldFile) {
     // The limit holds for standard error too, so it lets the message through but not the text.
     const rlim_t limit = 120;
-    ASSERT_GT(zgl(document("a.zembrel")).size(), limit);
+    ASSERT_GT(zgl(document("a.zembrel", std::string(200, '?'))).size(), limit);
     file("a.zgl", "old");
     const Result r = run({"--force", "-o", "a.zgl", "a.zembrel"}, {.fileSizeLimit = limit});
     EXPECT_EQ(r.status, 1);
