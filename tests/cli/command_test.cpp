@@ -10,13 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,8 +37,6 @@ struct Result {
 struct RunOptions {
     /// Standard output goes here instead of a file read back afterwards.
     const char* standardOutput = nullptr;
-    /// A limit on the size of files the program writes.
-    std::optional<rlim_t> fileSizeLimit{};
 };
 
 class CommandTest : public ::testing::Test {
@@ -106,11 +102,6 @@ protected:
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(D.c_str()) != 0) ::_exit(126);
-            if (options.fileSizeLimit) {
-                ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
-                const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
             ::execve(ZG_PROGRAM, argv.data(), envp.data());
             ::_exit(127);
         }
@@ -371,15 +362,15 @@ TEST_F(CommandTest, OutputNaming) {
     EXPECT_EQ(zgtest::fileBytes(D / "a.zgl"), text);
 }
 
-TEST_F(CommandTest, AFailedWriteLeavesTheOldFile) {
-    // The limit holds for standard error too, so it lets the message through but not the text.
-    const rlim_t limit = 120;
-    ASSERT_GT(zgl(document("a.zembrel", std::string(200, '?'))).size(), limit);
-    file("a.zgl", "old");
-    const Result r = run({"--force", "-o", "a.zgl", "a.zembrel"}, {.fileSizeLimit = limit});
+TEST_F(CommandTest, AFailedWriteLeavesTheOldDestination) {
+    // The new text is complete before it takes the destination's place; a destination it cannot
+    // replace (here a directory with a file in it) stays as it was, and the temporary file goes.
+    document("a.zembrel");
+    file("a.zgl/kept", "old");
+    const Result r = run({"--force", "a.zembrel", "-o", "."});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Failed on a.zembrel: cannot write a.zgl: File too large\n");
-    EXPECT_EQ(zgtest::fileBytes(D / "a.zgl"), "old");
+    EXPECT_EQ(r.err, "Failed on a.zembrel: cannot write a.zgl: Is a directory\n");
+    EXPECT_EQ(zgtest::fileBytes(D / "a.zgl/kept"), "old");
     EXPECT_EQ(zgtest::directorySnapshot(D).size(), 2u) << "the temporary file is gone";
 }
 
