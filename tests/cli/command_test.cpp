@@ -375,3 +375,25 @@ TEST_F(CommandTest, AFailedWriteLeavesTheOldDestination) {
 }
 
 } // namespace
+
+namespace {
+
+// The bundled examples, as the build wrote them, convert and inspect to the committed texts.
+TEST_F(CommandTest, ExamplesGiveTheirCommittedTexts) {
+    const fs::path examples(ZG_EXAMPLES_DIR), expected(ZG_EXAMPLES_EXPECTED);
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        const fs::path& url = entry.path();
+        const std::string stem = url.stem().string();
+        ++count;
+        Result r = run({url.string()});
+        EXPECT_EQ(r.status, 0) << url;
+        EXPECT_EQ(r.out, zgtest::fileBytes(expected / (stem + ".zgl"))) << url;
+        r = run({"--inspect", url.string()});
+        EXPECT_EQ(r.status, 0) << url;
+        EXPECT_EQ(r.out, zgtest::fileBytes(expected / (stem + ".inspect.txt"))) << url;
+    }
+    EXPECT_EQ(count, 5);
+}
+
+} // namespace
