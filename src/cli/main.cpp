@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace {
@@ -50,5 +51,9 @@ int main(int argc, char** argv) {
         return command.run();
     } catch (const zembrel2zgl::UsageError& e) {
         return usageError(e.what());
+    } catch (const std::exception& e) {
+        // Failures of one document are handled in the run; this is what is left (no memory).
+        std::fputs(("Error: " + std::string(e.what()) + "\n").c_str(), stderr);
+        return zembrel2zgl::exitFailure;
     }
 }
