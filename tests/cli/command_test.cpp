@@ -353,6 +353,10 @@ TEST_F(CommandTest, OutputNaming) {
     EXPECT_EQ(r.err, "Failed on a.zembrel: cannot write a.zgl: Not a directory\n"
                      "Failed on b.zembrel: cannot write b.zgl: Not a directory\n");
     EXPECT_EQ(zgtest::fileBytes(D / "plain"), "a plain file");
+    r = run({"-o", "plain/below", "a.zembrel", "b.zembrel"});
+    EXPECT_EQ(r.status, 1);
+    const std::string cannotCreate = "cannot create " + (D / "plain/below").string() + ": Not a directory\n";
+    EXPECT_EQ(r.err, "Failed on a.zembrel: " + cannotCreate + "Failed on b.zembrel: " + cannotCreate);
 
     // Beside the source, named without its last extension.
     const fs::path dotted = document("x.y.zembrel");
