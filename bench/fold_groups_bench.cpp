@@ -4,6 +4,9 @@
 // group and to the node 100 places on, in the next group, so half the edges cross a boundary (and
 // are re-attached) and half stay inside (and go). The program prints the median fold of each size
 // and their ratio after the table, in processor time, as the other benchmarks of this folder do.
+// Both sizes are measured alike: after building the graph, one untimed fold brings the allocator and
+// the caches to the state of a repeated fold, then a fixed number of folds is timed, so the larger
+// size is not timed on its first fold only while the smaller one is timed on warm repeats.
 #include "support.hpp"
 #include "model/attributes_group.hpp"
 #include "notation/fold_groups.hpp"
@@ -53,6 +56,10 @@ zgbench::RunSeconds& foldSeconds() {
 void BM_FoldGroups(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const ZGraph graph = build(n);
+    {
+        ZGraph warmUp = applyFoldingLayoutStep(graph);
+        benchmark::DoNotOptimize(warmUp);
+    }
     for (auto _ : state) {
         const std::clock_t start = std::clock();
         ZGraph folded = applyFoldingLayoutStep(graph);
@@ -74,6 +81,7 @@ BENCHMARK(BM_FoldGroups)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->Repetitions(9)
     ->Complexity(benchmark::oN);
 

@@ -1,7 +1,9 @@
 // The multiplicity check runs on every graph quality analysis sees, so its cost must stay close
 // to linear. Goal: on a graph of N nodes and 3N edges of 50 edge types with bounds on every type,
 // N = 100,000 takes at most 15 times as long as N = 10,000. The program prints the median check of
-// each size, the number of findings and the ratio after the table.
+// each size and their ratio after the table, in processor time, as the other benchmarks of this
+// folder do; the table counts the findings. Each batch of timed runs follows two untimed ones, for
+// either size, and the batches of the two sizes take turns.
 #include "support.hpp"
 #include "model/attribute_access.hpp"
 #include "model/attributes_edge.hpp"
@@ -11,10 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,14 +71,14 @@ ZGraph build(std::int64_t n) {
     return g;
 }
 
-struct Figures {
-    std::vector<double> seconds;
-    std::size_t findings = 0;
-};
+zgbench::RunSeconds& checkSeconds() {
+    static zgbench::RunSeconds seconds;
+    return seconds;
+}
 
-std::map<std::int64_t, Figures>& figures() {
-    static std::map<std::int64_t, Figures> all;
-    return all;
+zgbench::RunSeconds& sweepSeconds() {
+    static zgbench::RunSeconds seconds;
+    return seconds;
 }
 
 const ZGraph& graphOf(std::int64_t n) {
@@ -89,37 +92,72 @@ const ZGraph& graphOf(std::int64_t n) {
 void BM_MultiplicityBounds(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const ZGraph& graph = graphOf(n);
-    Figures& mine = figures()[n];
+    // Warm-up, alike for both sizes: the graph's tables and the allocator's free lists as a check
+    // right after another leaves them.
+    for (int k = 0; k < 2; ++k)
+        benchmark::DoNotOptimize(GenericQualityChecks::multiplicityBounds(graph));
+    std::size_t findings = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto findings = GenericQualityChecks::multiplicityBounds(graph);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(findings);
-        mine.seconds.push_back(took.count());
-        mine.findings = findings.size();
+        const std::clock_t start = std::clock();
+        auto found = GenericQualityChecks::multiplicityBounds(graph);
+        benchmark::DoNotOptimize(found);
+        const std::clock_t stop = std::clock();
+        state.PauseTiming(); // freeing the findings is not part of the check
+        checkSeconds()[n].push_back(static_cast<double>(stop - start) / CLOCKS_PER_SEC);
+        findings = found.size();
+        found = {};
+        state.ResumeTiming();
     }
-    state.counters["findings"] = static_cast<double>(mine.findings);
+    state.counters["findings"] = static_cast<double>(findings);
     state.SetComplexityN(n);
 }
 
-BENCHMARK(BM_MultiplicityBounds)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+// For scale: one sweep of the graph's edge lists in edge order, reading each edge's id and ends,
+// which any check of the edges must do at least. Its ratio between the sizes is what the memory of
+// the machine alone makes of ten times the data.
+void BM_EdgeSweep(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const auto& lists = graphOf(n).typedGraph().graph().edges();
+    auto sweep = [&] {
+        std::size_t sum = 0;
+        for (const auto& list : lists)
+            for (const auto& record : list)
+                sum += static_cast<std::size_t>(record.v) + record.weight.id.id.size();
+        return sum;
+    };
+    for (int k = 0; k < 2; ++k)
+        benchmark::DoNotOptimize(sweep());
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        benchmark::DoNotOptimize(sweep());
+        sweepSeconds()[n].push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+}
+
+BENCHMARK(BM_MultiplicityBounds)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK(BM_EdgeSweep)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!zgbench::runBenchmarks(argc, argv))
+    // The repetitions of both sizes run in random turns, so that a machine whose load changes
+    // during the run slows both sizes alike rather than whichever ran at the busy time.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    if (!zgbench::runBenchmarks(static_cast<int>(args.size()), args.data()))
         return 1;
-    const auto& all = figures();
-    auto small = all.find(10'000);
-    auto large = all.find(100'000);
-    if (small == all.end() || large == all.end() || small->second.seconds.empty() || large->second.seconds.empty())
-        return 0;
-    const double smallMs = zgbench::median(small->second.seconds) * 1e3;
-    const double largeMs = zgbench::median(large->second.seconds) * 1e3;
-    const double ratio = largeMs / smallMs;
-    std::printf("\nMedian check: N = 10,000 in %.1f ms (%zu findings), N = 100,000 in %.1f ms (%zu findings); "
-                "ratio %.2f, goal (at most 15) %s\n",
-                smallMs, small->second.findings, largeMs, large->second.findings, ratio,
-                ratio <= 15.0 ? "met" : "missed");
+    zgbench::printRatio(checkSeconds(), "check", 10'000, 100'000, 15);
+    if (auto small = sweepSeconds().find(10'000), large = sweepSeconds().find(100'000);
+        small != sweepSeconds().end() && large != sweepSeconds().end()) {
+        const double smallMs = zgbench::median(small->second) * 1e3;
+        const double largeMs = zgbench::median(large->second) * 1e3;
+        std::printf("For scale, one sweep of the edges: N = 10,000 in %.3f ms, N = 100,000 in %.3f ms; ratio %.2f\n",
+                    smallMs, largeMs, largeMs / smallMs);
+    }
     return 0;
 }

@@ -136,8 +136,9 @@ private:
     }
     [[nodiscard]] static std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xffffffffu) - 1; }
     [[nodiscard]] static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
-    // At most half the slots are used: linear probing stays short.
-    [[nodiscard]] static std::size_t capacityFor(std::size_t slots) { return slots / 2; }
+    // At most three quarters of the slots are used: probe runs stay within a cache line or two,
+    // and the slot array, a large share of a big index's memory, stays small.
+    [[nodiscard]] static std::size_t capacityFor(std::size_t slots) { return slots / 4 * 3; }
     [[nodiscard]] static std::size_t slotsFor(std::size_t n) {
         std::size_t slots = minSlots;
         while (capacityFor(slots) < n)

@@ -144,9 +144,12 @@ void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
         return;
     }
     checkRegistered(*group);
-    if (const Group* parent = mapping_.one(entry); parent && *parent == *group)
+    // One lookup of the entry's parent serves the check and the move out of it.
+    const Group* parent = mapping_.one(entry);
+    if (parent && *parent == *group)
         throw ZError::nodeAlreadyInGroup(*group, std::get<NodeId>(entry.value));
-    addEntry(std::move(entry), std::move(*group));
+    removeEntry(entry, parent);
+    mapping_ = std::move(mapping_).add(std::move(entry), std::move(*group));
 }
 
 void GroupStructure::addChildInPlace(Group parent, Group child) {
@@ -164,7 +167,11 @@ void GroupStructure::addEntry(Entry entry, Group group) {
 }
 
 void GroupStructure::removeEntry(const Entry& entry) {
-    if (const Group* parent = mapping_.one(entry)) {
+    removeEntry(entry, mapping_.one(entry));
+}
+
+void GroupStructure::removeEntry(const Entry& entry, const Group* parent) {
+    if (parent) {
         Group owner = *parent; // the lookup's own copy goes with the entry
         mapping_ = std::move(mapping_).remove(entry, owner);
     }

@@ -128,6 +128,9 @@ public:
     [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
+    // The graph document puts a node it adds into its group in one step (see `putInto`).
+    friend struct ZGraph;
+
     using Entry = detail::GroupEntry;
 
     void checkRegistered(const Group& group) const;
@@ -137,7 +140,11 @@ private:
     void addChildInPlace(Group parent, Group child);
     // Puts the entry into the group, out of the group that held it; no checks.
     void addEntry(Entry entry, Group group);
+    // The same for a node: also when the group holds it already. The group must be registered.
+    void putInto(const Group& group, const NodeId& node) { addEntry(Entry::node(node), group); }
     void removeEntry(const Entry& entry);
+    // The same with the entry's parent looked up already (nullptr for none).
+    void removeEntry(const Entry& entry, const Group* parent);
 
     std::vector<Group> subGroups_;
     FlatHashSet<Group> groupSet_;

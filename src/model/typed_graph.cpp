@@ -221,32 +221,43 @@ void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
     nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
 }
 
-void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
-    if (!graph_->has(edge.from))
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
+    return checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
+}
+
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
+                                               const std::optional<NodeTypeId>& fromType,
+                                               const std::optional<NodeTypeId>& toType) const {
+    const auto from = graph_->indexOfVertex(edge.from);
+    if (!from)
         throw ZError::nodeNotFound(edge.from);
-    if (!graph_->has(edge.to))
+    const auto to = graph_->indexOfVertex(edge.to);
+    if (!to)
         throw ZError::nodeNotFound(edge.to);
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
-    auto actualFrom = nodeType(edge.from);
-    auto actualTo = nodeType(edge.to);
-    if (!actualFrom || *actualFrom != record->from || !actualTo || *actualTo != record->to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, actualFrom, actualTo);
+    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
+    return EdgeEnds{*from, *to};
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
 void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
-    auto from = graph_->findVertexIndex(edge.from);
-    auto to = graph_->findVertexIndex(edge.to);
+    const auto from = graph_->findVertexIndex(edge.from);
+    const auto to = graph_->findVertexIndex(edge.to);
+    addEdgeUnchecked(std::move(edge), std::move(type), EdgeEnds{*from, *to});
+}
+
+void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends) {
     EdgeId id = edge.id;
-    graph_ = std::move(graph_.edit()).addLine(*from, *to, std::move(edge));
+    graph_ = std::move(graph_.edit()).addLine(ends.from, ends.to, std::move(edge));
     edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(id), std::move(type));
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
-    checkEdgeFits(edge, type);
-    addEdgeUnchecked(std::move(edge), std::move(type));
+    const EdgeEnds ends = checkEdgeFits(edge, type);
+    addEdgeUnchecked(std::move(edge), std::move(type), ends);
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
@@ -322,7 +333,7 @@ void TypedGraph::redirectInPlace(Edge edge) {
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
-    checkEdgeFits(edge, type);
+    (void)checkEdgeFits(edge, type);
     deleteEdgeInPlace(edge.id);
     addEdgeUnchecked(std::move(edge), std::move(type));
 }

@@ -111,7 +111,7 @@ public:
     void checkAdd(const NodeTypeId& nodeType) const;
     void checkAdd(const EdgeType& edgeType) const;
     void checkAdd(const NodeId& node, const NodeTypeId& type) const;
-    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { checkEdgeFits(edge, type); }
+    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { (void)checkEdgeFits(edge, type); }
 
     // ---- Edits ----
 
@@ -175,8 +175,18 @@ private:
     void addNodeInPlace(NodeId node, NodeTypeId type);
     void addNodeUnchecked(NodeId node, NodeTypeId type);
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
-    void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
+    // The vertex indices of an edge's ends, found by the fit check so that the add need not look
+    // them up again.
+    struct EdgeEnds {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
+    /// The same check with the ends' node types as `nodeType` gives them, looked up by the caller.
+    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type, const std::optional<NodeTypeId>& fromType,
+                           const std::optional<NodeTypeId>& toType) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
+    void addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);
     /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
     std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);

@@ -82,8 +82,15 @@ void ZGraph::checkId(const std::string& id) const {
         throw ZError::idCollision(id);
 }
 
-void ZGraph::stampInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
-    ads_ = std::move(ads_.edit()).setAttribute(id, itemOrder.attributeFromValue(nextItemOrder_));
+void ZGraph::createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
+    // The item entry is made with its stamp in one lookup of the item table: graphs are built by
+    // long runs of these.
+    AttributeStore& store = ads_.edit();
+    auto [item, created] = store.items.try_emplace(id);
+    if (!created)
+        throw ZError::idCollision(id);
+    item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
+    store.used.insert(itemOrder.id);
     ++nextItemOrder_;
 }
 
@@ -107,13 +114,12 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
         throw ZError::groupNotFound(*into);
     }
 
-    ads_ = std::move(ads_.edit()).createItem(id.id); // the id check; nothing below can fail
-    // A leftover entry of an earlier node of this id (only in a graph assembled unchecked) is
-    // taken out first, so that putting the node into its group cannot fail.
+    createStampedItemInPlace(id.id, order); // the id check; nothing below can fail
+    // Without the check of the public edit: a leftover entry of an earlier node of this id (only
+    // in a graph assembled unchecked) would make it fail.
     if (into)
-        groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id).addTo(into, id);
-    graph_.addNodeUnchecked(id, type); // checked first
-    stampInPlace(id.id, order);
+        groupStructure_.edit().putInto(*into, id); // checked first
+    graph_.addNodeUnchecked(std::move(id), type); // checked first
     return std::move(*this);
 }
 
@@ -135,17 +141,15 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     ensureEdgeTypeFits(type, *fromType, *toType);
-    graph_.checkAdd(e, type.id);
+    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, type.id, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
         checkCanStamp(order);
     }
 
-    const std::string id = e.id.id;
-    ads_ = std::move(ads_.edit()).createItem(id); // the id check; nothing below can fail
-    graph_.addEdgeUnchecked(std::move(e), type.id); // checked first
-    stampInPlace(id, order);
+    createStampedItemInPlace(e.id.id, order); // the id check; nothing below can fail
+    graph_.addEdgeUnchecked(std::move(e), std::move(type.id), ends); // checked first
     return std::move(*this);
 }
 

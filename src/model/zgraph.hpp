@@ -498,8 +498,9 @@ private:
     /// check throws attributeNotFound, respectively other, when not.
     [[nodiscard]] bool canStamp(const AttributeDefinition& itemOrder) const;
     void checkCanStamp(const AttributeDefinition& itemOrder) const;
-    /// Stamps the id's fresh item entry with the next item order, and counts it; checked before.
-    void stampInPlace(const std::string& id, const AttributeDefinition& itemOrder);
+    /// Makes the id's item entry, stamped with the next item order, and counts it; ZError
+    /// idCollision when the id has one. `canStamp` is checked before.
+    void createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder);
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

@@ -27,11 +27,13 @@ void checkTarget(const Attribute& attribute, AttributeTarget expected) {
 // they erase.
 
 void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
-    if (!ads_->items.contains(id))
-        throw ZError::unknownItem(std::string(id));
     // A definition registered before stays, also when this one differs; the value goes under it.
-    if (!ads_->definitions.contains(attribute.id()))
+    // Once it is registered, the store's own unknownItem check is the only walk of the item table.
+    if (!ads_->definitions.contains(attribute.id())) {
+        if (!ads_->items.contains(id))
+            throw ZError::unknownItem(std::string(id));
         ads_ = std::move(ads_.edit()).define(attribute.definition());
+    }
     ads_ = std::move(ads_.edit()).setAttribute(id, attribute);
 }
 

@@ -39,8 +39,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     }
 
     groupStructure_ = std::move(groupStructure_.edit()).add(added);
-    ads_ = std::move(ads_.edit()).createItem(added.id.id);
-    stampInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
+    createStampedItemInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent)
         groupStructure_ = std::move(groupStructure_.edit()).addTo(*parent, added);
     return std::move(*this);

@@ -75,25 +75,37 @@ std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& orig
 }
 
 // The edge types taken so far, by old edge type and new end types. A type once found or made stays
-// in the graph, so each such triple needs the graph's lookup only once.
-using TypeChoices = std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>>;
+// in the graph, so each such triple needs the graph's lookup only once; runs of edges share their
+// types, so the last choice is tried before the table.
+struct TypeChoices {
+    std::map<std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>, EdgeTypeId, std::less<>> made;
+    const std::tuple<EdgeTypeId, NodeTypeId, NodeTypeId>* lastTriple = nullptr;
+    const EdgeTypeId* lastChoice = nullptr;
+};
 
 // The edge moved to the folded nodes that now stand for its ends (none: the end stays), under an
-// edge type that fits them.
+// edge type that fits them. A folded end is a new node of type "FoldedGroup".
 ZGraph redirectEdge(ZGraph work, const Edge& edge, const Group* fromGroup, const Group* toGroup, TypeChoices& chosen) {
+    const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
     const NodeId from = fromGroup ? asNodeId(*fromGroup) : edge.from;
     const NodeId to = toGroup ? asNodeId(*toGroup) : edge.to;
     const EdgeType current = work.edgeType(edge.id);
-    const NodeTypeId fromType = work.nodeType(from);
-    const NodeTypeId toType = work.nodeType(to);
+    const NodeTypeId fromType = fromGroup ? foldedType : work.nodeType(from);
+    const NodeTypeId toType = toGroup ? foldedType : work.nodeType(to);
     if (fromType != current.from || toType != current.to) {
-        auto choice = chosen.find(std::tie(current.id, fromType, toType));
-        if (choice == chosen.end()) {
-            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
-            work = std::move(redirected);
-            choice = chosen.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
+        const auto* last = chosen.lastTriple;
+        if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
+            std::get<2>(*last) != toType) {
+            auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
+            if (choice == chosen.made.end()) {
+                auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+                work = std::move(redirected);
+                choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
+            }
+            chosen.lastTriple = &choice->first;
+            chosen.lastChoice = &choice->second;
         }
-        work = std::move(work).setEdgeType(edge.id, choice->second);
+        work = std::move(work).setEdgeType(edge.id, *chosen.lastChoice);
     }
     return std::move(work).redirect(Edge(edge.id, from, to));
 }
@@ -113,21 +125,25 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
     const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
     ZGraph work = graph.has(foldedType) ? graph : Type::addNodeTypes(graph);
 
-    // Each member node with the folded group that holds it at some depth, counted per group as the
-    // map is built (a later group taking a node over takes it from the earlier one's count); the
-    // members in the order met, for one batch removal; the nested groups, for their removal.
-    FlatHashMap<NodeId, std::size_t> holder;
+    // Each member node's folded group (by vertex of the input), counted per group as it is found (a
+    // later group taking a node over takes it from the earlier one's count); the members in the
+    // order met, for one batch removal; the nested groups, for their removal. A node the group
+    // structure names but the instance graph lacks is held aside; its removal fails below.
+    const WeightedGraph<Node_>& store = graph.typedGraph().graph();
+    std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
+    FlatHashMap<NodeId, std::size_t> strays;
     std::vector<std::int64_t> counts(folded.size(), 0);
     std::vector<NodeId> members;
     std::vector<std::vector<Group>> nested(folded.size());
     for (std::size_t g = 0; g < folded.size(); ++g) {
         GroupStructure::Content content = graph.getAllContent(folded[g]);
         for (NodeId& node : content.nodes) {
-            auto [entry, added] = holder.try_emplace(node, g);
-            if (!added) {
-                --counts[entry->second];
-                entry->second = g;
-            }
+            const std::optional<Index> vertex = store.indexOfVertex(node);
+            std::size_t& holder =
+                vertex ? holderAt[static_cast<std::size_t>(*vertex)] : strays.try_emplace(node, noGroup).first->second;
+            if (holder != noGroup)
+                --counts[holder];
+            holder = g;
             ++counts[g];
             members.push_back(std::move(node));
         }
@@ -154,12 +170,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group is left where it is: it leaves with its ends, values and all, below.
-    const WeightedGraph<Node_>& store = graph.typedGraph().graph();
-    std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
     TypeChoices chosen;
-    for (const auto& [node, g] : holder)
-        if (std::optional<Index> vertex = store.indexOfVertex(node))
-            holderAt[static_cast<std::size_t>(*vertex)] = g;
     for (std::size_t u = 0; u < store.edges().size(); ++u) {
         for (const auto& record : store.edges()[u]) {
             const std::size_t from = holderAt[u];

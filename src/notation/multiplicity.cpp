@@ -6,11 +6,12 @@
 #include "text/text.hpp"
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
+#include <deque>
+#include <limits>
 #include <ranges>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace zgraph::Multiplicity {
@@ -100,7 +101,10 @@ namespace zgraph::GenericQualityChecks {
 
 namespace {
 
-using Index = std::int64_t;
+// Positions of nodes in node order, of edges in edge order and of types in metagraph order; 32 bits
+// keep the per-node and per-edge arrays of a large graph half the size.
+using Index = std::uint32_t;
+constexpr Index none = std::numeric_limits<Index>::max();
 using Record = WeightedGraph<Node_>::Record;
 constexpr std::string_view dash = " \u2014 ";
 
@@ -121,104 +125,165 @@ std::string plural(std::int64_t bound) {
     return bound == 1 ? "" : "s";
 }
 
+// The position of each type's id among the metagraph's types, the first one where an id repeats,
+// looked up with the last answer kept: an element's neighbours in order often share its type.
+template <typename Id> class TypePositions {
+public:
+    explicit TypePositions(const std::vector<Id>& types) {
+        positions_.reserve(types.size());
+        for (std::size_t t = 0; t < types.size(); ++t)
+            positions_.try_emplace(types[t], static_cast<Index>(t));
+    }
+
+    [[nodiscard]] Index operator()(const Id& type) {
+        // Equal bytes are equal ids; other texts may still be canonically equal, so they look up.
+        if (last_ && last_->id == type.id)
+            return lastPosition_;
+        auto found = positions_.find(type);
+        last_ = &type;
+        lastPosition_ = found == positions_.end() ? none : found->second;
+        return lastPosition_;
+    }
+
+private:
+    FlatHashMap<Id, Index> positions_;
+    const Id* last_ = nullptr;
+    Index lastPosition_ = none;
+};
+
+// Places every element i whose key(i) is not `none` in groups by key, each in element order:
+// `start` gets one more entry than there are keys, and `place(p, i)` fills place p of `members`,
+// group after group, with element i.
+template <typename KeyOf, typename Place, typename Member>
+void groupBy(std::size_t elements, std::size_t keys, KeyOf key, std::vector<Index>& start, Place place,
+             std::vector<Member>& members) {
+    start.assign(keys + 1, 0);
+    for (std::size_t i = 0; i < elements; ++i)
+        if (const Index k = key(i); k != none)
+            ++start[k + 1];
+    for (std::size_t k = 0; k < keys; ++k)
+        start[k + 1] += start[k];
+    members.resize(start[keys]);
+    std::vector<Index> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < elements; ++i)
+        if (const Index k = key(i); k != none)
+            place(next[k]++, static_cast<Index>(i));
+}
+
 // One run's indexes, built in one pass over the nodes and one over the edges, so that every count
-// below touches only the edges and nodes it counts. Nodes and edges are named by their positions
-// in node order and edge order; a node's edges leaving and entering are ranges of flat arrays.
+// below touches only the edges and nodes it counts. Nodes, edges and types are named by their
+// positions; a node's edges leaving and entering, a type's nodes and a type's edges are ranges of
+// flat arrays.
 class Run {
     // An edge of the type being counted, with its ends copied beside it so that counting one type
     // reads its edges in one sweep.
     struct TypedEdge {
-        std::size_t edge;
+        Index edge;
         Index source;
         Index target;
     };
 
 public:
-    explicit Run(const ZGraph& graph) : graph_(graph) {
+    explicit Run(const ZGraph& graph)
+        : graph_(graph), nodeTypes_(graph.nodeTypes()), edgeTypes_(graph.edgeTypes()), nodeTypeAt_(nodeTypes_),
+          edgeTypeAt_(edgeTypeIds()) {
         const TypedGraph& typed = graph.typedGraph();
         const auto& nodes = typed.nodes();
         const auto& lists = typed.graph().edges();
-        names_.resize(nodes.size());
+        const std::size_t nodeCount = nodes.size();
+
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
         // so an element mapped to a type the metagraph lacks is never counted.
+        typeOfNode_.assign(nodeCount, none);
         const auto& nodeTypes = typed.nodeTypeMapping().manyToOne();
         nodeTypes.findEach(
-            nodes.size(), [&](std::size_t i) -> const NodeId& { return nodes[i]; },
+            nodeCount, [&](std::size_t i) -> const NodeId& { return nodes[i]; },
             [&](std::size_t i, auto found) {
                 if (found != nodeTypes.end())
-                    nodesByType_[found->second].push_back(static_cast<Index>(i));
+                    typeOfNode_[i] = nodeTypeAt_(found->second);
             });
+        groupBy(nodeCount, nodeTypes_.size(), [&](std::size_t i) { return typeOfNode_[i]; }, nodeStart_,
+                [&](Index place, Index i) { nodesByType_[place] = i; }, nodesByType_);
 
-        const auto edges = static_cast<std::size_t>(typed.graph().edgeCount());
-        records_.reserve(edges);
-        source_.reserve(edges);
-        target_.reserve(edges);
-        outStart_.assign(nodes.size() + 1, 0);
-        inStart_.assign(nodes.size() + 1, 0);
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            outStart_[i + 1] = outStart_[i] + lists[i].size();
-            for (const Record& record : lists[i]) {
+        // Only the lists are walked here; the records themselves are read once, by the lookups.
+        outStart_.assign(nodeCount + 1, 0);
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            outStart_[i + 1] = outStart_[i] + static_cast<Index>(lists[i].size());
+        const std::size_t edgeCount = outStart_[nodeCount];
+        records_.reserve(edgeCount);
+        for (const auto& list : lists)
+            for (const Record& record : list)
                 records_.push_back(&record);
-                source_.push_back(record.u);
-                target_.push_back(record.v);
-                ++inStart_[at(record.v) + 1];
-            }
-        }
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            inStart_[i + 1] += inStart_[i];
-        incoming_.resize(records_.size());
-        std::vector<std::size_t> filled(inStart_.begin(), inStart_.end() - 1);
-        for (std::size_t e = 0; e < records_.size(); ++e)
-            incoming_[filled[at(target_[e])]++] = e;
-        // A node's edges are often of one type: the list of the previous edge's type is reused.
+
+        std::vector<Index> target(edgeCount), typeOfEdge(edgeCount, none);
+        inStart_.assign(nodeCount + 1, 0);
         const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
-        const EdgeTypeId* previousType = nullptr;
-        std::vector<TypedEdge>* sameType = nullptr;
         edgeTypes.findEach(
-            records_.size(), [&](std::size_t e) -> const EdgeId& { return records_[e]->weight.id; },
+            edgeCount, [&](std::size_t e) -> const EdgeId& { return records_[e]->weight.id; },
             [&](std::size_t e, auto found) {
-                if (found == edgeTypes.end())
-                    return;
-                const EdgeTypeId* type = &found->second;
-                if (!previousType || *type != *previousType)
-                    sameType = &edgesByType_[*type];
-                previousType = type;
-                sameType->push_back({e, source_[e], target_[e]});
+                const auto v = static_cast<Index>(records_[e]->v);
+                target[e] = v;
+                ++inStart_[v + 1];
+                if (found != edgeTypes.end())
+                    typeOfEdge[e] = edgeTypeAt_(found->second);
             });
-        bySource_.assign(nodes.size(), 0);
-        byTarget_.assign(nodes.size(), 0);
-        byPair_.assign(nodes.size(), 0);
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            inStart_[i + 1] += inStart_[i];
+        incoming_.resize(edgeCount);
+        std::vector<Index> next(inStart_.begin(), inStart_.end() - 1);
+        for (std::size_t e = 0; e < edgeCount; ++e)
+            incoming_[next[target[e]]++] = static_cast<Index>(e);
+
+        // Edges are placed in edge order, so their source only moves on.
+        Index source = 0;
+        groupBy(edgeCount, edgeTypes_.size(), [&](std::size_t e) { return typeOfEdge[e]; }, edgeStart_,
+                [&](Index place, Index e) {
+                    while (outStart_[source + 1] <= e)
+                        ++source;
+                    edgesByType_[place] = {e, source, target[e]};
+                },
+                edgesByType_);
+
+        bySource_.assign(nodeCount, 0);
+        byTarget_.assign(nodeCount, 0);
+        byPair_.assign(nodeCount, 0);
+        nameAt_.assign(nodeCount, none);
     }
 
     std::vector<MessageWithSeverity> findings() {
-        for (const EdgeType& type : graph_.edgeTypes())
-            edgeTypeFindings(type);
-        for (const NodeTypeId& type : graph_.nodeTypes())
-            nodeTypeFindings(type);
+        for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
+            edgeTypeFindings(edgeTypes_[t]);
+        nodeTypeFindings();
         return std::move(findings_);
     }
 
 private:
-    static std::size_t at(Index i) { return static_cast<std::size_t>(i); }
+    std::vector<EdgeTypeId> edgeTypeIds() const {
+        std::vector<EdgeTypeId> ids;
+        ids.reserve(edgeTypes_.size());
+        for (const EdgeType& type : edgeTypes_)
+            ids.push_back(type.id);
+        return ids;
+    }
 
-    const NodeId& node(Index i) const { return graph_.nodes()[at(i)]; }
+    const NodeId& node(Index i) const { return graph_.nodes()[i]; }
 
     // The node's label in double quotes; its id when the label is empty or cannot be read. Looked
     // up once per node and run.
     const std::string& name(Index i) {
-        std::optional<std::string>& known = names_[at(i)];
-        if (!known) {
+        if (nameAt_[i] == none) {
             std::string label;
             try {
                 label = get(graph_, node(i), Attributes::Node::label());
             } catch (const ZError&) {
             }
-            known = concat("\"", label.empty() ? node(i).id : label, "\"");
+            nameAt_[i] = static_cast<Index>(names_.size());
+            names_.push_back(concat("\"", label.empty() ? node(i).id : label, "\""));
         }
-        return *known;
+        return names_[nameAt_[i]];
     }
 
-    void atEdge(std::size_t e, Severity severity, std::string message) {
+    void atEdge(Index e, Severity severity, std::string message) {
         const Edge& edge = records_[e]->weight;
         findings_.emplace_back(std::move(message), severity, QualityTarget::edge(edge.from.id, edge.to.id));
     }
@@ -226,54 +291,67 @@ private:
         findings_.emplace_back(std::move(message), Severity::warning, QualityTarget::node(node(i).id));
     }
 
-    const std::vector<Index>& nodesOf(const NodeTypeId& type) const {
-        static const std::vector<Index> none;
-        auto found = nodesByType_.find(type);
-        return found == nodesByType_.end() ? none : found->second;
+    // The nodes of the type, in node order; none when the metagraph lacks the type.
+    std::span<const Index> nodesOf(const NodeTypeId& type) {
+        const Index t = nodeTypeAt_(type);
+        if (t == none)
+            return {};
+        return std::span<const Index>(nodesByType_).subspan(nodeStart_[t], nodeStart_[t + 1] - nodeStart_[t]);
+    }
+
+    // Calls visit(run) for each run of edges that share a source: edge order keeps a source's
+    // edges together.
+    template <typename Visit> static void eachRun(std::span<const TypedEdge> edges, Visit visit) {
+        for (std::size_t start = 0, end = 0; start < edges.size(); start = end) {
+            for (end = start; end < edges.size() && edges[end].source == edges[start].source; ++end) {
+            }
+            visit(edges.subspan(start, end - start));
+        }
     }
 
     void edgeTypeFindings(const EdgeType& type) {
         const EdgeTypeBounds bounds = EdgeTypeBounds::read(graph_, type.id);
         if (!bounds.any())
             return;
-        static const std::vector<TypedEdge> noEdges;
-        auto found = edgesByType_.find(type.id);
-        const std::vector<TypedEdge>& collected = found == edgesByType_.end() ? noEdges : found->second;
-
-        // Each edge's rank among the collected edges of its source, its target and its pair; the
-        // counters end as the totals. Edge order keeps a source's edges together, so a pair is
-        // counted by its target within the source's run.
-        std::vector<Index> sourceRank(collected.size()), targetRank(collected.size()), pairRank(collected.size());
-        std::vector<Index> pairTotal(collected.size());
-        for (std::size_t start = 0, end = 0; start < collected.size(); start = end) {
-            const Index source = collected[start].source;
-            for (end = start; end < collected.size() && collected[end].source == source; ++end) {
-                const Index target = collected[end].target;
-                sourceRank[end] = ++bySource_[at(source)];
-                targetRank[end] = ++byTarget_[at(target)];
-                pairRank[end] = ++byPair_[at(target)];
-            }
-            for (std::size_t k = start; k < end; ++k)
-                pairTotal[k] = byPair_[at(collected[k].target)];
-            for (std::size_t k = start; k < end; ++k)
-                byPair_[at(collected[k].target)] = 0;
-        }
+        const Index t = edgeTypeAt_(type.id);
+        const std::span<const TypedEdge> edges =
+            std::span<const TypedEdge>(edgesByType_).subspan(edgeStart_[t], edgeStart_[t + 1] - edgeStart_[t]);
 
         const std::string typeName = concat("\"", type.id.id, "\"");
         const std::string tooMany = concat("Too many ", typeName, " edges ");
-        auto excess = [&](std::int64_t max, const std::vector<Index>& rank, auto where) {
-            if (max < 0)
-                return;
-            const std::string allowed = concat(dash, "at most ", std::to_string(max), " allowed");
-            for (std::size_t k = 0; k < collected.size(); ++k)
-                if (rank[k] > max)
-                    atEdge(collected[k].edge, Severity::error, concat(tooMany, where(collected[k]), allowed));
-        };
-        excess(bounds.perSourceMax, sourceRank, [&](const TypedEdge& e) { return concat("leaving ", name(e.source)); });
-        excess(bounds.perTargetMax, targetRank, [&](const TypedEdge& e) { return concat("entering ", name(e.target)); });
-        excess(bounds.samePairMax, pairRank,
-               [&](const TypedEdge& e) { return concat("between ", name(e.source), " and ", name(e.target)); });
+        auto allowed = [](std::int64_t max) { return concat(dash, "at most ", std::to_string(max), " allowed"); };
 
+        // Excess: the edges beyond the bound in edge order, counted per source, per target and per
+        // pair. The counts per source and per target stay for the shortfall below.
+        if (bounds.perSourceMax >= 0 || bounds.perSourceMin >= 1) {
+            const std::string tail = allowed(bounds.perSourceMax);
+            eachRun(edges, [&](std::span<const TypedEdge> run) {
+                bySource_[run.front().source] = static_cast<Index>(run.size());
+                if (bounds.perSourceMax >= 0)
+                    for (const TypedEdge& e : run | std::views::drop(bounds.perSourceMax))
+                        atEdge(e.edge, Severity::error, concat(tooMany, "leaving ", name(e.source), tail));
+            });
+        }
+        if (bounds.perTargetMax >= 0 || bounds.perTargetMin >= 1) {
+            const std::string tail = allowed(bounds.perTargetMax);
+            for (const TypedEdge& e : edges)
+                if (const Index rank = ++byTarget_[e.target]; bounds.perTargetMax >= 0 && rank > bounds.perTargetMax)
+                    atEdge(e.edge, Severity::error, concat(tooMany, "entering ", name(e.target), tail));
+        }
+        // A pair's edges lie within its source's run; the counters are cleared after each run.
+        if (bounds.samePairMax >= 0) {
+            const std::string tail = allowed(bounds.samePairMax);
+            eachRun(edges, [&](std::span<const TypedEdge> run) {
+                for (const TypedEdge& e : run)
+                    if (++byPair_[e.target] > bounds.samePairMax)
+                        atEdge(e.edge, Severity::error,
+                               concat(tooMany, "between ", name(e.source), " and ", name(e.target), tail));
+                for (const TypedEdge& e : run)
+                    byPair_[e.target] = 0;
+            });
+        }
+
+        // Shortfall: the nodes of the type's ends with too few edges, then the pairs.
         auto shortfall = [&](std::int64_t min, const NodeTypeId& nodeType, const std::vector<Index>& counts,
                              std::string_view direction) {
             if (min < 1)
@@ -281,42 +359,69 @@ private:
             const std::string needs =
                 concat(" needs at least ", std::to_string(min), " ", typeName, " ", direction, " edge", plural(min), dash, "has ");
             for (Index i : nodesOf(nodeType))
-                if (const Index count = counts[at(i)]; count < min)
+                if (const Index count = counts[i]; count < min)
                     atNode(i, concat(name(i), needs, std::to_string(count)));
         };
         shortfall(bounds.perSourceMin, type.from, bySource_, "outgoing");
         shortfall(bounds.perTargetMin, type.to, byTarget_, "incoming");
-
         if (bounds.samePairMin >= 1) {
             const std::string needs = concat(" needs at least ", std::to_string(bounds.samePairMin), " ", typeName,
                                              " edges", dash, "has ");
-            for (std::size_t k = 0; k < collected.size(); ++k) {
-                const TypedEdge& first = collected[k];
-                if (const Index count = pairTotal[k]; pairRank[k] == 1 && count < bounds.samePairMin)
-                    atEdge(first.edge, Severity::warning,
-                           concat(name(first.source), dash, name(first.target), needs, std::to_string(count)));
-            }
+            // Counted in full first; then each pair speaks at its first edge and clears its counter.
+            eachRun(edges, [&](std::span<const TypedEdge> run) {
+                for (const TypedEdge& e : run)
+                    ++byPair_[e.target];
+                for (const TypedEdge& e : run)
+                    if (const Index count = std::exchange(byPair_[e.target], 0); count != 0 && count < bounds.samePairMin)
+                        atEdge(e.edge, Severity::warning,
+                               concat(name(e.source), dash, name(e.target), needs, std::to_string(count)));
+            });
         }
 
-        for (const TypedEdge& e : collected) {
-            bySource_[at(e.source)] = 0;
-            byTarget_[at(e.target)] = 0;
+        for (const TypedEdge& e : edges) {
+            bySource_[e.source] = 0;
+            byTarget_[e.target] = 0;
         }
     }
 
-    void nodeTypeFindings(const NodeTypeId& type) {
+    // Per node type: its four bounds, then the nodes that break one, found in one sweep of the
+    // nodes in node order and reported type by type in metagraph order.
+    void nodeTypeFindings() {
         namespace N = Attributes::Node;
-        const std::int64_t outMin = Multiplicity::read(graph_, type, N::totalOutMin());
-        const std::int64_t outMax = Multiplicity::read(graph_, type, N::totalOutMax());
-        const std::int64_t inMin = Multiplicity::read(graph_, type, N::totalInMin());
-        const std::int64_t inMax = Multiplicity::read(graph_, type, N::totalInMax());
-        if (outMin < 0 && outMax < 0 && inMin < 0 && inMax < 0)
+        struct Bounds {
+            std::int64_t outMin, outMax, inMin, inMax;
+        };
+        std::vector<Bounds> bounds;
+        bounds.reserve(nodeTypes_.size());
+        bool any = false;
+        for (const NodeTypeId& id : nodeTypes_) {
+            bounds.push_back({Multiplicity::read(graph_, id, N::totalOutMin()), Multiplicity::read(graph_, id, N::totalOutMax()),
+                              Multiplicity::read(graph_, id, N::totalInMin()), Multiplicity::read(graph_, id, N::totalInMax())});
+            const Bounds& b = bounds.back();
+            any = any || b.outMin >= 0 || b.outMax >= 0 || b.inMin >= 0 || b.inMax >= 0;
+        }
+        if (!any)
             return;
+        auto breaks = [](std::int64_t count, std::int64_t min, std::int64_t max) {
+            return (max >= 0 && count > max) || (min >= 1 && count < min);
+        };
+        // A node's type is the first metagraph place of its type's id, whose bounds are read alike.
+        std::vector<std::vector<Index>> breaking(nodeTypes_.size());
+        for (Index i = 0; i < typeOfNode_.size(); ++i) {
+            const Index t = typeOfNode_[i];
+            if (t == none)
+                continue;
+            const Bounds& b = bounds[t];
+            if (breaks(outStart_[i + 1] - outStart_[i], b.outMin, b.outMax) ||
+                breaks(inStart_[i + 1] - inStart_[i], b.inMin, b.inMax))
+                breaking[t].push_back(i);
+        }
+
         // `edges`: the node's edges leaving or entering, in edge order.
         auto check = [&](Index i, const auto& edges, std::int64_t min, std::int64_t max, std::string_view direction) {
             const auto count = static_cast<std::int64_t>(std::ranges::size(edges));
             if (max >= 0 && count > max)
-                for (std::size_t e : edges | std::views::drop(max))
+                for (Index e : edges | std::views::drop(max))
                     atEdge(e, Severity::error,
                            concat(name(i), " has too many ", direction, " edges", dash, "at most ", std::to_string(max),
                                   " allowed"));
@@ -324,27 +429,37 @@ private:
                 atNode(i, concat(name(i), " needs at least ", std::to_string(min), " ", direction, " edge", plural(min),
                                  dash, "has ", std::to_string(count)));
         };
-        for (Index i : nodesOf(type)) {
-            // Edges are grouped by source, so a node's edges leaving are consecutive.
-            check(i, std::views::iota(outStart_[at(i)], outStart_[at(i) + 1]), outMin, outMax, "outgoing");
-            check(i, std::span<const std::size_t>(incoming_.data() + inStart_[at(i)], incoming_.data() + inStart_[at(i) + 1]),
-                  inMin, inMax, "incoming");
+        for (std::size_t t = 0; t < nodeTypes_.size(); ++t) {
+            const Index first = nodeTypeAt_(nodeTypes_[t]);
+            const Bounds& b = bounds[t];
+            for (Index i : breaking[first]) {
+                // Edges are grouped by source, so a node's edges leaving are consecutive.
+                check(i, std::views::iota(outStart_[i], outStart_[i + 1]), b.outMin, b.outMax, "outgoing");
+                check(i, std::span<const Index>(incoming_).subspan(inStart_[i], inStart_[i + 1] - inStart_[i]), b.inMin,
+                      b.inMax, "incoming");
+            }
         }
     }
 
     const ZGraph& graph_;
-    std::vector<const Record*> records_;            // in edge order
-    std::vector<Index> source_;                     // per edge: its source's position in node order
-    std::vector<Index> target_;
-    std::vector<std::optional<std::string>> names_; // per node, once looked up
-    std::vector<std::size_t> outStart_;             // per node and one more: its first edge leaving
-    std::vector<std::size_t> inStart_;              // per node and one more: its first place in incoming_
-    std::vector<std::size_t> incoming_;             // the edges entering each node in turn, in edge order
-    std::unordered_map<NodeTypeId, std::vector<Index>> nodesByType_;     // in node order; looked up only
-    std::unordered_map<EdgeTypeId, std::vector<TypedEdge>> edgesByType_; // in edge order; looked up only
-    std::vector<Index> bySource_; // per node, for the edge type being checked; zero between types
+    std::vector<NodeTypeId> nodeTypes_; // the metagraph's, in its order
+    std::vector<EdgeType> edgeTypes_;
+    TypePositions<NodeTypeId> nodeTypeAt_;
+    TypePositions<EdgeTypeId> edgeTypeAt_;
+    std::vector<const Record*> records_;       // in edge order
+    std::vector<Index> typeOfNode_;            // per node: its type's place in nodeTypes_, or none
+    std::vector<Index> outStart_;              // per node and one more: its first edge leaving
+    std::vector<Index> inStart_;               // per node and one more: its first place in incoming_
+    std::vector<Index> incoming_;              // the edges entering each node in turn, in edge order
+    std::vector<Index> nodeStart_;             // per node type and one more: its first place in nodesByType_
+    std::vector<Index> nodesByType_;           // in node order within each type
+    std::vector<Index> edgeStart_;             // per edge type and one more: its first place in edgesByType_
+    std::vector<TypedEdge> edgesByType_;       // in edge order within each type
+    std::vector<Index> bySource_;              // per node, for the edge type being checked; zero between types
     std::vector<Index> byTarget_;
-    std::vector<Index> byPair_; // per target, within one source's run of the edge type being checked
+    std::vector<Index> byPair_;                // per target, within one source's run of the edge type being checked
+    std::vector<Index> nameAt_;                // per node: its place in names_, once looked up
+    std::deque<std::string> names_;            // a deque: names already handed out stay in place
     std::vector<MessageWithSeverity> findings_;
 };
 

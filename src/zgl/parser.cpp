@@ -34,8 +34,8 @@ std::vector<std::pair<std::string, SourceSpan>> SpansByKey::entries() const {
     return out;
 }
 
-Parser::Parser(std::vector<Token> tokens, std::vector<LexedComment> comments)
-    : tokens_(std::move(tokens)), comments_(std::move(comments)) {
+Parser::Parser(std::vector<Token> tokens, std::vector<LexedComment> comments, Records records)
+    : tokens_(std::move(tokens)), comments_(std::move(comments)), recordsSpans_(records == Records::spansAndRoles) {
     if (tokens_.empty() || tokens_.back().type != TokenType::eof) {
         const std::size_t end = tokens_.empty() ? 0 : tokens_.back().end;
         const std::size_t line = tokens_.empty() ? 1 : tokens_.back().line;
@@ -206,7 +206,7 @@ ast::Node Parser::node(std::optional<std::string> leading) {
     match(TokenType::node);
     node.id = identifier(ZGLTokenRole::nodeId);
     const Token& idToken = previous();
-    nodeSpans_.set(node.id, {.start = idToken.start, .length = idToken.end - idToken.start});
+    if (recordsSpans_) nodeSpans_.set(node.id, {.start = idToken.start, .length = idToken.end - idToken.start});
     if (!nodeIds_.insert(node.id).second) throw failure(ZParserError::duplicateNodeId(node.id));
     consume(TokenType::colon, "Expected ':' after node id");
     node.type = identifier(ZGLTokenRole::nodeType);
@@ -226,7 +226,8 @@ ast::Edge Parser::edge(std::optional<std::string> leading) {
     edge.toId = identifier(ZGLTokenRole::nodeId);
     if (!nodeIds_.contains(edge.toId)) throw failure(ZParserError::undefinedNode(edge.toId));
     if (match(TokenType::colon)) edge.type = identifier(ZGLTokenRole::edgeType);
-    edgeSpans_.set(edgeSpanKey(edge.fromId, edge.toId), {.start = start, .length = previous().end - start});
+    if (recordsSpans_)
+        edgeSpans_.set(edgeSpanKey(edge.fromId, edge.toId), {.start = start, .length = previous().end - start});
     edge.label = optionalLabel();
     if (check(TokenType::leftBracket)) edge.attributes = inlineAttributes();
     return edge;
@@ -271,12 +272,13 @@ std::string Parser::value() {
 std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
-    if (role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
+    if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
     return previous().lexeme;
 }
 
 void Parser::markPrevious(ZGLTokenRole role) {
-    if (current_ > 0 && previous().type == TokenType::identifier) semanticIdentifiers_[previous().start] = role;
+    if (recordsSpans_ && current_ > 0 && previous().type == TokenType::identifier)
+        semanticIdentifiers_[previous().start] = role;
 }
 
 // MARK: tokens

@@ -55,15 +55,20 @@ private:
 
 class Parser {
 public:
+    /// What a parse keeps besides the tree. A reader that only builds from the tree leaves out the
+    /// roles and spans: on a large document they cost more than the tree itself.
+    enum class Records { spansAndRoles, treeOnly };
+
     /// A token list that does not end with an eof token is read as if it did.
-    Parser(std::vector<Token> tokens, std::vector<LexedComment> comments);
+    Parser(std::vector<Token> tokens, std::vector<LexedComment> comments, Records records = Records::spansAndRoles);
 
     /// The whole file: any znotation blocks, then one document, metagraph or metadescription line.
     /// With at least one block the result is an `ast::File`, else the main element itself. Tokens
     /// after the main element are not read (see `unreadTokenLine`). Call once.
     [[nodiscard]] ASTNode parse();
 
-    /// Role of each identifier read, by the offset of its start.
+    /// Role of each identifier read, by the offset of its start (empty with `Records::treeOnly`, as
+    /// are the node and edge spans).
     [[nodiscard]] const std::map<std::size_t, ZGLTokenRole>& semanticIdentifiers() const noexcept {
         return semanticIdentifiers_;
     }
@@ -136,6 +141,7 @@ private:
     SpansByKey nodeSpans_;
     SpansByKey edgeSpans_;
     std::optional<std::size_t> unreadTokenLine_;
+    bool recordsSpans_ = true;
 };
 
 } // namespace zgraph

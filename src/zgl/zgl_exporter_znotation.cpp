@@ -196,11 +196,13 @@ std::optional<std::string> edgeTypeSpec(const EdgeType& type, const ZGraph& grap
     return line;
 }
 
+// Written as the block's reader converts them; a value that does not read is refused (ZError
+// conversionError) rather than written into a document that would not read back.
 std::string znotationValue(std::string_view value, const AttributeId& id) {
     if (id == Attributes::Group::layoutDirection().id)
-        if (auto direction = readableCaseFromString<LayoutDirection>(value)) return std::string(zgraph::value(*direction));
+        return std::string(zgraph::value(zgraph::fromString<LayoutDirection>(value)));
     if (id == Attributes::Group::diagramLogic().id)
-        if (auto logic = readableCaseFromString<DiagramLogic>(value)) return std::string(zgraph::value(*logic));
+        return std::string(zgraph::value(zgraph::fromString<DiagramLogic>(value)));
     return std::string(value);
 }
 

@@ -162,6 +162,19 @@ TEST(ZGraph, AddingANodePlacesItOnlyWhenAsked) {
         ZError::groupNotFound(G("nowhere")));
 }
 
+TEST(ZGraph, AddingANodeReplacesALeftoverGroupEntryOfItsId) {
+    // A graph assembled unchecked whose group structure still holds "x" in g, without the node.
+    const ZGraph base = sample();
+    const GroupStructure leftover = base.groupStructure().addTo(G("g"), N("x"));
+    const ZGraph g(base.typedGraph(), base.ads(), leftover, base.nextItemOrder());
+    for (const Group& into : {G("g"), Group::root()}) {
+        const ZGraph added = g.add(N("x"), NT("A"), into);
+        EXPECT_EQ(added.group(N("x")), into);
+        EXPECT_EQ(added.groupStructure().counts().nodeCount, g.groupStructure().counts().nodeCount);
+        EXPECT_EQ(added.getDirectNodes(G("g")).empty(), into != G("g")) << into.id.id;
+    }
+}
+
 TEST(ZGraph, EdgeChecksInOrder) {
     const ZGraph g = sample();
     auto addEdge = [&](Edge e, EdgeType t, const ZError& expected) {

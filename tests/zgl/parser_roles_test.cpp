@@ -124,3 +124,16 @@ TEST(ParserRoles, SpansByKeyListByStartAndReplace) {
     EXPECT_EQ(spans.find("a"), std::nullopt);
     EXPECT_EQ(spans.size(), 2u);
 }
+
+TEST(ParserRoles, ATreeOnlyParseGivesTheSameTreeAndRecordsNothing) {
+    const std::string source = "zgraph g: IBIS { node a: Question [k: v]\n edge a -> a: t }";
+    Lexer lexer(source);
+    const auto& tokens = lexer.scanTokens();
+    Parser full(tokens, lexer.comments());
+    Parser treeOnly(tokens, lexer.comments(), Parser::Records::treeOnly);
+    EXPECT_EQ(treeOnly.parse(), full.parse());
+    EXPECT_FALSE(full.semanticIdentifiers().empty());
+    EXPECT_TRUE(treeOnly.semanticIdentifiers().empty());
+    EXPECT_TRUE(treeOnly.nodeSpans().empty());
+    EXPECT_TRUE(treeOnly.edgeSpans().empty());
+}

@@ -10,6 +10,7 @@
 #include "notation/transform_pipeline.hpp"
 #include "notations/registry/notation_registry.hpp"
 #include "zgl/lexer.hpp"
+#include "zgl/writer_documents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,19 +65,7 @@ TEST(ZGLExporterTest, WritesTheWorkedExample) {
     graph = withEdge(std::move(graph), "e2", "a1", "p1", "supports");
     graph = std::move(graph).set(EdgeId("e2"), Attributes::Edge::headLabel().attribute("main path"));
     const std::string document = exported(graph);
-    EXPECT_EQ(document, "// Converted from a legacy document\n"
-                        "zgraph demo: IBIS \"Demo\" {\n"
-                        "\tqualitychecks: treeStructure\n"
-                        "\n"
-                        "\tnode q1: Question \"Why?\"\n"
-                        "\tnode a1: Answer \"Because\" [fontsize: 20.0]  // main answer\n"
-                        "\n"
-                        "\tgroup g1 \"Details\" {\n"
-                        "\t\tnode p1: Pro \"Good \\\"idea\\\"\"\n"
-                        "\t}\n"
-                        "\tedge q1 -> a1\n"
-                        "\tedge a1 -> p1 [headlabel: \"main path\"]\n"
-                        "}\n");
+    EXPECT_EQ(document, test_support::WriterDocuments::workedExample);
     expectLexesClean(document);
     EXPECT_EQ(exported(graph), document);
 }

@@ -11,6 +11,7 @@
 #include "notations/registry/notation_registry.hpp"
 #include "style/node_style.hpp"
 #include "zgl/lexer.hpp"
+#include "zgl/writer_documents.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,17 +164,7 @@ TEST(ZGLExporterZNotationTest, WritesGraphValuesChecksTransformsAndIcons) {
                              .setGraphAttribute(Attributes::Group::transforms().attribute(" causalLoops ;"))
                              .add("zeta", *IconArtwork::make("0,0,24,24", "M2 2h4v4z"))
                              .add("alpha", *IconArtwork::make("0,0,10,10", "M1 1h2"));
-    EXPECT_EQ(block(graph), "znotation Mine {\n"
-                            "\tdiagramlogic: sufficientCause\n"
-                            "\tlayout: leftToRight\n"
-                            "\n"
-                            "\ticon alpha [viewBox: \"0 0 10 10\", path: \"M1 1h2\"]\n"
-                            "\ticon zeta [viewBox: \"0 0 24 24\", path: \"M2 2h4v4z\"]\n"
-                            "\n"
-                            "\tqualityCheck: treeStructure\n"
-                            "\tqualityCheck: exactlyOne(\"Big Goal\", x)\n"
-                            "\ttransform: causalLoops\n"
-                            "}\n");
+    EXPECT_EQ(block(graph), test_support::WriterDocuments::valuesIconsChecksBlock);
 }
 
 TEST(ZGLExporterZNotationTest, LeavesOutTheTypesOfExtensionsAndFallbacks) {
@@ -185,6 +176,18 @@ TEST(ZGLExporterZNotationTest, LeavesOutTheTypesOfExtensionsAndFallbacks) {
                             "\n"
                             "\tnode type: Idea [nodeStyle: bareText, backgroundColor: \"#ffffff\"]\n"
                             "}\n");
+}
+
+TEST(ZGLExporterZNotationTest, RefusesGraphValuesTheBlockCouldNotReadBack) {
+    const Attribute direction(Attributes::Group::layoutDirection().asDefinition(), "sideways");
+    const Attribute logic(Attributes::Group::diagramLogic().asDefinition(), "X");
+    for (const auto& [attribute, type] : {std::pair{direction, "LayoutDirection"}, std::pair{logic, "DiagramLogic"}}) {
+        try {
+            ADD_FAILURE() << "written:\n" << block(own().setGraphAttribute(attribute));
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, ZError::conversionError(attribute.stringValue(), type)) << error.description();
+        }
+    }
 }
 
 TEST(ZGLExporterZNotationTest, RefusesNamesThatAreNoIdentifiers) {

@@ -7,6 +7,7 @@
 #include "legacy/model/edge.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
+#include "legacy/model/node_type_selectable.hpp"
 
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,39 @@ GraphType Database::graphType() const {
     const Canvas* canvas = this->canvas().first();
     return canvas ? canvas->graphType() : GraphType::strictDirected;
 }
+
+std::vector<NodeType*> Database::allNodeTypes() const { return ZembrelDataModel::allNodeTypes(domains()); }
+
+NodeType* Database::getNodeType(const Identifier<NodeType>& id) const {
+    return ZembrelDataModel::getNodeType(domains(), id);
+}
+
+bool Database::hasNodeType(const Identifier<NodeType>& id) const { return ZembrelDataModel::hasNodeType(domains(), id); }
+
+std::vector<NodeType*> Database::getNodesTypes(std::span<const Identifier<NodeType>> nodeTypeIDs) const {
+    return ZembrelDataModel::getNodesTypes(domains(), nodeTypeIDs);
+}
+
+std::vector<NodeType*> Database::alwaysUsableNodeTypes() const {
+    return ZembrelDataModel::alwaysUsableNodeTypes(domains());
+}
+
+std::shared_ptr<NodeTypeSelectable> Database::selectAnyNodeType(GraphLogic logic) const {
+    return ZembrelDataModel::selectAnyNodeType(domains(), logic);
+}
+
+bool Database::hasNotation(const Identifier<Domain>& id) const { return hasDomain(domains(), id); }
+Domain* Database::getNotation(const Identifier<Domain>& id) const { return getDomain(domains(), id); }
+
+bool Database::containsNotation(const Domain& notation) const { return domains().contains(&notation); }
+
+bool Database::containsNodeType(const NodeType& nodeType) const {
+    const Domain* domain = nodeType.domain();
+    return domain && domains().contains(domain);
+}
+
+std::size_t Database::count() const { return domains().size(); }
+Domain* Database::first() const { return domains().first(); }
 
 std::int64_t Database::nextID(std::string_view counter) {
     const std::int64_t value = integer(counter);

@@ -5,13 +5,18 @@
 // own, taken from its kind's counter. Documents written before the ranges existed are lifted into
 // them when they are loaded, counters and uids by the same amount, so their numbering holds.
 #include "legacy/model/graph.hpp"
+#include "legacy/model/identifier.hpp"
 #include "legacy/model/layout_enumerations.hpp"
 #include "legacy/model/xq_managed_object.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ZembrelDataModel {
 
@@ -22,6 +27,7 @@ class Domain;
 class Edge;
 class Node;
 class NodeType;
+class NodeTypeSelectable;
 
 class Database : public XQManagedObject, public MutableGraph {
 public:
@@ -86,6 +92,45 @@ public:
     ModelDirection direction() const;
     /// The first canvas's graph kind, its number unchecked; Strict Directed without a canvas.
     GraphType graphType() const override;
+
+    // The notations (lookups over domains(), domain.hpp).
+    [[nodiscard]] std::vector<NodeType*> allNodeTypes() const;
+    [[nodiscard]] NodeType* getNodeType(const Identifier<NodeType>& id) const;
+    [[nodiscard]] bool hasNodeType(const Identifier<NodeType>& id) const;
+    [[nodiscard]] std::vector<NodeType*> getNodesTypes(std::span<const Identifier<NodeType>> nodeTypeIDs) const;
+    [[nodiscard]] std::vector<NodeType*> alwaysUsableNodeTypes() const;
+    [[nodiscard]] std::shared_ptr<NodeTypeSelectable> selectAnyNodeType(GraphLogic logic) const;
+    [[nodiscard]] bool hasNotation(const Identifier<Domain>& id) const;
+    [[nodiscard]] Domain* getNotation(const Identifier<Domain>& id) const;
+    [[nodiscard]] Domain* containsNotationID(const Identifier<Domain>& id) const { return getNotation(id); }
+    /// The first notation's type with that identifier, asking notation after notation (as
+    /// getNodeType walks them).
+    [[nodiscard]] NodeType* containsNodeTypeID(const Identifier<NodeType>& id) const { return getNodeType(id); }
+    /// Whether that very notation is one of the document's.
+    [[nodiscard]] bool containsNotation(const Domain& notation) const;
+    /// Whether the type's notation is one of the document's; false for a type without notation.
+    [[nodiscard]] bool containsNodeType(const NodeType& nodeType) const;
+    /// The number of notations.
+    [[nodiscard]] std::size_t count() const;
+    /// Some notation of the document (the first of the set); none without notations.
+    [[nodiscard]] Domain* first() const;
+
+    // The Basics notation and its eight types, each made when missing and otherwise returned as it
+    // is (never repaired). Throw CoreDataStorageError noCoreDataContext when something has to be
+    // made and the document (for the notation) or the Basics notation (for a type) is in no context.
+    Domain& getBasicDomain();
+    NodeType& getGenericNodeType();
+    NodeType& getNoteNodeType();
+    NodeType& getProblemNodeType();
+    NodeType& getURL();
+    NodeType& getOrJunctorNodeType();
+    NodeType& getAndJunctorNodeType();
+    NodeType& getSmallCircle();
+    NodeType& getTask();
+    /// Makes sure the notation and all eight types exist, asking for them in the getters' order
+    /// (Generic, Note, Problem, URL, Or, And, Small Circle, Task); stops at the first failure,
+    /// keeping what was made before it.
+    void addBasicDomain();
 
     // Each adds 1 to its counter and returns the new value. Throws std::overflow_error when the
     // counter is already at the largest 64-bit value (only a damaged document gets there).

@@ -2,6 +2,7 @@
 
 #include "foundation/hash.hpp"
 #include "legacy/model/coding_error.hpp"
+#include "legacy/model/system_color.hpp"
 
 #include <functional>
 #include <vector>
@@ -12,12 +13,6 @@ using objectstore::ArchivedColor;
 using objectstore::PropertyList;
 
 namespace {
-
-// The platform's named system colours, with the resolved light-appearance colour for readers that
-// do not know the colour list.
-ArchivedColor systemColor(const char* name, double red, double green, double blue) {
-    return ArchivedColor::catalog("System", name, ArchivedColor::sRGB(red / 255, green / 255, blue / 255));
-}
 
 std::string keyName(IconInfo::CodingKeys key) { return std::string(stringValue(key)); }
 

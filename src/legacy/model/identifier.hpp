@@ -68,6 +68,17 @@ private:
     std::string string_;
 };
 
+/// A notation's identifier: "com.zembrel.domains." and the name lower-cased (full Unicode mapping;
+/// blanks and other characters stay), so "Basics" gives "com.zembrel.domains.basics".
+[[nodiscard]] inline Identifier<Domain> notationID(std::string_view notationName) {
+    return Identifier<Domain>("com.zembrel.domains").add(zgraph::text::lowercased(notationName));
+}
+
+/// A notation nested under another: the parent's text, "." and the name lower-cased.
+[[nodiscard]] inline Identifier<Domain> notationID(const Identifier<Domain>& parentID, std::string_view notationName) {
+    return parentID.add(zgraph::text::lowercased(notationName));
+}
+
 } // namespace ZembrelDataModel
 
 template <typename T> struct std::hash<ZembrelDataModel::Identifier<T>> {

@@ -1,6 +1,7 @@
 #pragma once
 // A legacy document held in memory for the entity tests: a context on the document model with an
 // in-memory store and an undo manager, and the document's Database inserted into it.
+#include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
 #include "legacy/model/managed.hpp"
@@ -9,8 +10,10 @@
 #include "objectstore/persistent_store.hpp"
 #include "objectstore/persistent_store_coordinator.hpp"
 #include "objectstore/undo_manager.hpp"
-#include "text/text.hpp"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,12 +34,9 @@ public:
 
     /// A notation of the document, identified as "com.zembrel.domains." + its lower-cased label.
     ZembrelDataModel::Domain& domain(const std::string& label) {
-        auto& domain = ZembrelDataModel::insertObject<ZembrelDataModel::Domain>(context_);
+        auto& domain = ZembrelDataModel::Domain::insertIntoContext(context_, *database_);
         domain.setLabel(label);
-        domain.setUid(database_->nextDomainID());
-        domain.setId(ZembrelDataModel::Identifier<ZembrelDataModel::Domain>("com.zembrel.domains." +
-                                                                            zgraph::text::lowercased(label)));
-        domain.setDatabase(database_);
+        domain.setId(ZembrelDataModel::notationID(label));
         return domain;
     }
 
@@ -45,5 +45,15 @@ private:
     objectstore::ManagedObjectContext context_{ZembrelDataModel::ZPersistentContainer::managedObjectModel()};
     ZembrelDataModel::Database* database_ = nullptr;
 };
+
+/// Expects the action to throw the storage error of that case.
+inline void expectError(ZembrelDataModel::CoreDataStorageError::Case expected, const std::function<void()>& action) {
+    try {
+        action();
+        ADD_FAILURE() << "no error";
+    } catch (const ZembrelDataModel::CoreDataStorageError& error) {
+        EXPECT_EQ(error.case_(), expected) << error.what();
+    }
+}
 
 } // namespace zgtest

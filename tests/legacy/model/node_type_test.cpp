@@ -23,6 +23,7 @@
 
 using namespace ZembrelDataModel;
 using objectstore::ArchivedColor;
+using zgtest::expectError;
 using zgtest::InMemoryDocument;
 
 namespace {
@@ -43,15 +44,6 @@ template <class Set> std::vector<NodeType*> members(const Set& set) { return set
 
 bool suggests(const NodeType& from, const NodeType& to) {
     return from.suggestedOutgoing().contains(&to) && to.suggestedIncoming().contains(&from);
-}
-
-void expectError(CoreDataStorageError::Case expected, const std::function<void()>& action) {
-    try {
-        action();
-        ADD_FAILURE() << "no error";
-    } catch (const CoreDataStorageError& error) {
-        EXPECT_EQ(error.case_(), expected) << error.what();
-    }
 }
 
 } // namespace

@@ -1,0 +1,459 @@
+#include "zgl/zgraph_parser.hpp"
+
+#include "foundation/color.hpp"
+#include "foundation/zerror.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
+#include "model/type_definitions.hpp"
+#include "notation/notation_markdown.hpp"
+#include "notations/registry/notation_registry.hpp"
+#include "zgl/comment_attributes.hpp"
+#include "zgl/dynamic_notation_builder.hpp"
+#include "zgl/lexer.hpp"
+#include "zgl/parser.hpp"
+#include "zgl/parser_error.hpp"
+
+#include <array>
+#include <limits>
+#include <map>
+#include <variant>
+#include <vector>
+
+namespace zgraph {
+
+using Notations::NotationRegistry;
+
+namespace {
+
+// The definitions the builder names, made once rather than at every statement.
+struct Written {
+    AttributeDefinition groupLabel = Attributes::Group::label().asDefinition();
+    AttributeDefinition groupId = Attributes::Group::Id().asDefinition();
+    AttributeDefinition notation = Attributes::Group::notation().asDefinition();
+    AttributeDefinition extensions = Attributes::Group::extensions().asDefinition();
+    AttributeDefinition extendsNotation = Attributes::Group::extendsNotation().asDefinition();
+    AttributeDefinition markdownDocument = Attributes::Group::markdownDocument().asDefinition();
+    AttributeDefinition groupType = Attributes::Group::groupType().asDefinition();
+    AttributeDefinition isFolded = Attributes::Group::isFolded().asDefinition();
+    AttributeDefinition groupComment = Attributes::Group::comment().asDefinition();
+    AttributeDefinition groupTrailingComment = Attributes::Group::trailingComment().asDefinition();
+    AttributeDefinition nodeLabel = Attributes::Node::label().asDefinition();
+    AttributeDefinition nodeComment = Attributes::Node::comment().asDefinition();
+    AttributeDefinition nodeTrailingComment = Attributes::Node::trailingComment().asDefinition();
+    AttributeDefinition edgeLabel = Attributes::Edge::label().asDefinition();
+    AttributeDefinition edgeComment = Attributes::Edge::comment().asDefinition();
+    AttributeDefinition edgeTrailingComment = Attributes::Edge::trailingComment().asDefinition();
+    // Read, not written: the targets of older keys and the colours that are checked.
+    AttributeDefinition layoutDirection = Attributes::Group::layoutDirection().asDefinition();
+    AttributeDefinition labelLocation = Attributes::Group::labelocation().asDefinition();
+    AttributeDefinition diagramLogic = Attributes::Group::diagramLogic().asDefinition();
+    AttributeDefinition nodeBackgroundColor = Attributes::Node::backgroundColor().asDefinition();
+    AttributeDefinition nodeFontColor = Attributes::Node::fontColor().asDefinition();
+
+    [[nodiscard]] static const Written& definitions() {
+        static const Written written;
+        return written;
+    }
+};
+
+struct LegacyName {
+    std::string_view key;
+    std::optional<AttributeTarget> onlyFor;
+    AttributeDefinition Written::*definition;
+};
+
+constexpr std::array<LegacyName, 5> legacyNames{{
+    {"rankdir", std::nullopt, &Written::layoutDirection},
+    {"layout", std::nullopt, &Written::layoutDirection},
+    {"labelloc", std::nullopt, &Written::labelLocation},
+    {"diagramlogic", std::nullopt, &Written::diagramLogic},
+    {"color", AttributeTarget::node, &Written::nodeBackgroundColor},
+}};
+
+const std::string& colourExpectation() {
+    static const std::string text = "a hex colour (\"#b6e6bd\") or an SVG colour name (\"cornflowerblue\")";
+    return text;
+}
+
+// Counters are raised before use; passing the largest integer is refused rather than wrapped.
+std::int64_t raised(std::int64_t& counter, std::string_view what) {
+    if (counter == std::numeric_limits<std::int64_t>::max())
+        throw ZError::other(std::string(what) + " counter has reached the largest integer");
+    return ++counter;
+}
+
+std::string extensionIds() {
+    std::vector<std::string> ids;
+    for (const auto& entry : NotationRegistry::builtIn().extensionEntries()) ids.push_back(entry.id);
+    return text::join(ids, ", ");
+}
+
+// An edge end's node type as messages name it: "unknown" for an end without one.
+std::string nodeTypeText(const ZGraph& graph, const NodeId& node) {
+    try {
+        return graph.nodeType(node).id;
+    } catch (const ZError&) {
+        return "unknown";
+    }
+}
+
+NodeTypeId nodeTypeOrUnknown(const ZGraph& graph, const NodeId& node) {
+    try {
+        return graph.nodeType(node);
+    } catch (const ZError&) {
+        return unknownNodeType();
+    }
+}
+
+} // namespace
+
+std::string resolveLegacyAttributeName(std::string_view key, AttributeTarget target) {
+    const std::string lowered = text::lowercased(key);
+    for (const LegacyName& row : legacyNames)
+        if (lowered == row.key && (!row.onlyFor || *row.onlyFor == target))
+            return (Written::definitions().*row.definition).name;
+    return std::string(key);
+}
+
+// One conversion: the parser's state, and what the walk learns on the way (definitions found by
+// key, which stay valid while the graph's set of definitions does not change).
+class ZGraphParserBase::Walk {
+public:
+    explicit Walk(ZGraphParserBase& parser) : parser_(parser) {}
+
+    ZGraph element(const ASTNode& element, ZGraph graph, const ParserStack& stack) {
+        return std::visit([&](const auto& e) { return convert(e, std::move(graph), stack); }, element.value());
+    }
+
+private:
+    ZGraph convert(const ast::File& file, ZGraph graph, const ParserStack& stack) {
+        for (const ASTNode& decl : file.znotations) {
+            DynamicNotation notation = buildDynamicNotation(decl, parser_.messages());
+            const std::string name = notation.id.id;
+            parser_.dynamicNotations.insert_or_assign(name, std::move(notation));
+        }
+        return element(*file.document, std::move(graph), stack);
+    }
+
+    ZGraph convert(const ast::ZNotationDecl&, ZGraph graph, const ParserStack&) { return graph; }
+
+    ZGraph convert(const ast::Document& document, ZGraph graph, const ParserStack& stack) {
+        const Written& w = Written::definitions();
+        // A copy: an unknown notation goes on with the graph as it was.
+        if (auto installed = parser_.applyNotation(document.type, graph)) {
+            graph = std::move(*installed);
+            auto declared = parser_.dynamicNotations.find(document.type);
+            if (declared != parser_.dynamicNotations.end() && declared->second.baseZglName)
+                graph = std::move(graph).setGraphAttribute(Attribute(w.extendsNotation, *declared->second.baseZglName));
+        } else {
+            parser_.messages().error("[Parser] \u274c Unknown notation '" + document.type +
+                                     "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
+        }
+        if (!document.extensions.empty()) {
+            for (const std::string& extension : document.extensions)
+                graph = parser_.applyExtensionNodeTypes(extension, std::move(graph));
+            for (const std::string& extension : document.extensions)
+                if (const auto* entry = NotationRegistry::builtIn().extensionEntry(extension))
+                    graph = entry->addEdgeTypes(std::move(graph));
+        }
+        graph = children(document.children, std::move(graph), stack);
+        if (document.label) graph = std::move(graph).setGraphAttribute(Attribute(w.groupLabel, *document.label));
+        graph = std::move(graph).setGraphAttribute(Attribute(w.groupId, document.id));
+        graph = std::move(graph).setGraphAttribute(Attribute(w.notation, document.type));
+        if (!document.extensions.empty())
+            graph = std::move(graph).setGraphAttribute(Attribute(w.extensions, text::join(document.extensions, ",")));
+        if (document.comments.leading)
+            graph = std::move(graph).setGraphAttribute(Attribute(w.groupComment, *document.comments.leading));
+        if (document.comments.trailing)
+            graph = std::move(graph).setGraphAttribute(Attribute(w.groupTrailingComment, *document.comments.trailing));
+        return graph;
+    }
+
+    ZGraph convert(const ast::Metagraph& metagraph, ZGraph graph, const ParserStack& stack) {
+        return parser_.buildMetagraph(metagraph.notationName, metagraph.label, std::move(graph), stack);
+    }
+
+    ZGraph convert(const ast::Metadescription& description, ZGraph graph, const ParserStack& stack) {
+        graph = parser_.buildMetagraph(description.notationName, description.label, std::move(graph), stack);
+        if (const NotationEntry* entry = NotationRegistry::builtIn().entry(description.notationName)) {
+            const std::string markdown =
+                NotationMarkdown::render(*entry, description.label ? *description.label : description.notationName);
+            return std::move(graph).setGraphAttribute(Attribute(Written::definitions().markdownDocument, markdown));
+        }
+        if (parser_.dynamicNotations.contains(description.notationName))
+            parser_.messages().error(
+                "[Parser] \u26a0\ufe0f metadescription is not yet supported for dynamic (znotation) notations \u2014 "
+                "the structural metagraph was produced but no Markdown document is available for '" +
+                description.notationName + "'.");
+        return graph;
+    }
+
+    ZGraph convert(const ast::Group& group, ZGraph graph, const ParserStack& stack) {
+        return children(ASTNodeList{ASTNode(group)}, std::move(graph), stack);
+    }
+
+    // Nested groups are walked with a heap stack of open bodies.
+    ZGraph children(const ASTNodeList& list, ZGraph graph, const ParserStack& stack) {
+        struct Body {
+            const ASTNodeList* elements;
+            std::size_t next;
+            ParserStack stack;
+        };
+        std::vector<Body> open{{&list, 0, stack}};
+        while (!open.empty()) {
+            Body& body = open.back();
+            if (body.next == body.elements->size()) {
+                open.pop_back();
+                continue;
+            }
+            const ASTNode& child = (*body.elements)[body.next++];
+            if (const auto* group = child.as<ast::Group>()) {
+                ParserStack inner{.currentGroup = Group(group->id)};
+                graph = openGroup(*group, std::move(graph), body.stack);
+                open.push_back(Body{&group->children, 0, std::move(inner)}); // `body` is stale from here
+            } else {
+                graph = std::visit([&](const auto& e) { return convert(e, std::move(graph), body.stack); }, child.value());
+            }
+        }
+        return graph;
+    }
+
+    // The group itself, before its children.
+    ZGraph openGroup(const ast::Group& element, ZGraph graph, const ParserStack& stack) {
+        const Written& w = Written::definitions();
+        (void)raised(parser_.groupIds, "Group id");
+        const Group group(element.id);
+        graph = std::move(graph).add(group, stack.currentGroup);
+        graph = std::move(graph).set(group, Attribute(w.groupId, element.id));
+        if (element.label) graph = std::move(graph).set(group, Attribute(w.groupLabel, *element.label));
+        if (element.type && !element.type->empty()) {
+            std::string type = *element.type;
+            if (!graph.hasGroupTypeName(type)) {
+                parser_.messages().warn("[Parser] Group '" + element.id + "': \u26a0\ufe0f Group type '" + type +
+                                        "' not found");
+                graph = std::move(graph).ensureUnknownGroupType();
+                type = std::string(unknownGroupTypePrefix);
+            }
+            graph = std::move(graph).set(group, Attribute(w.groupType, std::move(type)));
+        }
+        if (element.isFolded) {
+            graph = std::move(graph).set(group, Attribute(w.isFolded, "true"));
+        } else if (stack.currentGroup &&
+                   text::lowercased(graph.get(*stack.currentGroup, w.isFolded)) == "true") {
+            // "group" inside a folded group says that this one is open; without its own value it
+            // would inherit the folding and be written back as folded.
+            graph = std::move(graph).set(group, Attribute(w.isFolded, "false"));
+        }
+        if (element.comments.leading) graph = std::move(graph).set(group, Attribute(w.groupComment, *element.comments.leading));
+        if (element.comments.trailing)
+            graph = std::move(graph).set(group, Attribute(w.groupTrailingComment, *element.comments.trailing));
+        return graph;
+    }
+
+    ZGraph convert(const ast::Node& element, ZGraph graph, const ParserStack& stack) {
+        const Written& w = Written::definitions();
+        const NodeId node(element.id);
+        NodeTypeId type(element.type);
+        if (!graph.hasNodeTypeName(element.type)) {
+            parser_.messages().warn("[Parser] Node '" + element.id + "': \u26a0\ufe0f Node type '" + element.type +
+                                    "' not found");
+            graph = std::move(graph).ensureUnknownNodeType();
+            type = unknownNodeType();
+        }
+        graph = std::move(graph).add(node, type, stack.currentGroup);
+        graph = std::move(graph).set(
+            node, Attribute(w.nodeLabel, element.label && !element.label->empty() ? *element.label : element.id));
+        const ParserStack inner{.currentNode = node, .currentGroup = stack.currentGroup};
+        for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
+        if (element.comments.leading) graph = std::move(graph).set(node, Attribute(w.nodeComment, *element.comments.leading));
+        if (element.comments.trailing)
+            graph = std::move(graph).set(node, Attribute(w.nodeTrailingComment, *element.comments.trailing));
+        return graph;
+    }
+
+    ZGraph convert(const ast::Edge& element, ZGraph graph, const ParserStack&) {
+        const Written& w = Written::definitions();
+        const Edge edge(std::to_string(raised(parser_.edgeIds, "Edge id")), NodeId(element.fromId), NodeId(element.toId));
+        graph = addEdge(edge, element.type, std::move(graph));
+        const ParserStack inner{.currentEdge = edge};
+        for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
+        if (element.label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, *element.label));
+        if (element.comments.leading)
+            graph = std::move(graph).set(edge.id, Attribute(w.edgeComment, *element.comments.leading));
+        if (element.comments.trailing)
+            graph = std::move(graph).set(edge.id, Attribute(w.edgeTrailingComment, *element.comments.trailing));
+        return graph;
+    }
+
+    ZGraph addEdge(const Edge& edge, const std::optional<std::string>& writtenType, ZGraph graph) {
+        std::optional<EdgeType> chosen;
+        if (writtenType) {
+            if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
+        } else {
+            const std::vector<EdgeType> candidates = graph.getAllEdgeTypes(edge.from, edge.to);
+            if (candidates.size() == 1) {
+                chosen = candidates.front();
+            } else if (candidates.empty()) {
+                parser_.messages().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
+                                        " -> " + nodeTypeText(graph, edge.to));
+            } else {
+                std::vector<std::string> ids;
+                for (const EdgeType& candidate : candidates) ids.push_back(candidate.id.id);
+                parser_.messages().warn("[Parser] \u26a0\ufe0f Multiple edge types found (" +
+                                        std::to_string(candidates.size()) + "): " + text::join(ids, ", "));
+            }
+        }
+        if (chosen) {
+            try {
+                return std::move(graph).add(edge, *chosen);
+            } catch (const ZError& error) {
+                // A type that exists but joins other node types falls back like a missing one; a
+                // failed edit leaves the graph as it was.
+                if (error.case_() != ZError::Case::EdgeTypeWrong &&
+                    error.case_() != ZError::Case::edgeTypeNodeTypeMismatch)
+                    throw;
+            }
+        }
+        const NodeTypeId from = nodeTypeOrUnknown(graph, edge.from);
+        const NodeTypeId to = nodeTypeOrUnknown(graph, edge.to);
+        auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(from, to);
+        return std::move(withFallback).add(edge, fallback);
+    }
+
+    ZGraph convert(const ast::Attribute& statement, ZGraph graph, const ParserStack& stack) {
+        if (!stack.currentNode && !stack.currentEdge && !stack.currentGroup) return graph;
+        const AttributeTarget target = stack.currentNode   ? AttributeTarget::node
+                                       : stack.currentEdge ? AttributeTarget::edge
+                                                           : AttributeTarget::graph;
+        const AttributeDefinition& definition = definitionFor(statement.id, target, graph);
+        const Written& w = Written::definitions();
+        if (target == AttributeTarget::node &&
+            (definition.id == w.nodeBackgroundColor.id || definition.id == w.nodeFontColor.id) &&
+            !ZColor::fromHexString(statement.value) && !ZColor::named(statement.value))
+            throw ZError::conversionError(statement.value, colourExpectation());
+        std::string value = statement.value;
+        if (CommentAttributes::node().contains(definition.id) || CommentAttributes::edge().contains(definition.id) ||
+            CommentAttributes::group().contains(definition.id))
+            value = CommentAttributes::canonical(value);
+        Attribute attribute(definition, std::move(value));
+        if (stack.currentNode) return std::move(graph).set(*stack.currentNode, attribute);
+        if (stack.currentEdge) return std::move(graph).set(stack.currentEdge->id, attribute);
+        return std::move(graph).set(stack.currentGroup, attribute);
+    }
+
+    // `findAttributeByName` tries every definition, three passes over them; a document says the
+    // same few keys thousands of times.
+    const AttributeDefinition& definitionFor(const std::string& key, AttributeTarget target, const ZGraph& graph) {
+        const std::size_t definitions = graph.attributeDefinitions().size();
+        if (definitions != definitionsSeen_) {
+            found_.clear();
+            definitionsSeen_ = definitions;
+        }
+        const auto cacheKey = std::make_pair(key, target);
+        if (auto hit = found_.find(cacheKey); hit != found_.end()) return hit->second;
+        std::optional<AttributeDefinition> definition =
+            graph.findAttributeByName(resolveLegacyAttributeName(key, target), target);
+        if (!definition) throw ZError::attributeNotFound(AttributeId(key));
+        return found_.emplace(cacheKey, std::move(*definition)).first->second;
+    }
+
+    ZGraphParserBase& parser_;
+    std::map<std::pair<std::string, AttributeTarget>, AttributeDefinition> found_;
+    std::size_t definitionsSeen_ = 0;
+};
+
+ZGraph ZGraphParserBase::parse(std::string_view source) {
+    dynamicNotations.clear();
+    ZGraph graph = ZGraph().defineStandardAttributes();
+    const ASTNode tree = parseToAST(source);
+    return convert(tree, std::move(graph));
+}
+
+std::string ZGraphParserBase::parseGraphToDot(std::string_view source) {
+    try {
+        const ZGraph graph = parse(source);
+        return "we have " + std::to_string(graph.nodes().size()) + " nodes and " +
+               std::to_string(graph.typedGraph().counts().edges) + " edges\n\n";
+    } catch (const ZError& error) {
+        return "Unexpected error: " + error.description() + ".";
+    }
+}
+
+ZGraph ZGraphParserBase::convert(const ASTNode& tree, std::optional<ZGraph> graph) {
+    return convert(tree, graph ? std::move(*graph) : ZGraph(), ParserStack{.currentGroup = Group::root()});
+}
+
+ZGraph ZGraphParserBase::convert(const ASTNode& element, ZGraph graph, const ParserStack& stack) {
+    return Walk(*this).element(element, std::move(graph), stack);
+}
+
+namespace {
+
+// The builder reads the tree only, so the parser records no spans or roles.
+std::pair<ASTNode, std::optional<std::size_t>> readTree(std::string_view source) {
+    Lexer lexer(source);
+    const auto& tokens = lexer.scanTokens(); // before the comments: scanning finds them
+    Parser parser(tokens, lexer.comments(), Parser::Records::treeOnly);
+    ASTNode tree = parser.parse();
+    return {std::move(tree), parser.unreadTokenLine()};
+}
+
+} // namespace
+
+ASTNode ZGraphParserBase::parseToASTNode(std::string_view source) { return readTree(source).first; }
+
+ASTNode ZGraphParserBase::parseToAST(std::string_view source) {
+    try {
+        auto [tree, unreadLine] = readTree(source);
+        if (unreadLine)
+            messages().warn("[Parser] \u26a0\ufe0f Text after the end of the document is ignored (line " +
+                            std::to_string(*unreadLine) + ")");
+        return std::move(tree);
+    } catch (const ZParserError& error) {
+        throw ZError::parsingError(error.description());
+    }
+}
+
+std::optional<ZGraph> ZGraphParserBase::applyNotation(const std::string& name, ZGraph graph) {
+    if (auto declared = dynamicNotations.find(name); declared != dynamicNotations.end())
+        return declared->second.addNotation(std::move(graph));
+    if (const NotationEntry* entry = NotationRegistry::builtIn().entry(name)) return entry->install(std::move(graph));
+    return std::nullopt;
+}
+
+ZGraph ZGraphParserBase::applyExtensionNodeTypes(const std::string& name, ZGraph graph) {
+    if (const auto* entry = NotationRegistry::builtIn().extensionEntry(name)) return entry->addNodeTypes(std::move(graph));
+    messages().error("[Parser] \u274c Unknown extension '" + name + "'. Valid extensions are: " + extensionIds());
+    return graph;
+}
+
+ZGraph ZGraphParserBase::buildMetagraph(const std::string& notationName, const std::optional<std::string>& label,
+                                        ZGraph graph, const ParserStack& stack) {
+    auto installed = applyNotation(notationName, graph);
+    if (!installed) {
+        messages().error("[Parser] \u274c Unknown notation '" + notationName +
+                         "' for metagraph. Valid notations are: " + NotationRegistry::builtIn().validNames());
+        return graph;
+    }
+    graph = std::move(*installed);
+    const std::string meta = "_meta_";
+    const std::vector<NodeTypeId> nodeTypes = graph.nodeTypes();
+    for (const NodeTypeId& type : nodeTypes) {
+        if (text::startsWith(type.id, unknownNodeTypePrefix)) continue;
+        const NodeId node(meta + type.id);
+        graph = std::move(graph).add(node, type, stack.currentGroup);
+        graph = std::move(graph).set(node, Attribute(Written::definitions().nodeLabel, type.id));
+    }
+    for (const EdgeType& type : graph.edgeTypes()) {
+        if (text::startsWith(type.id.id, unknownEdgeTypePrefix)) continue;
+        const Edge edge(std::to_string(raised(edgeIds, "Edge id")), NodeId(meta + type.from.id), NodeId(meta + type.to.id));
+        graph = std::move(graph).add(edge, type);
+    }
+    const Written& w = Written::definitions();
+    graph = std::move(graph).setGraphAttribute(Attribute(w.groupLabel, label ? *label : notationName + " Meta Model"));
+    graph = std::move(graph).setGraphAttribute(Attribute(w.groupId, notationName));
+    return std::move(graph).setGraphAttribute(Attribute(w.notation, notationName));
+}
+
+} // namespace zgraph
