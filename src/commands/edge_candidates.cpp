@@ -257,7 +257,9 @@ std::vector<ZSplitCandidate> splitCandidates(const ZGraph& graph, const EdgeId& 
     }
     std::vector<ZSplitCandidate> result;
     result.reserve(pairs.size());
-    for (const auto& [f, s] : pairs) {
+    for (const auto& pair : pairs) {
+        const EdgeType* f = pair.first;
+        const EdgeType* s = pair.second;
         auto through = std::count_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first->to == f->to; });
         std::string title = through == 1 ? f->to.id : withIds(f->to.id, f->id.id + " \u2192 " + s->id.id);
         result.push_back({.incoming = *f, .outgoing = *s, .title = std::move(title)});

@@ -10,6 +10,7 @@
 #include <deque>
 #include <limits>
 #include <ranges>
+#include <utility>
 #include <span>
 #include <string>
 #include <utility>
@@ -327,8 +328,8 @@ private:
             const std::string tail = allowed(bounds.perSourceMax);
             eachRun(edges, [&](std::span<const TypedEdge> run) {
                 bySource_[run.front().source] = static_cast<Index>(run.size());
-                if (bounds.perSourceMax >= 0)
-                    for (const TypedEdge& e : run | std::views::drop(bounds.perSourceMax))
+                if (bounds.perSourceMax >= 0 && std::cmp_greater(run.size(), bounds.perSourceMax))
+                    for (const TypedEdge& e : run.subspan(static_cast<std::size_t>(bounds.perSourceMax)))
                         atEdge(e.edge, Severity::error, concat(tooMany, "leaving ", name(e.source), tail));
             });
         }
@@ -417,12 +418,12 @@ private:
                 breaking[t].push_back(i);
         }
 
-        // `edges`: the node's edges leaving or entering, in edge order.
-        auto check = [&](Index i, const auto& edges, std::int64_t min, std::int64_t max, std::string_view direction) {
-            const auto count = static_cast<std::int64_t>(std::ranges::size(edges));
+        // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order.
+        auto check = [&](Index i, std::int64_t count, const auto& edgeAt, std::int64_t min, std::int64_t max,
+                         std::string_view direction) {
             if (max >= 0 && count > max)
-                for (Index e : edges | std::views::drop(max))
-                    atEdge(e, Severity::error,
+                for (std::int64_t k = max; k < count; ++k)
+                    atEdge(edgeAt(k), Severity::error,
                            concat(name(i), " has too many ", direction, " edges", dash, "at most ", std::to_string(max),
                                   " allowed"));
             if (min >= 1 && count < min)
@@ -434,9 +435,14 @@ private:
             const Bounds& b = bounds[t];
             for (Index i : breaking[first]) {
                 // Edges are grouped by source, so a node's edges leaving are consecutive.
-                check(i, std::views::iota(outStart_[i], outStart_[i + 1]), b.outMin, b.outMax, "outgoing");
-                check(i, std::span<const Index>(incoming_).subspan(inStart_[i], inStart_[i + 1] - inStart_[i]), b.inMin,
-                      b.inMax, "incoming");
+                check(
+                    i, std::int64_t{outStart_[i + 1]} - outStart_[i],
+                    [&](std::int64_t k) { return static_cast<Index>(outStart_[i] + k); }, b.outMin, b.outMax,
+                    "outgoing");
+                check(
+                    i, std::int64_t{inStart_[i + 1]} - inStart_[i],
+                    [&](std::int64_t k) { return incoming_[static_cast<std::size_t>(inStart_[i] + k)]; }, b.inMin,
+                    b.inMax, "incoming");
             }
         }
     }

@@ -8,8 +8,6 @@ namespace {
 
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
 
-bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
-
 bool isDigit(std::string_view c) noexcept { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
 
 bool isAsciiLetter(std::string_view c) noexcept {
@@ -25,6 +23,8 @@ bool opensString(std::string_view c) noexcept { return !c.empty() && c.front() =
 bool closesString(std::string_view c) noexcept { return !c.empty() && c.back() == '"'; }
 
 } // namespace
+
+bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
 
 Lexer::Lexer(std::string_view source) : source_(source), chars_(text::charactersOfAnyBytes(source_)) {}
 

@@ -68,6 +68,9 @@ private:
     bool scanned_ = false;
 };
 
+/// A line feed, or a carriage return with its line feed: what ends a comment and counts a line.
+[[nodiscard]] bool isLineBreak(std::string_view character) noexcept;
+
 /// The inside of a quoted text's lexeme: without its first and last byte when both are the double
 /// quote (see above), else the lexeme unchanged. Escapes stay as written.
 [[nodiscard]] std::string_view stringLiteralBody(std::string_view lexeme) noexcept;

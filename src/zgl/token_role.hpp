@@ -30,26 +30,28 @@ enum class ZGLTokenRole {
 struct ZGLTokenRoleRow {
     ZGLTokenRole case_;
     std::string_view name;
+    /// The CSS class the highlighter gives the role; empty for no highlighting.
+    std::string_view cssClass;
 };
 
 inline constexpr std::array<ZGLTokenRoleRow, 17> zglTokenRoles{{
-    {ZGLTokenRole::keyword, "keyword"},
-    {ZGLTokenRole::string, "string"},
-    {ZGLTokenRole::comment, "comment"},
-    {ZGLTokenRole::number, "number"},
-    {ZGLTokenRole::punctuation, "punctuation"},
-    {ZGLTokenRole::notation, "notation"},
-    {ZGLTokenRole::nodeType, "nodeType"},
-    {ZGLTokenRole::unknownType, "unknownType"},
-    {ZGLTokenRole::edgeType, "edgeType"},
-    {ZGLTokenRole::groupType, "groupType"},
-    {ZGLTokenRole::nodeId, "nodeId"},
-    {ZGLTokenRole::attrKey, "attrKey"},
-    {ZGLTokenRole::attrValue, "attrValue"},
-    {ZGLTokenRole::syntaxError, "syntaxError"},
-    {ZGLTokenRole::diagError, "diagError"},
-    {ZGLTokenRole::diagWarning, "diagWarning"},
-    {ZGLTokenRole::plain, "plain"},
+    {ZGLTokenRole::keyword, "keyword", "zg-kw"},
+    {ZGLTokenRole::string, "string", "zg-str"},
+    {ZGLTokenRole::comment, "comment", "zg-comment"},
+    {ZGLTokenRole::number, "number", "zg-num"},
+    {ZGLTokenRole::punctuation, "punctuation", "zg-punct"},
+    {ZGLTokenRole::notation, "notation", "zg-notation"},
+    {ZGLTokenRole::nodeType, "nodeType", "zg-type"},
+    {ZGLTokenRole::unknownType, "unknownType", "zg-error"},
+    {ZGLTokenRole::edgeType, "edgeType", "zg-type"},
+    {ZGLTokenRole::groupType, "groupType", "zg-type"},
+    {ZGLTokenRole::nodeId, "nodeId", "zg-id"},
+    {ZGLTokenRole::attrKey, "attrKey", "zg-attr"},
+    {ZGLTokenRole::attrValue, "attrValue", "zg-val"},
+    {ZGLTokenRole::syntaxError, "syntaxError", "zg-syntax-error"},
+    {ZGLTokenRole::diagError, "diagError", "zg-diag-error"},
+    {ZGLTokenRole::diagWarning, "diagWarning", "zg-diag-warn"},
+    {ZGLTokenRole::plain, "plain", ""},
 }};
 
 /// The case name ("nodeType"); empty for a value outside the declared cases.
@@ -57,6 +59,14 @@ inline constexpr std::array<ZGLTokenRoleRow, 17> zglTokenRoles{{
     for (const auto& row : zglTokenRoles)
         if (row.case_ == role)
             return row.name;
+    return {};
+}
+
+/// The role's CSS class ("zg-type"); empty for plain and for a value outside the declared cases.
+[[nodiscard]] constexpr std::string_view cssClass(ZGLTokenRole role) noexcept {
+    for (const auto& row : zglTokenRoles)
+        if (row.case_ == role)
+            return row.cssClass;
     return {};
 }
 

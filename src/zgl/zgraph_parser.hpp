@@ -20,6 +20,7 @@
 #include "text/text.hpp"
 #include "zgl/ast.hpp"
 #include "zgl/dynamic_notation.hpp"
+#include "zgl/zgl_highlighter.hpp"
 
 #include <concepts>
 #include <cstdint>
@@ -30,6 +31,8 @@
 #include <utility>
 
 namespace zgraph {
+
+class Parser;
 
 /// Host port: reading a document into a graph.
 class ZForParseAGraph {
@@ -54,7 +57,7 @@ struct ParserStack {
 [[nodiscard]] std::string resolveLegacyAttributeName(std::string_view key, AttributeTarget target);
 
 /// Everything of the builder but the logger's type. Not made on its own: see `ZGraphParser`.
-class ZGraphParserBase : public ZForParseAGraph {
+class ZGraphParserBase : public ZForParseAGraph, public ZForHighlightZGL {
 public:
     /// The last number used for a generated edge id; each edge read takes the next one.
     std::int64_t edgeIds = 0;
@@ -79,6 +82,23 @@ public:
 
     /// The syntax tree; ZParserError for text that does not parse.
     [[nodiscard]] static ASTNode parseToASTNode(std::string_view source);
+
+    /// The source as HTML, from the lexer's tokens with notation names and soft keywords marked.
+    [[nodiscard]] std::string lexicalHighlightHTML(std::string_view source) override;
+    /// The source as HTML with the roles the parser gives identifiers, type and icon names the
+    /// document does not define as errors, and the report's warnings and errors around the nodes
+    /// and edges they name. Text that does not parse is highlighted lexically with the token where
+    /// reading stopped marked, and the report ignored. The graph is built by a copy of this
+    /// builder: the counters and declared notations stay as they were.
+    [[nodiscard]] std::string semanticHighlightHTML(std::string_view source,
+                                                    const std::optional<QualityReport>& report) override;
+    /// The keys of the registry's notations, then the ids of its extensions.
+    [[nodiscard]] static ZGLNameSet highlightNotationNames();
+    /// One marker per span of the parsed source that warnings or errors of the report name, in the
+    /// order the report first names the span; its title is their messages, one per line. Infos,
+    /// findings on the graph and findings on elements without a span are left out.
+    [[nodiscard]] static std::vector<ZGLSemanticToken> diagnosticMarkers(const QualityReport& report,
+                                                                         const Parser& parser);
 
 protected:
     ZGraphParserBase(std::int64_t edgeIds, std::int64_t groupIds) : edgeIds(edgeIds), groupIds(groupIds) {}
