@@ -349,8 +349,8 @@ TEST(NodeTypeResolution, Accessors) {
     EXPECT_NE(R::exact("A"), R::carryOver("A"));
 }
 
-// Every key the mapping names that the registry holds installs every node type the mapping gives
-// for it; "Annotation" and "Warning" come with the Annotation extension.
+// Every key the mapping names is in the built-in registry and installs every node type the mapping
+// gives for it; "Annotation" and "Warning" come with the Annotation extension.
 TEST(LegacyNotationMapRegistry, MappedNodeTypesExistInTheRegistrysNotations) {
     std::set<std::string> keys;
     for (const auto& [id, key] : LegacyNotationMap::builtins())
@@ -366,11 +366,9 @@ TEST(LegacyNotationMapRegistry, MappedNodeTypesExistInTheRegistrysNotations) {
     const std::pair<const char*, bool> probes[] = {{"AND Junctor", false}, {"OR Junctor", false}, {"Junctor", false},
                                                    {"AndJunctor", true},   {"OrJunctor", true},   {"Note", true},
                                                    {"Problem", true}};
-    std::size_t installed = 0;
     for (const std::string& key : keys) {
         const zgraph::NotationEntry* entry = zgraph::Notations::NotationRegistry::builtIn().entry(key);
-        if (!entry) continue;
-        ++installed;
+        ASSERT_NE(entry, nullptr) << key << " is not in the built-in registry";
         const zgraph::ZGraph graph =
             zgraph::Notations::Annotation::addNodeTypes(entry->install(zgraph::ZGraph().defineStandardAttributes()));
         std::set<std::string> names;
@@ -384,6 +382,4 @@ TEST(LegacyNotationMapRegistry, MappedNodeTypesExistInTheRegistrysNotations) {
         for (const std::string& name : names)
             EXPECT_TRUE(graph.has(zgraph::NodeTypeId(name))) << key << ": " << name;
     }
-    // Keys the registry lacks are skipped here; the command needs them all and checks that.
-    EXPECT_GT(installed, 0u);
 }
