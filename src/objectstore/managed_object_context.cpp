@@ -135,6 +135,15 @@ void ManagedObjectContext::revert(const UndoManager::Change& change, AttributeVa
     }
 }
 
+void ManagedObjectContext::prefetchLinksOf(const UndoManager::Change& change) {
+    using Kind = UndoManager::Change::Kind;
+    const ManagedObject& o = *change.object;
+    if (change.kind == Kind::toOne)
+        __builtin_prefetch(o.toOne_.data() + change.slot);
+    else if (change.kind == Kind::setInsertion || change.kind == Kind::setRemoval)
+        __builtin_prefetch(o.toMany_.data() + change.slot);
+}
+
 void ManagedObjectContext::undo() {
     if (undoManager_) undoManager_->undo();
 }
@@ -259,7 +268,30 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
     // one pass each afterwards: deleting every node of a document touches one large set once.
     std::vector<std::pair<ManagedObject*, std::size_t>> purge;
     std::vector<bool> entityHasDeletions(model_->entities().size(), false);
-    for (ManagedObject* d : work) {
+    // The partners whose to-one side is cleared below lie anywhere in memory: they, and a few
+    // objects later their links, are fetched some deleted objects ahead.
+    constexpr std::size_t ahead = 8;
+    auto prefetchPartners = [](const ManagedObject* d, bool links) {
+        for (const auto& rel : d->entity_->relationships()) {
+            const RelationshipDescription* inverse = rel.inverseRelationship;
+            if (!inverse || inverse->isToMany() || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
+            auto fetch = [&](const ManagedObject* t) {
+                if (links)
+                    __builtin_prefetch(t->toOne_.data() + inverse->slot);
+                else
+                    __builtin_prefetch(t);
+            };
+            if (rel.isToMany()) {
+                for (const ManagedObject* t : d->toMany_[rel.slot]) fetch(t);
+            } else if (const ManagedObject* t = d->toOne_[rel.slot]) {
+                fetch(t);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        if (i + ahead < work.size()) prefetchPartners(work[i + ahead], false);
+        if (i + ahead / 2 < work.size()) prefetchPartners(work[i + ahead / 2], true);
+        ManagedObject* d = work[i];
         entityHasDeletions[d->entity_->index()] = true;
         for (const auto& rel : d->entity_->relationships()) {
             const RelationshipDescription* inverse = rel.inverseRelationship;

@@ -226,6 +226,11 @@ private:
     }
     /// Reverts one recorded change (for the undo manager).
     void revert(const UndoManager::Change& change, AttributeValue old);
+    /// Start loading what reverting the change reads: first its object, a few changes later the
+    /// link storage of that object. Records follow no memory order, so each one would otherwise
+    /// wait for memory in turn.
+    static void prefetchObjectOf(const UndoManager::Change& change) { __builtin_prefetch(change.object); }
+    static void prefetchLinksOf(const UndoManager::Change& change);
     void markDeleted(ManagedObject& object);
     /// Removes deleted objects from the other side of their relationships (without cascading).
     void nullifyLinksTo(const std::vector<ManagedObject*>& deleted);

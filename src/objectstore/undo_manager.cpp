@@ -33,7 +33,12 @@ void UndoManager::undo() {
         explicit Undoing(bool& f) : flag(f) { flag = true; }
         ~Undoing() { flag = false; }
     } undoing(undoing_);
+    // How many changes ahead the objects, and half as many ahead their links, are fetched.
+    constexpr std::size_t ahead = 16;
     while (changes_.size() > start) {
+        const std::size_t left = changes_.size() - start;
+        if (left > ahead) ManagedObjectContext::prefetchObjectOf(changes_[changes_.size() - 1 - ahead]);
+        if (left > ahead / 2) ManagedObjectContext::prefetchLinksOf(changes_[changes_.size() - 1 - ahead / 2]);
         const Change change = changes_.back();
         changes_.pop_back();
         if (change.kind == Change::Kind::value) {
