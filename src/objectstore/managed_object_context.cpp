@@ -235,24 +235,44 @@ std::vector<ManagedObject*> ManagedObjectContext::deletedObjects() const {
     return out;
 }
 
+void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&),
+                                            bool links) {
+    for (const auto& rel : d.entity_->relationships()) {
+        if (!wanted(rel)) continue;
+        auto fetch = [&](const ManagedObject* t) {
+            if (links && rel.inverseRelationship && !rel.inverseRelationship->isToMany())
+                __builtin_prefetch(t->toOne_.data() + rel.inverseRelationship->slot);
+            else
+                __builtin_prefetch(t);
+        };
+        if (rel.isToMany()) {
+            for (const ManagedObject* t : d.toMany_[rel.slot]) fetch(t);
+        } else if (const ManagedObject* t = d.toOne_[rel.slot]) {
+            fetch(t);
+        }
+    }
+}
+
 void ManagedObjectContext::processPendingChanges() {
     if (!pendingDeletes_.empty()) {
         std::vector<ManagedObject*> work = std::move(pendingDeletes_);
         pendingDeletes_.clear();
         // Cascades first, so that every object deleted in this round is known below.
+        auto cascades = [](const RelationshipDescription& rel) { return rel.deleteRule == DeleteRule::cascadeDeleteRule; };
         for (std::size_t i = 0; i < work.size(); ++i) {
+            if (i + prefetchDistance < work.size()) prefetchPartners(*work[i + prefetchDistance], cascades, false);
             ManagedObject* d = work[i];
+            auto cascade = [&](ManagedObject* t) {
+                if (t->deleted_ || t->context_ != this) return;
+                markDeleted(*t);
+                work.push_back(t);
+            };
             for (const auto& rel : d->entity_->relationships()) {
-                if (rel.deleteRule != DeleteRule::cascadeDeleteRule) continue;
-                std::vector<ManagedObject*> targets;
-                if (rel.isToMany())
-                    targets = d->toManySlot(rel).objects();
-                else if (ManagedObject* t = d->toOneSlot(rel))
-                    targets.push_back(t);
-                for (ManagedObject* t : targets) {
-                    if (t->deleted_ || t->context_ != this) continue;
-                    markDeleted(*t);
-                    work.push_back(t);
+                if (!cascades(rel)) continue;
+                if (rel.isToMany()) {
+                    for (ManagedObject* t : d->toManySlot(rel)) cascade(t);
+                } else if (ManagedObject* t = d->toOneSlot(rel)) {
+                    cascade(t);
                 }
             }
         }
@@ -270,27 +290,13 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
     std::vector<bool> entityHasDeletions(model_->entities().size(), false);
     // The partners whose to-one side is cleared below lie anywhere in memory: they, and a few
     // objects later their links, are fetched some deleted objects ahead.
-    constexpr std::size_t ahead = 8;
-    auto prefetchPartners = [](const ManagedObject* d, bool links) {
-        for (const auto& rel : d->entity_->relationships()) {
-            const RelationshipDescription* inverse = rel.inverseRelationship;
-            if (!inverse || inverse->isToMany() || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
-            auto fetch = [&](const ManagedObject* t) {
-                if (links)
-                    __builtin_prefetch(t->toOne_.data() + inverse->slot);
-                else
-                    __builtin_prefetch(t);
-            };
-            if (rel.isToMany()) {
-                for (const ManagedObject* t : d->toMany_[rel.slot]) fetch(t);
-            } else if (const ManagedObject* t = d->toOne_[rel.slot]) {
-                fetch(t);
-            }
-        }
+    auto nullified = [](const RelationshipDescription& rel) {
+        return rel.inverseRelationship && !rel.inverseRelationship->isToMany() &&
+               rel.deleteRule != DeleteRule::noActionDeleteRule;
     };
     for (std::size_t i = 0; i < work.size(); ++i) {
-        if (i + ahead < work.size()) prefetchPartners(work[i + ahead], false);
-        if (i + ahead / 2 < work.size()) prefetchPartners(work[i + ahead / 2], true);
+        if (i + prefetchDistance < work.size()) prefetchPartners(*work[i + prefetchDistance], nullified, false);
+        if (i + prefetchDistance / 2 < work.size()) prefetchPartners(*work[i + prefetchDistance / 2], nullified, true);
         ManagedObject* d = work[i];
         entityHasDeletions[d->entity_->index()] = true;
         for (const auto& rel : d->entity_->relationships()) {

@@ -232,6 +232,12 @@ private:
     static void prefetchObjectOf(const UndoManager::Change& change) { __builtin_prefetch(change.object); }
     static void prefetchLinksOf(const UndoManager::Change& change);
     void markDeleted(ManagedObject& object);
+    /// How many deleted objects ahead their partners are fetched: a large deletion visits them in
+    /// no memory order, and fetching ahead lets the waits for memory overlap.
+    static constexpr std::size_t prefetchDistance = 8;
+    /// Starts loading the partners of `d` over the wanted relationships, or with `links` the
+    /// partners' to-one sides that lead back to `d`.
+    static void prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&), bool links);
     /// Removes deleted objects from the other side of their relationships (without cascading).
     void nullifyLinksTo(const std::vector<ManagedObject*>& deleted);
     enum Note : std::uint8_t { noteInserted = 1, noteUpdated = 2, noteDeleted = 4, noteRefreshed = 8 };
