@@ -1,15 +1,16 @@
 #include "legacy/graph/graph_operations.hpp"
+
+#include "graph_operations_fixture.hpp"
 #include "legacy/model/canvas.hpp"
 #include "legacy/model/cluster.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
 #include "legacy/model/edge.hpp"
+#include "legacy/model/in_memory_document.hpp"
 #include "legacy/model/managed.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
-#include "graph_operations_fixture.hpp"
-#include "legacy/model/in_memory_document.hpp"
 #include "objectstore/object_store_error.hpp"
 
 #include <gtest/gtest.h>
@@ -23,44 +24,25 @@ using namespace ZembrelDataModel;
 
 namespace {
 
-// A document "Plan" with one type and an unlabelled top-level cluster `outer` holding a and b
-// directly and the cluster "Inner" (holding c and d); edges a→b, a→c, c→d, and one from b without
-// target. Every test starts from this.
-struct PlanDocument : zgtest::InMemoryDocument {
-    Domain& ibis = domain("IBIS");
-    NodeType& idea = ibis.createNewNodeType();
-    Cluster& outer = cluster(nullptr);
+// A document "Plan" with an unlabelled top-level cluster `outer` holding a and b directly and the
+// cluster "Inner" (holding c and d); edges a→b, a→c, c→d, and one from b that lost its target.
+struct PlanDocument : zgtest::GraphDocument {
+    Cluster& outer = cluster();
     Cluster& inner = cluster(&outer);
-    Node& a = node(&outer);
-    Node& b = node(&outer);
-    Node& c = node(&inner);
-    Node& d = node(&inner);
-    Edge& ab = edge(&a, &b);
-    Edge& ac = edge(&a, &c);
-    Edge& cd = edge(&c, &d);
-    Edge& dangling = edge(&b, nullptr);
+    Node& a = node("a", &outer);
+    Node& b = node("b", &outer);
+    Node& c = node("c", &inner);
+    Node& d = node("d", &inner);
+    Edge& ab = edge(a, b);
+    Edge& ac = edge(a, c);
+    Edge& cd = edge(c, d);
+    Edge& dangling = edge(b, a);
 
     PlanDocument() {
         database().setDocName(std::string("Plan"));
         outer.setLabel(std::nullopt);
         inner.setLabel(std::string("Inner"));
-    }
-    Cluster& cluster(Cluster* parent) {
-        Cluster& c = Cluster::insertIntoContext(context(), database());
-        c.setParent(parent);
-        return c;
-    }
-    Node& node(Cluster* in) {
-        Node& n = idea.createNewNode();
-        n.setCluster(in);
-        return n;
-    }
-    Edge& edge(Node* from, Node* to) {
-        Edge& e = insertObject<Edge>(context());
-        e.setDatabase(&database());
-        e.setNodeFrom(from);
-        e.setNodeTo(to);
-        return e;
+        dangling.setNodeTo(nullptr);
     }
 };
 
@@ -120,7 +102,7 @@ TEST(ClusterGraph, WhatItCreatesOrTakesLandsDirectlyInIt) {
     PlanDocument doc;
     Database& db = doc.database();
 
-    Node& made = doc.inner.createNewNode(doc.idea);
+    Node& made = doc.inner.createNewNode(doc.type());
     EXPECT_TRUE(db.nodes().contains(&made));
     EXPECT_EQ(made.cluster(), &doc.inner);
     EXPECT_FALSE(doc.outer.nodes().contains(&made));

@@ -1,12 +1,13 @@
 #include "legacy/graph/dummy_graph.hpp"
+
 #include "legacy/graph/graph_operations.hpp"
 #include "legacy/model/cluster.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
 #include "legacy/model/edge.hpp"
+#include "legacy/model/in_memory_document.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
-#include "legacy/model/in_memory_document.hpp"
 #include "objectstore/object_store_error.hpp"
 
 #include <gtest/gtest.h>

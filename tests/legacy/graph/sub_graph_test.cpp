@@ -1,15 +1,16 @@
-#include "legacy/graph/graph_operations.hpp"
 #include "legacy/graph/sub_graph.hpp"
+
+#include "graph_operations_fixture.hpp"
+#include "legacy/graph/graph_operations.hpp"
 #include "legacy/model/cluster.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
 #include "legacy/model/edge.hpp"
+#include "legacy/model/in_memory_document.hpp"
 #include "legacy/model/managed.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
-#include "graph_operations_fixture.hpp"
-#include "legacy/model/in_memory_document.hpp"
 #include "objectstore/notification_center.hpp"
 
 #include <gtest/gtest.h>
