@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -613,6 +613,7 @@ TEST(GraphEdits, CreateNewClusterFailure) {
 // opens again.
 TEST(GraphEdits, CreateNewClusterAroundAClusterEnclosingTheGraph) {
     zgtest::LegacyDocumentWriter writer;
+    writer.context().setUndoManager(std::make_unique<objectstore::UndoManager>());
     auto& db = dynamic_cast<Database&>(writer.database());
     Cluster& enclosing = db.createNewCluster(nullptr);
     Cluster& receiver = db.createNewCluster(&enclosing);
