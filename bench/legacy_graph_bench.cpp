@@ -4,7 +4,8 @@
 // N = 100,000 takes at most 15 times as long as N = 10,000. The program prints the median walk of
 // each size, the time per node and their ratio after the table, in processor time, as the other
 // benchmarks of this folder do. The document is built once per size, untimed; one untimed walk
-// warms the caches before the timed ones.
+// warms the caches before the timed ones. A bare sweep of every node's outgoing neighbours follows,
+// for scale.
 #include "support.hpp"
 #include "legacy/graph/neighbourhood.hpp"
 #include "legacy/model/database.hpp"
@@ -29,38 +30,52 @@ zgbench::RunSeconds& walkSeconds() {
     return seconds;
 }
 
+zgbench::RunSeconds& sweepSeconds() {
+    static zgbench::RunSeconds seconds;
+    return seconds;
+}
+
+// The document of N nodes in memory; nodes[0] is the root of the tree.
+struct Document {
+    ZPersistentContainer container{"walk"};
+    std::vector<Node*> nodes;
+
+    explicit Document(std::int64_t n) {
+        container.load({}, "InMemory");
+        container.loadPersistentStores({});
+        auto& context = container.viewContext();
+        Database& database = insertObject<Database>(context);
+        nodes.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i) {
+            Node& node = insertObject<Node>(context);
+            node.setDatabase(&database);
+            node.setDrawingOrder(i % 97); // ties, so the stable sort has work
+            nodes.push_back(&node);
+        }
+        const auto link = [&](std::int64_t from, std::int64_t to) {
+            Edge& edge = insertObject<Edge>(context);
+            edge.setDatabase(&database);
+            edge.setNodeFrom(nodes[static_cast<std::size_t>(from)]);
+            edge.setNodeTo(nodes[static_cast<std::size_t>(to)]);
+        };
+        for (std::int64_t i = 0; i < n; ++i) {
+            for (const std::int64_t child : {2 * i + 1, 2 * i + 2})
+                if (child < n) link(i, child);
+            link(i, (i * 7919 + n / 2) % n);
+        }
+        context.save();
+    }
+};
+
 void BM_OutgoingTree(benchmark::State& state) {
     const std::int64_t n = state.range(0);
-    ZPersistentContainer container("walk");
-    container.load({}, "InMemory");
-    container.loadPersistentStores({});
-    auto& context = container.viewContext();
-    Database& database = insertObject<Database>(context);
-    std::vector<Node*> nodes;
-    nodes.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) {
-        Node& node = insertObject<Node>(context);
-        node.setDatabase(&database);
-        node.setDrawingOrder(i % 97); // ties, so the stable sort has work
-        nodes.push_back(&node);
-    }
-    const auto link = [&](std::int64_t from, std::int64_t to) {
-        Edge& edge = insertObject<Edge>(context);
-        edge.setDatabase(&database);
-        edge.setNodeFrom(nodes[static_cast<std::size_t>(from)]);
-        edge.setNodeTo(nodes[static_cast<std::size_t>(to)]);
-    };
-    for (std::int64_t i = 0; i < n; ++i) {
-        for (const std::int64_t child : {2 * i + 1, 2 * i + 2})
-            if (child < n) link(i, child);
-        link(i, (i * 7919 + n / 2) % n);
-    }
-    context.save();
-    benchmark::DoNotOptimize(outgoingTree(*nodes.front()));
+    const Document document(n);
+    Node& root = *document.nodes.front();
+    benchmark::DoNotOptimize(outgoingTree(root));
 
     for (auto _ : state) {
         const std::clock_t start = std::clock();
-        const std::vector<Node*> tree = outgoingTree(*nodes.front());
+        const std::vector<Node*> tree = outgoingTree(root);
         const std::clock_t stop = std::clock();
         walkSeconds()[n].push_back(static_cast<double>(stop - start) / CLOCKS_PER_SEC);
         if (tree.size() != static_cast<std::size_t>(n)) state.SkipWithError("the walk missed nodes");
@@ -69,6 +84,25 @@ void BM_OutgoingTree(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OutgoingTree)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+// For scale: what the walk cannot do without, each node's outgoing neighbours and their drawing
+// orders read once, in the order the nodes were made.
+void BM_SweepNeighbours(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const Document document(n);
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        std::int64_t sum = 0;
+        for (const Node* node : document.nodes)
+            for (const Node* next : outgoingNodes(*node)) sum += next->drawingOrder();
+        benchmark::DoNotOptimize(sum);
+        const std::clock_t stop = std::clock();
+        sweepSeconds()[n].push_back(static_cast<double>(stop - start) / CLOCKS_PER_SEC);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_SweepNeighbours)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 } // namespace
 
@@ -80,5 +114,6 @@ int main(int argc, char** argv) {
         std::printf("Per node: %.3f microseconds at N = 10,000, %.3f microseconds at N = 100,000\n",
                     smallMs * 1e3 / 10'000, largeMs * 1e3 / 100'000);
     }
+    zgbench::printRatio(sweepSeconds(), "sweep", 10'000, 100'000, 15);
     return 0;
 }

@@ -26,13 +26,13 @@ Node* GraphTransversalIterator::next() {
     nodes_.pop_front();
     std::vector<Node*> neighbours = nextNodes(*current, direction_);
     const EntitySet<Node> members = graph_->nodes();
+    // Found before is asked first: it is cheaper than membership.
     std::erase_if(neighbours, [&](const Node* node) { return visited_.contains(node) || !members.contains(node); });
     addToQueue(std::move(neighbours));
     return current;
 }
 
 void GraphTransversalIterator::addToQueue(std::vector<Node*> newNodes) {
-    std::erase_if(newNodes, [&](const Node* node) { return visited_.contains(node); });
     if (newNodes.empty()) return;
     // As a set: each once, in the order the nodes joined their context, before the stable sort.
     std::vector<Node*> fresh = EntitySet<Node>(std::move(newNodes)).asArray();

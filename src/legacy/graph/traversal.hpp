@@ -15,6 +15,7 @@
 #include <deque>
 #include <iterator>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace ZembrelDataModel {
@@ -59,9 +60,9 @@ public:
     DirectedGraphDirection direction() const { return direction_; }
 
 private:
-    /// Queues the nodes not found before, by ascending drawing order (stable), at the end
-    /// (breadth first) or at the front (depth first); they count as found from now on, so a node
-    /// keeps the place it got when first found.
+    /// Queues fresh nodes (none found before; repeats allowed), by ascending drawing order
+    /// (stable), at the end (breadth first) or at the front (depth first); they count as found from
+    /// now on, so a node keeps the place it got when first found.
     void addToQueue(std::vector<Node*> newNodes);
 
     std::deque<Node*> nodes_;
