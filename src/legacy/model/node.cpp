@@ -11,6 +11,7 @@
 #include "legacy/model/managed.hpp"
 #include "legacy/model/node_type.hpp"
 #include "legacy/model/node_type_selectable.hpp"
+#include "legacy/model/suggestion_intersection.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "text/text.hpp"
 
@@ -206,15 +207,6 @@ std::string Node::muliplicityErrorMessage() const {
 namespace {
 
 using TypeList = std::vector<NodeType*>;
-
-// Narrows the running intersection to the types also in `more`; the first operand's order stays.
-void intersect(std::optional<TypeList>& running, const TypeList& more) {
-    if (!running) {
-        running = more;
-        return;
-    }
-    std::erase_if(*running, [&](NodeType* type) { return std::ranges::find(more, type) == more.end(); });
-}
 
 enum class Direction { outgoing, incoming };
 
