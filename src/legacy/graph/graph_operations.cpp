@@ -1,0 +1,5 @@
+#include "legacy/graph/graph_operations.hpp"
+
+namespace ZembrelDataModel {
+
+} // namespace ZembrelDataModel
