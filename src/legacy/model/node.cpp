@@ -237,13 +237,16 @@ TypeList suggestions(const Node& start, Direction direction) {
         std::size_t next = 0;
         std::optional<TypeList> running{};
     };
-    // The stored set, or nothing when the node is a junctor that asks its neighbours.
+    // The stored set, or nothing when the node is a junctor with edges on the asking side: it asks
+    // its neighbours there, and edges that lack the neighbour leave it with none to ask (the empty
+    // set).
     auto direct = [&](const Node& node, std::vector<Node*>& asked) -> std::optional<TypeList> {
         const NodeType* type = node.nodeType();
         if (!type) return TypeList{};
-        if (type->useSuggestionsFromNeigbors()) {
+        const bool hasEdges = direction == Direction::outgoing ? !node.incoming().empty() : !node.outgoing().empty();
+        if (type->useSuggestionsFromNeigbors() && hasEdges) {
             asked = neighbours(node, direction);
-            if (!asked.empty()) return std::nullopt;
+            return std::nullopt;
         }
         return storedSuggestions(*type, direction);
     };
