@@ -42,6 +42,16 @@ bool ObjectSet::erase(ManagedObject* object) {
     return true;
 }
 
+ObjectSet ObjectSet::inJoinOrder(std::vector<ManagedObject*> objects) {
+    const auto bySerial = [](const ManagedObject* a, const ManagedObject* b) { return a->serial_ < b->serial_; };
+    // Answers made from one stored set are in order already.
+    if (!std::is_sorted(objects.begin(), objects.end(), bySerial)) std::sort(objects.begin(), objects.end(), bySerial);
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    ObjectSet set;
+    set.items_ = std::move(objects);
+    return set;
+}
+
 const AttributeDescription& ManagedObject::attributeFor(std::string_view key) const {
     if (const auto* a = entity_->attribute(key)) return *a;
     throw ObjectStoreError::unknownProperty(entity_->name(), std::string(key));

@@ -40,6 +40,10 @@ public:
     bool contains(const ManagedObject* object) const;
     const std::vector<ManagedObject*>& objects() const { return items_; }
 
+    /// A set of the given objects in the order they joined their context, each once; for answers
+    /// computed from stored sets. No object may be null.
+    [[nodiscard]] static ObjectSet inJoinOrder(std::vector<ManagedObject*> objects);
+
 private:
     friend class ManagedObject;
     friend class ManagedObjectContext;

@@ -15,6 +15,9 @@ class Canvas : public XQManagedObject {
 public:
     static constexpr std::string_view entityName = "Canvas";
 
+    /// A new canvas of the document; nothing else set.
+    static Canvas& insertIntoContext(objectstore::ManagedObjectContext& context, Database& database);
+
     /// Always "Canvas".
     virtual std::string name() const { return "Canvas"; }
 

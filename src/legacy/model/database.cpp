@@ -1,15 +1,23 @@
 #include "legacy/model/database.hpp"
 
 #include "legacy/model/attribute.hpp"
+#include "legacy/model/basics_notation.hpp"
 #include "legacy/model/canvas.hpp"
 #include "legacy/model/cluster.hpp"
+#include "legacy/model/core_data_storage_error.hpp"
+#include "legacy/model/date_text.hpp"
 #include "legacy/model/domain.hpp"
 #include "legacy/model/edge.hpp"
+#include "legacy/model/managed.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
 #include "legacy/model/node_type_selectable.hpp"
+#include "objectstore/managed_object_context.hpp"
 
+#include <algorithm>
+#include <exception>
 #include <limits>
+#include <type_traits>
 #include <stdexcept>
 
 namespace ZembrelDataModel {
@@ -22,15 +30,176 @@ EntitySet<NodeType> Database::startingNodeTypes() const { return EntitySet<NodeT
 EntitySet<Cluster> Database::clusters() const { return EntitySet<Cluster>(toMany("clusters")); }
 EntitySet<Attribute> Database::attributes() const { return EntitySet<Attribute>(toMany("attributes")); }
 
+Database& Database::insertIntoContext(objectstore::ManagedObjectContext& context) {
+    Database& database = insertObject<Database>(context);
+    database.setCountDomains(0);
+    Canvas& canvas = Canvas::insertIntoContext(context, database);
+    canvas.setEdgeStyle(EdgeStyle::splines);
+    return database;
+}
+
+std::string Database::graphName() const { return fileName_.filename().stem().string(); }
+
+std::string Database::debugDescription() const { return name().value_or(graphName()); }
+
+Canvas* Database::theCanvas() {
+    if (Canvas* canvas = this->canvas().first()) return canvas;
+    auto* context = managedObjectContext();
+    return context ? &Canvas::insertIntoContext(*context, *this) : nullptr;
+}
+
+namespace {
+
+// Raw values of enumerations, numbers numerically.
+template <class Value> bool sameSetting(Value a, Value b) {
+    if constexpr (std::is_enum_v<Value>)
+        return rawValue(a) == rawValue(b);
+    else
+        return a == b;
+}
+
+} // namespace
+
+template <class Value>
+void Database::writeSetting(Value (Canvas::*read)() const, void (Canvas::*write)(Value), Value value) {
+    Canvas* canvas = this->canvas().first();
+    if (!canvas || sameSetting((canvas->*read)(), value)) return;
+    (canvas->*write)(value);
+    processPendingChanges();
+}
+
 ModelDirection Database::direction() const {
     const Canvas* canvas = this->canvas().first();
     return canvas ? canvas->direction() : ModelDirection::topToBottom;
 }
+void Database::setDirection(ModelDirection value) { writeSetting(&Canvas::direction, &Canvas::setDirection, value); }
 
 GraphType Database::graphType() const {
     const Canvas* canvas = this->canvas().first();
     return canvas ? canvas->graphType() : GraphType::strictDirected;
 }
+void Database::setGraphType(GraphType value) { writeSetting(&Canvas::graphType, &Canvas::setGraphType, value); }
+
+double Database::maxNodeWidth() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->maxNodeWidth() : 200.0;
+}
+void Database::setMaxNodeWidth(double value) { writeSetting(&Canvas::maxNodeWidth, &Canvas::setMaxNodeWidth, value); }
+
+double Database::maxNodeHeight() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->maxNodeHeight() : 200.0;
+}
+void Database::setMaxNodeHeight(double value) {
+    writeSetting(&Canvas::maxNodeHeight, &Canvas::setMaxNodeHeight, value);
+}
+
+double Database::nodeSep() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->nodeSep() : 10.0;
+}
+void Database::setNodeSep(double value) { writeSetting(&Canvas::nodeSep, &Canvas::setNodeSep, value); }
+
+double Database::rankSep() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->rankSep() : 10.0;
+}
+void Database::setRankSep(double value) { writeSetting(&Canvas::rankSep, &Canvas::setRankSep, value); }
+
+EdgeStyle Database::edgeStyle() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->edgeStyle() : EdgeStyle::splines;
+}
+void Database::setEdgeStyle(EdgeStyle value) { writeSetting(&Canvas::edgeStyle, &Canvas::setEdgeStyle, value); }
+
+Layouter Database::layoutEngine() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->layoutEngine() : Layouter::layeredDot;
+}
+void Database::setLayoutEngine(Layouter value) {
+    writeSetting(&Canvas::layoutEngine, &Canvas::setLayoutEngine, value);
+}
+
+ZGraphBias Database::bias() const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? canvas->bias() : ZGraphBias::sourceModelDirection;
+}
+void Database::setBias(ZGraphBias value) { writeSetting(&Canvas::bias, &Canvas::setBias, value); }
+
+EntitySet<Cluster> Database::foldedClusters() const {
+    std::vector<Cluster*> folded;
+    for (Cluster* cluster : clusters())
+        if (cluster->isFolded()) folded.push_back(cluster);
+    return EntitySet<Cluster>(folded);
+}
+
+EntitySet<NodeType> Database::nodeTypes() const { return EntitySet<NodeType>(allNodeTypes()); }
+
+objectstore::UndoManager* Database::undoManager() const {
+    auto* context = managedObjectContext();
+    return context ? context->undoManager() : nullptr;
+}
+
+namespace {
+
+objectstore::ManagedObjectContext& contextOf(const objectstore::ManagedObject& object) {
+    auto* context = object.managedObjectContext();
+    if (!context) throw CoreDataStorageError::noCoreDataContext();
+    return *context;
+}
+
+} // namespace
+
+Node& Database::createNewNode(NodeType& nodeType) {
+    return Node::insertIntoContext(contextOf(*this), nodeType);
+}
+
+Node* Database::createNewNode(const Identifier<NodeType>& nodeTypeID) {
+    NodeType* nodeType = containsNodeTypeID(nodeTypeID);
+    if (!nodeType) return nullptr;
+    return &Node::insertIntoContext(contextOf(*nodeType), *nodeType);
+}
+
+Cluster& Database::createNewCluster(Cluster* parentCluster) {
+    Cluster& cluster = Cluster::insertIntoContext(contextOf(*this), *this);
+    cluster.setParent(parentCluster);
+    return cluster;
+}
+
+Edge& Database::createNewEdge(Node& from, Node& to) {
+    auto& context = contextOf(*this);
+    if (Edge* existing = Edge::existing(from, to)) return *existing;
+    const EdgeType type = stdEdgeTypeDeterminor()(*this, from, to);
+    // The rule may have drawn the edge itself.
+    if (Edge* existing = Edge::existing(from, to)) return *existing;
+    return Edge::insertNew(context, *this, from, to, type);
+}
+
+Domain& Database::createNewDomain() { return Domain::insertIntoContext(contextOf(*this), *this); }
+
+void Database::anchorTypelessNodes() {
+    const auto typeless = [](const Node* node) { return node->nodeType() == nullptr; };
+    if (std::ranges::none_of(nodes(), typeless)) return;
+    NodeType* generic = nullptr;
+    try {
+        generic = &getGenericNodeType();
+    } catch (const std::exception&) {
+        return; // without the generic type there is nothing to anchor to
+    }
+    for (Node* node : nodes().asArray())
+        if (typeless(node)) node->setNodeType(generic);
+}
+
+void Database::deleteEmptyClusters() {
+    processPendingChanges();
+    for (Cluster* cluster : clusters().asArray()) cluster->deleteIfEmpty();
+}
+
+void Database::removeAllStartingNodeType() {
+    for (NodeType* nodeType : startingNodeTypes().asArray()) removeFromMany("startingNodeTypes", *nodeType);
+}
+
+Domain* Database::basicsDomain() const { return getNotation(domainBasicsID()); }
 
 std::vector<NodeType*> Database::allNodeTypes() const { return ZembrelDataModel::allNodeTypes(domains()); }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,14 +41,18 @@ public:
     static constexpr std::int64_t firstCountNotations = 6'666'600'000;
     static constexpr std::int64_t firstCountNodeTypes = 7'777'700'000;
 
-    EntitySet<Edge> edges() const;
+    /// A new document root with its canvas (edge style Splines); the counters at their bases,
+    /// countDomains 0.
+    static Database& insertIntoContext(objectstore::ManagedObjectContext& context);
+
+    EntitySet<Edge> edges() const override;
     /// A set of which only the first member counts.
     EntitySet<Canvas> canvas() const;
     EntitySet<Domain> domains() const;
-    EntitySet<Node> nodes() const;
+    EntitySet<Node> nodes() const override;
     EntitySet<NodeType> startingNodeTypes() const;
     /// Every cluster of the document, nested or not.
-    EntitySet<Cluster> clusters() const;
+    EntitySet<Cluster> clusters() const override;
     EntitySet<Attribute> attributes() const;
 
     // The uid counters: the last uid handed out (the base while none has been).
@@ -64,34 +69,114 @@ public:
 
     bool showNodeTypeInfo() const { return flag("showNodeTypeInfo"); }
     void setShowNodeTypeInfo(bool value) { setFlag("showNodeTypeInfo", value); }
-    bool careAboutMultiplicity() const { return flag("careAboutMultiplicity"); }
-    void setCareAboutMultiplicity(bool value) { setFlag("careAboutMultiplicity", value); }
-    bool careAboutRecommendations() const { return flag("careAboutRecommendations"); }
-    void setCareAboutRecommendations(bool value) { setFlag("careAboutRecommendations", value); }
+    bool careAboutMultiplicity() const override { return flag("careAboutMultiplicity"); }
+    void setCareAboutMultiplicity(bool value) override { setFlag("careAboutMultiplicity", value); }
+    bool careAboutRecommendations() const override { return flag("careAboutRecommendations"); }
+    void setCareAboutRecommendations(bool value) override { setFlag("careAboutRecommendations", value); }
+    bool ignoreRecommendations() const override { return !careAboutRecommendations(); }
+    [[nodiscard]] bool ignoreMulitiplicity() const { return !careAboutMultiplicity(); }
 
     // The document texts; the empty text when none is stored.
-    std::string docName() const { return text("docName"); }
-    void setDocName(std::optional<std::string> value) { setText("docName", std::move(value)); }
-    std::string docVersion() const { return text("docVersion"); }
-    void setDocVersion(std::optional<std::string> value) { setText("docVersion", std::move(value)); }
-    std::string docAuthor() const { return text("docAuthor"); }
-    void setDocAuthor(std::optional<std::string> value) { setText("docAuthor", std::move(value)); }
-    std::string docComments() const { return text("docComments"); }
-    void setDocComments(std::optional<std::string> value) { setText("docComments", std::move(value)); }
+    std::string docName() const override { return text("docName"); }
+    void setDocName(std::optional<std::string> value) override { setText("docName", std::move(value)); }
+    std::string docVersion() const override { return text("docVersion"); }
+    void setDocVersion(std::optional<std::string> value) override { setText("docVersion", std::move(value)); }
+    std::string docAuthor() const override { return text("docAuthor"); }
+    void setDocAuthor(std::optional<std::string> value) override { setText("docAuthor", std::move(value)); }
+    std::string docComments() const override { return text("docComments"); }
+    void setDocComments(std::optional<std::string> value) override { setText("docComments", std::move(value)); }
     std::string docKeywords() const { return text("docKeywords"); }
     void setDocKeywords(std::optional<std::string> value) { setText("docKeywords", std::move(value)); }
 
     /// The stored logic, its number unchecked.
     GraphLogic logic() const override { return static_cast<GraphLogic>(integer("logic")); }
-    void setLogic(GraphLogic logic) { setInteger("logic", rawValue(logic)); }
+    void setLogic(GraphLogic logic) override { setInteger("logic", rawValue(logic)); }
 
     std::optional<std::string> name() const { return optionalText("name"); }
     void setName(std::optional<std::string> value) { setText("name", std::move(value)); }
 
-    /// The first canvas's direction, its number unchecked; Top to Bottom without a canvas.
+    /// In memory only; "unnamed" until set.
+    const std::filesystem::path& fileName() const { return fileName_; }
+    void setFileName(std::filesystem::path fileName) { fileName_ = std::move(fileName); }
+    /// The last component of fileName without its extension.
+    std::string graphName() const override;
+    /// Stores the name in `name`; graphName keeps reading fileName.
+    void setGraphName(std::string name) override { setName(std::move(name)); }
+    /// `name` when stored, else graphName.
+    std::string debugDescription() const override;
+
+    // The layout settings, read from the first canvas, numbers of enumerations unchecked; the
+    // defaults below without a canvas. A write without a canvas, or of the current value, does
+    // nothing; a changing write processes the context's pending changes.
+    /// The canvas that counts; without one, a new one when the document is in a context.
+    Canvas* theCanvas();
+    /// Top to Bottom without a canvas.
     ModelDirection direction() const;
-    /// The first canvas's graph kind, its number unchecked; Strict Directed without a canvas.
+    void setDirection(ModelDirection value);
+    /// Strict Directed without a canvas.
     GraphType graphType() const override;
+    void setGraphType(GraphType value) override;
+    /// 200 without a canvas.
+    double maxNodeWidth() const;
+    void setMaxNodeWidth(double value);
+    /// 200 without a canvas.
+    double maxNodeHeight() const;
+    void setMaxNodeHeight(double value);
+    /// 10 without a canvas.
+    double nodeSep() const;
+    void setNodeSep(double value);
+    /// 10 without a canvas.
+    double rankSep() const;
+    void setRankSep(double value);
+    /// Splines without a canvas.
+    EdgeStyle edgeStyle() const;
+    void setEdgeStyle(EdgeStyle value);
+    /// Layered without a canvas.
+    Layouter layoutEngine() const;
+    void setLayoutEngine(Layouter value);
+    /// Source Model Direction without a canvas.
+    ZGraphBias bias() const;
+    void setBias(ZGraphBias value);
+
+    // The graph view.
+    /// The clusters whose own flag is folded, nesting not considered.
+    EntitySet<Cluster> foldedClusters() const override;
+    /// The types of every notation.
+    EntitySet<NodeType> nodeTypes() const override;
+    /// The document itself.
+    MutableGraph& parentGraph() const override { return const_cast<Database&>(*this); }
+    void processPendingChanges() override { XQManagedObject::processPendingChanges(); }
+    void beginUndoGrouping() override { XQManagedObject::beginUndoGrouping(); }
+    void endUndoGrouping() override { XQManagedObject::endUndoGrouping(); }
+    std::optional<bool> withinUndoGroup() const override { return XQManagedObject::withinUndoGroup(); }
+    objectstore::UndoManager* undoManager() const override;
+    /// Directed.
+    [[nodiscard]] static EdgeType defaultEdgeType() { return EdgeType::directed; }
+
+    // Creation; each throws CoreDataStorageError noCoreDataContext without a context to create in.
+    /// A node of the type, in the document of the type's notation.
+    Node& createNewNode(NodeType& nodeType) override;
+    /// A node of the first notation's type with that identifier; none when no notation knows it.
+    Node* createNewNode(const Identifier<NodeType>& nodeTypeID);
+    /// A new cluster, placed under the parent when one is given.
+    Cluster& createNewCluster(Cluster* parentCluster) override;
+    /// The edge already leading from the first node to the second, or a new one of the kind the
+    /// module-wide rule gives; no undo group of its own.
+    Edge& createNewEdge(Node& from, Node& to) override;
+    Domain& createNewDomain() override;
+    /// Nothing to do: a node belongs to the document through its own link.
+    void addNode(Node&) override {}
+    /// Nothing to do: a cluster belongs to the document through its own link.
+    void addCluster(Cluster&) override {}
+    /// Gives every node without a type the Basics generic type; when that type cannot be had,
+    /// nothing changes.
+    void anchorTypelessNodes() override;
+    /// Removes every cluster that holds neither nodes nor clusters.
+    void deleteEmptyClusters();
+
+    void removeAllStartingNodeType();
+    /// The notation "com.zembrel.domains.basics"; none without it.
+    [[nodiscard]] Domain* basicsDomain() const;
 
     // The notations (lookups over domains(), domain.hpp).
     [[nodiscard]] std::vector<NodeType*> allNodeTypes() const;
@@ -147,6 +232,10 @@ public:
 
 private:
     std::int64_t nextID(std::string_view counter);
+    /// Writes a layout setting of the canvas that counts, when there is one and the value changes.
+    template <class Value> void writeSetting(Value (Canvas::*read)() const, void (Canvas::*write)(Value), Value value);
+
+    std::filesystem::path fileName_ = "unnamed";
 };
 
 } // namespace ZembrelDataModel

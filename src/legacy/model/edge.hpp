@@ -4,6 +4,7 @@
 // foreign document may hold a number that is no edge type.
 #include "legacy/model/attribute_store.hpp"
 #include "legacy/model/edge_type.hpp"
+#include "legacy/model/node_usability.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,9 @@ namespace ZembrelDataModel {
 
 class Attribute;
 class Database;
+class Domain;
 class Node;
+class NodeType;
 
 // Keys of an edge's attribute rows; these rows are independent of the stored columns of similar
 // names (cldIsDelayed).
@@ -26,6 +29,15 @@ inline const AttributeKey attrTailLabelTextSize{"TailLabelTextSize"};
 class Edge : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Edge";
+
+    /// The edge already leading from the source to the target (its kind left as it is), or a new
+    /// one of the kind, numbered from the document's counter and drawn in that order; no undo
+    /// group. Throws objectstore::ObjectStoreError when the document is in another context,
+    /// std::overflow_error when the counter is exhausted (inserting nothing).
+    static Edge& insertIntoContext(objectstore::ManagedObjectContext& context, Database& database, Node& from,
+                                   Node& to, EdgeType type);
+    /// An edge from the source to the target; an edge the other way does not count.
+    [[nodiscard]] static Edge* existing(const Node& from, const Node& to);
 
     EdgeType edgeType() const { return static_cast<EdgeType>(integer("edgeType")); }
     void setEdgeType(EdgeType value) { setInteger("edgeType", rawValue(value)); }
@@ -71,6 +83,34 @@ public:
     /// Lifts a uid below the edge range into it.
     void awakeFromFetch() override;
 
+    /// Re-attaches the edge in one undo group, the target first, writing only an end that changes;
+    /// false, changing nothing, without a document or when the document refuses the pair
+    /// (isStrictConform, in which this edge itself counts).
+    bool set(Node& from, Node& to);
+    /// Swaps the ends, missing ones included; no rule, no undo group, the kind stays.
+    void changeDirection();
+    /// Suggests the target's type as successor of the source's; false when it was suggested
+    /// already, and with a warning when an end or its type is missing.
+    bool makeSuggestion();
+
+    /// The notation of both end types when it is the same object; none otherwise.
+    [[nodiscard]] Domain* domain() const;
+    [[nodiscard]] NodeType* fromType() const;
+    [[nodiscard]] NodeType* toType() const;
+    /// Whether an end's type is the Basics Or- or And-junctor, by identifier only.
+    [[nodiscard]] bool partOfJunctor() const;
+    /// Both end types' usability combined; a missing end or type counts as normal.
+    [[nodiscard]] NodeUsability usability() const;
+    /// Whether an end's type widens a selection to its neighbours.
+    [[nodiscard]] bool isPartOfExpandsSelectionToNeighbors() const;
+    /// "Edge" and the uid.
+    [[nodiscard]] std::string name() const { return "Edge" + std::to_string(uid()); }
+    [[nodiscard]] std::int64_t id() const { return uid(); }
+    /// "Edge<uid>: <source> -> <target>", the arrow "<->" for a Bi-directional edge; a missing end
+    /// shows as the empty text.
+    std::string description() const override;
+    std::string debugDescription() const override { return description(); }
+
     // Settings held in attribute rows.
     /// The row "cld_isDelayed"; false without it.
     [[nodiscard]] bool cld_isDelayed() const { return attributeReadBool(attrCldIsDelayed, false); }
@@ -81,6 +121,12 @@ public:
     void setHeadLabelTextSize(double value) { (void)attributeWriteFloat(attrHeadLabelTextSize, value); }
     [[nodiscard]] double tailLabelTextSize() const { return attributeReadFloat(attrTailLabelTextSize, 11); }
     void setTailLabelTextSize(double value) { (void)attributeWriteFloat(attrTailLabelTextSize, value); }
+
+private:
+    friend class Database;
+    /// A new edge without looking for an existing one.
+    static Edge& insertNew(objectstore::ManagedObjectContext& context, Database& database, Node& from, Node& to,
+                           EdgeType type);
 };
 
 } // namespace ZembrelDataModel

@@ -1,6 +1,17 @@
 #include "legacy/model/graph.hpp"
 
+#include "legacy/model/cluster.hpp"
+#include "legacy/model/edge.hpp"
+#include "legacy/model/node.hpp"
+
+#include <algorithm>
+#include <vector>
+
 namespace ZembrelDataModel {
+
+EdgeTypeDeterminor Graph::determineNewEdgeType() const { return stdEdgeTypeDeterminor(); }
+
+void MutableGraph::setDetermineNewEdgeType(EdgeTypeDeterminor) {}
 
 EdgeTypeDeterminor& stdEdgeTypeDeterminor() {
     static EdgeTypeDeterminor determinor = [](MutableGraph& graph, Node&, Node&) {
@@ -13,6 +24,26 @@ EdgeTypeDeterminor& stdEdgeTypeDeterminor() {
         }
     };
     return determinor;
+}
+
+bool isStrictConform(const MutableGraph& graph, const Node& from, const Node& to) {
+    const EntitySet<Node> nodes = graph.nodes();
+    if (!nodes.contains(&from) || !nodes.contains(&to)) return false;
+    const GraphType type = graph.graphType();
+    if (type == GraphType::nonStrictDirected || type == GraphType::nonStrictNonDirected) return true;
+    const auto outgoing = from.outgoing();
+    if (std::ranges::any_of(outgoing, [&](const Edge* edge) { return edge->nodeTo() == &to; })) return false;
+    const auto incoming = to.incoming();
+    return std::ranges::none_of(incoming, [&](const Edge* edge) { return edge->nodeFrom() == &from; });
+}
+
+void reset(MutableGraph& graph) {
+    graph.beginUndoGrouping();
+    // Each set is copied before its deletions start, as deleting changes the stored sets.
+    for (Node* node : graph.nodes().asArray()) node->deleteYourself();
+    for (Edge* edge : graph.edges().asArray()) edge->deleteYourself();
+    for (Cluster* cluster : graph.clusters().asArray()) cluster->deleteYourself();
+    graph.endUndoGrouping();
 }
 
 } // namespace ZembrelDataModel

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,9 @@ template <class T> T* entityCast(objectstore::ManagedObject* object) {
     fatalError("Wrong object type: not " + std::string(T::entityName));
 }
 
-/// A to-many relationship seen as objects of its destination's entity class, in the set's order.
+/// Objects of one entity class in the order they joined their context: either a view of a stored
+/// to-many relationship (no copy; it lives as long as its object) or the members of a computed
+/// answer, which it owns. Both find a member by binary search.
 template <class T> class EntitySet {
 public:
     class iterator {
@@ -62,7 +65,15 @@ public:
         objectstore::ObjectSet::const_iterator it_{};
     };
 
+    /// A view of a stored relationship.
     explicit EntitySet(const objectstore::ObjectSet& set) : set_(&set) {}
+    /// The empty set.
+    EntitySet() : EntitySet(std::vector<T*>()) {}
+    /// Owns the members, put into join order, each once.
+    explicit EntitySet(const std::vector<T*>& members)
+        : owned_(std::make_shared<const objectstore::ObjectSet>(
+              objectstore::ObjectSet::inJoinOrder(std::vector<objectstore::ManagedObject*>(members.begin(), members.end())))),
+          set_(owned_.get()) {}
 
     iterator begin() const { return iterator(set_->begin()); }
     iterator end() const { return iterator(set_->end()); }
@@ -74,6 +85,8 @@ public:
     std::vector<T*> asArray() const { return std::vector<T*>(begin(), end()); }
 
 private:
+    /// The members of a computed answer; shared by copies, never changed.
+    std::shared_ptr<const objectstore::ObjectSet> owned_;
     const objectstore::ObjectSet* set_;
 };
 
