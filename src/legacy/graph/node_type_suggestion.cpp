@@ -1,7 +1,6 @@
 #include "legacy/graph/node_type_suggestion.hpp"
 
 #include "legacy/graph/undo_group.hpp"
-#include "legacy/model/basics_notation.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
@@ -126,7 +125,7 @@ std::shared_ptr<NodeTypeSelectable> nodeTypeSelectable(T& value, DirectedGraphDi
     if (!document) return nullptr;
     std::vector<NodeType*> recommended = suggested(value, dir);
     std::ranges::copy(document->alwaysUsableNodeTypes(), std::back_inserter(recommended));
-    if (const Domain* basics = document->getNotation(domainBasicsID()))
+    if (const Domain* basics = document->basicsDomain())
         std::erase_if(recommended, [&](const NodeType* type) { return basics->nodeTypes().contains(type); });
     return NodeTypeSelectable::make(std::move(recommended), document->domains().asArray(), domain,
                                     document->careAboutRecommendations() && !ignoreRecommendations,
