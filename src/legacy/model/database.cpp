@@ -161,9 +161,18 @@ Node* Database::createNewNode(const Identifier<NodeType>& nodeTypeID) {
 }
 
 Cluster& Database::createNewCluster(Cluster* parentCluster) {
-    Cluster& cluster = Cluster::insertIntoContext(contextOf(*this), *this);
-    cluster.setParent(parentCluster);
-    return cluster;
+    auto& context = contextOf(*this);
+    // One group around both, so that making and placing the cluster undo in one step.
+    beginUndoGrouping();
+    try {
+        Cluster& cluster = Cluster::insertIntoContext(context, *this);
+        cluster.setParent(parentCluster);
+        endUndoGrouping();
+        return cluster;
+    } catch (...) {
+        endUndoGrouping();
+        throw;
+    }
 }
 
 Edge& Database::createNewEdge(Node& from, Node& to) {

@@ -4,11 +4,11 @@
 #include "legacy/model/managed_object_observer.hpp"
 #include "legacy/model/node.hpp"
 #include "legacy/model/node_type.hpp"
+#include "captured_log.hpp"
 #include "loaded_document.hpp"
 #include "objectstore/persistent_store_coordinator.hpp"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
 #include <memory>
@@ -74,24 +74,6 @@ struct Reports {
     ManagedObjectObserver::ChangeHandler handler() {
         return [this](Change c) { changes.push_back(c); };
     }
-};
-
-// Captures what the shared logger writes while it lives.
-class CapturedLog {
-public:
-    CapturedLog() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-        sink_->set_pattern("%l %v");
-        XQManagedObject::logger().sinks().push_back(sink_);
-    }
-    ~CapturedLog() {
-        auto& sinks = XQManagedObject::logger().sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
 Notification didSave(ManagedObjectContext* context, std::optional<UserInfo> info) {
@@ -248,7 +230,7 @@ TEST(ContextHelpers, ARefusedSaveRollsBackReturnsFalseAndLogs) {
     ASSERT_TRUE(saveOrRollback(f.context));
     kept.setLabel("edited");
     insertObject<FilteredItem>(f.context); // without its required text
-    CapturedLog log;
+    zgtest::CapturedLog log(XQManagedObject::logger());
     EXPECT_FALSE(saveOrRollback(f.context));
     EXPECT_FALSE(f.context.hasChanges());
     EXPECT_EQ(kept.label(), "kept");

@@ -17,33 +17,7 @@
 
 using namespace ZembrelDataModel;
 
-namespace {
-
-// A document with one notation and type, in which nodes and edges are made directly.
-class Drawing : public zgtest::InMemoryDocument {
-public:
-    Drawing() : type_(domain("Test").createNewNodeType()) {}
-    Node& node() { return database().createNewNode(type_); }
-    /// A raw edge, drawn even where the document would refuse it.
-    Edge& edge(Node& from, Node& to) {
-        auto& edge = insertObject<Edge>(context());
-        edge.setDatabase(&database());
-        edge.setNodeFrom(&from);
-        edge.setNodeTo(&to);
-        return edge;
-    }
-    Canvas& canvas(GraphType type) {
-        Canvas* canvas = database().theCanvas();
-        canvas->setGraphType(type);
-        return *canvas;
-    }
-    NodeType& type() { return type_; }
-
-private:
-    NodeType& type_;
-};
-
-} // namespace
+using zgtest::Drawing;
 
 // A computed set keeps join order whatever order its members come in, holds each once, and finds
 // members like a stored one.

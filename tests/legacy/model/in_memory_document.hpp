@@ -2,9 +2,12 @@
 // A legacy document held in memory for the entity tests: a context on the document model with an
 // in-memory store and an undo manager, and the document's Database inserted into it.
 #include "legacy/model/core_data_storage_error.hpp"
+#include "legacy/model/canvas.hpp"
 #include "legacy/model/database.hpp"
 #include "legacy/model/domain.hpp"
+#include "legacy/model/edge.hpp"
 #include "legacy/model/managed.hpp"
+#include "legacy/model/node_type.hpp"
 #include "legacy/model/z_persistent_container.hpp"
 #include "objectstore/managed_object_context.hpp"
 #include "objectstore/persistent_store.hpp"
@@ -44,6 +47,31 @@ private:
     objectstore::PersistentStoreCoordinator coordinator_{ZembrelDataModel::ZPersistentContainer::managedObjectModel()};
     objectstore::ManagedObjectContext context_{ZembrelDataModel::ZPersistentContainer::managedObjectModel()};
     ZembrelDataModel::Database* database_ = nullptr;
+};
+
+/// A document with one notation and one node type, in which nodes are made through the document and
+/// edges directly (also where the document would refuse them). It has no canvas until one is asked
+/// for.
+class Drawing : public InMemoryDocument {
+public:
+    Drawing() : type_(domain("Test").createNewNodeType()) {}
+    ZembrelDataModel::Node& node() { return database().createNewNode(type_); }
+    ZembrelDataModel::Edge& edge(ZembrelDataModel::Node& from, ZembrelDataModel::Node& to) {
+        auto& edge = ZembrelDataModel::insertObject<ZembrelDataModel::Edge>(context());
+        edge.setDatabase(&database());
+        edge.setNodeFrom(&from);
+        edge.setNodeTo(&to);
+        return edge;
+    }
+    ZembrelDataModel::Canvas& canvas(ZembrelDataModel::GraphType type) {
+        ZembrelDataModel::Canvas* canvas = database().theCanvas();
+        canvas->setGraphType(type);
+        return *canvas;
+    }
+    ZembrelDataModel::NodeType& type() { return type_; }
+
+private:
+    ZembrelDataModel::NodeType& type_;
 };
 
 /// Expects the action to throw the storage error of that case.
