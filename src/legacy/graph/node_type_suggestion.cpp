@@ -1,5 +1,6 @@
 #include "legacy/graph/node_type_suggestion.hpp"
 
+#include "legacy/graph/graph_operations.hpp"
 #include "legacy/graph/undo_group.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/database.hpp"
@@ -52,9 +53,7 @@ std::optional<NewNode> createNewOutgoingNode(MutableGraph& graph, Node& base, No
 }
 
 std::optional<NewNode> createNewOutgoingNode(MutableGraph& graph, Node& base, const Identifier<NodeType>& nodeTypeID) {
-    NodeType* type = nullptr;
-    for (NodeType* candidate : graph.nodeTypes())
-        if (candidate->id() == nodeTypeID) type = candidate;
+    NodeType* type = findNodeType(graph, nodeTypeID);
     if (!type) return std::nullopt;
     return createNewOutgoingNode(graph, base, *type);
 }

@@ -1,5 +1,6 @@
 #include "legacy/graph/edge_suggestion.hpp"
 
+#include "legacy/graph/graph_operations.hpp"
 #include "legacy/model/basics_notation.hpp"
 #include "suggestion_fixture.hpp"
 
@@ -426,6 +427,19 @@ TEST(EdgeSuggestion, EndsNamesClustersAndOrder) {
         EXPECT_EQ(fromNodeTypeName(*c.edge), c.from);
         EXPECT_EQ(toNodeTypeName(*c.edge), c.to);
     }
+
+    // Edges inside one cluster have it; an edge across clusters has none.
+    Cluster& inner = g.cluster();
+    Cluster& outer = g.cluster();
+    Node& a = g.node(&g.s, &inner);
+    Node& b = g.node(&g.t, &inner);
+    Node& c = g.node(&g.t, &outer);
+    Edge& ab = g.edge(&a, &b);
+    Edge& ba = g.edge(&b, &a);
+    Edge& ac = g.edge(&a, &c);
+    EXPECT_EQ(cluster(ab), &inner);
+    EXPECT_EQ(cluster(std::vector<Edge*>{&ab, &ba}), &inner);
+    EXPECT_EQ(cluster(std::vector<Edge*>{&ab, &ac}), nullptr);
 
     // Stable by drawing order.
     full.setDrawingOrder(3);

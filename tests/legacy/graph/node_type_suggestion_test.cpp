@@ -2,6 +2,7 @@
 
 #include "legacy/model/basics_notation.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
+#include "graph_operations_fixture.hpp"
 #include "suggestion_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -18,51 +19,11 @@ namespace {
 using Dir = DirectedGraphDirection;
 using Types = std::vector<NodeType*>;
 
-// A document's whole graph through a view whose edge creation fails, for the new-node edits.
-class FailingEdges : public MutableGraph {
+// A cluster seen as a graph whose edge creation fails, for the new-node edits.
+class FailingEdges : public zgtest::ClusterPart {
 public:
-    explicit FailingEdges(Database& document) : document_(document) {}
-
-    std::string graphName() const override { return document_.graphName(); }
-    EntitySet<Edge> edges() const override { return document_.edges(); }
-    EntitySet<Node> nodes() const override { return document_.nodes(); }
-    EntitySet<Cluster> clusters() const override { return document_.clusters(); }
-    EntitySet<Cluster> foldedClusters() const override { return document_.foldedClusters(); }
-    EntitySet<NodeType> nodeTypes() const override { return document_.nodeTypes(); }
-    GraphLogic logic() const override { return document_.logic(); }
-    void setLogic(GraphLogic logic) override { document_.setLogic(logic); }
-    GraphType graphType() const override { return document_.graphType(); }
-    void setGraphType(GraphType type) override { document_.setGraphType(type); }
-    bool careAboutMultiplicity() const override { return document_.careAboutMultiplicity(); }
-    void setCareAboutMultiplicity(bool value) override { document_.setCareAboutMultiplicity(value); }
-    bool careAboutRecommendations() const override { return document_.careAboutRecommendations(); }
-    void setCareAboutRecommendations(bool value) override { document_.setCareAboutRecommendations(value); }
-    bool ignoreRecommendations() const override { return document_.ignoreRecommendations(); }
-    void setGraphName(std::string name) override { document_.setGraphName(std::move(name)); }
-    MutableGraph& parentGraph() const override { return document_; }
-    void processPendingChanges() override { document_.processPendingChanges(); }
-    void beginUndoGrouping() override { document_.beginUndoGrouping(); }
-    void endUndoGrouping() override { document_.endUndoGrouping(); }
-    std::optional<bool> withinUndoGroup() const override { return document_.withinUndoGroup(); }
-    Node& createNewNode(NodeType& type) override { return document_.createNewNode(type); }
-    Cluster& createNewCluster(Cluster* parent) override { return document_.createNewCluster(parent); }
+    using ClusterPart::ClusterPart;
     Edge& createNewEdge(Node&, Node&) override { throw std::runtime_error("no edges here"); }
-    void addNode(Node&) override {}
-    void addCluster(Cluster&) override {}
-    Domain& createNewDomain() override { return document_.createNewDomain(); }
-    void anchorTypelessNodes() override { document_.anchorTypelessNodes(); }
-    objectstore::UndoManager* undoManager() const override { return document_.undoManager(); }
-    std::string docAuthor() const override { return document_.docAuthor(); }
-    void setDocAuthor(std::optional<std::string> text) override { document_.setDocAuthor(std::move(text)); }
-    std::string docVersion() const override { return document_.docVersion(); }
-    void setDocVersion(std::optional<std::string> text) override { document_.setDocVersion(std::move(text)); }
-    std::string docName() const override { return document_.docName(); }
-    void setDocName(std::optional<std::string> text) override { document_.setDocName(std::move(text)); }
-    std::string docComments() const override { return document_.docComments(); }
-    void setDocComments(std::optional<std::string> text) override { document_.setDocComments(std::move(text)); }
-
-private:
-    Database& document_;
 };
 
 } // namespace
@@ -254,18 +215,23 @@ TEST(NodeTypeSuggestion, NewNodesBeforeAndAfterJoinTheBasesClusterInOneStep) {
 TEST(NodeTypeSuggestion, NewNodesAreRefusedOutsideTheGraphAndDeletedWhenTheEdgeFails) {
     SuggestionDocument doc;
     NodeType& a = doc.type("A");
-    SuggestionDocument other;
-    Node& foreign = other.node(&other.type("F"));
-    const std::size_t nodes = doc.count("Node");
-    EXPECT_FALSE(createNewIncomingNode(doc.database(), foreign, a).has_value());
-    EXPECT_EQ(doc.count("Node"), nodes);
-
-    Node& base = doc.node(&a);
-    FailingEdges failing(doc.database());
-    EXPECT_FALSE(createNewOutgoingNode(failing, base, a).has_value());
-    EXPECT_FALSE(createNewIncomingNode(failing, base, a).has_value());
+    Cluster& cluster = doc.cluster();
+    zgtest::ClusterPart part(cluster);
+    Node& outside = doc.node(&a);
+    Node& inside = doc.node(&a, &cluster);
     doc.context().processPendingChanges();
-    EXPECT_EQ(doc.count("Node"), nodes + 1) << "only the base is left";
+    const std::size_t nodes = doc.count("Node");
+    EXPECT_FALSE(createNewIncomingNode(part, outside, a).has_value()) << "a base outside the graph";
+    EXPECT_EQ(doc.count("Node"), nodes);
+    const auto made = createNewIncomingNode(part, inside, a);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->node->cluster(), &cluster);
+
+    FailingEdges failing(cluster);
+    EXPECT_FALSE(createNewOutgoingNode(failing, inside, a).has_value());
+    EXPECT_FALSE(createNewIncomingNode(failing, inside, a).has_value());
+    doc.context().processPendingChanges();
+    EXPECT_EQ(doc.count("Node"), nodes + 1) << "the nodes made before the failing edges are deleted again";
     EXPECT_EQ(doc.database().withinUndoGroup(), false);
 }
 
