@@ -57,18 +57,23 @@ template <ControlPreSuccessors T>
                                                    : list(value.suggestedIncoming());
 }
 
+/// A list or set of nodes or of node types.
+template <class R>
+concept ControlPreSuccessorsRange =
+    std::ranges::input_range<R> &&
+    ControlPreSuccessors<std::remove_cv_t<std::remove_pointer_t<std::ranges::range_value_t<R>>>>;
+
 /// The types all the values recommend after (before) them; empty for no values.
-template <std::ranges::input_range R>
-    requires ControlPreSuccessors<std::remove_cv_t<std::remove_pointer_t<std::ranges::range_value_t<R>>>>
+template <ControlPreSuccessorsRange R>
 [[nodiscard]] std::vector<NodeType*> suggested(const R& values, DirectedGraphDirection dir) {
     std::optional<std::vector<NodeType*>> running;
     for (const auto* value : values) intersect(running, suggested(*value, dir));
     return running.value_or(std::vector<NodeType*>{});
 }
-template <std::ranges::input_range R> [[nodiscard]] std::vector<NodeType*> suggestedOutgoing(const R& values) {
+template <ControlPreSuccessorsRange R> [[nodiscard]] std::vector<NodeType*> suggestedOutgoing(const R& values) {
     return suggested(values, DirectedGraphDirection::outgoing);
 }
-template <std::ranges::input_range R> [[nodiscard]] std::vector<NodeType*> suggestedIncoming(const R& values) {
+template <ControlPreSuccessorsRange R> [[nodiscard]] std::vector<NodeType*> suggestedIncoming(const R& values) {
     return suggested(values, DirectedGraphDirection::incoming);
 }
 
