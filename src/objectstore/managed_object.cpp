@@ -260,8 +260,10 @@ void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedO
     if (std::none_of(items.begin(), items.end(), test)) return;
     if (context_) {
         context_->willChange(*this);
-        for (ManagedObject* o : items)
-            if (test(o)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, o, slot);
+        // Recorded newest first, so that undo, which reverts the newest record first, puts them
+        // back oldest first: each one then joins the set at its end instead of shifting it.
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (test(*it)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, *it, slot);
     }
     std::erase_if(items, test);
 }

@@ -133,6 +133,20 @@ bool Node::expandsSelectionBeyondThis() const {
     return type && type->expandsSelectionToNeighbors();
 }
 
+std::vector<Node*> outgoingNodes(const Node& node) {
+    std::vector<Node*> found;
+    for (const Edge* edge : node.outgoing())
+        if (Node* to = edge->nodeTo()) found.push_back(to);
+    return found;
+}
+
+std::vector<Node*> incomingNodes(const Node& node) {
+    std::vector<Node*> found;
+    for (const Edge* edge : node.incoming())
+        if (Node* from = edge->nodeFrom()) found.push_back(from);
+    return found;
+}
+
 bool isModelEdge(const Edge& edge) {
     auto counts = [](const Node* end) {
         const NodeType* type = end ? end->nodeType() : nullptr;
@@ -213,15 +227,7 @@ enum class Direction { outgoing, incoming };
 // The neighbours whose suggestions a junctor passes on: predecessors for its successors, successors
 // for its predecessors; edges without the other end are skipped.
 std::vector<Node*> neighbours(const Node& node, Direction direction) {
-    std::vector<Node*> found;
-    if (direction == Direction::outgoing) {
-        for (const Edge* edge : node.incoming())
-            if (Node* from = edge->nodeFrom()) found.push_back(from);
-    } else {
-        for (const Edge* edge : node.outgoing())
-            if (Node* to = edge->nodeTo()) found.push_back(to);
-    }
-    return found;
+    return direction == Direction::outgoing ? incomingNodes(node) : outgoingNodes(node);
 }
 
 TypeList storedSuggestions(const NodeType& type, Direction direction) {

@@ -181,6 +181,11 @@ private:
     NodeType* referencedType_ = nullptr;
 };
 
+/// The target of every outgoing edge that has one, one entry per edge.
+[[nodiscard]] std::vector<Node*> outgoingNodes(const Node& node);
+/// The source of every incoming edge that has one, one entry per edge.
+[[nodiscard]] std::vector<Node*> incomingNodes(const Node& node);
+
 /// Whether both ends count in the model: no end is of a type outside it (missing ends and ends
 /// without a type count).
 [[nodiscard]] bool isModelEdge(const Edge& edge);
