@@ -12,10 +12,7 @@
 #include "legacy/model/node_type.hpp"
 #include "legacy/model/node_type_selectable.hpp"
 
-#include <algorithm>
-#include <concepts>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -62,18 +59,10 @@ bool changeNodeType(Node& node, NodeType& nt);
 [[nodiscard]] std::string fromNodeTypeName(const Edge& edge);
 [[nodiscard]] std::string toNodeTypeName(const Edge& edge);
 
-// On collections of edges.
+// On collections of edges (sortedByDrawingOrder: neighbourhood.hpp).
 /// The offer of the types that could split every one of the edges, under the first edge's document
 /// (recommendations cared for and no logic without one); no action: splitting several edges is the
 /// caller's. None for no edges.
 [[nodiscard]] std::shared_ptr<NodeTypeSelectable> potentialSplitSelectable(const std::vector<Edge*>& edges);
-/// By ascending drawing order; edges of equal drawing order keep their order.
-template <std::ranges::input_range R>
-    requires std::convertible_to<std::ranges::range_value_t<R>, const Edge*>
-[[nodiscard]] std::vector<Edge*> sortedByDrawingOrder(const R& edges) {
-    std::vector<Edge*> sorted(std::ranges::begin(edges), std::ranges::end(edges));
-    std::ranges::stable_sort(sorted, {}, [](const Edge* edge) { return edge->drawingOrder(); });
-    return sorted;
-}
 
 } // namespace ZembrelDataModel

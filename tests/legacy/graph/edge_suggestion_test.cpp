@@ -1,6 +1,7 @@
 #include "legacy/graph/edge_suggestion.hpp"
 
 #include "legacy/graph/graph_operations.hpp"
+#include "legacy/graph/neighbourhood.hpp"
 #include "legacy/model/basics_notation.hpp"
 #include "suggestion_fixture.hpp"
 
