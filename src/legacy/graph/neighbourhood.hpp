@@ -96,10 +96,7 @@ template <std::ranges::input_range R>
 /// The nodes without a type or whose type is part of the model, in the sequence's order.
 template <std::ranges::input_range R> [[nodiscard]] std::vector<Node*> onlyModelNodes(const R& nodes) {
     std::vector<Node*> kept;
-    std::ranges::copy_if(nodes, std::back_inserter(kept), [](const Node* node) {
-        const NodeType* type = node->nodeType();
-        return !type || type->partOfModel();
-    });
+    std::ranges::copy_if(nodes, std::back_inserter(kept), [](const Node* node) { return isModelNode(*node); });
     return kept;
 }
 

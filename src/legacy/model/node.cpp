@@ -147,11 +147,13 @@ std::vector<Node*> incomingNodes(const Node& node) {
     return found;
 }
 
+bool isModelNode(const Node& node) {
+    const NodeType* type = node.nodeType();
+    return !type || type->partOfModel();
+}
+
 bool isModelEdge(const Edge& edge) {
-    auto counts = [](const Node* end) {
-        const NodeType* type = end ? end->nodeType() : nullptr;
-        return !type || type->partOfModel();
-    };
+    auto counts = [](const Node* end) { return !end || isModelNode(*end); };
     return counts(edge.nodeFrom()) && counts(edge.nodeTo());
 }
 

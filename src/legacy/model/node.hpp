@@ -186,6 +186,8 @@ private:
 /// The source of every incoming edge that has one, one entry per edge.
 [[nodiscard]] std::vector<Node*> incomingNodes(const Node& node);
 
+/// Whether the node counts in the model: it has no type, or a type that is part of the model.
+[[nodiscard]] bool isModelNode(const Node& node);
 /// Whether both ends count in the model: no end is of a type outside it (missing ends and ends
 /// without a type count).
 [[nodiscard]] bool isModelEdge(const Edge& edge);
