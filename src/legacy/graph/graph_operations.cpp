@@ -1,5 +1,6 @@
 #include "legacy/graph/graph_operations.hpp"
 
+#include "legacy/graph/undo_group.hpp"
 #include "legacy/model/core_data_storage_error.hpp"
 #include "legacy/model/edge.hpp"
 #include "legacy/model/node.hpp"
@@ -13,18 +14,6 @@
 namespace ZembrelDataModel {
 
 namespace {
-
-/// One undo group of the graph, closed however the edit ends.
-class UndoGroup {
-public:
-    explicit UndoGroup(MutableGraph& graph) : graph_(graph) { graph_.beginUndoGrouping(); }
-    ~UndoGroup() { graph_.endUndoGrouping(); }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    MutableGraph& graph_;
-};
 
 /// The members of the set whose end is the node, in the graph's order: the node's own edges that
 /// are the graph's (both sets are in the order the edges joined their context).

@@ -86,10 +86,11 @@ template <std::ranges::input_range R> [[nodiscard]] EntitySet<NodeType> nodeType
         if (NodeType* type = node->nodeType()) found.push_back(type);
     return EntitySet<NodeType>(std::move(found));
 }
-/// By ascending drawing order; nodes of equal drawing order keep their order.
-template <std::ranges::input_range R> [[nodiscard]] std::vector<Node*> sortedByDrawingOrder(const R& nodes) {
-    std::vector<Node*> sorted(std::ranges::begin(nodes), std::ranges::end(nodes));
-    std::ranges::stable_sort(sorted, {}, [](const Node* node) { return node->drawingOrder(); });
+/// Nodes (or edges) by ascending drawing order; those of equal drawing order keep their order.
+template <std::ranges::input_range R>
+[[nodiscard]] std::vector<std::ranges::range_value_t<R>> sortedByDrawingOrder(const R& items) {
+    std::vector<std::ranges::range_value_t<R>> sorted(std::ranges::begin(items), std::ranges::end(items));
+    std::ranges::stable_sort(sorted, {}, [](const auto* item) { return item->drawingOrder(); });
     return sorted;
 }
 /// The nodes without a type or whose type is part of the model, in the sequence's order.

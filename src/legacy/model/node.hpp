@@ -143,9 +143,11 @@ public:
     [[nodiscard]] std::string muliplicityErrorMessage() const;
 
     // Suggestions. A junctor passes on those of its neighbours.
-    /// The type's suggested successors; for a junctor with predecessors, those all of them suggest.
+    /// The type's suggested successors; for a junctor with incoming edges, those all its
+    /// predecessors suggest (none when no edge has a source).
     [[nodiscard]] std::vector<NodeType*> suggestedOutgoing() const;
-    /// The type's suggested predecessors; for a junctor with successors, those all of them suggest.
+    /// The type's suggested predecessors; for a junctor with outgoing edges, those all its
+    /// successors suggest (none when no edge has a target).
     [[nodiscard]] std::vector<NodeType*> suggestedIncoming() const;
     /// The successor types all predecessors suggest; none without a predecessor.
     [[nodiscard]] std::optional<std::vector<NodeType*>> predecessorsPossibleSuccessorsTypes() const;
