@@ -1,6 +1,7 @@
 #include "foundation/attribute_store.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zgraph {
 
@@ -16,7 +17,10 @@ ValueTable add(const ValueTable& table, const AttributeDefinition& definition, s
     return copy;
 }
 
-bool isEqual(const ValueTable& a, const ValueTable& b) {
+namespace {
+
+// Tables and item values alike: both find by id.
+template <typename Values> bool sameValues(const Values& a, const Values& b) {
     if (a.size() != b.size())
         return false;
     return std::all_of(a.begin(), a.end(), [&](const auto& entry) {
@@ -25,11 +29,21 @@ bool isEqual(const ValueTable& a, const ValueTable& b) {
     });
 }
 
-std::optional<std::string> value(const ValueTable& table, const AttributeId& id) {
-    auto found = table.find(id);
-    if (found == table.end())
+template <typename Values> std::optional<std::string> valueIn(const Values& values, const AttributeId& id) {
+    auto found = values.find(id);
+    if (found == values.end())
         return std::nullopt;
     return found->second;
+}
+
+} // namespace
+
+bool isEqual(const ValueTable& a, const ValueTable& b) {
+    return sameValues(a, b);
+}
+
+std::optional<std::string> value(const ValueTable& table, const AttributeId& id) {
+    return valueIn(table, id);
 }
 
 ValueTable combine(const ValueTable& parent, const ValueTable& child) {
@@ -37,6 +51,88 @@ ValueTable combine(const ValueTable& parent, const ValueTable& child) {
     for (const auto& [id, text] : child)
         combined.insert_or_assign(id, text);
     return combined;
+}
+
+// --- the values of one registered element ---
+
+ItemValues::ItemValues(const ValueTable& table) {
+    if (table.size() == 1)
+        values_ = value_type(*table.begin());
+    else if (table.size() > 1)
+        values_ = std::vector<value_type>(table.begin(), table.end());
+}
+
+std::size_t ItemValues::size() const noexcept {
+    if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+        return many->size();
+    return values_.index() == 1 ? 1 : 0;
+}
+
+ItemValues::const_iterator ItemValues::begin() const noexcept {
+    if (const auto* one = std::get_if<value_type>(&values_))
+        return one;
+    if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+        return many->data();
+    return nullptr;
+}
+
+ItemValues::iterator ItemValues::find(const AttributeId& id) {
+    return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin());
+}
+
+ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
+    // Ordered as the map orders its keys: canonically equal ids are one key.
+    auto at = std::lower_bound(begin(), end(), id, [](const value_type& entry, const AttributeId& key) {
+        return entry.first < key;
+    });
+    return at != end() && !(id < at->first) ? at : end();
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(AttributeId id, std::string value, bool assign) {
+    auto at = std::lower_bound(begin(), end(), id, [](const value_type& entry, const AttributeId& key) {
+        return entry.first < key;
+    });
+    if (at != end() && !(id < at->first)) {
+        if (assign)
+            at->second = std::move(value);
+        return {at, false};
+    }
+    if (empty()) {
+        return {&values_.emplace<value_type>(std::move(id), std::move(value)), true};
+    }
+    const auto position = at - begin();
+    if (auto* one = std::get_if<value_type>(&values_)) {
+        std::vector<value_type> many;
+        many.reserve(2);
+        many.push_back(std::move(*one));
+        values_ = std::move(many);
+    }
+    auto& many = std::get<std::vector<value_type>>(values_);
+    auto placed = many.insert(many.begin() + position, value_type(std::move(id), std::move(value)));
+    return {&*placed, true};
+}
+
+std::size_t ItemValues::erase(const AttributeId& id) {
+    auto found = find(id);
+    if (found == end())
+        return 0;
+    if (values_.index() == 1) {
+        values_ = std::monostate();
+        return 1;
+    }
+    auto& many = std::get<std::vector<value_type>>(values_);
+    many.erase(many.begin() + (found - begin()));
+    if (many.size() == 1)
+        values_ = value_type(std::move(many.front()));
+    return 1;
+}
+
+bool isEqual(const ItemValues& a, const ItemValues& b) {
+    return sameValues(a, b);
+}
+
+std::optional<std::string> value(const ItemValues& values, const AttributeId& id) {
+    return valueIn(values, id);
 }
 
 // --- definition tables ---

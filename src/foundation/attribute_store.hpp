@@ -22,6 +22,7 @@
 #include "foundation/zerror.hpp"
 #include "text/text.hpp"
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zgraph {
@@ -67,6 +69,67 @@ template <AttributeType T> [[nodiscard]] T value(const ValueTable& table, const 
 
 /// A copy of the parent with every entry of the child set: the child wins.
 [[nodiscard]] ValueTable combine(const ValueTable& parent, const ValueTable& child);
+
+// --- the values of one registered element ---
+
+/// One element's values as the store keeps them: the entries of a ValueTable in the same order
+/// (by id), held in one array. The first value sits in the object itself, so that an element with
+/// a single value, the item order every node, edge and group carries, takes no allocation of its
+/// own (a map takes a node per value). Inserting or erasing invalidates iterators.
+class ItemValues {
+public:
+    using key_type = AttributeId;
+    using mapped_type = std::string;
+    using value_type = std::pair<AttributeId, std::string>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    ItemValues() = default;
+    explicit ItemValues(const ValueTable& table);
+
+    [[nodiscard]] std::size_t size() const noexcept;
+    [[nodiscard]] bool empty() const noexcept { return values_.index() == 0; }
+    iterator begin() noexcept { return const_cast<iterator>(std::as_const(*this).begin()); }
+    iterator end() noexcept { return begin() + size(); }
+    [[nodiscard]] const_iterator begin() const noexcept;
+    [[nodiscard]] const_iterator end() const noexcept { return begin() + size(); }
+
+    iterator find(const AttributeId& id);
+    [[nodiscard]] const_iterator find(const AttributeId& id) const;
+    [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
+
+    /// The entry of the id, made with `value` when there is none; an existing one is left alone.
+    template <typename V> std::pair<iterator, bool> emplace(AttributeId id, V&& value) {
+        return insertAt(std::move(id), std::string(std::forward<V>(value)), false);
+    }
+    template <typename V> std::pair<iterator, bool> insert_or_assign(AttributeId id, V&& value) {
+        return insertAt(std::move(id), std::string(std::forward<V>(value)), true);
+    }
+    std::size_t erase(const AttributeId& id);
+
+    /// The same entries as a table.
+    [[nodiscard]] ValueTable table() const { return ValueTable(begin(), end()); }
+
+    friend bool operator==(const ItemValues& a, const ItemValues& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const ItemValues& a, const ValueTable& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const value_type& x, const auto& y) {
+            return x.first == y.first && x.second == y.second;
+        });
+    }
+
+private:
+    std::pair<iterator, bool> insertAt(AttributeId id, std::string value, bool assign);
+
+    // None, the one entry, or two and more in an array (never fewer).
+    std::variant<std::monostate, value_type, std::vector<value_type>> values_;
+};
+
+/// Same ids mapped to canonically equal texts.
+[[nodiscard]] bool isEqual(const ItemValues& a, const ItemValues& b);
+/// The text under the id, or absent.
+[[nodiscard]] std::optional<std::string> value(const ItemValues& values, const AttributeId& id);
 
 // --- definition tables ---
 
@@ -108,7 +171,7 @@ struct AttributeStore {
 
     /// Element id text to its values; ids compare canonically. A hash table: graphs register
     /// elements one by one by the ten thousand.
-    using ItemTable = FlatHashMap<std::string, ValueTable, text::Hash, text::Equal>;
+    using ItemTable = FlatHashMap<std::string, ItemValues, text::Hash, text::Equal>;
 
     /// Registered definitions. Writing here directly bypasses the checks of `define`.
     DefinitionTable definitions;

@@ -100,7 +100,7 @@ std::optional<GroupStyle> ZGraph::resolvedGroupStyle(const Group& group) const {
 
 ValueTable ZGraph::ownTable(std::string_view id) const {
     auto item = ads_->items.find(id);
-    return item == ads_->items.end() ? ValueTable() : item->second;
+    return item == ads_->items.end() ? ValueTable() : item->second.table();
 }
 
 ValueTable ZGraph::chainTable(const Group& group, AttributeTarget target) const {

@@ -68,7 +68,7 @@ struct Found {
 
 // The node's effective value: its own from its item table, else what it inherits; the empty
 // text when it cannot be read. Both values a candidate needs come from one item lookup.
-std::string effectiveValue(const ZGraph& graph, const NodeId& node, const ValueTable* own,
+std::string effectiveValue(const ZGraph& graph, const NodeId& node, const ItemValues* own,
                            const AttributeDefinition& attribute) {
     if (own)
         if (auto found = own->find(attribute.id); found != own->end())
@@ -83,7 +83,7 @@ std::string effectiveValue(const ZGraph& graph, const NodeId& node, const ValueT
 void collect(const ZGraph& graph, Index vertex, Candidates& candidates) {
     const NodeId& node = graph.nodes()[static_cast<std::size_t>(vertex)];
     const auto item = graph.ads().items.find(node.id);
-    const ValueTable* own = item == graph.ads().items.end() ? nullptr : &item->second;
+    const ItemValues* own = item == graph.ads().items.end() ? nullptr : &item->second;
     candidates.nodes.push_back(vertex);
     candidates.labels.push_back(effectiveValue(graph, node, own, untypedDefinition<&Attributes::Node::label>()));
     std::int64_t position = 0;

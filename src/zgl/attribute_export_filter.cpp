@@ -12,7 +12,7 @@ namespace {
 // The entries a document must carry: persistent, defined, not excluded, and not what a reader
 // gets anyway (the type's own value when `typeValues` holds one, else the default).
 ValueTable filter(const ValueTable& attributes, const DefinitionTable& definitions,
-                  const std::set<AttributeId>& excludeAttributes, const ValueTable* typeValues) {
+                  const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues) {
     ValueTable kept;
     for (const auto& [id, value] : attributes) {
         auto definition = definitions.find(id);
@@ -32,7 +32,7 @@ ValueTable filterAgainstType(const ValueTable& attributes, std::string_view type
                              const std::set<AttributeId>& excludeAttributes) {
     const auto& items = graph.ads().items;
     auto typeEntry = items.find(typeId);
-    const ValueTable* typeValues = typeEntry == items.end() ? nullptr : &typeEntry->second;
+    const ItemValues* typeValues = typeEntry == items.end() ? nullptr : &typeEntry->second;
     return filter(attributes, graph.ads().definitions, excludeAttributes, typeValues);
 }
 

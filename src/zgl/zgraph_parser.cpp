@@ -140,6 +140,12 @@ private:
 
     ZGraph convert(const ast::Document& document, ZGraph graph, const ParserStack& stack) {
         const Written& w = Written::definitions();
+        // A notation the file declares may join its own types to an extension's, so the
+        // extensions' node types come first there; a built-in notation cannot name them.
+        const bool extensionTypesFirst = parser_.dynamicNotations.contains(document.type);
+        if (extensionTypesFirst)
+            for (const std::string& extension : document.extensions)
+                graph = parser_.applyExtensionNodeTypes(extension, std::move(graph));
         // A copy: an unknown notation goes on with the graph as it was.
         if (auto installed = parser_.applyNotation(document.type, graph)) {
             graph = std::move(*installed);
@@ -151,8 +157,9 @@ private:
                                      "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
         }
         if (!document.extensions.empty()) {
-            for (const std::string& extension : document.extensions)
-                graph = parser_.applyExtensionNodeTypes(extension, std::move(graph));
+            if (!extensionTypesFirst)
+                for (const std::string& extension : document.extensions)
+                    graph = parser_.applyExtensionNodeTypes(extension, std::move(graph));
             for (const std::string& extension : document.extensions)
                 if (const auto* entry = NotationRegistry::builtIn().extensionEntry(extension))
                     graph = entry->addEdgeTypes(std::move(graph));

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace zgraph;
 
 namespace {
@@ -223,6 +227,62 @@ TEST(ValueTables, Operations) {
     EXPECT_EQ(add(definitions, relabel).at("node.label"), relabel);
     EXPECT_EQ(combine(definitions, add(DefinitionTable(), relabel)).at("node.label"), relabel);
     EXPECT_EQ(combine(add(definitions, weight), add(DefinitionTable(), relabel)).size(), 2u);
+}
+
+// The store's per-element values answer as the map they replace, edit by edit: same entries, same
+// order, same spelling of canonically equal ids, and the same answers to lookups.
+TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
+    const std::vector<AttributeId> ids{"a", "b", "node.itemOrder", "node.label", "\u00e9", "e\u0301", "z"};
+    std::mt19937 random(20261213);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    ItemValues values;
+    ValueTable reference;
+    auto expectSame = [&](const ItemValues& actual, int step) {
+        ASSERT_EQ(actual.size(), reference.size()) << step;
+        ASSERT_EQ(actual.empty(), reference.empty()) << step;
+        auto expected = reference.begin();
+        for (const auto& [id, text] : actual) {
+            ASSERT_EQ(id.id, expected->first.id) << step;
+            ASSERT_EQ(text, expected->second) << step;
+            ++expected;
+        }
+        EXPECT_TRUE(actual == reference) << step;
+        EXPECT_EQ(actual.table(), reference) << step;
+    };
+    for (int step = 0; step < 5000; ++step) {
+        const AttributeId& id = ids[pick(ids.size())];
+        const std::string text = std::to_string(pick(4));
+        switch (pick(5)) {
+        case 0: {
+            const auto [at, made] = values.emplace(id, text);
+            const auto [expectedAt, expectedMade] = reference.emplace(id, text);
+            EXPECT_EQ(made, expectedMade) << step;
+            EXPECT_EQ(at->second, expectedAt->second) << step;
+            break;
+        }
+        case 1: {
+            const auto [at, made] = values.insert_or_assign(id, text);
+            const auto [expectedAt, expectedMade] = reference.insert_or_assign(id, text);
+            EXPECT_EQ(made, expectedMade) << step;
+            EXPECT_EQ(at->first.id, expectedAt->first.id) << step;
+            break;
+        }
+        case 2:
+            EXPECT_EQ(values.erase(id), reference.erase(id)) << step;
+            break;
+        case 3: {
+            const ItemValues copy = values;
+            EXPECT_TRUE(copy == values && isEqual(copy, values)) << step;
+            expectSame(ItemValues(reference), step);
+            break;
+        }
+        default:
+            EXPECT_EQ(values.contains(id), reference.contains(id)) << step;
+            EXPECT_EQ(value(values, id), value(reference, id)) << step;
+            break;
+        }
+        expectSame(values, step);
+    }
 }
 
 TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {

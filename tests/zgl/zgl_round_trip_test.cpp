@@ -189,6 +189,20 @@ TEST(ZGLRoundTripTest, HandWrittenDocumentsInTheWritersForm) {
          "\tnode r: Risk \"Fire\"\n"
          "\tedge r -> a\n"
          "}\n"},
+        // The extension's node types are in place when the declared notation joins them.
+        {"a declared notation with an edge type between the extension's types",
+         "znotation Mine extends IBIS {\n"
+         "\n"
+         "\tedge type: annotationToAnnotation  from: Annotation  to: Annotation\n"
+         "}\n"
+         "\n"
+         "zgraph g: Mine, Annotation \"\" {\n"
+         "\tnode a: Annotation \"A\"\n"
+         "\tnode b: Annotation \"B\"\n"
+         "\tnode q: Question \"Q\"\n"
+         "\tedge a -> b\n"
+         "\tedge q -> a\n"
+         "}\n"},
         {"unknown node type", "zgraph g: IBIS \"\" {\n\tnode x: Nope \"X\"\n}\n",
          {"WARN: [Parser] Node 'x': \u26a0\ufe0f Node type 'Nope' not found"},
          "zgraph g: IBIS \"\" {\n\tnode x: __UNKNOWN_NODE_TYPE__ \"X\"\n}\n"},

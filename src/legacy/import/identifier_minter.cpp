@@ -86,7 +86,10 @@ std::string IdentifierMinter::mint(std::optional<std::string_view> preferred, st
     if (s.empty()) s = "n";
     if (isReserved(s)) s.push_back('_');
     if (used_.insert(s).second) return s;
-    for (std::int64_t counter = 2;; ++counter) {
+    // Ids are never given back, so every counter below the one this slug reached last time is
+    // still taken: starting there keeps many equal labels from costing a scan each.
+    std::int64_t& counter = nextCounter_.try_emplace(s, 2).first->second;
+    for (;; ++counter) {
         std::string candidate = s + "_" + std::to_string(counter);
         if (used_.insert(candidate).second) return candidate;
     }

@@ -2,6 +2,7 @@
 // Turns free text (labels typed by users, in any script) into ZGL identifiers: ASCII letters,
 // digits and "_", not starting with a digit, never a keyword, unique within one minter.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,6 +36,8 @@ public:
 
 private:
     std::set<std::string> used_;
+    /// Per slug, the first counter that may still be free.
+    std::map<std::string, std::int64_t> nextCounter_;
     std::int64_t maxLength_;
 };
 

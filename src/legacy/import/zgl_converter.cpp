@@ -107,15 +107,26 @@ bool presentAndNotEmpty(const std::optional<std::string>& value) {
     return value && !value->empty();
 }
 
+// Stable by the key; each item's key is read once, as every read looks it up in the item's
+// stored values.
+template <class T, class Key> void stableSortBy(std::vector<const T*>& items, Key key) {
+    std::vector<std::pair<decltype(key(*items.front())), const T*>> keyed;
+    keyed.reserve(items.size());
+    for (const T* item : items)
+        keyed.emplace_back(key(*item), item);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        items[i] = keyed[i].second;
+}
+
 // Ordered by stored drawing order, then uid; equal ones keep the store's order.
 template <class T> void sortByDrawingOrder(std::vector<const T*>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) {
-        return std::pair(a->drawingOrder(), a->uid()) < std::pair(b->drawingOrder(), b->uid());
-    });
+    stableSortBy(items, [](const T& item) { return std::pair(item.drawingOrder(), item.uid()); });
 }
 
 template <class T> void sortByUid(std::vector<const T*>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const T* a, const T* b) { return a->uid() < b->uid(); });
+    stableSortBy(items, [](const T& item) { return item.uid(); });
 }
 
 // The first character lower-cased, the rest unchanged.

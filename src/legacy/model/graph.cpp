@@ -13,6 +13,16 @@ EdgeTypeDeterminor Graph::determineNewEdgeType() const { return stdEdgeTypeDeter
 
 void MutableGraph::setDetermineNewEdgeType(EdgeTypeDeterminor) {}
 
+GraphLogic MutableGraph::logic() const { return parentGraph().logic(); }
+void MutableGraph::setLogic(GraphLogic logic) { parentGraph().setLogic(logic); }
+GraphType MutableGraph::graphType() const { return parentGraph().graphType(); }
+void MutableGraph::setGraphType(GraphType type) { parentGraph().setGraphType(type); }
+bool MutableGraph::careAboutMultiplicity() const { return parentGraph().careAboutMultiplicity(); }
+void MutableGraph::setCareAboutMultiplicity(bool value) { parentGraph().setCareAboutMultiplicity(value); }
+bool MutableGraph::careAboutRecommendations() const { return parentGraph().careAboutRecommendations(); }
+void MutableGraph::setCareAboutRecommendations(bool value) { parentGraph().setCareAboutRecommendations(value); }
+bool MutableGraph::ignoreRecommendations() const { return parentGraph().ignoreRecommendations(); }
+
 EdgeTypeDeterminor& stdEdgeTypeDeterminor() {
     static EdgeTypeDeterminor determinor = [](MutableGraph& graph, Node&, Node&) {
         switch (graph.graphType()) {

@@ -46,18 +46,21 @@ public:
 /// A legacy graph that can be edited.
 class MutableGraph : public Graph {
 public:
-    virtual void setLogic(GraphLogic logic) = 0;
+    // The logic, graph kind and the two switches are the parent graph's unless a graph supplies its
+    // own: a graph that is its own parent must.
+    [[nodiscard]] GraphLogic logic() const override;
+    virtual void setLogic(GraphLogic logic);
     virtual void setGraphName(std::string name) = 0;
     /// The graph this one is part of; the graph itself at the top.
     [[nodiscard]] virtual MutableGraph& parentGraph() const = 0;
     /// The stored graph kind, its number unchecked.
-    [[nodiscard]] virtual GraphType graphType() const = 0;
-    virtual void setGraphType(GraphType type) = 0;
-    [[nodiscard]] virtual bool careAboutMultiplicity() const = 0;
-    virtual void setCareAboutMultiplicity(bool value) = 0;
-    [[nodiscard]] virtual bool careAboutRecommendations() const = 0;
-    virtual void setCareAboutRecommendations(bool value) = 0;
-    [[nodiscard]] virtual bool ignoreRecommendations() const = 0;
+    [[nodiscard]] virtual GraphType graphType() const;
+    virtual void setGraphType(GraphType type);
+    [[nodiscard]] virtual bool careAboutMultiplicity() const;
+    virtual void setCareAboutMultiplicity(bool value);
+    [[nodiscard]] virtual bool careAboutRecommendations() const;
+    virtual void setCareAboutRecommendations(bool value);
+    [[nodiscard]] virtual bool ignoreRecommendations() const;
     virtual void processPendingChanges() = 0;
     virtual void beginUndoGrouping() = 0;
     virtual void endUndoGrouping() = 0;

@@ -11,6 +11,7 @@
 #include "legacy/model/managed.hpp"
 #include "legacy/model/node_type.hpp"
 #include "legacy/model/node_type_selectable.hpp"
+#include "legacy/model/suggestion_intersection.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "text/text.hpp"
 
@@ -132,11 +133,27 @@ bool Node::expandsSelectionBeyondThis() const {
     return type && type->expandsSelectionToNeighbors();
 }
 
+std::vector<Node*> outgoingNodes(const Node& node) {
+    std::vector<Node*> found;
+    for (const Edge* edge : node.outgoing())
+        if (Node* to = edge->nodeTo()) found.push_back(to);
+    return found;
+}
+
+std::vector<Node*> incomingNodes(const Node& node) {
+    std::vector<Node*> found;
+    for (const Edge* edge : node.incoming())
+        if (Node* from = edge->nodeFrom()) found.push_back(from);
+    return found;
+}
+
+bool isModelNode(const Node& node) {
+    const NodeType* type = node.nodeType();
+    return !type || type->partOfModel();
+}
+
 bool isModelEdge(const Edge& edge) {
-    auto counts = [](const Node* end) {
-        const NodeType* type = end ? end->nodeType() : nullptr;
-        return !type || type->partOfModel();
-    };
+    auto counts = [](const Node* end) { return !end || isModelNode(*end); };
     return counts(edge.nodeFrom()) && counts(edge.nodeTo());
 }
 
@@ -207,29 +224,12 @@ namespace {
 
 using TypeList = std::vector<NodeType*>;
 
-// Narrows the running intersection to the types also in `more`; the first operand's order stays.
-void intersect(std::optional<TypeList>& running, const TypeList& more) {
-    if (!running) {
-        running = more;
-        return;
-    }
-    std::erase_if(*running, [&](NodeType* type) { return std::ranges::find(more, type) == more.end(); });
-}
-
 enum class Direction { outgoing, incoming };
 
 // The neighbours whose suggestions a junctor passes on: predecessors for its successors, successors
 // for its predecessors; edges without the other end are skipped.
 std::vector<Node*> neighbours(const Node& node, Direction direction) {
-    std::vector<Node*> found;
-    if (direction == Direction::outgoing) {
-        for (const Edge* edge : node.incoming())
-            if (Node* from = edge->nodeFrom()) found.push_back(from);
-    } else {
-        for (const Edge* edge : node.outgoing())
-            if (Node* to = edge->nodeTo()) found.push_back(to);
-    }
-    return found;
+    return direction == Direction::outgoing ? incomingNodes(node) : outgoingNodes(node);
 }
 
 TypeList storedSuggestions(const NodeType& type, Direction direction) {
@@ -245,13 +245,16 @@ TypeList suggestions(const Node& start, Direction direction) {
         std::size_t next = 0;
         std::optional<TypeList> running{};
     };
-    // The stored set, or nothing when the node is a junctor that asks its neighbours.
+    // The stored set, or nothing when the node is a junctor with edges on the asking side: it asks
+    // its neighbours there, and edges that lack the neighbour leave it with none to ask (the empty
+    // set).
     auto direct = [&](const Node& node, std::vector<Node*>& asked) -> std::optional<TypeList> {
         const NodeType* type = node.nodeType();
         if (!type) return TypeList{};
-        if (type->useSuggestionsFromNeigbors()) {
+        const bool hasEdges = direction == Direction::outgoing ? !node.incoming().empty() : !node.outgoing().empty();
+        if (type->useSuggestionsFromNeigbors() && hasEdges) {
             asked = neighbours(node, direction);
-            if (!asked.empty()) return std::nullopt;
+            return std::nullopt;
         }
         return storedSuggestions(*type, direction);
     };

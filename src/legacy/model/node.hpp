@@ -143,9 +143,11 @@ public:
     [[nodiscard]] std::string muliplicityErrorMessage() const;
 
     // Suggestions. A junctor passes on those of its neighbours.
-    /// The type's suggested successors; for a junctor with predecessors, those all of them suggest.
+    /// The type's suggested successors; for a junctor with incoming edges, those all its
+    /// predecessors suggest (none when no edge has a source).
     [[nodiscard]] std::vector<NodeType*> suggestedOutgoing() const;
-    /// The type's suggested predecessors; for a junctor with successors, those all of them suggest.
+    /// The type's suggested predecessors; for a junctor with outgoing edges, those all its
+    /// successors suggest (none when no edge has a target).
     [[nodiscard]] std::vector<NodeType*> suggestedIncoming() const;
     /// The successor types all predecessors suggest; none without a predecessor.
     [[nodiscard]] std::optional<std::vector<NodeType*>> predecessorsPossibleSuccessorsTypes() const;
@@ -179,6 +181,13 @@ private:
     NodeType* referencedType_ = nullptr;
 };
 
+/// The target of every outgoing edge that has one, one entry per edge.
+[[nodiscard]] std::vector<Node*> outgoingNodes(const Node& node);
+/// The source of every incoming edge that has one, one entry per edge.
+[[nodiscard]] std::vector<Node*> incomingNodes(const Node& node);
+
+/// Whether the node counts in the model: it has no type, or a type that is part of the model.
+[[nodiscard]] bool isModelNode(const Node& node);
 /// Whether both ends count in the model: no end is of a type outside it (missing ends and ends
 /// without a type count).
 [[nodiscard]] bool isModelEdge(const Edge& edge);

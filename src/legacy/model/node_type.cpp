@@ -6,6 +6,7 @@
 #include "legacy/model/domain.hpp"
 #include "legacy/model/managed.hpp"
 #include "legacy/model/node.hpp"
+#include "legacy/model/suggestion_intersection.hpp"
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/uuid.hpp"
 #include "text/text.hpp"
@@ -102,6 +103,25 @@ void NodeType::addSuggestedIncomingTypes(const std::vector<NodeType*>& types) {
 
 void NodeType::addSuggestedOutgoingTypes(const std::vector<NodeType*>& types) {
     for (NodeType* type : types) (void)addSuggestedOutgoingType(*type);
+}
+
+namespace {
+
+std::vector<NodeType*> intersection(const EntitySet<NodeType>& around,
+                                    EntitySet<NodeType> (NodeType::*suggested)() const) {
+    std::optional<std::vector<NodeType*>> running;
+    for (const NodeType* type : around) intersect(running, (type->*suggested)());
+    return running.value_or(std::vector<NodeType*>{});
+}
+
+} // namespace
+
+std::vector<NodeType*> NodeType::predecessorsPossibleSuccessorsTypes() const {
+    return intersection(suggestedIncoming(), &NodeType::suggestedOutgoing);
+}
+
+std::vector<NodeType*> NodeType::successorsPossiblePredecessorTypes() const {
+    return intersection(suggestedOutgoing(), &NodeType::suggestedIncoming);
 }
 
 void NodeType::removeSuggestedIncomingType(NodeType& type) { removeFromMany("suggestedIncoming", type); }

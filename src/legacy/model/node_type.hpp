@@ -158,6 +158,12 @@ public:
     void addBidirectionalSuggestion(NodeType& type);
     /// Suggests the type before itself, and so after itself too.
     void canBeItsOwnPredecessorAndSuccessor() { addSuggestedIncomingType(*this); }
+    /// The successor types that every suggested predecessor suggests too; empty without suggested
+    /// predecessors.
+    [[nodiscard]] std::vector<NodeType*> predecessorsPossibleSuccessorsTypes() const;
+    /// The predecessor types that every suggested successor suggests too; empty without suggested
+    /// successors.
+    [[nodiscard]] std::vector<NodeType*> successorsPossiblePredecessorTypes() const;
 
     // Multiplicity bounds.
     void setMultiplicities(std::int64_t incomingLower, std::int64_t incomingUpper, std::int64_t outgoingLower,

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace ZembrelDataModel {
@@ -36,6 +38,17 @@ public:
     /// the Basics junctor of the logic appended (And for Sufficient Cause, Or for Necessary
     /// Condition) when one of the notations has it and it is not listed yet.
     [[nodiscard]] static std::shared_ptr<NodeTypeSelectable> make(Fields fields);
+    /// The same with nothing kept from showing.
+    [[nodiscard]] static std::shared_ptr<NodeTypeSelectable> make(std::vector<NodeType*> recommended,
+                                                                  std::vector<Domain*> domains,
+                                                                  Domain* startingDomain,
+                                                                  bool careAboutRecommendations, GraphLogic logic,
+                                                                  OnSelection onSelection = {});
+    /// The same, recommendations cared for unless they are to be ignored.
+    [[nodiscard]] static std::shared_ptr<NodeTypeSelectable>
+    withIgnoreRecommendations(std::vector<NodeType*> recommended, std::vector<Domain*> domains,
+                              Domain* startingDomain, bool ignoreRecommendations, GraphLogic logic,
+                              OnSelection onSelection = {});
 
     NodeTypeSelectable(Key, Fields fields) : fields_(std::move(fields)) {}
 
@@ -47,6 +60,14 @@ public:
     [[nodiscard]] GraphLogic logic() const noexcept { return fields_.logic; }
     [[nodiscard]] const OnSelection& onSelection() const noexcept { return fields_.onSelection; }
     void setOnSelection(OnSelection action) { fields_.onSelection = std::move(action); }
+
+    /// The one recommended type while recommendations count; none otherwise (a type, not a node).
+    [[nodiscard]] NodeType* singleStartingNode() const;
+    /// The first type whose hot key, or else whose lower-cased label, starts with the key: the
+    /// recommended types, then the starting notation's, then each notation's in turn, asking by hot
+    /// key before label at each step. The key is one character, compared canonically and case
+    /// sensitively; none, the empty text or a longer text finds nothing.
+    [[nodiscard]] NodeType* findFirstNodeTypeWithHotkey(const std::optional<std::string>& hotkey) const;
 
 private:
     Fields fields_;

@@ -124,6 +124,13 @@ TEST(IdentifierMinterMint, DuplicateCounters) {
     EXPECT_EQ(minter.mint("a b", "n9"), "aB");  // used ids compare exactly
     EXPECT_EQ(minter.used().size(), 9u);
     EXPECT_TRUE(minter.used().contains("idea_2_2"));
+    // A counter's id handed out as a slug of its own is passed over, before and after the
+    // counter reached it.
+    EXPECT_EQ(minter.mint("idea_5", "n10"), "idea_5");
+    EXPECT_EQ(minter.mint("idea", "n11"), "idea_4");
+    EXPECT_EQ(minter.mint("idea", "n12"), "idea_6");
+    EXPECT_EQ(minter.mint("idea_7", "n13"), "idea_7");
+    EXPECT_EQ(minter.mint("idea", "n14"), "idea_8");
 }
 
 TEST(IdentifierMinterMint, FallbacksAndLength) {

@@ -695,3 +695,34 @@ TEST(NodeType, UndoTakesADuplicateBackWithItsSuggestions) {
     EXPECT_EQ(doc.database().countNodeTypes(), doc.source.uid());
     EXPECT_EQ(doc.count("NodeType"), 3u);
 }
+
+TEST(NodeType, PossibleTypesIntersectTheNeighbouringTypesSuggestions) {
+    Notation doc;
+    NodeType& a = doc.type("A");
+    NodeType& b = doc.type("B");
+    NodeType& c = doc.type("C");
+    NodeType& x = doc.type("X");
+    NodeType& y = doc.type("Y");
+    // Nothing suggested: the empty set, never none.
+    EXPECT_TRUE(a.predecessorsPossibleSuccessorsTypes().empty());
+    EXPECT_TRUE(a.successorsPossiblePredecessorTypes().empty());
+
+    // A's suggested predecessors B and C both suggest X after them; only B suggests Y.
+    a.addSuggestedIncomingType(b);
+    a.addSuggestedIncomingType(c);
+    b.addSuggestedOutgoingTypes({&x, &y});
+    c.addSuggestedOutgoingType(x);
+    auto possible = a.predecessorsPossibleSuccessorsTypes();
+    std::ranges::sort(possible);
+    std::vector<NodeType*> expected{&a, &x};
+    std::ranges::sort(expected);
+    EXPECT_EQ(possible, expected) << "A itself is suggested after both";
+
+    // Mirrored: A suggests Y after it; Y's suggested predecessors are B and A.
+    a.addSuggestedOutgoingType(y);
+    possible = a.successorsPossiblePredecessorTypes();
+    std::ranges::sort(possible);
+    expected = {&a, &b};
+    std::ranges::sort(expected);
+    EXPECT_EQ(possible, expected);
+}

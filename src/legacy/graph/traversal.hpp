@@ -1,0 +1,110 @@
+#pragma once
+// Walking a legacy graph from starting nodes along edges of one direction, breadth or depth first,
+// each reachable node handed out once. The walk is lazy: asking for it does no work, and a node's
+// edges are read only when the node is handed out, so an edge added or removed during a walk counts
+// for the nodes not yet handed out. It stays inside its graph: a neighbour that is not among the
+// graph's nodes is neither handed out nor walked through (a starting node is handed out anyway).
+//
+// Among several starting nodes, and among newly found nodes of equal drawing order, nodes come in
+// the order they joined their context, so a walk comes out the same in every run.
+#include "legacy/graph/directed_graph_direction.hpp"
+#include "legacy/model/graph.hpp"
+#include "legacy/model/node.hpp"
+
+#include <cstddef>
+#include <deque>
+#include <iterator>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace ZembrelDataModel {
+
+enum class TransversalOrder {
+    /// Newly found nodes join the end of the queue.
+    breadthFirstSearch,
+    /// Newly found nodes join the front of the queue.
+    depthFirstSearch,
+};
+
+/// The node's neighbours in the direction, one entry per edge: the target of each outgoing edge or
+/// the source of each incoming edge; edges without that end are skipped.
+[[nodiscard]] std::vector<Node*> nextNodes(const Node& node, DirectedGraphDirection dir);
+
+/// One walk of a GraphTransversalSequence: an input iterator whose end is std::default_sentinel.
+class GraphTransversalIterator {
+public:
+    using iterator_concept = std::input_iterator_tag;
+    using value_type = Node*;
+    using difference_type = std::ptrdiff_t;
+
+    GraphTransversalIterator() = default;
+    /// Queues the starting nodes (each once, in the order they joined their context) and hands out
+    /// the first of them.
+    GraphTransversalIterator(const std::vector<Node*>& startingNodes, const Graph& graph, TransversalOrder order,
+                             DirectedGraphDirection direction);
+
+    /// The node handed out last; none once the walk is over.
+    Node* operator*() const { return current_; }
+    GraphTransversalIterator& operator++() {
+        current_ = next();
+        return *this;
+    }
+    void operator++(int) { ++*this; }
+    friend bool operator==(const GraphTransversalIterator& it, std::default_sentinel_t) { return !it.current_; }
+
+    /// Hands out the first queued node after queueing its fresh neighbours; none when the queue is
+    /// empty.
+    [[nodiscard]] Node* next();
+    TransversalOrder order() const { return order_; }
+    DirectedGraphDirection direction() const { return direction_; }
+
+private:
+    /// Queues fresh nodes (none found before; repeats allowed), by ascending drawing order
+    /// (stable), at the end (breadth first) or at the front (depth first); they count as found from
+    /// now on, so a node keeps the place it got when first found.
+    void addToQueue(std::vector<Node*> newNodes);
+
+    std::deque<Node*> nodes_;
+    std::unordered_set<const Node*> visited_;
+    TransversalOrder order_ = TransversalOrder::breadthFirstSearch;
+    DirectedGraphDirection direction_ = DirectedGraphDirection::outgoing;
+    const Graph* graph_ = nullptr;
+    Node* current_ = nullptr;
+};
+
+/// A walk that can be taken again: every begin() starts a fresh one. It holds its graph by
+/// reference: the graph must outlive the sequence and its iterators.
+class GraphTransversalSequence {
+public:
+    GraphTransversalSequence(std::vector<Node*> startingNodes, const Graph& graph, TransversalOrder order,
+                             DirectedGraphDirection direction)
+        : startingNodes_(std::move(startingNodes)), graph_(&graph), order_(order), direction_(direction) {}
+
+    TransversalOrder order() const { return order_; }
+    DirectedGraphDirection direction() const { return direction_; }
+
+    [[nodiscard]] GraphTransversalIterator makeIterator() const {
+        return GraphTransversalIterator(startingNodes_, *graph_, order_, direction_);
+    }
+    GraphTransversalIterator begin() const { return makeIterator(); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    std::vector<Node*> startingNodes_;
+    const Graph* graph_;
+    TransversalOrder order_;
+    DirectedGraphDirection direction_;
+};
+
+/// The walk over the graph from the starting nodes; nothing is read before it is walked.
+[[nodiscard]] inline GraphTransversalSequence transversal(const Graph& graph, std::vector<Node*> startingNodes,
+                                                          TransversalOrder order, DirectedGraphDirection direction) {
+    return GraphTransversalSequence(std::move(startingNodes), graph, order, direction);
+}
+[[nodiscard]] inline GraphTransversalSequence transversal(const Graph& graph, Node& startingNode,
+                                                          TransversalOrder order, DirectedGraphDirection direction) {
+    return transversal(graph, std::vector<Node*>{&startingNode}, order, direction);
+}
+
+} // namespace ZembrelDataModel

@@ -1,0 +1,170 @@
+#include "legacy/graph/traversal.hpp"
+
+#include "legacy/model/cluster.hpp"
+#include "legacy/model/database.hpp"
+#include "legacy/model/edge.hpp"
+#include "legacy/model/managed.hpp"
+#include "legacy/model/node.hpp"
+#include "legacy/model/node_type.hpp"
+#include "legacy/model/in_memory_document.hpp"
+#include "part_of_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ranges>
+#include <string>
+#include <vector>
+
+using namespace ZembrelDataModel;
+
+static_assert(std::ranges::input_range<GraphTransversalSequence>);
+
+namespace {
+
+constexpr auto bfs = TransversalOrder::breadthFirstSearch;
+constexpr auto dfs = TransversalOrder::depthFirstSearch;
+constexpr auto out = DirectedGraphDirection::outgoing;
+constexpr auto in = DirectedGraphDirection::incoming;
+
+// A document whose nodes are named by their labels; nodes are made in the order of their names'
+// first mention, so that is the order in which they joined the context.
+struct Walks : zgtest::InMemoryDocument {
+    std::map<std::string, Node*> byName;
+
+    Node& node(const std::string& name, std::int64_t drawingOrder = 0) {
+        if (auto found = byName.find(name); found != byName.end()) return *found->second;
+        Node& n = insertObject<Node>(context());
+        n.setLabel(name);
+        n.setDrawingOrder(drawingOrder);
+        n.setDatabase(&database());
+        byName[name] = &n;
+        return n;
+    }
+    Edge& edge(const std::string& from, const std::string& to) {
+        Edge& e = insertObject<Edge>(context());
+        e.setDatabase(&database());
+        e.setNodeFrom(&node(from));
+        e.setNodeTo(&node(to));
+        return e;
+    }
+    /// Edges written "A>B" apart by blanks.
+    void edges(const std::string& list) {
+        for (const auto part : list | std::views::split(' ')) {
+            const std::string text(part.begin(), part.end());
+            if (const auto arrow = text.find('>'); arrow != std::string::npos)
+                (void)edge(text.substr(0, arrow), text.substr(arrow + 1));
+        }
+    }
+    std::vector<Node*> nodes(const std::string& names) {
+        std::vector<Node*> list;
+        for (const char name : names) list.push_back(&node(std::string(1, name)));
+        return list;
+    }
+};
+
+// The labels handed out, joined.
+std::string walked(const GraphTransversalSequence& sequence) {
+    std::string names;
+    for (const Node* node : sequence) names += node->label().value_or("?");
+    return names;
+}
+
+} // namespace
+
+// A→B, A→C, B→D, B→E, D→C with drawing orders B 1, C 2, D 1, E 2: C keeps the queue place it got
+// from A in the depth-first walk, although D also points at it. The drawing order decides, not the
+// order in which the nodes were made.
+TEST(Transversal, WorkedExample) {
+    for (const std::string made : {"ABCDE", "EDCBA"}) {
+        SCOPED_TRACE("made " + made);
+        Walks doc;
+        const std::map<char, std::int64_t> drawingOrder{{'A', 0}, {'B', 1}, {'C', 2}, {'D', 1}, {'E', 2}};
+        for (const char name : made) doc.node(std::string(1, name), drawingOrder.at(name));
+        doc.edges("A>B A>C B>D B>E D>C");
+        EXPECT_EQ(walked(transversal(doc.database(), doc.node("A"), bfs, out)), "ABCDE");
+        EXPECT_EQ(walked(transversal(doc.database(), doc.node("A"), dfs, out)), "ABDEC");
+        // Backwards from C, its sources A (0) and D (1) by drawing order.
+        EXPECT_EQ(walked(transversal(doc.database(), doc.node("C"), bfs, in)), "CADB");
+    }
+}
+
+// Small documents, every node of drawing order 0, walked over the whole document.
+TEST(Transversal, StartsCyclesAndChains) {
+    struct Case {
+        const char* edges;
+        const char* starts;
+        TransversalOrder order;
+        DirectedGraphDirection direction;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A>B", "", bfs, out, ""},                  // no starting node
+        {"A>B", "AA", bfs, out, "AB"},              // a repeated start, handed out once
+        {"A>B X>Y", "X", dfs, in, "X"},             // a start without edges that way
+        {"A>B B>A", "A", bfs, out, "AB"},           // a cycle ends
+        {"A>B B>A", "A", dfs, in, "AB"},
+        {"A>A", "A", dfs, out, "A"},                // a self-loop
+        {"A>B B>C C>D", "A", bfs, out, "ABCD"},     // a chain, both orders alike
+        {"A>B B>C C>D", "A", dfs, out, "ABCD"},
+        {"A>B B>C C>D", "D", dfs, in, "DCBA"},
+        {"C>D A>B", "AC", bfs, out, "CADB"},        // several starts in the order they joined
+        {"B>D A>C A>B C>E", "A", dfs, out, "ABDCE"}, // equal drawing order: B joined before C
+        {"B>D A>C A>B C>E", "A", bfs, out, "ABCDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edges) + " from " + c.starts);
+        Walks doc;
+        doc.edges(c.edges);
+        EXPECT_EQ(walked(transversal(doc.database(), doc.nodes(c.starts), c.order, c.direction)), c.expected);
+    }
+}
+
+// The walk stays inside its graph: a neighbour outside it is not handed out, and nothing behind it
+// is reached; a starting node outside it is handed out all the same.
+TEST(Transversal, StaysInsideItsGraph) {
+    Walks doc;
+    doc.edges("A>B B>C A>D D>E X>A");
+    const zgtest::PartOfDocument part(doc.nodes("ACDE"));
+    EXPECT_EQ(walked(transversal(part, doc.node("A"), bfs, out)), "ADE");
+    EXPECT_EQ(walked(transversal(part, doc.node("B"), bfs, out)), "BC");
+    EXPECT_EQ(walked(transversal(part, doc.node("E"), dfs, in)), "EDA");
+    EXPECT_EQ(walked(transversal(doc.database(), doc.node("E"), dfs, in)), "EDAX");
+}
+
+// Asking for the walk reads nothing; each walk starts over and reads a node's edges only when it
+// hands the node out.
+TEST(Transversal, IsLazyAndCanBeWalkedAgain) {
+    Walks doc;
+    doc.edges("A>B");
+    const auto sequence = transversal(doc.database(), doc.node("A"), bfs, out);
+    (void)doc.edge("B", "C"); // after asking, before walking
+    EXPECT_EQ(walked(sequence), "ABC");
+    EXPECT_EQ(walked(sequence), "ABC");
+
+    auto it = sequence.begin();
+    ASSERT_EQ(*it, &doc.node("A"));
+    (void)doc.edge("A", "X"); // A is handed out already: does not count
+    (void)doc.edge("B", "Y"); // B is not yet: counts
+    std::string rest;
+    for (++it; it != sequence.end(); ++it) rest += (*it)->label().value_or("?");
+    EXPECT_EQ(rest, "BCY");
+    EXPECT_EQ(walked(sequence), "ABXCY");
+}
+
+// An edge lacking the end the walk follows leads nowhere.
+TEST(Transversal, NextNodesSkipEdgesWithoutThatEnd) {
+    Walks doc;
+    doc.edges("A>B A>B C>A");
+    Edge& dangling = insertObject<Edge>(doc.context());
+    dangling.setNodeFrom(&doc.node("A"));
+    const auto names = [](const std::vector<Node*>& nodes) {
+        std::string text;
+        for (const Node* node : nodes) text += node->label().value_or("?");
+        return text;
+    };
+    EXPECT_EQ(names(nextNodes(doc.node("A"), out)), "BB");
+    EXPECT_EQ(names(nextNodes(doc.node("A"), in)), "C");
+    EXPECT_EQ(names(nextNodes(doc.node("B"), out)), "");
+    EXPECT_EQ(walked(transversal(doc.database(), doc.node("A"), bfs, out)), "AB");
+}
