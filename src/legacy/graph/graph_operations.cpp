@@ -183,6 +183,7 @@ Cluster* createNewCluster(MutableGraph& graph, std::span<Node* const> clusterNod
     // Placed last, so that a given cluster that enclosed the new one (as it was created) is now
     // inside it and no nesting cycle remains.
     created.setParent(parent);
+    // The second pass takes the changes the first pass's observers made.
     graph.processPendingChanges();
     graph.processPendingChanges();
     return &created;

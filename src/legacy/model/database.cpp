@@ -60,6 +60,11 @@ template <class Value> bool sameSetting(Value a, Value b) {
 
 } // namespace
 
+template <class Value> Value Database::readSetting(Value (Canvas::*read)() const, Value fallback) const {
+    const Canvas* canvas = this->canvas().first();
+    return canvas ? (canvas->*read)() : fallback;
+}
+
 template <class Value>
 void Database::writeSetting(Value (Canvas::*read)() const, void (Canvas::*write)(Value), Value value) {
     Canvas* canvas = this->canvas().first();
@@ -68,62 +73,35 @@ void Database::writeSetting(Value (Canvas::*read)() const, void (Canvas::*write)
     processPendingChanges();
 }
 
-ModelDirection Database::direction() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->direction() : ModelDirection::topToBottom;
-}
+ModelDirection Database::direction() const { return readSetting(&Canvas::direction, ModelDirection::topToBottom); }
 void Database::setDirection(ModelDirection value) { writeSetting(&Canvas::direction, &Canvas::setDirection, value); }
 
-GraphType Database::graphType() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->graphType() : GraphType::strictDirected;
-}
+GraphType Database::graphType() const { return readSetting(&Canvas::graphType, GraphType::strictDirected); }
 void Database::setGraphType(GraphType value) { writeSetting(&Canvas::graphType, &Canvas::setGraphType, value); }
 
-double Database::maxNodeWidth() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->maxNodeWidth() : 200.0;
-}
+double Database::maxNodeWidth() const { return readSetting(&Canvas::maxNodeWidth, 200.0); }
 void Database::setMaxNodeWidth(double value) { writeSetting(&Canvas::maxNodeWidth, &Canvas::setMaxNodeWidth, value); }
 
-double Database::maxNodeHeight() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->maxNodeHeight() : 200.0;
-}
+double Database::maxNodeHeight() const { return readSetting(&Canvas::maxNodeHeight, 200.0); }
 void Database::setMaxNodeHeight(double value) {
     writeSetting(&Canvas::maxNodeHeight, &Canvas::setMaxNodeHeight, value);
 }
 
-double Database::nodeSep() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->nodeSep() : 10.0;
-}
+double Database::nodeSep() const { return readSetting(&Canvas::nodeSep, 10.0); }
 void Database::setNodeSep(double value) { writeSetting(&Canvas::nodeSep, &Canvas::setNodeSep, value); }
 
-double Database::rankSep() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->rankSep() : 10.0;
-}
+double Database::rankSep() const { return readSetting(&Canvas::rankSep, 10.0); }
 void Database::setRankSep(double value) { writeSetting(&Canvas::rankSep, &Canvas::setRankSep, value); }
 
-EdgeStyle Database::edgeStyle() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->edgeStyle() : EdgeStyle::splines;
-}
+EdgeStyle Database::edgeStyle() const { return readSetting(&Canvas::edgeStyle, EdgeStyle::splines); }
 void Database::setEdgeStyle(EdgeStyle value) { writeSetting(&Canvas::edgeStyle, &Canvas::setEdgeStyle, value); }
 
-Layouter Database::layoutEngine() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->layoutEngine() : Layouter::layeredDot;
-}
+Layouter Database::layoutEngine() const { return readSetting(&Canvas::layoutEngine, Layouter::layeredDot); }
 void Database::setLayoutEngine(Layouter value) {
     writeSetting(&Canvas::layoutEngine, &Canvas::setLayoutEngine, value);
 }
 
-ZGraphBias Database::bias() const {
-    const Canvas* canvas = this->canvas().first();
-    return canvas ? canvas->bias() : ZGraphBias::sourceModelDirection;
-}
+ZGraphBias Database::bias() const { return readSetting(&Canvas::bias, ZGraphBias::sourceModelDirection); }
 void Database::setBias(ZGraphBias value) { writeSetting(&Canvas::bias, &Canvas::setBias, value); }
 
 EntitySet<Cluster> Database::foldedClusters() const {

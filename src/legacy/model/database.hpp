@@ -232,6 +232,8 @@ public:
 
 private:
     std::int64_t nextID(std::string_view counter);
+    /// Reads a layout setting of the canvas that counts, or the fallback when there is none.
+    template <class Value> Value readSetting(Value (Canvas::*read)() const, Value fallback) const;
     /// Writes a layout setting of the canvas that counts, when there is one and the value changes.
     template <class Value> void writeSetting(Value (Canvas::*read)() const, void (Canvas::*write)(Value), Value value);
 
