@@ -193,15 +193,14 @@ private:
     /// Removes the objects of the set that pass the test, in one pass.
     void eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*));
 
+    // What deleting, linking and undo read of a partner comes first, in the object's first cache
+    // line (objects start on one): the block with the values and links lies right behind it.
     const EntityDescription* entity_ = nullptr;
     ManagedObjectContext* context_ = nullptr;
-    PersistentStore* store_ = nullptr;
-    std::int64_t primaryKey_ = 0;
-    std::int64_t version_ = 0;
+    ManagedObject** toOne_ = nullptr;
+    ObjectSet* toMany_ = nullptr;
+    AttributeValue* values_ = nullptr;
     std::uint64_t serial_ = 0;
-    /// The undo step the object was inserted in, or 0.
-    std::uint64_t insertionStep_ = 0;
-    std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;
     bool deleted_ = false;
@@ -209,11 +208,12 @@ private:
     bool snapshotted_ = false;
     /// The changes noted for the context's next objects-did-change.
     std::uint8_t noted_ = 0;
-    // The values and links lie in one block right behind the object, laid out from its entity by
-    // the context that makes it: reaching a partner's link or value costs no hop of its own.
-    AttributeValue* values_ = nullptr;
-    ManagedObject** toOne_ = nullptr;
-    ObjectSet* toMany_ = nullptr;
+    PersistentStore* store_ = nullptr;
+    std::int64_t primaryKey_ = 0;
+    std::int64_t version_ = 0;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
+    std::size_t scratch_ = 0;
 
     std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
     std::span<ManagedObject*> allToOne() const { return {toOne_, entity_ ? entity_->toOneCount() : 0}; }

@@ -56,8 +56,9 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     const std::size_t toManyAt = alignedUp(toOneAt + entity.toOneCount() * sizeof(ManagedObject*), alignof(ObjectSet));
     const std::size_t valuesAt = alignedUp(toManyAt + entity.toManyCount() * sizeof(ObjectSet), alignof(AttributeValue));
     const std::size_t size = valuesAt + entity.attributes().size() * sizeof(AttributeValue);
-    auto* block = static_cast<std::byte*>(
-        arena_.allocate(size, std::max({factory.alignment, alignof(ObjectSet), alignof(AttributeValue)})));
+    // On a cache line of its own, so that the object's first line holds what a partner reads first.
+    auto* block = static_cast<std::byte*>(arena_.allocate(
+        size, std::max({factory.alignment, alignof(ObjectSet), alignof(AttributeValue), ObjectArena::maximumAlignment})));
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);

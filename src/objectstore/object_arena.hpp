@@ -4,6 +4,7 @@
 // as it lives. The arena constructs and destroys nothing.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,20 +12,29 @@ namespace objectstore {
 
 class ObjectArena {
 public:
-    /// `size` bytes aligned to `alignment` (a power of two no larger than the largest fundamental one).
+    /// `size` bytes at an address that is a multiple of `alignment` (a power of two of at most
+    /// maximumAlignment).
     [[nodiscard]] void* allocate(std::size_t size, std::size_t alignment) {
-        std::size_t offset = (used_ + alignment - 1) & ~(alignment - 1);
-        if (chunks_.empty() || offset + size > chunkSize_) {
+        if (chunks_.empty() || paddedFrom(used_, alignment) + size > chunkSize_) {
             // Chunks grow with the context, so a large document takes few of them.
-            chunkSize_ = std::max({size, minimumChunk, std::min(2 * chunkSize_, maximumChunk)});
+            chunkSize_ = std::max({size + maximumAlignment, minimumChunk, std::min(2 * chunkSize_, maximumChunk)});
             chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(chunkSize_));
-            offset = 0;
+            used_ = 0;
         }
+        const std::size_t offset = paddedFrom(used_, alignment);
         used_ = offset + size;
         return chunks_.back().get() + offset;
     }
 
+    static constexpr std::size_t maximumAlignment = 64;
+
 private:
+    /// The first offset at or after `offset` in the newest chunk whose address is aligned.
+    std::size_t paddedFrom(std::size_t offset, std::size_t alignment) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(chunks_.back().get()) + offset;
+        return offset + ((alignment - address % alignment) % alignment);
+    }
+
     static constexpr std::size_t minimumChunk = std::size_t{16} << 10;
     static constexpr std::size_t maximumChunk = std::size_t{4} << 20;
 
