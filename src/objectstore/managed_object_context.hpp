@@ -227,10 +227,13 @@ private:
     }
     /// Reverts one recorded change (for the undo manager).
     void revert(const UndoManager::Change& change, AttributeValue old);
-    /// Start loading what reverting the change reads: first its object, a few changes later the
-    /// link storage of that object. Records follow no memory order, so each one would otherwise
+    /// Start loading what reverting the change reads: first its objects, a few changes later the
+    /// link storage of the changed one. Records follow no memory order, so each one would otherwise
     /// wait for memory in turn.
-    static void prefetchObjectOf(const UndoManager::Change& change) { __builtin_prefetch(change.object); }
+    static void prefetchObjectOf(const UndoManager::Change& change) {
+        __builtin_prefetch(change.object);
+        if (change.other) __builtin_prefetch(change.other); // a set finds its place by the other's serial
+    }
     static void prefetchLinksOf(const UndoManager::Change& change);
     void markDeleted(ManagedObject& object);
     /// How many deleted objects ahead their partners are fetched: a large deletion visits them in
