@@ -6,39 +6,125 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 namespace objectstore {
 
-std::vector<ManagedObject*>::const_iterator ObjectSet::find(const ManagedObject* object) const {
-    if (!items_.empty() && items_.back() == object) return items_.end() - 1; // the newest, as undo removes it
-    auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
+ObjectSet::ObjectSet(const ObjectSet& other) {
+    reserve(other.size_);
+    std::copy(other.begin(), other.end(), data());
+    size_ = other.size_;
+}
+
+ObjectSet::ObjectSet(ObjectSet&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
+    if (other.isInline()) {
+        std::copy(other.inline_, other.inline_ + other.size_, inline_);
+    } else {
+        heap_ = other.heap_;
+        other.capacity_ = inlineCapacity;
+    }
+    other.size_ = 0;
+}
+
+ObjectSet& ObjectSet::operator=(const ObjectSet& other) {
+    if (this != &other) {
+        size_ = 0;
+        reserve(other.size_);
+        std::copy(other.begin(), other.end(), data());
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+ObjectSet& ObjectSet::operator=(ObjectSet&& other) noexcept {
+    if (this != &other) {
+        release();
+        ::new (this) ObjectSet(std::move(other));
+    }
+    return *this;
+}
+
+ObjectSet::~ObjectSet() { release(); }
+
+void ObjectSet::release() {
+    if (!isInline()) std::allocator<ManagedObject*>().deallocate(heap_, capacity_);
+    capacity_ = inlineCapacity;
+    size_ = 0;
+}
+
+void ObjectSet::reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    std::size_t grown = std::max<std::size_t>(capacity, 2 * std::size_t{capacity_});
+    if (grown > std::numeric_limits<std::uint32_t>::max()) grown = std::max<std::size_t>(capacity, capacity_ + 1);
+    if (grown > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a to-many set grew too large");
+    ManagedObject** items = std::allocator<ManagedObject*>().allocate(grown);
+    std::copy(begin(), end(), items);
+    const std::uint32_t size = size_;
+    release();
+    heap_ = items;
+    capacity_ = static_cast<std::uint32_t>(grown);
+    size_ = size;
+}
+
+void ObjectSet::pushBack(ManagedObject* object) {
+    if (size_ == capacity_) reserve(std::size_t{size_} + 1);
+    data()[size_++] = object;
+}
+
+void ObjectSet::insertAt(std::size_t position, ManagedObject* object) {
+    if (size_ == capacity_) reserve(std::size_t{size_} + 1);
+    ManagedObject** items = data();
+    std::copy_backward(items + position, items + size_, items + size_ + 1);
+    items[position] = object;
+    ++size_;
+}
+
+void ObjectSet::eraseAt(std::size_t position) {
+    ManagedObject** items = data();
+    std::copy(items + position + 1, items + size_, items + position);
+    --size_;
+}
+
+void ObjectSet::assign(const std::vector<ManagedObject*>& objects) {
+    size_ = 0;
+    reserve(objects.size());
+    std::copy(objects.begin(), objects.end(), data());
+    size_ = static_cast<std::uint32_t>(objects.size());
+}
+
+bool operator==(const ObjectSet& a, const ObjectSet& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+ObjectSet::const_iterator ObjectSet::find(const ManagedObject* object) const {
+    if (size_ != 0 && end()[-1] == object) return end() - 1; // the newest, as undo removes it
+    auto it = std::lower_bound(begin(), end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
-    return it != items_.end() && *it == object ? it : items_.end();
+    return it != end() && *it == object ? it : end();
 }
 
 bool ObjectSet::contains(const ManagedObject* object) const {
-    if (!object || items_.empty() || items_.back()->serial_ < object->serial_) return false; // the common append
-    return find(object) != items_.end();
+    if (!object || size_ == 0 || end()[-1]->serial_ < object->serial_) return false; // the common append
+    return find(object) != end();
 }
 
 bool ObjectSet::insert(ManagedObject* object) {
-    if (items_.empty() || items_.back()->serial_ < object->serial_) {
-        items_.push_back(object);
+    if (size_ == 0 || end()[-1]->serial_ < object->serial_) {
+        pushBack(object);
         return true;
     }
-    auto it = std::lower_bound(items_.begin(), items_.end(), object->serial_,
+    auto it = std::lower_bound(begin(), end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
-    if (it != items_.end() && *it == object) return false;
-    items_.insert(it, object);
+    if (it != end() && *it == object) return false;
+    insertAt(static_cast<std::size_t>(it - begin()), object);
     return true;
 }
 
 bool ObjectSet::erase(ManagedObject* object) {
     auto it = find(object);
-    if (it == items_.end()) return false;
-    items_.erase(it);
+    if (it == end()) return false;
+    eraseAt(static_cast<std::size_t>(it - begin()));
     return true;
 }
 
@@ -48,8 +134,13 @@ ObjectSet ObjectSet::inJoinOrder(std::vector<ManagedObject*> objects) {
     if (!std::is_sorted(objects.begin(), objects.end(), bySerial)) std::sort(objects.begin(), objects.end(), bySerial);
     objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
     ObjectSet set;
-    set.items_ = std::move(objects);
+    set.assign(objects);
     return set;
+}
+
+ManagedObject::~ManagedObject() {
+    std::destroy(allValues().begin(), allValues().end());
+    std::destroy(allToMany().begin(), allToMany().end());
 }
 
 const AttributeDescription& ManagedObject::attributeFor(std::string_view key) const {
@@ -247,25 +338,25 @@ void ManagedObject::insertIntoSet(std::size_t slot, ManagedObject* object) {
 void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
     ObjectSet& set = toMany_[slot];
     const auto it = set.find(object);
-    if (it == set.items_.end()) return;
+    if (it == set.end()) return;
     if (context_) {
         context_->willChange(*this);
         context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, object, slot);
     }
-    set.items_.erase(it);
+    set.eraseAt(static_cast<std::size_t>(it - set.begin()));
 }
 
 void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*)) {
-    auto& items = toMany_[slot].items_;
-    if (std::none_of(items.begin(), items.end(), test)) return;
+    ObjectSet& set = toMany_[slot];
+    if (std::none_of(set.begin(), set.end(), test)) return;
     if (context_) {
         context_->willChange(*this);
         // Recorded newest first, so that undo, which reverts the newest record first, puts them
         // back oldest first: each one then joins the set at its end instead of shifting it.
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (test(*it)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, *it, slot);
+        for (auto it = set.end(); it != set.begin();)
+            if (--it, test(*it)) context_->recordUndo(UndoManager::Change::Kind::setRemoval, *this, *it, slot);
     }
-    std::erase_if(items, test);
+    set.eraseIf(test);
 }
 
 void ManagedObject::setToOne(std::string_view key, ManagedObject* object) {
@@ -317,19 +408,17 @@ ClassRegistry& classRegistry() {
 void registerManagedObjectClass(std::string entityName, ManagedObjectFactory factory) {
     auto& registry = classRegistry();
     std::lock_guard lock(registry.mutex);
-    registry.factories[std::move(entityName)] = std::move(factory);
+    registry.factories[std::move(entityName)] = factory;
 }
 
-std::unique_ptr<ManagedObject> makeManagedObject(std::string_view entityName) {
-    auto& registry = classRegistry();
-    ManagedObjectFactory factory;
+ManagedObjectFactory managedObjectFactory(std::string_view entityName) {
     {
+        auto& registry = classRegistry();
         std::lock_guard lock(registry.mutex);
-        if (auto it = registry.factories.find(entityName); it != registry.factories.end()) factory = it->second;
+        if (auto it = registry.factories.find(entityName); it != registry.factories.end() && it->second.construct)
+            return it->second;
     }
-    if (factory)
-        if (auto object = factory()) return object;
-    return std::make_unique<ManagedObject>();
+    return {sizeof(ManagedObject), alignof(ManagedObject), [](void* where) { return ::new (where) ManagedObject(); }};
 }
 
 } // namespace objectstore

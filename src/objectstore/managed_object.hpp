@@ -12,13 +12,16 @@
 #include "objectstore/model.hpp"
 #include "objectstore/values.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace objectstore {
@@ -27,18 +30,28 @@ class ManagedObject;
 class ManagedObjectContext;
 class PersistentStore;
 
-/// The objects of a to-many relationship.
+/// The objects of a to-many relationship. Up to three members are kept inside the set itself, so
+/// the small sets most objects have cost no allocation and no pointer hop of their own.
 class ObjectSet {
 public:
-    using const_iterator = std::vector<ManagedObject*>::const_iterator;
+    using const_iterator = ManagedObject* const*;
 
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    ManagedObject* operator[](std::size_t i) const { return items_[i]; }
+    ObjectSet() = default;
+    ObjectSet(const ObjectSet& other);
+    ObjectSet(ObjectSet&& other) noexcept;
+    ObjectSet& operator=(const ObjectSet& other);
+    ObjectSet& operator=(ObjectSet&& other) noexcept;
+    ~ObjectSet();
+
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ManagedObject* operator[](std::size_t i) const { return data()[i]; }
     bool contains(const ManagedObject* object) const;
-    const std::vector<ManagedObject*>& objects() const { return items_; }
+    /// The members, in order.
+    [[nodiscard]] std::vector<ManagedObject*> objects() const { return {begin(), end()}; }
+    friend bool operator==(const ObjectSet& a, const ObjectSet& b);
 
     /// A set of the given objects in the order they joined their context, each once; for answers
     /// computed from stored sets. No object may be null.
@@ -48,17 +61,40 @@ private:
     friend class ManagedObject;
     friend class ManagedObjectContext;
 
+    static constexpr std::uint32_t inlineCapacity = 3;
+
+    bool isInline() const { return capacity_ == inlineCapacity; }
+    ManagedObject* const* data() const { return isInline() ? inline_ : heap_; }
+    ManagedObject** data() { return isInline() ? inline_ : heap_; }
     bool insert(ManagedObject* object);
     bool erase(ManagedObject* object);
-    std::vector<ManagedObject*>::const_iterator find(const ManagedObject* object) const;
+    const_iterator find(const ManagedObject* object) const;
+    void pushBack(ManagedObject* object);
+    void insertAt(std::size_t position, ManagedObject* object);
+    void eraseAt(std::size_t position);
+    /// Removes the members that pass the test, keeping the order of the others.
+    template <class Test> void eraseIf(Test test) {
+        ManagedObject** items = data();
+        const auto kept = static_cast<std::uint32_t>(std::remove_if(items, items + size_, test) - items);
+        size_ = kept;
+    }
+    /// Replaces the members with the given ones, as they are.
+    void assign(const std::vector<ManagedObject*>& objects);
+    void reserve(std::size_t capacity);
+    void release();
 
-    std::vector<ManagedObject*> items_;
+    union {
+        ManagedObject* inline_[inlineCapacity] = {};
+        ManagedObject** heap_;
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = inlineCapacity;
 };
 
 class ManagedObject {
 public:
     ManagedObject() = default;
-    virtual ~ManagedObject() = default;
+    virtual ~ManagedObject();
     ManagedObject(const ManagedObject&) = delete;
     ManagedObject& operator=(const ManagedObject&) = delete;
 
@@ -160,15 +196,14 @@ private:
     /// Removes the objects of the set that pass the test, in one pass.
     void eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*));
 
+    // What deleting, linking and undo read of a partner comes first, in the object's first cache
+    // line (objects start on one): the block with the values and links lies right behind it.
     const EntityDescription* entity_ = nullptr;
     ManagedObjectContext* context_ = nullptr;
-    PersistentStore* store_ = nullptr;
-    std::int64_t primaryKey_ = 0;
-    std::int64_t version_ = 0;
+    ManagedObject** toOne_ = nullptr;
+    ObjectSet* toMany_ = nullptr;
+    AttributeValue* values_ = nullptr;
     std::uint64_t serial_ = 0;
-    /// The undo step the object was inserted in, or 0.
-    std::uint64_t insertionStep_ = 0;
-    std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;
     bool deleted_ = false;
@@ -176,20 +211,37 @@ private:
     bool snapshotted_ = false;
     /// The changes noted for the context's next objects-did-change.
     std::uint8_t noted_ = 0;
-    std::vector<AttributeValue> values_;
-    std::vector<ManagedObject*> toOne_;
-    std::vector<ObjectSet> toMany_;
+    PersistentStore* store_ = nullptr;
+    std::int64_t primaryKey_ = 0;
+    std::int64_t version_ = 0;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
+    std::size_t scratch_ = 0;
+
+    std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
+    std::span<ManagedObject*> allToOne() const { return {toOne_, entity_ ? entity_->toOneCount() : 0}; }
+    std::span<ObjectSet> allToMany() const { return {toMany_, entity_ ? entity_->toManyCount() : 0}; }
 };
 
-using ManagedObjectFactory = std::function<std::unique_ptr<ManagedObject>()>;
+/// How objects of an entity class are made in storage their context provides. Without `construct`
+/// the objects are plain ManagedObjects.
+struct ManagedObjectFactory {
+    std::size_t size = 0;
+    std::size_t alignment = 0;
+    ManagedObject* (*construct)(void* where) = nullptr;
+};
 
 /// Binds an entity name to the class its objects are made of; objects of entities without a
 /// binding are plain ManagedObjects. A later binding of the same name replaces the earlier one.
 void registerManagedObjectClass(std::string entityName, ManagedObjectFactory factory);
 template <class T> void registerManagedObjectClass(std::string entityName) {
-    registerManagedObjectClass(std::move(entityName), [] { return std::unique_ptr<ManagedObject>(new T()); });
+    static_assert(std::is_base_of_v<ManagedObject, T>);
+    registerManagedObjectClass(std::move(entityName),
+                               ManagedObjectFactory{sizeof(T), alignof(T), [](void* where) -> ManagedObject* {
+                                                        return ::new (where) T();
+                                                    }});
 }
-/// A new object of the class bound to the entity name.
-std::unique_ptr<ManagedObject> makeManagedObject(std::string_view entityName);
+/// How objects of the entity name are made: its bound class, or a plain ManagedObject.
+[[nodiscard]] ManagedObjectFactory managedObjectFactory(std::string_view entityName);
 
 } // namespace objectstore

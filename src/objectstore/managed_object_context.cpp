@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -34,28 +36,54 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ManagedObjectMo
     : model_(std::move(model)), byEntity_(model_->entities().size()) {}
 
 ManagedObjectContext::~ManagedObjectContext() {
-    for (auto& object : owned_)
+    for (ManagedObject* object : owned_)
         if (object->context_ == this) object->willTurnIntoFault();
+    for (ManagedObject* object : owned_) std::destroy_at(object);
 }
 
+namespace {
+
+constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
+    return (offset + alignment - 1) / alignment * alignment;
+}
+
+} // namespace
+
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity) {
-    auto object = makeManagedObject(entity.managedObjectClassName());
+    // The object, then its to-one links, its sets and its values, in one block.
+    const ManagedObjectFactory factory = managedObjectFactory(entity.managedObjectClassName());
+    const std::size_t toOneAt = alignedUp(factory.size, alignof(ManagedObject*));
+    const std::size_t toManyAt = alignedUp(toOneAt + entity.toOneCount() * sizeof(ManagedObject*), alignof(ObjectSet));
+    const std::size_t valuesAt = alignedUp(toManyAt + entity.toManyCount() * sizeof(ObjectSet), alignof(AttributeValue));
+    const std::size_t size = valuesAt + entity.attributes().size() * sizeof(AttributeValue);
+    // On a cache line of its own, so that the object's first line holds what a partner reads first.
+    auto* block = static_cast<std::byte*>(arena_.allocate(
+        size, std::max({factory.alignment, alignof(ObjectSet), alignof(AttributeValue), ObjectArena::maximumAlignment})));
+    // Room first, so that an object once made is always owned and listed.
+    for (auto* list : {&owned_, &byEntity_[entity.index()]})
+        if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
+    ManagedObject* object = factory.construct(block);
     object->entity_ = &entity;
     object->context_ = this;
     object->serial_ = nextSerial_++;
-    object->toOne_.assign(entity.toOneCount(), nullptr);
-    object->toMany_.resize(entity.toManyCount());
-    ManagedObject& ref = *object;
-    owned_.push_back(std::move(object));
-    byEntity_[entity.index()].push_back(&ref);
-    return ref;
+    auto* toOne = reinterpret_cast<ManagedObject**>(block + toOneAt);
+    std::uninitialized_fill_n(toOne, entity.toOneCount(), nullptr);
+    object->toOne_ = toOne;
+    auto* toMany = reinterpret_cast<ObjectSet*>(block + toManyAt);
+    std::uninitialized_value_construct_n(toMany, entity.toManyCount());
+    object->toMany_ = toMany;
+    auto* values = reinterpret_cast<AttributeValue*>(block + valuesAt);
+    std::uninitialized_value_construct_n(values, entity.attributes().size());
+    object->values_ = values;
+    owned_.push_back(object);
+    byEntity_[entity.index()].push_back(object);
+    return *object;
 }
 
 ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName) {
     const EntityDescription& entity = model_->entityNamed(entityName);
     ManagedObject& object = registerNew(entity);
-    object.values_.reserve(entity.attributes().size());
-    for (const auto& a : entity.attributes()) object.values_.push_back(a.defaultValue);
+    for (const auto& a : entity.attributes()) object.values_[a.index] = a.defaultValue;
     object.inserted_ = true;
     inserted_.push_back(&object);
     note(object, noteInserted);
@@ -114,7 +142,11 @@ void ManagedObjectContext::willChange(ManagedObject& object) {
     note(object, noteUpdated);
     if (object.inserted_) return;
     if (!object.snapshotted_) {
-        snapshots_.push_back({&object, object.values_, object.toOne_, object.toMany_});
+        const auto values = object.allValues();
+        const auto toOne = object.allToOne();
+        const auto toMany = object.allToMany();
+        snapshots_.push_back({&object, {values.begin(), values.end()}, {toOne.begin(), toOne.end()},
+                              {toMany.begin(), toMany.end()}});
         object.snapshotted_ = true;
     }
     if (object.deleted_ || object.updated_) return;
@@ -139,9 +171,9 @@ void ManagedObjectContext::prefetchLinksOf(const UndoManager::Change& change) {
     using Kind = UndoManager::Change::Kind;
     const ManagedObject& o = *change.object;
     if (change.kind == Kind::toOne)
-        __builtin_prefetch(o.toOne_.data() + change.slot);
+        __builtin_prefetch(o.toOne_ + change.slot);
     else if (change.kind == Kind::setInsertion || change.kind == Kind::setRemoval)
-        __builtin_prefetch(o.toMany_.data() + change.slot);
+        __builtin_prefetch(o.toMany_ + change.slot);
 }
 
 void ManagedObjectContext::undo() {
@@ -164,9 +196,9 @@ void ManagedObjectContext::rollback() {
     for (auto& snapshot : snapshots_) {
         ManagedObject& o = *snapshot.object;
         note(o, noteRefreshed);
-        o.values_ = std::move(snapshot.values);
-        o.toOne_ = std::move(snapshot.toOne);
-        o.toMany_ = std::move(snapshot.toMany);
+        std::ranges::move(snapshot.values, o.values_);
+        std::ranges::copy(snapshot.toOne, o.toOne_);
+        std::ranges::move(snapshot.toMany, o.toMany_);
     }
     const std::vector<ManagedObject*> inserted = std::move(inserted_);
     inserted_.clear();
@@ -241,7 +273,7 @@ void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wante
         if (!wanted(rel)) continue;
         auto fetch = [&](const ManagedObject* t) {
             if (links && rel.inverseRelationship && !rel.inverseRelationship->isToMany())
-                __builtin_prefetch(t->toOne_.data() + rel.inverseRelationship->slot);
+                __builtin_prefetch(t->toOne_ + rel.inverseRelationship->slot);
             else
                 __builtin_prefetch(t);
         };
@@ -364,7 +396,8 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
         r.version = o->inserted_ ? 1
                     : o->updated_ ? (o->version_ == std::numeric_limits<std::int64_t>::max() ? 1 : o->version_ + 1)
                                   : o->version_;
-        r.attributeValues = o->values_;
+        const auto values = o->allValues();
+        r.attributeValues.assign(values.begin(), values.end());
         r.relationshipValues.resize(o->entity_->relationships().size());
         for (const auto& rel : o->entity_->relationships()) {
             auto& targets = r.relationshipValues[rel.index];
@@ -574,7 +607,7 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
         o.store_ = &store;
         o.primaryKey_ = r.primaryKey;
         o.version_ = r.version;
-        o.values_ = std::move(r.attributeValues);
+        std::ranges::move(r.attributeValues, o.values_);
         objects.push_back(&o);
     }
     // Linking in registration order builds every set in order: a persisted to-many list is
@@ -587,12 +620,12 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
             for (std::size_t t : contents.objects[i].relationshipValues[rel.index]) {
                 ManagedObject* target = objects[t];
                 if (rel.isToMany())
-                    o->toManySlot(rel).items_.push_back(target);
+                    o->toManySlot(rel).pushBack(target);
                 else
                     o->toOneSlot(rel) = target;
                 if (!inverse) continue;
                 if (inverse->isToMany())
-                    target->toManySlot(*inverse).items_.push_back(o);
+                    target->toManySlot(*inverse).pushBack(o);
                 else
                     target->toOneSlot(*inverse) = o;
             }
@@ -628,9 +661,10 @@ SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
     };
     auto stateOf = [&](const ManagedObject& o) {
         const ManagedObjectContext::Snapshot* saved = source.snapshotOf(o);
-        Object out{keyOf(o), o.version_, saved ? saved->values : o.values_, {}};
-        const auto& toOne = saved ? saved->toOne : o.toOne_;
-        const auto& toMany = saved ? saved->toMany : o.toMany_;
+        const auto values = o.allValues();
+        Object out{keyOf(o), o.version_, saved ? saved->values : std::vector(values.begin(), values.end()), {}};
+        const std::span<ManagedObject* const> toOne = saved ? std::span(saved->toOne) : o.allToOne();
+        const std::span<const ObjectSet> toMany = saved ? std::span(saved->toMany) : o.allToMany();
         for (const auto& rel : o.entity_->relationships()) {
             auto& keys = out.relationships.emplace_back();
             auto add = [&](const ManagedObject* t) {
@@ -678,7 +712,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         for (const auto& a : o.entity_->attributes())
             flags.push_back(compareValues(o.values_[a.index], saved.values[a.index]) != 0);
         for (const auto& rel : o.entity_->relationships())
-            flags.push_back(rel.isToMany() ? o.toMany_[rel.slot].objects() != saved.toMany[rel.slot].objects()
+            flags.push_back(rel.isToMany() ? o.toMany_[rel.slot] != saved.toMany[rel.slot]
                                            : o.toOne_[rel.slot] != saved.toOne[rel.slot]);
         changedHere.emplace(&o, std::move(flags));
     }
@@ -718,7 +752,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             o.store_ = store->second;
             o.primaryKey_ = saved.key.primaryKey;
             o.version_ = saved.version;
-            o.values_ = saved.values;
+            std::ranges::copy(saved.values, o.values_);
             auto& maxima = o.store_->primaryKeyMaxima();
             if (maxima.size() < model_->entities().size()) maxima.resize(model_->entities().size(), 0);
             maxima[entity->index()] = std::max(maxima[entity->index()], o.primaryKey_);
@@ -744,7 +778,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         for (Snapshot& s : snapshots_) {
             for (auto& t : s.toOne)
                 if (t && isGone(t)) t = nullptr;
-            for (auto& set : s.toMany) std::erase_if(set.items_, isGone);
+            for (auto& set : s.toMany) set.eraseIf(isGone);
         }
         for (ManagedObject* o : gone) {
             o->scratch_ = 0;
@@ -759,7 +793,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         std::sort(objects.begin(), objects.end(),
                   [](const ManagedObject* x, const ManagedObject* y) { return x->serial_ < y->serial_; });
         objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-        set.items_ = std::move(objects);
+        set.assign(objects);
     };
     for (auto [o, saved] : merged) {
         if (o->context_ != this) continue;
@@ -800,7 +834,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
                 return inverse->isToMany() ? !t->toMany_[inverse->slot].contains(o) : t->toOne_[inverse->slot] != o;
             };
             if (rel.isToMany())
-                std::erase_if(o->toMany_[rel.slot].items_, dropped);
+                o->toMany_[rel.slot].eraseIf(dropped);
             else if (ManagedObject* t = o->toOne_[rel.slot]; t && dropped(t))
                 o->toOne_[rel.slot] = nullptr;
         }
@@ -821,7 +855,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
                 } else if (ManagedObject* previous = y->toOne_[inverse->slot]; previous != x) {
                     if (previous && !changed(previous, relationshipFlag(*previous, rel))) {
                         if (rel.isToMany())
-                            std::erase(previous->toMany_[rel.slot].items_, y);
+                            previous->toMany_[rel.slot].eraseIf([y](const ManagedObject* t) { return t == y; });
                         else if (previous->toOne_[rel.slot] == y)
                             previous->toOne_[rel.slot] = nullptr;
                     }

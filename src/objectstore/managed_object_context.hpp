@@ -31,6 +31,7 @@
 #include "objectstore/managed_object.hpp"
 #include "objectstore/model.hpp"
 #include "objectstore/notification_center.hpp"
+#include "objectstore/object_arena.hpp"
 #include "objectstore/predicate.hpp"
 #include "objectstore/store_contents.hpp"
 #include "objectstore/undo_manager.hpp"
@@ -258,7 +259,9 @@ private:
 
     std::shared_ptr<const ManagedObjectModel> model_;
     PersistentStoreCoordinator* coordinator_ = nullptr;
-    std::vector<std::unique_ptr<ManagedObject>> owned_;
+    ObjectArena arena_;
+    /// Every object the context made, in the arena; destroyed with the context.
+    std::vector<ManagedObject*> owned_;
     std::vector<std::vector<ManagedObject*>> byEntity_;
     std::vector<ManagedObject*> inserted_;
     std::vector<ManagedObject*> updated_;
