@@ -112,6 +112,9 @@ public:
     [[nodiscard]] virtual std::string description() const;
     /// Optimistic-lock version as last saved.
     std::int64_t version() const { return version_; }
+    /// Its place in the order objects joined its context (the order of every ObjectSet): unique
+    /// among that context's objects, never changed.
+    std::uint64_t joinOrder() const { return serial_; }
 
     bool isInserted() const { return inserted_; }
     bool isUpdated() const { return updated_; }

@@ -8,6 +8,32 @@ std::vector<Node*> nextNodes(const Node& node, DirectedGraphDirection dir) {
     return dir == DirectedGraphDirection::outgoing ? outgoingNodes(node) : incomingNodes(node);
 }
 
+namespace detail {
+
+bool FoundNodes::contains(const Node* node) const {
+    const std::uint64_t place = node->joinOrder();
+    const std::uint64_t page = place >> pageBits;
+    if (page < pages_.size() && !pages_[page].empty() && pages_[page][place & ((1U << pageBits) - 1)] == node)
+        return true;
+    return !others_.empty() && others_.contains(node);
+}
+
+bool FoundNodes::insert(const Node* node) {
+    if (contains(node)) return false;
+    const std::uint64_t place = node->joinOrder();
+    const auto page = static_cast<std::size_t>(place >> pageBits);
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (pages_[page].empty()) pages_[page].assign(std::size_t{1} << pageBits, nullptr);
+    const Node*& slot = pages_[page][place & ((1U << pageBits) - 1)];
+    if (!slot)
+        slot = node;
+    else
+        others_.insert(node);
+    return true;
+}
+
+} // namespace detail
+
 GraphTransversalIterator::GraphTransversalIterator(const std::vector<Node*>& startingNodes, const Graph& graph,
                                                    TransversalOrder order, DirectedGraphDirection direction)
     : order_(order), direction_(direction), graph_(&graph) {

@@ -11,10 +11,12 @@
 #include "legacy/model/graph.hpp"
 #include "legacy/model/node.hpp"
 
+#include "foundation/flat_hash.hpp"
+
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <iterator>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,31 @@ enum class TransversalOrder {
 /// The node's neighbours in the direction, one entry per edge: the target of each outgoing edge or
 /// the source of each incoming edge; edges without that end are skipped.
 [[nodiscard]] std::vector<Node*> nextNodes(const Node& node, DirectedGraphDirection dir);
+
+namespace detail {
+/// Spreads an address over the hash bits: objects lie a multiple of 16 bytes apart.
+struct AddressHash {
+    std::size_t operator()(const void* address) const noexcept {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) >> 4) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+/// The nodes one walk has found, by address. A node's join order into its context picks its place
+/// in a table of pages made as needed, so a lookup reads a small dense table instead of hashing
+/// into one as large as the walk; a node whose place another node (of another context) holds goes
+/// to a hash set.
+class FoundNodes {
+public:
+    [[nodiscard]] bool contains(const Node* node) const;
+    /// Adds the node; false when it was found before.
+    bool insert(const Node* node);
+
+private:
+    static constexpr std::size_t pageBits = 10;
+    std::vector<std::vector<const Node*>> pages_;
+    zgraph::FlatHashSet<const Node*, AddressHash> others_;
+};
+} // namespace detail
 
 /// One walk of a GraphTransversalSequence: an input iterator whose end is std::default_sentinel.
 class GraphTransversalIterator {
@@ -66,7 +93,7 @@ private:
     void addToQueue(std::vector<Node*> newNodes);
 
     std::deque<Node*> nodes_;
-    std::unordered_set<const Node*> visited_;
+    detail::FoundNodes visited_;
     TransversalOrder order_ = TransversalOrder::breadthFirstSearch;
     DirectedGraphDirection direction_ = DirectedGraphDirection::outgoing;
     const Graph* graph_ = nullptr;

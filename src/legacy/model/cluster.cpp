@@ -15,7 +15,7 @@ namespace ZembrelDataModel {
 EntitySet<Cluster> Cluster::clusters() const { return EntitySet<Cluster>(toMany("clusters")); }
 Database* Cluster::database() const { return entityCast<Database>(toOne("database")); }
 void Cluster::setDatabase(Database* database) { setToOne("database", database); }
-EntitySet<Node> Cluster::nodes() const { return EntitySet<Node>(toMany("nodes")); }
+EntitySet<Node> Cluster::nodes() const { return EntitySet<Node>(*this, "nodes"); }
 Cluster* Cluster::parent() const { return entityCast<Cluster>(toOne("parent")); }
 
 void Cluster::awakeFromFetch() { liftIntoRange("uid", Database::firstCountCluster); }

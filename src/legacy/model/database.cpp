@@ -25,7 +25,7 @@ namespace ZembrelDataModel {
 EntitySet<Edge> Database::edges() const { return EntitySet<Edge>(toMany("edges")); }
 EntitySet<Canvas> Database::canvas() const { return EntitySet<Canvas>(toMany("canvas")); }
 EntitySet<Domain> Database::domains() const { return EntitySet<Domain>(toMany("domains")); }
-EntitySet<Node> Database::nodes() const { return EntitySet<Node>(toMany("nodes")); }
+EntitySet<Node> Database::nodes() const { return EntitySet<Node>(*this, "nodes"); }
 EntitySet<NodeType> Database::startingNodeTypes() const { return EntitySet<NodeType>(toMany("startingNodeTypes")); }
 EntitySet<Cluster> Database::clusters() const { return EntitySet<Cluster>(toMany("clusters")); }
 EntitySet<Attribute> Database::attributes() const { return EntitySet<Attribute>(toMany("attributes")); }

@@ -67,6 +67,11 @@ public:
 
     /// A view of a stored relationship.
     explicit EntitySet(const objectstore::ObjectSet& set) : set_(&set) {}
+    /// A view of the owner's stored to-many relationship `key`. Where its inverse is to-one, a
+    /// live member is recognised by that inverse naming the owner, which reads the object instead
+    /// of searching a large set.
+    EntitySet(const objectstore::ManagedObject& owner, std::string_view key)
+        : set_(&owner.toMany(key)), owner_(&owner), inverse_(toOneInverse(owner, key)) {}
     /// The empty set.
     EntitySet() : EntitySet(std::vector<T*>()) {}
     /// Owns the members, put into join order, each once.
@@ -79,15 +84,35 @@ public:
     iterator end() const { return iterator(set_->end()); }
     std::size_t size() const { return set_->size(); }
     bool empty() const { return set_->empty(); }
-    bool contains(const T* object) const { return set_->contains(object); }
+    bool contains(const T* object) const {
+        if (inverse_ && object && bothLive(*object)) return object->toOne(inverse_->name) == owner_;
+        return set_->contains(object);
+    }
     /// The first member in the set's order; none for an empty set.
     T* first() const { return empty() ? nullptr : entityCast<T>((*set_)[0]); }
     std::vector<T*> asArray() const { return std::vector<T*>(begin(), end()); }
 
 private:
+    static const objectstore::RelationshipDescription* toOneInverse(const objectstore::ManagedObject& owner,
+                                                                    std::string_view key) {
+        const objectstore::RelationshipDescription* inverse = owner.entity().relationship(key)->inverseRelationship;
+        return inverse && !inverse->isToMany() ? inverse : nullptr;
+    }
+    /// Both sides of a link change together while both are live; a deleted object leaves its own
+    /// side as it was, and an object of a sub-entity keeps its links elsewhere, so those are
+    /// searched for.
+    bool bothLive(const objectstore::ManagedObject& object) const {
+        const objectstore::ManagedObjectContext* context = owner_->managedObjectContext();
+        return context && object.managedObjectContext() == context && !object.isDeleted() && !owner_->isDeleted() &&
+               &object.entity() == inverse_->entity;
+    }
+
     /// The members of a computed answer; shared by copies, never changed.
     std::shared_ptr<const objectstore::ObjectSet> owned_;
     const objectstore::ObjectSet* set_;
+    /// For a view of a relationship with a to-one inverse: its owner and that inverse.
+    const objectstore::ManagedObject* owner_ = nullptr;
+    const objectstore::RelationshipDescription* inverse_ = nullptr;
 };
 
 class XQManagedObject : public objectstore::ManagedObject {

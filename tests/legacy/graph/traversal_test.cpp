@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <ranges>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace ZembrelDataModel;
@@ -167,4 +169,31 @@ TEST(Transversal, NextNodesSkipEdgesWithoutThatEnd) {
     EXPECT_EQ(names(nextNodes(doc.node("A"), in)), "C");
     EXPECT_EQ(names(nextNodes(doc.node("B"), out)), "");
     EXPECT_EQ(walked(transversal(doc.database(), doc.node("A"), bfs, out)), "AB");
+}
+
+// The walk's record of found nodes keys them by their place in their context; nodes of two
+// documents share places, and a few thousand random additions and lookups must answer as a plain
+// set of addresses does.
+TEST(Transversal, FoundNodesAnswerAsASetOfAddresses) {
+    zgtest::InMemoryDocument first;
+    zgtest::InMemoryDocument second;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 3000; ++i) {
+        // Now and then a run of other objects, so that places spread over several pages.
+        if (i % 500 == 250)
+            for (int gap = 0; gap < 1500; ++gap) insertObject<Edge>(first.context());
+        nodes.push_back(&insertObject<Node>(first.context()));
+        if (i % 3 == 0) nodes.push_back(&insertObject<Node>(second.context()));
+    }
+    detail::FoundNodes found;
+    std::unordered_set<const Node*> plain;
+    std::mt19937 random(57);
+    for (int step = 0; step < 6000; ++step) {
+        const Node* node = nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)];
+        if (step % 2 == 0)
+            ASSERT_EQ(found.insert(node), plain.insert(node).second) << "step " << step;
+        else
+            ASSERT_EQ(found.contains(node), plain.contains(node)) << "step " << step;
+    }
+    for (const Node* node : nodes) ASSERT_EQ(found.contains(node), plain.contains(node));
 }
