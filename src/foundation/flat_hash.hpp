@@ -1,18 +1,23 @@
 #pragma once
-// Hash maps and sets for the graph's indexes: the entries sit in one array in insertion order and
-// an open-addressing table of 64-bit slots finds them. A slot holds the entry's position and 32
-// bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an insert
-// allocates only when an array grows, and moving a container moves three arrays.
+// Hash maps and sets for the graph's indexes: the entries sit in insertion order in chunks of
+// positions and an open-addressing table of 64-bit slots finds them. A slot holds the entry's
+// position and 32 bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an
+// insert allocates only when a chunk or the slot array grows, and moving a container moves two
+// arrays. Entries never move as a table grows: a large index neither copies its entries at each
+// doubling nor holds two arrays of them at once.
 //
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,10 +25,103 @@ namespace zgraph {
 
 namespace detail {
 
+/// A sequence of entries by position, kept in chunks of `chunkSize`: the first chunk grows as a
+/// vector does, so that a small table stays small; later chunks are allocated whole and never
+/// move. Only the last entry is ever removed.
+template <typename Entry> class ChunkedEntries {
+    static constexpr std::size_t chunkBits = 10;
+
+public:
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+
+    template <bool Const> class Iterator {
+        using Owner = std::conditional_t<Const, const ChunkedEntries, ChunkedEntries>;
+
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+        using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+        Iterator() = default;
+        Iterator(Owner* owner, std::size_t position) : owner_(owner), position_(position) {}
+        // An iterator converts to its const form.
+        operator Iterator<true>() const requires(!Const) { return Iterator<true>(owner_, position_); }
+
+        reference operator*() const { return (*owner_)[position_]; }
+        pointer operator->() const { return &(*owner_)[position_]; }
+        reference operator[](difference_type n) const { return *(*this + n); }
+
+        Iterator& operator++() { ++position_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++position_; return old; }
+        Iterator& operator--() { --position_; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --position_; return old; }
+        Iterator& operator+=(difference_type n) { position_ = static_cast<std::size_t>(static_cast<difference_type>(position_) + n); return *this; }
+        Iterator& operator-=(difference_type n) { return *this += -n; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.position_) - static_cast<difference_type>(b.position_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.position_ == b.position_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.position_ <=> b.position_; }
+
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t position_ = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    iterator begin() noexcept { return iterator(this, 0); }
+    iterator end() noexcept { return iterator(this, size_); }
+    [[nodiscard]] const_iterator begin() const noexcept { return const_iterator(this, 0); }
+    [[nodiscard]] const_iterator end() const noexcept { return const_iterator(this, size_); }
+
+    Entry& operator[](std::size_t i) noexcept { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
+    const Entry& operator[](std::size_t i) const noexcept { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
+
+    /// Room for `n` entries in the first chunk; later chunks are whole anyway.
+    void reserve(std::size_t n) {
+        if (chunks_.empty())
+            chunks_.emplace_back();
+        chunks_.front().reserve(std::min(n, chunkSize));
+    }
+    void clear() noexcept {
+        chunks_.clear();
+        size_ = 0;
+    }
+    void push_back(Entry entry) {
+        if (chunks_.empty() || chunks_.back().size() == chunkSize) {
+            std::vector<Entry> chunk;
+            if (!chunks_.empty())
+                chunk.reserve(chunkSize);
+            chunks_.push_back(std::move(chunk));
+        }
+        chunks_.back().push_back(std::move(entry));
+        ++size_;
+    }
+    void pop_back() {
+        chunks_.back().pop_back();
+        --size_;
+        if (chunks_.back().empty() && chunks_.size() > 1)
+            chunks_.pop_back();
+    }
+
+private:
+    std::vector<std::vector<Entry>> chunks_; // all but the last hold `chunkSize` entries
+    std::size_t size_ = 0;
+};
+
 template <typename Entry, typename Key, typename KeyOf, typename Hash, typename Eq> class FlatHashTable {
 public:
-    using iterator = typename std::vector<Entry>::iterator;
-    using const_iterator = typename std::vector<Entry>::const_iterator;
+    using iterator = typename ChunkedEntries<Entry>::iterator;
+    using const_iterator = typename ChunkedEntries<Entry>::const_iterator;
 
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
@@ -214,7 +312,7 @@ private:
         entries_.pop_back();
     }
 
-    std::vector<Entry> entries_;
+    ChunkedEntries<Entry> entries_;
     std::vector<std::uint64_t> slots_; // a power of two in size, or empty
 };
 

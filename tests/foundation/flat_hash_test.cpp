@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,4 +97,59 @@ TEST(FlatHashMap, FindEachAnswersLikeFindKeyByKeyInOrder) {
             EXPECT_EQ(visited, inOrder);
         }
     }
+}
+
+TEST(FlatHashMap, KeepsInsertionOrderChangedByErasuresAcrossManyChunks) {
+    // Sizes climb over several chunks of entries and fall back below them; the order of iteration
+    // is that of a plain array where an erased entry's place takes the last entry. A copy taken on
+    // the way answers alike and stays as it was while the original changes.
+    FlatHashMap<int, int> flat;
+    std::vector<std::pair<int, int>> reference;
+    auto place = [&](int key) {
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            if (reference[i].first == key)
+                return i;
+        return reference.size();
+    };
+    auto agree = [&](const FlatHashMap<int, int>& map, const std::vector<std::pair<int, int>>& expected) {
+        ASSERT_EQ(map.size(), expected.size());
+        ASSERT_TRUE(std::equal(map.begin(), map.end(), expected.begin(), expected.end()));
+        for (const auto& [key, value] : expected)
+            ASSERT_EQ(map.at(key), value) << key;
+    };
+    std::mt19937 random(5);
+    std::optional<FlatHashMap<int, int>> copy;
+    std::vector<std::pair<int, int>> copied;
+    for (int step = 0; step < 12000; ++step) {
+        const bool growing = (step / 3000) % 2 == 0;
+        const int key = static_cast<int>(random() % 4000);
+        const std::size_t at = place(key);
+        if (random() % 4 != 0 && growing) {
+            const bool inserted = flat.try_emplace(key, step).second;
+            EXPECT_EQ(inserted, at == reference.size());
+            if (inserted)
+                reference.emplace_back(key, step);
+        } else if (random() % 4 != 0 || !growing) {
+            EXPECT_EQ(flat.erase(key), at == reference.size() ? 0u : 1u);
+            if (at != reference.size()) {
+                reference[at] = reference.back();
+                reference.pop_back();
+            }
+        } else {
+            flat.insert_or_assign(key, -step);
+            if (at == reference.size())
+                reference.emplace_back(key, -step);
+            else
+                reference[at].second = -step;
+        }
+        if (step % 1499 == 0) {
+            agree(flat, reference);
+            if (copy)
+                agree(*copy, copied);
+            copy = flat;
+            copied = reference;
+        }
+    }
+    agree(flat, reference);
+    EXPECT_FALSE(flat.contains(4000));
 }
