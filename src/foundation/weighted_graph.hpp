@@ -327,6 +327,11 @@ public:
         return std::move(*this);
     }
 
+    /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
+    /// alone changes it without moving the whole store out and back at each edit.
+    void appendVertex(Vertex vertex) { insertVertex(std::move(vertex)); }
+    void appendLine(Index from, Index to, Weight weight) { insertRecord(Record(from, to, std::move(weight))); }
+
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
     [[nodiscard]] WeightedGraph addLine(Record record) const& { return WeightedGraph(*this).addLine(std::move(record)); }
@@ -499,7 +504,7 @@ private:
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    void insertVertex(Vertex vertex) {
+    void insertVertex(Vertex&& vertex) {
         Key key = nextKey_++;
         vertices_.push_back(vertex);
         edges_.emplace_back();
@@ -508,7 +513,7 @@ private:
         ++it->second.count;
     }
 
-    void insertRecord(Record record) {
+    void insertRecord(Record&& record) {
         if (!valid(record.u) || !valid(record.v))
             return;
         auto& list = edges_[static_cast<std::size_t>(record.u)];

@@ -42,9 +42,13 @@ public:
         return OneToManyLookup(*this).add(std::move(many), std::move(one));
     }
     [[nodiscard]] OneToManyLookup add(Many many, One one) && {
+        insert(std::move(many), std::move(one));
+        return std::move(*this);
+    }
+    /// What `add` does, in place, for a caller that holds the lookup alone.
+    void insert(Many many, One one) {
         oneToMany_[one].insert(many);
         manyToOne_.insert_or_assign(std::move(many), std::move(one));
-        return std::move(*this);
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back

@@ -217,8 +217,8 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
-    graph_ = std::move(graph_.edit()).addVertex(node);
-    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
+    graph_.edit().appendVertex(node);
+    nodeTypeMapping_.edit().insert(std::move(node), std::move(type));
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -228,17 +228,30 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                                const std::optional<NodeTypeId>& fromType,
                                                const std::optional<NodeTypeId>& toType) const {
+    const EdgeEnds ends = endsOf(edge);
+    const EdgeType* record = metagraph_->find(type);
+    if (!record)
+        throw ZError::edgeTypeNotFound(type);
+    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
+    return ends;
+}
+
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
+                                               const NodeTypeId& toType) const {
+    const EdgeEnds ends = endsOf(edge);
+    if (fromType != record.from || toType != record.to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
+    return ends;
+}
+
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
     const auto from = graph_->indexOfVertex(edge.from);
     if (!from)
         throw ZError::nodeNotFound(edge.from);
     const auto to = graph_->indexOfVertex(edge.to);
     if (!to)
         throw ZError::nodeNotFound(edge.to);
-    const EdgeType* record = metagraph_->find(type);
-    if (!record)
-        throw ZError::edgeTypeNotFound(type);
-    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
     return EdgeEnds{*from, *to};
 }
 
@@ -251,8 +264,8 @@ void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
 
 void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends) {
     EdgeId id = edge.id;
-    graph_ = std::move(graph_.edit()).addLine(ends.from, ends.to, std::move(edge));
-    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(id), std::move(type));
+    graph_.edit().appendLine(ends.from, ends.to, std::move(edge));
+    edgeTypeMapping_.edit().insert(std::move(id), std::move(type));
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {

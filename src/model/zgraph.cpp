@@ -140,8 +140,14 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     auto toType = graph_.nodeType(e.to);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
-    ensureEdgeTypeFits(type, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, type.id, fromType, toType);
+    // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
+    // the ends' types are the metagraph's, as `nodeType` gives only those.
+    const EdgeType* record = graph_.metagraph().find(type.id);
+    if (!record)
+        throw ZError::edgeTypeNotFound(type.id);
+    if (type.from != *fromType || type.to != *toType)
+        throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
+    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
