@@ -27,9 +27,10 @@ namespace detail {
 
 /// A sequence of entries by position, kept in chunks of `chunkSize`: the first chunk grows as a
 /// vector does, so that a small table stays small; later chunks are allocated whole and never
-/// move. Only the last entry is ever removed.
-template <typename Entry> class ChunkedEntries {
-    static constexpr std::size_t chunkBits = 10;
+/// move. Only the last entry is ever removed. Chunks are large (16,384 entries by default): with
+/// small ones a big table's entries lie scattered among other allocations, and lookups into it
+/// were measured slower.
+template <typename Entry, std::size_t chunkBits = 14> class ChunkedEntries {
 
 public:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
@@ -76,6 +77,19 @@ public:
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
 
+    ChunkedEntries() = default;
+    ChunkedEntries(const ChunkedEntries& other) : chunks_(other.chunks_), size_(other.size_) { locateChunks(); }
+    ChunkedEntries(ChunkedEntries&&) noexcept = default;
+    ChunkedEntries& operator=(const ChunkedEntries& other) {
+        if (this != &other) {
+            chunks_ = other.chunks_;
+            size_ = other.size_;
+            locateChunks();
+        }
+        return *this;
+    }
+    ChunkedEntries& operator=(ChunkedEntries&&) noexcept = default;
+
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
     iterator begin() noexcept { return iterator(this, 0); }
@@ -83,17 +97,21 @@ public:
     [[nodiscard]] const_iterator begin() const noexcept { return const_iterator(this, 0); }
     [[nodiscard]] const_iterator end() const noexcept { return const_iterator(this, size_); }
 
-    Entry& operator[](std::size_t i) noexcept { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
-    const Entry& operator[](std::size_t i) const noexcept { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
+    Entry& operator[](std::size_t i) noexcept { return starts_[i >> chunkBits][i & (chunkSize - 1)]; }
+    const Entry& operator[](std::size_t i) const noexcept { return starts_[i >> chunkBits][i & (chunkSize - 1)]; }
 
     /// Room for `n` entries in the first chunk; later chunks are whole anyway.
     void reserve(std::size_t n) {
-        if (chunks_.empty())
+        if (chunks_.empty()) {
             chunks_.emplace_back();
+            starts_.push_back(nullptr);
+        }
         chunks_.front().reserve(std::min(n, chunkSize));
+        starts_.front() = chunks_.front().data();
     }
     void clear() noexcept {
         chunks_.clear();
+        starts_.clear();
         size_ = 0;
     }
     void push_back(Entry entry) {
@@ -101,20 +119,34 @@ public:
             std::vector<Entry> chunk;
             if (!chunks_.empty())
                 chunk.reserve(chunkSize);
+            starts_.reserve(chunks_.size() + 1);
             chunks_.push_back(std::move(chunk));
+            starts_.push_back(nullptr);
         }
         chunks_.back().push_back(std::move(entry));
+        starts_.back() = chunks_.back().data(); // the first chunk may have moved as it grew
         ++size_;
     }
     void pop_back() {
         chunks_.back().pop_back();
         --size_;
-        if (chunks_.back().empty() && chunks_.size() > 1)
+        if (chunks_.back().empty() && chunks_.size() > 1) {
             chunks_.pop_back();
+            starts_.pop_back();
+        }
     }
 
 private:
+    void locateChunks() {
+        starts_.resize(chunks_.size());
+        for (std::size_t c = 0; c < chunks_.size(); ++c)
+            starts_[c] = chunks_[c].data();
+    }
+
     std::vector<std::vector<Entry>> chunks_; // all but the last hold `chunkSize` entries
+    // Where each chunk's entries start: a lookup reads one pointer from this short array (kept in
+    // the cache by use) rather than a vector's header.
+    std::vector<Entry*> starts_;
     std::size_t size_ = 0;
 };
 

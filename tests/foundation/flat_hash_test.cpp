@@ -99,10 +99,10 @@ TEST(FlatHashMap, FindEachAnswersLikeFindKeyByKeyInOrder) {
     }
 }
 
-TEST(FlatHashMap, KeepsInsertionOrderChangedByErasuresAcrossManyChunks) {
-    // Sizes climb over several chunks of entries and fall back below them; the order of iteration
-    // is that of a plain array where an erased entry's place takes the last entry. A copy taken on
-    // the way answers alike and stays as it was while the original changes.
+TEST(FlatHashMap, KeepsInsertionOrderChangedByErasures) {
+    // Sizes climb and fall back; the order of iteration is that of a plain array where an erased
+    // entry's place takes the last entry. A copy taken on the way answers alike and stays as it was
+    // while the original changes.
     FlatHashMap<int, int> flat;
     std::vector<std::pair<int, int>> reference;
     auto place = [&](int key) {
@@ -152,4 +152,57 @@ TEST(FlatHashMap, KeepsInsertionOrderChangedByErasuresAcrossManyChunks) {
     }
     agree(flat, reference);
     EXPECT_FALSE(flat.contains(4000));
+}
+
+TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
+    // Chunks of eight entries, so that the sizes cross many boundaries both ways; copies and
+    // assignments taken on the way must stay as they were (their chunk addresses are their own).
+    using Chunked = detail::ChunkedEntries<std::string, 3>;
+    Chunked entries;
+    std::vector<std::string> reference;
+    std::vector<std::pair<Chunked, std::vector<std::string>>> kept;
+    auto agree = [](const Chunked& chunked, const std::vector<std::string>& expected) {
+        ASSERT_EQ(chunked.size(), expected.size());
+        ASSERT_TRUE(std::equal(chunked.begin(), chunked.end(), expected.begin(), expected.end()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(chunked[i], expected[i]) << i;
+        ASSERT_EQ(static_cast<std::size_t>(chunked.end() - chunked.begin()), expected.size());
+    };
+    std::mt19937 random(3);
+    for (int step = 0; step < 4000; ++step) {
+        const bool growing = (step / 500) % 2 == 0;
+        if (random() % 3 != 0 ? growing : reference.empty()) {
+            // Long enough texts to live outside the string object.
+            std::string text = "entry number " + std::to_string(step) + " of the randomized run";
+            entries.push_back(text);
+            reference.push_back(std::move(text));
+        } else if (!reference.empty()) {
+            entries.pop_back();
+            reference.pop_back();
+        }
+        if (!reference.empty() && random() % 5 == 0) {
+            const std::size_t at = random() % reference.size();
+            entries[at] += "!";
+            reference[at] += "!";
+        }
+        if (step % 97 == 0) {
+            agree(entries, reference);
+            if (kept.size() == 3) {
+                kept[step % 3].first = entries; // assigned over an older copy
+                kept[step % 3].second = reference;
+            } else {
+                kept.emplace_back(entries, reference);
+            }
+        }
+    }
+    agree(entries, reference);
+    for (const auto& [chunked, expected] : kept)
+        agree(chunked, expected);
+    Chunked moved = std::move(entries);
+    agree(moved, reference);
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    moved.reserve(5);
+    moved.push_back("after clear");
+    EXPECT_EQ(moved[0], "after clear");
 }
