@@ -221,46 +221,54 @@ public:
                 [&](Index place, Index i) { nodesByType_[place] = i; }, nodesByType_);
 
         outStart_.assign(nodeCount + 1, 0);
-        inDegree_.assign(nodeCount, 0);
-        target_.reserve(static_cast<std::size_t>(typed.graph().edgeCount()));
-        for (std::size_t u = 0; u < nodeCount; ++u) {
+        for (std::size_t u = 0; u < nodeCount; ++u)
             outStart_[u + 1] = outStart_[u] + static_cast<Index>(lists_[u].size());
-            for (const Record& record : lists_[u]) {
-                const auto v = static_cast<Index>(record.v);
-                target_.push_back(v);
-                ++inDegree_[v];
-            }
-        }
-        const std::size_t edgeCount = target_.size();
+        const std::size_t edgeCount = outStart_[nodeCount];
 
         // The edge index names each id's first record; its order is the order in which the edge
-        // type mapping was filled.
+        // type mapping was filled. Each type's edges are counted on the way, for placing them below.
         std::vector<Index> typeOfEdge(edgeCount, unread);
+        edgeStart_.assign(edgeTypes_.size() + 1, 0);
+        auto setType = [&](Index e, const EdgeTypeId* type) {
+            const Index t = type ? edgeTypeAt_(*type) : none;
+            typeOfEdge[e] = t;
+            if (t != none)
+                ++edgeStart_[t + 1];
+        };
         const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
         auto nextEdge = edgeTypes.begin();
+        std::size_t indexed = 0;
         typed.graph().forEachEdgeId([&](const EdgeId& id, std::int64_t u, std::int64_t pos) {
-            const EdgeTypeId* type = findInStep(edgeTypes, nextEdge, id);
-            typeOfEdge[outStart_[static_cast<std::size_t>(u)] + static_cast<Index>(pos)] =
-                type ? edgeTypeAt_(*type) : none;
+            setType(outStart_[static_cast<std::size_t>(u)] + static_cast<Index>(pos), findInStep(edgeTypes, nextEdge, id));
+            ++indexed;
         });
         // A record whose id an earlier one carries too (the store allows it; the model does not
         // make them) is looked up by itself.
-        for (std::size_t u = 0; u < nodeCount; ++u)
-            for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
-                if (typeOfEdge[e] == unread) {
-                    const auto found = edgeTypes.find(lists_[u][e - outStart_[u]].weight.id);
-                    typeOfEdge[e] = found == edgeTypes.end() ? none : edgeTypeAt_(found->second);
-                }
+        if (indexed < edgeCount)
+            for (std::size_t u = 0; u < nodeCount; ++u)
+                for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
+                    if (typeOfEdge[e] == unread) {
+                        const auto found = edgeTypes.find(lists_[u][e - outStart_[u]].weight.id);
+                        setType(e, found == edgeTypes.end() ? nullptr : &found->second);
+                    }
+        for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
+            edgeStart_[t + 1] += edgeStart_[t];
 
-        // Edges are placed in edge order, so their source only moves on.
-        Index source = 0;
-        groupBy(edgeCount, edgeTypes_.size(), [&](std::size_t e) { return typeOfEdge[e]; }, edgeStart_,
-                [&](Index place, Index e) {
-                    while (outStart_[source + 1] <= e)
-                        ++source;
-                    edgesByType_[place] = {e, source, target_[e]};
-                },
-                edgesByType_);
+        // One sweep of the edges in edge order: their targets, the nodes' edges entering, and each
+        // typed edge in its type's place.
+        target_.resize(edgeCount);
+        inDegree_.assign(nodeCount, 0);
+        edgesByType_.resize(edgeStart_.back());
+        std::vector<Index> next(edgeStart_.begin(), edgeStart_.end() - 1);
+        for (Index u = 0, e = 0; u < nodeCount; ++u)
+            for (const Record& record : lists_[u]) {
+                const auto v = static_cast<Index>(record.v);
+                target_[e] = v;
+                ++inDegree_[v];
+                if (const Index t = typeOfEdge[e]; t != none)
+                    edgesByType_[next[t]++] = {e, u, v};
+                ++e;
+            }
 
         bySource_.assign(nodeCount, 0);
         byTarget_.assign(nodeCount, 0);
