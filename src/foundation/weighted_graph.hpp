@@ -185,6 +185,16 @@ public:
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
     }
 
+    /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
+    /// in the edge index's own order (ids as first added, changed by removals): one sequential
+    /// read, where finding every record by its id would jump through the index.
+    template <typename Visit> void forEachEdgeId(Visit&& visit) const {
+        for (const auto& [id, slot] : edgeIndex_) {
+            const Location at = locationOf(slot);
+            visit(id, at.u, at.pos);
+        }
+    }
+
     [[nodiscard]] std::vector<Vertex> neighborsForIndex(Index i) const {
         std::vector<Vertex> out;
         for (const auto& record : edgesForIndex(i))
