@@ -5,9 +5,11 @@
 #include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -60,6 +62,42 @@ public:
                 oneToMany_.erase(it);
         }
         manyToOne_.erase(member);
+        return std::move(*this);
+    }
+
+    /// What `remove(manyAt(i), oneAt(i))` for every i below `count`, in order, gives, each map
+    /// changed in one pass (faster when many members go). The keys must not refer into the lookup.
+    template <typename ManyAt, typename OneAt>
+    [[nodiscard]] OneToManyLookup removeEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) && {
+        // The positions naming each owner, owners in the order first named.
+        FlatHashMap<One, std::size_t> ownerAt;
+        std::vector<std::pair<const One*, std::vector<std::size_t>>> named;
+        std::size_t current = 0; // the owner named last: runs name the same one
+        for (std::size_t i = 0; i < count; ++i) {
+            const One& one = oneAt(i);
+            if (named.empty() || !(*named[current].first == one)) {
+                current = ownerAt.try_emplace(one, named.size()).first->second;
+                if (current == named.size())
+                    named.emplace_back(&one, std::vector<std::size_t>{});
+            }
+            named[current].second.push_back(i);
+        }
+        // An owner whose set empties goes at the position that emptied it.
+        std::vector<std::pair<std::size_t, One>> emptied;
+        for (const auto& [one, positions] : named) {
+            auto it = oneToMany_.find(*one);
+            if (it == oneToMany_.end())
+                continue;
+            std::size_t last = 0;
+            it->second.eraseEach(positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
+                                 [&](std::size_t k) { last = positions[k]; });
+            if (it->second.empty())
+                emptied.emplace_back(last, *one);
+        }
+        std::sort(emptied.begin(), emptied.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : emptied)
+            oneToMany_.erase(entry.second);
+        manyToOne_.eraseEach(count, std::forward<ManyAt>(manyAt));
         return std::move(*this);
     }
 

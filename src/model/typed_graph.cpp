@@ -265,29 +265,51 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
 }
 
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
-    std::vector<NodeTypeId> types;
-    types.reserve(nodes.size());
-    for (const auto& node : nodes) {
-        if (!graph_->has(node))
-            throw ZError::nodeNotFound(node);
-        const NodeTypeId* mapped = nodeTypeMapping_->one(node);
-        if (!mapped)
-            throw ZError::nodeWithoutNodeType(node);
-        types.push_back(*mapped);
+    // Large batches wait on the mappings' memory: their lookups are made as one run.
+    std::vector<NodeTypeId> types(nodes.size());
+    std::vector<bool> typed(nodes.size(), false);
+    const auto& nodeTypes = nodeTypeMapping_->manyToOne();
+    nodeTypes.findEach(
+        nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+        [&](std::size_t k, auto found) {
+            if (found != nodeTypes.end()) {
+                types[k] = found->second;
+                typed[k] = true;
+            }
+        });
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!graph_->has(nodes[k]))
+            throw ZError::nodeNotFound(nodes[k]);
+        if (!typed[k])
+            throw ZError::nodeWithoutNodeType(nodes[k]);
     }
 
     // The records that go with the vertices: those leaving them and those entering them.
     std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes);
 
     graph_ = std::move(graph_.edit()).removeVertices(nodes);
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodes[k], types[k]);
-    for (const auto& id : removed) {
-        if (const EdgeTypeId* edgeType = edgeTypeMapping_->one(id)) {
-            EdgeTypeId owner = *edgeType;
-            edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(id, owner);
-        }
-    }
+    if (!nodes.empty())
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
+                               .removeEach(
+                                   nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+                                   [&](std::size_t k) -> const NodeTypeId& { return types[k]; });
+    // An unmapped edge has nothing to remove here.
+    std::vector<std::size_t> mapped;
+    std::vector<EdgeTypeId> owners;
+    const auto& edgeTypes = edgeTypeMapping_->manyToOne();
+    edgeTypes.findEach(
+        removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
+        [&](std::size_t e, auto found) {
+            if (found != edgeTypes.end()) {
+                mapped.push_back(e);
+                owners.push_back(found->second);
+            }
+        });
+    if (!mapped.empty())
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                               .removeEach(
+                                   mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
+                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[m]; });
     return removed;
 }
 
