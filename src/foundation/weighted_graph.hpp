@@ -572,15 +572,20 @@ private:
             Location at;
             EdgeSlot* slot = nullptr;
         };
-        std::vector<Leaving> leaving;
-        leaving.reserve(records.size());
-        for (const auto& record : records) {
+        for (const auto& record : records)
             if (!valid(record.u) || !valid(record.v))
                 return false;
-            auto it = edgeIndex_.find(record.weight.id);
-            if (it == edgeIndex_.end() || it->second.count != 1)
+        const std::vector<std::size_t> at = positionsIn(
+            edgeIndex_, records.size(), [&](std::size_t k) -> const EdgeIdentifier& { return records[k].weight.id; });
+        std::vector<Leaving> leaving;
+        leaving.reserve(records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            if (at[k] == absent)
                 return false;
-            leaving.push_back(Leaving{locationOf(it->second), &it->second});
+            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
+            if (slot.count != 1)
+                return false;
+            leaving.push_back(Leaving{locationOf(slot), &slot});
         }
         // The slots stay where they are: the index gains and loses no entry below.
         std::vector<Location> places;

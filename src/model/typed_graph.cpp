@@ -386,9 +386,10 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     }
     if (moves.empty())
         return;
-    EdgeTypeMapping& mapping = edgeTypeMapping_.edit();
-    for (const auto& [edge, type] : moves)
-        mapping = std::move(mapping).reassign(edge.id, type);
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                           .reassignEach(
+                               moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+                               [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
     graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
 }
 
