@@ -180,6 +180,13 @@ public:
             return nullptr;
         return &recordAt(locationOf(it->second)).weight;
     }
+    /// `find(idAt(i))` for every i below `count`, in order, given to `visit(i, weight)`; faster
+    /// than one `find` after another when the store is larger than the cache.
+    template <typename IdAt, typename Visit> void findEach(std::size_t count, IdAt&& idAt, Visit&& visit) const {
+        edgeIndex_.findEach(count, std::forward<IdAt>(idAt), [&](std::size_t i, auto found) {
+            visit(i, found == edgeIndex_.end() ? nullptr : &recordAt(locationOf(found->second)).weight);
+        });
+    }
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
         const Weight* weight = find(id);
         return weight ? std::optional<Weight>(*weight) : std::nullopt;

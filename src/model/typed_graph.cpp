@@ -4,8 +4,10 @@
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -368,15 +370,21 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     records.reserve(moves.size());
     // Runs of moves often share their ends and type, which passed the checks with the first of the
     // run; only the edge itself is new.
+    // The edges are looked up as one run: the index is far larger than the caches in a large graph.
+    std::vector<bool> held(moves.size(), false);
+    graph_->findEach(
+        moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+        [&](std::size_t k, const Edge* found) { held[k] = found != nullptr; });
     const EdgeMove* checked = nullptr;
     EdgeEnds ends;
-    for (const auto& move : moves) {
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const EdgeMove& move = moves[k];
         const auto& [edge, type] = move;
         const bool sameAsChecked =
             checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
         if (!sameAsChecked && !metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!graph_->find(edge.id))
+        if (!held[k])
             throw ZError::edgeNotFound(edge.id);
         if (!sameAsChecked) {
             ends = checkEdgeFits(edge, type);
