@@ -241,6 +241,70 @@ public:
         eraseSlot(slotOf(key, hashOf(key)));
     }
 
+    /// Erases `keyAt(i)` for every i below `count`, in order, and calls `erased(i)` for each that
+    /// was held: the same entries, in the same order, as `erase` key after key (a key not held, or
+    /// met again, erases nothing). Every key is read before anything changes, so keys may refer
+    /// into the table. A batch taking a large share of the table finds its keys with fetches
+    /// ahead, moves the entries as `erase` would and places the slots once, rather than repairing
+    /// a probe run and finding a moved entry's slot per key.
+    template <typename KeyAt, typename Erased> std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased) {
+        const std::size_t size = entries_.size();
+        if (count == 0 || size == 0)
+            return 0;
+        if (count < size / 8) {
+            std::vector<Key> keys;
+            keys.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                keys.emplace_back(keyAt(i));
+            std::size_t done = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (erase(keys[i]) != 0) {
+                    erased(i);
+                    ++done;
+                }
+            }
+            return done;
+        }
+        // The original position of each key, and where each original entry stands as they move.
+        constexpr auto gone = static_cast<std::uint32_t>(-1);
+        std::vector<std::uint32_t> original(count, gone);
+        findEach(count, keyAt, [&](std::size_t i, const_iterator found) {
+            if (found != end())
+                original[i] = static_cast<std::uint32_t>(found - begin());
+        });
+        std::vector<std::uint32_t> position(size), holder(size);
+        for (std::size_t k = 0; k < size; ++k)
+            position[k] = holder[k] = static_cast<std::uint32_t>(k);
+        std::size_t left = size;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t o = original[i];
+            if (o == gone || position[o] == gone)
+                continue;
+            const std::uint32_t at = position[o];
+            const auto last = static_cast<std::uint32_t>(--left);
+            if (at != last) {
+                entries_[at] = std::move(entries_[last]);
+                holder[at] = holder[last];
+                position[holder[at]] = at;
+            }
+            position[o] = gone;
+            erased(i);
+        }
+        if (left == size)
+            return 0;
+        // Each remaining entry's hash, from the slot that held it; then the slots again.
+        std::vector<std::uint32_t> hashes(size);
+        for (std::uint64_t slot : slots_)
+            if (slot != 0)
+                hashes[indexIn(slot)] = hashIn(slot);
+        std::fill(slots_.begin(), slots_.end(), 0);
+        for (std::size_t p = 0; p < left; ++p)
+            place(hashes[holder[p]], p);
+        while (entries_.size() > left)
+            entries_.pop_back();
+        return size - left;
+    }
+
     /// Same entries, whatever their order; `same` compares two entries of equal keys.
     template <typename Same> [[nodiscard]] bool sameEntries(const FlatHashTable& other, Same same) const {
         if (size() != other.size())
@@ -440,6 +504,12 @@ public:
 
     std::size_t erase(const K& key) { return table_.erase(key); }
     void erase(const_iterator position) { table_.erase(position); }
+    /// `erase(keyAt(i))` for every i below `count`, in order, with `erased(i)` called for each key
+    /// that was held; the same result, faster for a large share of the map. Returns how many went.
+    template <typename KeyAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
+    }
 
     friend bool operator==(const FlatHashMap& a, const FlatHashMap& b) {
         return a.table_.sameEntries(b.table_, [](const value_type& x, const value_type& y) { return x.second == y.second; });
@@ -487,6 +557,15 @@ public:
 
     std::size_t erase(const K& key) { return table_.erase(key); }
     void erase(const_iterator position) { table_.erase(position); }
+    /// As `FlatHashMap::eraseEach`.
+    template <typename KeyAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
+    }
+    /// As `FlatHashMap::findEach`.
+    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        table_.findEach(count, std::forward<KeyAt>(keyAt), std::forward<Visit>(visit));
+    }
 
     friend bool operator==(const FlatHashSet& a, const FlatHashSet& b) {
         return a.table_.sameEntries(b.table_, [](const K&, const K&) { return true; });

@@ -4,8 +4,10 @@
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -278,29 +280,51 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
 }
 
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
-    std::vector<NodeTypeId> types;
-    types.reserve(nodes.size());
-    for (const auto& node : nodes) {
-        if (!graph_->has(node))
-            throw ZError::nodeNotFound(node);
-        const NodeTypeId* mapped = nodeTypeMapping_->one(node);
-        if (!mapped)
-            throw ZError::nodeWithoutNodeType(node);
-        types.push_back(*mapped);
+    // Large batches wait on the mappings' memory: their lookups are made as one run.
+    std::vector<NodeTypeId> types(nodes.size());
+    std::vector<bool> typed(nodes.size(), false);
+    const auto& nodeTypes = nodeTypeMapping_->manyToOne();
+    nodeTypes.findEach(
+        nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+        [&](std::size_t k, auto found) {
+            if (found != nodeTypes.end()) {
+                types[k] = found->second;
+                typed[k] = true;
+            }
+        });
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!graph_->has(nodes[k]))
+            throw ZError::nodeNotFound(nodes[k]);
+        if (!typed[k])
+            throw ZError::nodeWithoutNodeType(nodes[k]);
     }
 
     // The records that go with the vertices: those leaving them and those entering them.
     std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes);
 
     graph_ = std::move(graph_.edit()).removeVertices(nodes);
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodes[k], types[k]);
-    for (const auto& id : removed) {
-        if (const EdgeTypeId* edgeType = edgeTypeMapping_->one(id)) {
-            EdgeTypeId owner = *edgeType;
-            edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(id, owner);
-        }
-    }
+    if (!nodes.empty())
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
+                               .removeEach(
+                                   nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+                                   [&](std::size_t k) -> const NodeTypeId& { return types[k]; });
+    // An unmapped edge has nothing to remove here.
+    std::vector<std::size_t> mapped;
+    std::vector<EdgeTypeId> owners;
+    const auto& edgeTypes = edgeTypeMapping_->manyToOne();
+    edgeTypes.findEach(
+        removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
+        [&](std::size_t e, auto found) {
+            if (found != edgeTypes.end()) {
+                mapped.push_back(e);
+                owners.push_back(found->second);
+            }
+        });
+    if (!mapped.empty())
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                               .removeEach(
+                                   mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
+                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[m]; });
     return removed;
 }
 
@@ -359,15 +383,21 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     records.reserve(moves.size());
     // Runs of moves often share their ends and type, which passed the checks with the first of the
     // run; only the edge itself is new.
+    // The edges are looked up as one run: the index is far larger than the caches in a large graph.
+    std::vector<bool> held(moves.size(), false);
+    graph_->findEach(
+        moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+        [&](std::size_t k, const Edge* found) { held[k] = found != nullptr; });
     const EdgeMove* checked = nullptr;
     EdgeEnds ends;
-    for (const auto& move : moves) {
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const EdgeMove& move = moves[k];
         const auto& [edge, type] = move;
         const bool sameAsChecked =
             checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
         if (!sameAsChecked && !metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!graph_->find(edge.id))
+        if (!held[k])
             throw ZError::edgeNotFound(edge.id);
         if (!sameAsChecked) {
             ends = checkEdgeFits(edge, type);
@@ -377,9 +407,10 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     }
     if (moves.empty())
         return;
-    EdgeTypeMapping& mapping = edgeTypeMapping_.edit();
-    for (const auto& [edge, type] : moves)
-        mapping = std::move(mapping).reassign(edge.id, type);
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                           .reassignEach(
+                               moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+                               [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
     graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
 }
 

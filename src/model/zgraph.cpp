@@ -226,13 +226,14 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     std::vector<NodeId> ids = nodes; // the list may be the graph's own
     // Checks first; nothing below can fail.
     const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
-    for (const auto& id : ids) {
-        ads_ = std::move(ads_.edit()).deleteItem(id.id);
+    for (const auto& id : ids)
         if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
             groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
-    }
-    for (const auto& edge : edges)
-        ads_ = std::move(ads_.edit()).deleteItem(edge.id);
+    // The item entries of the nodes, then of their edges, in one pass over the item table.
+    if (!ids.empty())
+        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> const std::string& {
+            return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+        });
     return std::move(*this);
 }
 

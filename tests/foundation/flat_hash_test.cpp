@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -205,4 +206,53 @@ TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
     moved.reserve(5);
     moved.push_back("after clear");
     EXPECT_EQ(moved[0], "after clear");
+
+TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
+    // Batches of every share of the table (both ways of erasing), with keys absent, listed twice,
+    // and crowded probe runs; the entries must stand in the same order, and the same keys count as
+    // erased.
+    using Map = FlatHashMap<int, int, CrowdedHash>;
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        const int size = static_cast<int>(random() % 600);
+        Map batch;
+        for (int i = 0; i < size; ++i)
+            batch.insert_or_assign(static_cast<int>(random() % 900), i);
+        Map oneByOne = batch;
+        std::vector<int> keys(random() % (static_cast<std::size_t>(size) + 20));
+        for (int& key : keys)
+            key = static_cast<int>(random() % 1000);
+
+        std::vector<std::size_t> erased;
+        const std::size_t count =
+            batch.eraseEach(keys.size(), [&](std::size_t i) -> const int& { return keys[i]; },
+                            [&](std::size_t i) { erased.push_back(i); });
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (oneByOne.erase(keys[i]) != 0)
+                expected.push_back(i);
+
+        ASSERT_EQ(erased, expected) << "round " << round;
+        EXPECT_EQ(count, expected.size());
+        ASSERT_TRUE(std::equal(batch.begin(), batch.end(), oneByOne.begin(), oneByOne.end())) << "round " << round;
+        for (int key = 0; key < 1000; ++key)
+            ASSERT_EQ(batch.find(key) == batch.end(), oneByOne.find(key) == oneByOne.end()) << key;
+        batch.insert_or_assign(1000, 1); // the slots still take new entries
+        EXPECT_EQ(batch.at(1000), 1);
+    }
+}
+
+TEST(FlatHashMap, EraseEachMayTakeItsKeysFromTheTableItself) {
+    for (const std::size_t share : {std::size_t{1}, std::size_t{100}}) {
+        FlatHashSet<NodeId> set;
+        for (int i = 0; i < 100; ++i)
+            set.insert(NodeId("n" + std::to_string(i)));
+        const std::vector<NodeId> all(set.begin(), set.end());
+        const std::vector<NodeId> keys(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(share));
+        EXPECT_EQ(set.eraseEach(share, [&](std::size_t i) -> const NodeId& { return *(set.begin() + static_cast<std::ptrdiff_t>(i)); }),
+                  share);
+        for (const NodeId& key : keys)
+            EXPECT_FALSE(set.contains(key)) << key.id;
+        EXPECT_EQ(set.size(), 100 - share);
+    }
 }
