@@ -206,6 +206,7 @@ TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
     moved.reserve(5);
     moved.push_back("after clear");
     EXPECT_EQ(moved[0], "after clear");
+}
 
 TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
     // Batches of every share of the table (both ways of erasing), with keys absent, listed twice,
