@@ -1,18 +1,23 @@
 #pragma once
-// Hash maps and sets for the graph's indexes: the entries sit in one array in insertion order and
-// an open-addressing table of 64-bit slots finds them. A slot holds the entry's position and 32
-// bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an insert
-// allocates only when an array grows, and moving a container moves three arrays.
+// Hash maps and sets for the graph's indexes: the entries sit in insertion order in chunks of
+// positions and an open-addressing table of 64-bit slots finds them. A slot holds the entry's
+// position and 32 bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an
+// insert allocates only when a chunk or the slot array grows, and moving a container moves two
+// arrays. Entries never move as a table grows: a large index neither copies its entries at each
+// doubling nor holds two arrays of them at once.
 //
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,10 +25,135 @@ namespace zgraph {
 
 namespace detail {
 
+/// A sequence of entries by position, kept in chunks of `chunkSize`: the first chunk grows as a
+/// vector does, so that a small table stays small; later chunks are allocated whole and never
+/// move. Only the last entry is ever removed. Chunks are large (16,384 entries by default): with
+/// small ones a big table's entries lie scattered among other allocations, and lookups into it
+/// were measured slower.
+template <typename Entry, std::size_t chunkBits = 14> class ChunkedEntries {
+
+public:
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+
+    template <bool Const> class Iterator {
+        using Owner = std::conditional_t<Const, const ChunkedEntries, ChunkedEntries>;
+
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+        using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+        Iterator() = default;
+        Iterator(Owner* owner, std::size_t position) : owner_(owner), position_(position) {}
+        // An iterator converts to its const form.
+        operator Iterator<true>() const requires(!Const) { return Iterator<true>(owner_, position_); }
+
+        reference operator*() const { return (*owner_)[position_]; }
+        pointer operator->() const { return &(*owner_)[position_]; }
+        reference operator[](difference_type n) const { return *(*this + n); }
+
+        Iterator& operator++() { ++position_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++position_; return old; }
+        Iterator& operator--() { --position_; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --position_; return old; }
+        Iterator& operator+=(difference_type n) { position_ = static_cast<std::size_t>(static_cast<difference_type>(position_) + n); return *this; }
+        Iterator& operator-=(difference_type n) { return *this += -n; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.position_) - static_cast<difference_type>(b.position_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.position_ == b.position_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.position_ <=> b.position_; }
+
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t position_ = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    ChunkedEntries() = default;
+    ChunkedEntries(const ChunkedEntries& other) : chunks_(other.chunks_), size_(other.size_) { locateChunks(); }
+    ChunkedEntries(ChunkedEntries&&) noexcept = default;
+    ChunkedEntries& operator=(const ChunkedEntries& other) {
+        if (this != &other) {
+            chunks_ = other.chunks_;
+            size_ = other.size_;
+            locateChunks();
+        }
+        return *this;
+    }
+    ChunkedEntries& operator=(ChunkedEntries&&) noexcept = default;
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    iterator begin() noexcept { return iterator(this, 0); }
+    iterator end() noexcept { return iterator(this, size_); }
+    [[nodiscard]] const_iterator begin() const noexcept { return const_iterator(this, 0); }
+    [[nodiscard]] const_iterator end() const noexcept { return const_iterator(this, size_); }
+
+    Entry& operator[](std::size_t i) noexcept { return starts_[i >> chunkBits][i & (chunkSize - 1)]; }
+    const Entry& operator[](std::size_t i) const noexcept { return starts_[i >> chunkBits][i & (chunkSize - 1)]; }
+
+    /// Room for `n` entries in the first chunk; later chunks are whole anyway.
+    void reserve(std::size_t n) {
+        if (chunks_.empty()) {
+            chunks_.emplace_back();
+            starts_.push_back(nullptr);
+        }
+        chunks_.front().reserve(std::min(n, chunkSize));
+        starts_.front() = chunks_.front().data();
+    }
+    void clear() noexcept {
+        chunks_.clear();
+        starts_.clear();
+        size_ = 0;
+    }
+    void push_back(Entry entry) {
+        if (chunks_.empty() || chunks_.back().size() == chunkSize) {
+            std::vector<Entry> chunk;
+            if (!chunks_.empty())
+                chunk.reserve(chunkSize);
+            starts_.reserve(chunks_.size() + 1);
+            chunks_.push_back(std::move(chunk));
+            starts_.push_back(nullptr);
+        }
+        chunks_.back().push_back(std::move(entry));
+        starts_.back() = chunks_.back().data(); // the first chunk may have moved as it grew
+        ++size_;
+    }
+    void pop_back() {
+        chunks_.back().pop_back();
+        --size_;
+        if (chunks_.back().empty() && chunks_.size() > 1) {
+            chunks_.pop_back();
+            starts_.pop_back();
+        }
+    }
+
+private:
+    void locateChunks() {
+        starts_.resize(chunks_.size());
+        for (std::size_t c = 0; c < chunks_.size(); ++c)
+            starts_[c] = chunks_[c].data();
+    }
+
+    std::vector<std::vector<Entry>> chunks_; // all but the last hold `chunkSize` entries
+    // Where each chunk's entries start: a lookup reads one pointer from this short array (kept in
+    // the cache by use) rather than a vector's header.
+    std::vector<Entry*> starts_;
+    std::size_t size_ = 0;
+};
+
 template <typename Entry, typename Key, typename KeyOf, typename Hash, typename Eq> class FlatHashTable {
 public:
-    using iterator = typename std::vector<Entry>::iterator;
-    using const_iterator = typename std::vector<Entry>::const_iterator;
+    using iterator = typename ChunkedEntries<Entry>::iterator;
+    using const_iterator = typename ChunkedEntries<Entry>::const_iterator;
 
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
@@ -109,6 +239,70 @@ public:
     void erase(const_iterator position) {
         const Key& key = KeyOf{}(*position);
         eraseSlot(slotOf(key, hashOf(key)));
+    }
+
+    /// Erases `keyAt(i)` for every i below `count`, in order, and calls `erased(i)` for each that
+    /// was held: the same entries, in the same order, as `erase` key after key (a key not held, or
+    /// met again, erases nothing). Every key is read before anything changes, so keys may refer
+    /// into the table. A batch taking a large share of the table finds its keys with fetches
+    /// ahead, moves the entries as `erase` would and places the slots once, rather than repairing
+    /// a probe run and finding a moved entry's slot per key.
+    template <typename KeyAt, typename Erased> std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased) {
+        const std::size_t size = entries_.size();
+        if (count == 0 || size == 0)
+            return 0;
+        if (count < size / 8) {
+            std::vector<Key> keys;
+            keys.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                keys.emplace_back(keyAt(i));
+            std::size_t done = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (erase(keys[i]) != 0) {
+                    erased(i);
+                    ++done;
+                }
+            }
+            return done;
+        }
+        // The original position of each key, and where each original entry stands as they move.
+        constexpr auto gone = static_cast<std::uint32_t>(-1);
+        std::vector<std::uint32_t> original(count, gone);
+        findEach(count, keyAt, [&](std::size_t i, const_iterator found) {
+            if (found != end())
+                original[i] = static_cast<std::uint32_t>(found - begin());
+        });
+        std::vector<std::uint32_t> position(size), holder(size);
+        for (std::size_t k = 0; k < size; ++k)
+            position[k] = holder[k] = static_cast<std::uint32_t>(k);
+        std::size_t left = size;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t o = original[i];
+            if (o == gone || position[o] == gone)
+                continue;
+            const std::uint32_t at = position[o];
+            const auto last = static_cast<std::uint32_t>(--left);
+            if (at != last) {
+                entries_[at] = std::move(entries_[last]);
+                holder[at] = holder[last];
+                position[holder[at]] = at;
+            }
+            position[o] = gone;
+            erased(i);
+        }
+        if (left == size)
+            return 0;
+        // Each remaining entry's hash, from the slot that held it; then the slots again.
+        std::vector<std::uint32_t> hashes(size);
+        for (std::uint64_t slot : slots_)
+            if (slot != 0)
+                hashes[indexIn(slot)] = hashIn(slot);
+        std::fill(slots_.begin(), slots_.end(), 0);
+        for (std::size_t p = 0; p < left; ++p)
+            place(hashes[holder[p]], p);
+        while (entries_.size() > left)
+            entries_.pop_back();
+        return size - left;
     }
 
     /// Same entries, whatever their order; `same` compares two entries of equal keys.
@@ -214,7 +408,7 @@ private:
         entries_.pop_back();
     }
 
-    std::vector<Entry> entries_;
+    ChunkedEntries<Entry> entries_;
     std::vector<std::uint64_t> slots_; // a power of two in size, or empty
 };
 
@@ -310,6 +504,12 @@ public:
 
     std::size_t erase(const K& key) { return table_.erase(key); }
     void erase(const_iterator position) { table_.erase(position); }
+    /// `erase(keyAt(i))` for every i below `count`, in order, with `erased(i)` called for each key
+    /// that was held; the same result, faster for a large share of the map. Returns how many went.
+    template <typename KeyAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
+    }
 
     friend bool operator==(const FlatHashMap& a, const FlatHashMap& b) {
         return a.table_.sameEntries(b.table_, [](const value_type& x, const value_type& y) { return x.second == y.second; });
@@ -357,6 +557,15 @@ public:
 
     std::size_t erase(const K& key) { return table_.erase(key); }
     void erase(const_iterator position) { table_.erase(position); }
+    /// As `FlatHashMap::eraseEach`.
+    template <typename KeyAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
+    }
+    /// As `FlatHashMap::findEach`.
+    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        table_.findEach(count, std::forward<KeyAt>(keyAt), std::forward<Visit>(visit));
+    }
 
     friend bool operator==(const FlatHashSet& a, const FlatHashSet& b) {
         return a.table_.sameEntries(b.table_, [](const K&, const K&) { return true; });

@@ -180,9 +180,26 @@ public:
             return nullptr;
         return &recordAt(locationOf(it->second)).weight;
     }
+    /// `find(idAt(i))` for every i below `count`, in order, given to `visit(i, weight)`; faster
+    /// than one `find` after another when the store is larger than the cache.
+    template <typename IdAt, typename Visit> void findEach(std::size_t count, IdAt&& idAt, Visit&& visit) const {
+        edgeIndex_.findEach(count, std::forward<IdAt>(idAt), [&](std::size_t i, auto found) {
+            visit(i, found == edgeIndex_.end() ? nullptr : &recordAt(locationOf(found->second)).weight);
+        });
+    }
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
         const Weight* weight = find(id);
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
+    }
+
+    /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
+    /// in the edge index's own order (ids as first added, changed by removals): one sequential
+    /// read, where finding every record by its id would jump through the index.
+    template <typename Visit> void forEachEdgeId(Visit&& visit) const {
+        for (const auto& [id, slot] : edgeIndex_) {
+            const Location at = locationOf(slot);
+            visit(id, at.u, at.pos);
+        }
     }
 
     [[nodiscard]] std::vector<Vertex> neighborsForIndex(Index i) const {
@@ -326,6 +343,11 @@ public:
         insertVertex(std::move(vertex));
         return std::move(*this);
     }
+
+    /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
+    /// alone changes it without moving the whole store out and back at each edit.
+    void appendVertex(Vertex vertex) { insertVertex(std::move(vertex)); }
+    void appendLine(Index from, Index to, Weight weight) { insertRecord(Record(from, to, std::move(weight))); }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
@@ -499,7 +521,7 @@ private:
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    void insertVertex(Vertex vertex) {
+    void insertVertex(Vertex&& vertex) {
         Key key = nextKey_++;
         vertices_.push_back(vertex);
         edges_.emplace_back();
@@ -508,7 +530,7 @@ private:
         ++it->second.count;
     }
 
-    void insertRecord(Record record) {
+    void insertRecord(Record&& record) {
         if (!valid(record.u) || !valid(record.v))
             return;
         auto& list = edges_[static_cast<std::size_t>(record.u)];
@@ -572,15 +594,20 @@ private:
             Location at;
             EdgeSlot* slot = nullptr;
         };
-        std::vector<Leaving> leaving;
-        leaving.reserve(records.size());
-        for (const auto& record : records) {
+        for (const auto& record : records)
             if (!valid(record.u) || !valid(record.v))
                 return false;
-            auto it = edgeIndex_.find(record.weight.id);
-            if (it == edgeIndex_.end() || it->second.count != 1)
+        const std::vector<std::size_t> at = positionsIn(
+            edgeIndex_, records.size(), [&](std::size_t k) -> const EdgeIdentifier& { return records[k].weight.id; });
+        std::vector<Leaving> leaving;
+        leaving.reserve(records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            if (at[k] == absent)
                 return false;
-            leaving.push_back(Leaving{locationOf(it->second), &it->second});
+            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
+            if (slot.count != 1)
+                return false;
+            leaving.push_back(Leaving{locationOf(slot), &slot});
         }
         // The slots stay where they are: the index gains and loses no entry below.
         std::vector<Location> places;
@@ -628,6 +655,11 @@ private:
             edgeIndex_.erase(it);
             return;
         }
+        repairFirst(slot, id);
+    }
+
+    // The slot of an id that still occurs points at its first occurrence.
+    void repairFirst(EdgeSlot& slot, const EdgeIdentifier& id) {
         if (holdsAt(locationOf(slot), id))
             return;
         // Only reached when an edge id occurs more than once.
@@ -651,9 +683,12 @@ private:
     std::vector<Index> indicesOf(const std::vector<Vertex>& vertices) const {
         std::vector<Index> indices;
         indices.reserve(vertices.size());
-        for (const auto& vertex : vertices)
-            if (auto i = indexOfVertex(vertex))
-                indices.push_back(*i);
+        vertexIndex_.findEach(
+            vertices.size(), [&](std::size_t k) -> const Vertex& { return vertices[k]; },
+            [&](std::size_t, auto found) {
+                if (found != vertexIndex_.end())
+                    indices.push_back(indexOfKey(found->second.first));
+            });
         std::sort(indices.begin(), indices.end());
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         return indices;
@@ -726,26 +761,61 @@ private:
         keys_.resize(kept);
         edgeCount_ -= static_cast<Index>(removed.size());
 
-        for (const auto& gone : goneVertices) {
-            auto it = vertexIndex_.find(gone.vertex);
-            if (it == vertexIndex_.end())
+        // The index entries, looked up as one run, then those that go erased in one pass.
+        const std::vector<std::size_t> at = positionsIn(
+            vertexIndex_, goneVertices.size(), [&](std::size_t g) -> const Vertex& { return goneVertices[g].vertex; });
+        std::vector<std::size_t> dropped;
+        for (std::size_t g = 0; g < goneVertices.size(); ++g) {
+            if (at[g] == absent)
                 continue;
-            if (--it->second.count == 0) {
-                vertexIndex_.erase(it);
-            } else if (it->second.first == gone.key) {
+            const Gone& gone = goneVertices[g];
+            VertexSlot& slot = (vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]))->second;
+            if (--slot.count == 0) {
+                dropped.push_back(g);
+            } else if (slot.first == gone.key) {
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
                     if (vertices_[static_cast<std::size_t>(k)] == gone.vertex) {
-                        it->second.first = keys_[static_cast<std::size_t>(k)];
+                        slot.first = keys_[static_cast<std::size_t>(k)];
                         break;
                     }
                 }
             }
         }
+        (void)vertexIndex_.eraseEach(dropped.size(),
+                                     [&](std::size_t d) -> const Vertex& { return goneVertices[dropped[d]].vertex; });
         for (Index j : shortened)
             reindexList(j);
-        for (const auto& id : removed)
-            forgetRecord(id);
+        forgetRecords(removed);
+    }
+
+    static constexpr std::size_t absent = static_cast<std::size_t>(-1);
+    // The position in the map's entries of each key, or `absent`, looked up as one run.
+    template <typename Map, typename KeyAt>
+    static std::vector<std::size_t> positionsIn(const Map& map, std::size_t count, KeyAt&& keyAt) {
+        std::vector<std::size_t> at(count, absent);
+        map.findEach(count, keyAt, [&](std::size_t k, auto found) {
+            if (found != map.end())
+                at[k] = static_cast<std::size_t>(found - map.begin());
+        });
+        return at;
+    }
+
+    // `forgetRecord` for each id in turn, the ids that go erased in one pass.
+    void forgetRecords(const std::vector<EdgeIdentifier>& ids) {
+        const std::vector<std::size_t> at =
+            positionsIn(edgeIndex_, ids.size(), [&](std::size_t k) -> const EdgeIdentifier& { return ids[k]; });
+        std::vector<std::size_t> dropped;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            if (at[k] == absent)
+                continue;
+            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
+            if (--slot.count == 0)
+                dropped.push_back(k);
+            else
+                repairFirst(slot, ids[k]);
+        }
+        (void)edgeIndex_.eraseEach(dropped.size(), [&](std::size_t d) -> const EdgeIdentifier& { return ids[dropped[d]]; });
     }
 
     std::vector<Vertex> vertices_;

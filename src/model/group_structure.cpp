@@ -149,7 +149,7 @@ void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
     if (parent && *parent == *group)
         throw ZError::nodeAlreadyInGroup(*group, std::get<NodeId>(entry.value));
     removeEntry(entry, parent);
-    mapping_ = std::move(mapping_).add(std::move(entry), std::move(*group));
+    mapping_.insert(std::move(entry), std::move(*group));
 }
 
 void GroupStructure::addChildInPlace(Group parent, Group child) {
@@ -163,7 +163,7 @@ void GroupStructure::addChildInPlace(Group parent, Group child) {
 
 void GroupStructure::addEntry(Entry entry, Group group) {
     removeEntry(entry);
-    mapping_ = std::move(mapping_).add(std::move(entry), std::move(group));
+    mapping_.insert(std::move(entry), std::move(group));
 }
 
 void GroupStructure::removeEntry(const Entry& entry) {

@@ -5,9 +5,11 @@
 #include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -42,9 +44,13 @@ public:
         return OneToManyLookup(*this).add(std::move(many), std::move(one));
     }
     [[nodiscard]] OneToManyLookup add(Many many, One one) && {
+        insert(std::move(many), std::move(one));
+        return std::move(*this);
+    }
+    /// What `add` does, in place, for a caller that holds the lookup alone.
+    void insert(Many many, One one) {
         oneToMany_[one].insert(many);
         manyToOne_.insert_or_assign(std::move(many), std::move(one));
-        return std::move(*this);
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
@@ -60,6 +66,30 @@ public:
                 oneToMany_.erase(it);
         }
         manyToOne_.erase(member);
+        return std::move(*this);
+    }
+
+    /// What `remove(manyAt(i), oneAt(i))` for every i below `count`, in order, gives, each map
+    /// changed in one pass (faster when many members go). The keys must not refer into the lookup.
+    template <typename ManyAt, typename OneAt>
+    [[nodiscard]] OneToManyLookup removeEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) && {
+        const auto named = groupByOwner(count, oneAt, [](std::size_t) { return true; });
+        // An owner whose set empties goes at the position that emptied it.
+        std::vector<std::pair<std::size_t, One>> emptied;
+        for (const auto& [one, positions] : named) {
+            auto it = oneToMany_.find(*one);
+            if (it == oneToMany_.end())
+                continue;
+            std::size_t last = 0;
+            it->second.eraseEach(positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
+                                 [&](std::size_t k) { last = positions[k]; });
+            if (it->second.empty())
+                emptied.emplace_back(last, *one);
+        }
+        std::sort(emptied.begin(), emptied.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : emptied)
+            oneToMany_.erase(entry.second);
+        manyToOne_.eraseEach(count, std::forward<ManyAt>(manyAt));
         return std::move(*this);
     }
 
@@ -83,6 +113,18 @@ public:
         }
         oneToMany_[one].insert(std::move(many));
         back->second = std::move(one);
+        return std::move(*this);
+    }
+
+    /// What `reassign(manyAt(i), oneAt(i))` for every i below `count`, in order, gives. When every
+    /// member is held and named once, and no owner both loses and gains members, the owners' sets
+    /// lose their members in one pass each and the back entries are found as one run (faster when
+    /// many members move); otherwise member after member. The keys must not refer into the lookup.
+    template <typename ManyAt, typename OneAt>
+    [[nodiscard]] OneToManyLookup reassignEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) && {
+        if (!reassignDistinct(count, manyAt, oneAt))
+            for (std::size_t i = 0; i < count; ++i)
+                *this = std::move(*this).reassign(manyAt(i), oneAt(i));
         return std::move(*this);
     }
 
@@ -117,6 +159,95 @@ public:
     }
 
 private:
+    static constexpr std::size_t absent = static_cast<std::size_t>(-1);
+
+    // The positions naming each owner, owners in the order first named (a run naming one owner is
+    // looked up once); `named(i)` picks the positions that count.
+    template <typename OwnerAt, typename Named>
+    static std::vector<std::pair<const One*, std::vector<std::size_t>>> groupByOwner(std::size_t count, OwnerAt&& ownerAt,
+                                                                                   Named&& named) {
+        FlatHashMap<One, std::size_t> ownerIndex;
+        std::vector<std::pair<const One*, std::vector<std::size_t>>> groups;
+        std::size_t current = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!named(i))
+                continue;
+            const One& one = ownerAt(i);
+            if (groups.empty() || !(*groups[current].first == one)) {
+                current = ownerIndex.try_emplace(one, groups.size()).first->second;
+                if (current == groups.size())
+                    groups.emplace_back(&one, std::vector<std::size_t>{});
+            }
+            groups[current].second.push_back(i);
+        }
+        return groups;
+    }
+
+    // The batch form of reassignEach; false, with nothing changed, when its conditions do not hold.
+    template <typename ManyAt, typename OneAt> bool reassignDistinct(std::size_t count, ManyAt& manyAt, OneAt& oneAt) {
+        std::vector<std::size_t> back(count, absent);
+        manyToOne_.findEach(count, manyAt, [&](std::size_t i, auto found) {
+            if (found != manyToOne_.end())
+                back[i] = static_cast<std::size_t>(found - manyToOne_.begin());
+        });
+        std::vector<bool> seen(manyToOne_.size(), false);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (back[i] == absent || seen[back[i]])
+                return false;
+            seen[back[i]] = true;
+        }
+        auto ownerBefore = [&](std::size_t i) -> const One& { return (manyToOne_.begin() + static_cast<std::ptrdiff_t>(back[i]))->second; };
+        auto moves = [&](std::size_t i) { return !(ownerBefore(i) == oneAt(i)); };
+        const auto losing = groupByOwner(count, ownerBefore, moves);
+        const auto gaining = groupByOwner(count, oneAt, [](std::size_t) { return true; });
+        FlatHashSet<One> losers;
+        for (const auto& group : losing)
+            losers.insert(*group.first);
+        for (const auto& group : gaining)
+            if (losers.contains(*group.first))
+                return false;
+
+        // Owner entries go when their set empties and come with their first member, in the order
+        // the reassignments one by one would drop and make them (a drop before a make at one step).
+        struct OwnerEvent {
+            std::size_t at;
+            bool made;
+            const One* one;
+        };
+        std::vector<OwnerEvent> events;
+        for (const auto& [one, positions] : losing) {
+            auto it = oneToMany_.find(*one);
+            if (it == oneToMany_.end())
+                continue;
+            std::size_t last = 0;
+            it->second.eraseEach(
+                positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
+                [&](std::size_t k) { last = positions[k]; });
+            if (it->second.empty())
+                events.push_back(OwnerEvent{last, false, one});
+        }
+        for (const auto& [one, positions] : gaining)
+            if (!oneToMany_.contains(*one))
+                events.push_back(OwnerEvent{positions.front(), true, one});
+        std::sort(events.begin(), events.end(),
+                  [](const OwnerEvent& a, const OwnerEvent& b) { return a.at != b.at ? a.at < b.at : !a.made && b.made; });
+        for (const auto& event : events) {
+            if (event.made)
+                oneToMany_.try_emplace(*event.one);
+            else
+                oneToMany_.erase(*event.one);
+        }
+        for (const auto& [one, positions] : gaining) {
+            ManySet& members = oneToMany_.find(*one)->second;
+            for (std::size_t i : positions)
+                members.insert(manyAt(i));
+        }
+        for (const auto& [one, positions] : losing)
+            for (std::size_t i : positions)
+                (manyToOne_.begin() + static_cast<std::ptrdiff_t>(back[i]))->second = oneAt(i);
+        return true;
+    }
+
     OneToManyMap oneToMany_;
     ManyToOneMap manyToOne_;
 };

@@ -4,8 +4,10 @@
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -217,8 +219,8 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
-    graph_ = std::move(graph_.edit()).addVertex(node);
-    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
+    graph_.edit().appendVertex(node);
+    nodeTypeMapping_.edit().insert(std::move(node), std::move(type));
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -228,17 +230,30 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                                const std::optional<NodeTypeId>& fromType,
                                                const std::optional<NodeTypeId>& toType) const {
+    const EdgeEnds ends = endsOf(edge);
+    const EdgeType* record = metagraph_->find(type);
+    if (!record)
+        throw ZError::edgeTypeNotFound(type);
+    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
+    return ends;
+}
+
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
+                                               const NodeTypeId& toType) const {
+    const EdgeEnds ends = endsOf(edge);
+    if (fromType != record.from || toType != record.to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
+    return ends;
+}
+
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
     const auto from = graph_->indexOfVertex(edge.from);
     if (!from)
         throw ZError::nodeNotFound(edge.from);
     const auto to = graph_->indexOfVertex(edge.to);
     if (!to)
         throw ZError::nodeNotFound(edge.to);
-    const EdgeType* record = metagraph_->find(type);
-    if (!record)
-        throw ZError::edgeTypeNotFound(type);
-    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
     return EdgeEnds{*from, *to};
 }
 
@@ -251,8 +266,8 @@ void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
 
 void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends) {
     EdgeId id = edge.id;
-    graph_ = std::move(graph_.edit()).addLine(ends.from, ends.to, std::move(edge));
-    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(id), std::move(type));
+    graph_.edit().appendLine(ends.from, ends.to, std::move(edge));
+    edgeTypeMapping_.edit().insert(std::move(id), std::move(type));
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
@@ -265,29 +280,51 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
 }
 
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
-    std::vector<NodeTypeId> types;
-    types.reserve(nodes.size());
-    for (const auto& node : nodes) {
-        if (!graph_->has(node))
-            throw ZError::nodeNotFound(node);
-        const NodeTypeId* mapped = nodeTypeMapping_->one(node);
-        if (!mapped)
-            throw ZError::nodeWithoutNodeType(node);
-        types.push_back(*mapped);
+    // Large batches wait on the mappings' memory: their lookups are made as one run.
+    std::vector<NodeTypeId> types(nodes.size());
+    std::vector<bool> typed(nodes.size(), false);
+    const auto& nodeTypes = nodeTypeMapping_->manyToOne();
+    nodeTypes.findEach(
+        nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+        [&](std::size_t k, auto found) {
+            if (found != nodeTypes.end()) {
+                types[k] = found->second;
+                typed[k] = true;
+            }
+        });
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!graph_->has(nodes[k]))
+            throw ZError::nodeNotFound(nodes[k]);
+        if (!typed[k])
+            throw ZError::nodeWithoutNodeType(nodes[k]);
     }
 
     // The records that go with the vertices: those leaving them and those entering them.
     std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes);
 
     graph_ = std::move(graph_.edit()).removeVertices(nodes);
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodes[k], types[k]);
-    for (const auto& id : removed) {
-        if (const EdgeTypeId* edgeType = edgeTypeMapping_->one(id)) {
-            EdgeTypeId owner = *edgeType;
-            edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(id, owner);
-        }
-    }
+    if (!nodes.empty())
+        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
+                               .removeEach(
+                                   nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+                                   [&](std::size_t k) -> const NodeTypeId& { return types[k]; });
+    // An unmapped edge has nothing to remove here.
+    std::vector<std::size_t> mapped;
+    std::vector<EdgeTypeId> owners;
+    const auto& edgeTypes = edgeTypeMapping_->manyToOne();
+    edgeTypes.findEach(
+        removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
+        [&](std::size_t e, auto found) {
+            if (found != edgeTypes.end()) {
+                mapped.push_back(e);
+                owners.push_back(found->second);
+            }
+        });
+    if (!mapped.empty())
+        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                               .removeEach(
+                                   mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
+                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[m]; });
     return removed;
 }
 
@@ -346,15 +383,21 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     records.reserve(moves.size());
     // Runs of moves often share their ends and type, which passed the checks with the first of the
     // run; only the edge itself is new.
+    // The edges are looked up as one run: the index is far larger than the caches in a large graph.
+    std::vector<bool> held(moves.size(), false);
+    graph_->findEach(
+        moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+        [&](std::size_t k, const Edge* found) { held[k] = found != nullptr; });
     const EdgeMove* checked = nullptr;
     EdgeEnds ends;
-    for (const auto& move : moves) {
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const EdgeMove& move = moves[k];
         const auto& [edge, type] = move;
         const bool sameAsChecked =
             checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
         if (!sameAsChecked && !metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!graph_->find(edge.id))
+        if (!held[k])
             throw ZError::edgeNotFound(edge.id);
         if (!sameAsChecked) {
             ends = checkEdgeFits(edge, type);
@@ -364,9 +407,10 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     }
     if (moves.empty())
         return;
-    EdgeTypeMapping& mapping = edgeTypeMapping_.edit();
-    for (const auto& [edge, type] : moves)
-        mapping = std::move(mapping).reassign(edge.id, type);
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
+                           .reassignEach(
+                               moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+                               [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
     graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
 }
 

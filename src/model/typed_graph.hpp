@@ -197,6 +197,11 @@ private:
     /// The same check with the ends' node types as `nodeType` gives them, looked up by the caller.
     EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type, const std::optional<NodeTypeId>& fromType,
                            const std::optional<NodeTypeId>& toType) const;
+    /// The same with the edge type's record and both ends' node types known to the caller.
+    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
+                           const NodeTypeId& toType) const;
+    // The ends' vertex indices; ZError nodeNotFound.
+    EdgeEnds endsOf(const Edge& edge) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);

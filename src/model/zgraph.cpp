@@ -140,8 +140,14 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     auto toType = graph_.nodeType(e.to);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
-    ensureEdgeTypeFits(type, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, type.id, fromType, toType);
+    // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
+    // the ends' types are the metagraph's, as `nodeType` gives only those.
+    const EdgeType* record = graph_.metagraph().find(type.id);
+    if (!record)
+        throw ZError::edgeTypeNotFound(type.id);
+    if (type.from != *fromType || type.to != *toType)
+        throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
+    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
@@ -220,13 +226,14 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     std::vector<NodeId> ids = nodes; // the list may be the graph's own
     // Checks first; nothing below can fail.
     const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
-    for (const auto& id : ids) {
-        ads_ = std::move(ads_.edit()).deleteItem(id.id);
+    for (const auto& id : ids)
         if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
             groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
-    }
-    for (const auto& edge : edges)
-        ads_ = std::move(ads_.edit()).deleteItem(edge.id);
+    // The item entries of the nodes, then of their edges, in one pass over the item table.
+    if (!ids.empty())
+        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> const std::string& {
+            return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+        });
     return std::move(*this);
 }
 

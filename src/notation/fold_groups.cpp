@@ -88,11 +88,10 @@ struct TypeChoices {
 // node of type "FoldedGroup". Edge and node types are read from the input: no edge has moved yet,
 // and only folded nodes are new.
 std::pair<ZGraph, ZGraph::EdgeMove> reattached(ZGraph work, const ZGraph& input, const Edge& edge,
-                                               const Group* fromGroup, const Group* toGroup,
+                                               const EdgeType& current, const Group* fromGroup, const Group* toGroup,
                                                TypeChoices& chosen) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
     Edge moved(edge.id, fromGroup ? asNodeId(*fromGroup) : edge.from, toGroup ? asNodeId(*toGroup) : edge.to);
-    const EdgeType current = input.edgeType(edge.id);
     const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(moved.from);
     const NodeTypeId toType = toGroup ? foldedType : input.nodeType(moved.to);
     if (fromType == current.from && toType == current.to)
@@ -172,21 +171,45 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group is left where it is: it leaves with its ends, values and all, below.
-    // The crossing edges move in one edit, in that order.
-    TypeChoices chosen;
-    std::vector<ZGraph::EdgeMove> moves;
+    struct Crossing {
+        const Edge* edge;
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<Crossing> crossing;
     for (std::size_t u = 0; u < store.edges().size(); ++u) {
         for (const auto& record : store.edges()[u]) {
             const std::size_t from = holderAt[u];
             const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
-            if (from == to)
-                continue; // outside every folded group, or inside the same one
-            auto [next, move] =
-                reattached(std::move(work), graph, record.weight, from == noGroup ? nullptr : &folded[from],
-                           to == noGroup ? nullptr : &folded[to], chosen);
-            work = std::move(next);
-            moves.push_back(std::move(move));
+            if (from != to) // else outside every folded group, or inside the same one
+                crossing.push_back(Crossing{&record.weight, from, to});
         }
+    }
+    // Their edge types, looked up as one run: the mapping is far larger than the caches when the
+    // graph is large. The crossing edges move in one edit, in edge order.
+    const TypedGraph& typed = graph.typedGraph();
+    const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
+    std::vector<const EdgeTypeId*> typeIds(crossing.size(), nullptr);
+    edgeTypes.findEach(
+        crossing.size(), [&](std::size_t k) -> const EdgeId& { return crossing[k].edge->id; },
+        [&](std::size_t k, auto found) {
+            if (found != edgeTypes.end())
+                typeIds[k] = &found->second;
+        });
+    TypeChoices chosen;
+    std::vector<ZGraph::EdgeMove> moves;
+    moves.reserve(crossing.size());
+    const EdgeType* current = nullptr;
+    for (std::size_t k = 0; k < crossing.size(); ++k) {
+        const auto& [edge, from, to] = crossing[k];
+        if (!current || !typeIds[k] || current->id != *typeIds[k])
+            current = typeIds[k] ? typed.metagraph().find(*typeIds[k]) : nullptr;
+        if (!current)
+            throw ZError::edgeTypeNotFoundForEdge(edge->id);
+        auto [next, move] = reattached(std::move(work), graph, *edge, *current, from == noGroup ? nullptr : &folded[from],
+                                       to == noGroup ? nullptr : &folded[to], chosen);
+        work = std::move(next);
+        moves.push_back(std::move(move));
     }
     work = std::move(work).redirect(moves);
 

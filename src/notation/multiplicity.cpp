@@ -171,10 +171,24 @@ void groupBy(std::size_t elements, std::size_t keys, KeyOf key, std::vector<Inde
             place(next[k]++, static_cast<Index>(i));
 }
 
-// One run's indexes, built in one pass over the nodes and one over the edges, so that every count
+// The entry of `key` in `map`, tried first at `next`, which then moves past the entry found: two
+// tables filled in the same order keep each key at the same place, so read in step they are
+// walked in order rather than hashed into.
+template <typename Map, typename Key>
+const typename Map::mapped_type* findInStep(const Map& map, typename Map::const_iterator& next, const Key& key) {
+    // Equal bytes are equal ids; other texts may still be canonically equal, so they look up.
+    if (next != map.end() && next->first.id == key.id)
+        return &(next++)->second;
+    const auto found = map.find(key);
+    if (found == map.end())
+        return nullptr;
+    next = std::next(found);
+    return &found->second;
+}
+
+// One run's indexes, built in one sweep of the nodes and one of the edges, so that every count
 // below touches only the edges and nodes it counts. Nodes, edges and types are named by their
-// positions; a node's edges leaving and entering, a type's nodes and a type's edges are ranges of
-// flat arrays.
+// positions; a node's edges leaving, a type's nodes and a type's edges are ranges of flat arrays.
 class Run {
     // An edge of the type being counted, with its ends copied beside it so that counting one type
     // reads its edges in one sweep.
@@ -183,67 +197,78 @@ class Run {
         Index source;
         Index target;
     };
+    // Marks an edge whose type is not yet known.
+    static constexpr Index unread = none - 1;
 
 public:
     explicit Run(const ZGraph& graph)
-        : graph_(graph), nodeTypes_(graph.nodeTypes()), edgeTypes_(graph.edgeTypes()), nodeTypeAt_(nodeTypes_),
-          edgeTypeAt_(edgeTypeIds()) {
+        : graph_(graph), lists_(graph.typedGraph().graph().edges()), nodeTypes_(graph.nodeTypes()),
+          edgeTypes_(graph.edgeTypes()), nodeTypeAt_(nodeTypes_), edgeTypeAt_(edgeTypeIds()) {
         const TypedGraph& typed = graph.typedGraph();
         const auto& nodes = typed.nodes();
-        const auto& lists = typed.graph().edges();
         const std::size_t nodeCount = nodes.size();
 
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
-        // so an element mapped to a type the metagraph lacks is never counted.
+        // so an element mapped to a type the metagraph lacks is never counted. Each mapping is read
+        // in step with the elements, in the order both were filled.
         typeOfNode_.assign(nodeCount, none);
         const auto& nodeTypes = typed.nodeTypeMapping().manyToOne();
-        nodeTypes.findEach(
-            nodeCount, [&](std::size_t i) -> const NodeId& { return nodes[i]; },
-            [&](std::size_t i, auto found) {
-                if (found != nodeTypes.end())
-                    typeOfNode_[i] = nodeTypeAt_(found->second);
-            });
+        auto nextNode = nodeTypes.begin();
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            if (const NodeTypeId* type = findInStep(nodeTypes, nextNode, nodes[i]))
+                typeOfNode_[i] = nodeTypeAt_(*type);
         groupBy(nodeCount, nodeTypes_.size(), [&](std::size_t i) { return typeOfNode_[i]; }, nodeStart_,
                 [&](Index place, Index i) { nodesByType_[place] = i; }, nodesByType_);
 
-        // Only the lists are walked here; the records themselves are read once, by the lookups.
         outStart_.assign(nodeCount + 1, 0);
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            outStart_[i + 1] = outStart_[i] + static_cast<Index>(lists[i].size());
+        for (std::size_t u = 0; u < nodeCount; ++u)
+            outStart_[u + 1] = outStart_[u] + static_cast<Index>(lists_[u].size());
         const std::size_t edgeCount = outStart_[nodeCount];
-        records_.reserve(edgeCount);
-        for (const auto& list : lists)
-            for (const Record& record : list)
-                records_.push_back(&record);
 
-        std::vector<Index> target(edgeCount), typeOfEdge(edgeCount, none);
-        inStart_.assign(nodeCount + 1, 0);
+        // The edge index names each id's first record; its order is the order in which the edge
+        // type mapping was filled. Each type's edges are counted on the way, for placing them below.
+        std::vector<Index> typeOfEdge(edgeCount, unread);
+        edgeStart_.assign(edgeTypes_.size() + 1, 0);
+        auto setType = [&](Index e, const EdgeTypeId* type) {
+            const Index t = type ? edgeTypeAt_(*type) : none;
+            typeOfEdge[e] = t;
+            if (t != none)
+                ++edgeStart_[t + 1];
+        };
         const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
-        edgeTypes.findEach(
-            edgeCount, [&](std::size_t e) -> const EdgeId& { return records_[e]->weight.id; },
-            [&](std::size_t e, auto found) {
-                const auto v = static_cast<Index>(records_[e]->v);
-                target[e] = v;
-                ++inStart_[v + 1];
-                if (found != edgeTypes.end())
-                    typeOfEdge[e] = edgeTypeAt_(found->second);
-            });
-        for (std::size_t i = 0; i < nodeCount; ++i)
-            inStart_[i + 1] += inStart_[i];
-        incoming_.resize(edgeCount);
-        std::vector<Index> next(inStart_.begin(), inStart_.end() - 1);
-        for (std::size_t e = 0; e < edgeCount; ++e)
-            incoming_[next[target[e]]++] = static_cast<Index>(e);
+        auto nextEdge = edgeTypes.begin();
+        std::size_t indexed = 0;
+        typed.graph().forEachEdgeId([&](const EdgeId& id, std::int64_t u, std::int64_t pos) {
+            setType(outStart_[static_cast<std::size_t>(u)] + static_cast<Index>(pos), findInStep(edgeTypes, nextEdge, id));
+            ++indexed;
+        });
+        // A record whose id an earlier one carries too (the store allows it; the model does not
+        // make them) is looked up by itself.
+        if (indexed < edgeCount)
+            for (std::size_t u = 0; u < nodeCount; ++u)
+                for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
+                    if (typeOfEdge[e] == unread) {
+                        const auto found = edgeTypes.find(lists_[u][e - outStart_[u]].weight.id);
+                        setType(e, found == edgeTypes.end() ? nullptr : &found->second);
+                    }
+        for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
+            edgeStart_[t + 1] += edgeStart_[t];
 
-        // Edges are placed in edge order, so their source only moves on.
-        Index source = 0;
-        groupBy(edgeCount, edgeTypes_.size(), [&](std::size_t e) { return typeOfEdge[e]; }, edgeStart_,
-                [&](Index place, Index e) {
-                    while (outStart_[source + 1] <= e)
-                        ++source;
-                    edgesByType_[place] = {e, source, target[e]};
-                },
-                edgesByType_);
+        // One sweep of the edges in edge order: their targets, the nodes' edges entering, and each
+        // typed edge in its type's place.
+        target_.resize(edgeCount);
+        inDegree_.assign(nodeCount, 0);
+        edgesByType_.resize(edgeStart_.back());
+        std::vector<Index> next(edgeStart_.begin(), edgeStart_.end() - 1);
+        for (Index u = 0, e = 0; u < nodeCount; ++u)
+            for (const Record& record : lists_[u]) {
+                const auto v = static_cast<Index>(record.v);
+                target_[e] = v;
+                ++inDegree_[v];
+                if (const Index t = typeOfEdge[e]; t != none)
+                    edgesByType_[next[t]++] = {e, u, v};
+                ++e;
+            }
 
         bySource_.assign(nodeCount, 0);
         byTarget_.assign(nodeCount, 0);
@@ -284,8 +309,9 @@ private:
         return names_[nameAt_[i]];
     }
 
-    void atEdge(Index e, Severity severity, std::string message) {
-        const Edge& edge = records_[e]->weight;
+    // The edge's own record names its ends in the target.
+    void atEdge(Index source, Index e, Severity severity, std::string message) {
+        const Edge& edge = lists_[source][e - outStart_[source]].weight;
         findings_.emplace_back(std::move(message), severity, QualityTarget::edge(edge.from.id, edge.to.id));
     }
     void atNode(Index i, std::string message) {
@@ -330,14 +356,14 @@ private:
                 bySource_[run.front().source] = static_cast<Index>(run.size());
                 if (bounds.perSourceMax >= 0 && std::cmp_greater(run.size(), bounds.perSourceMax))
                     for (const TypedEdge& e : run.subspan(static_cast<std::size_t>(bounds.perSourceMax)))
-                        atEdge(e.edge, Severity::error, concat(tooMany, "leaving ", name(e.source), tail));
+                        atEdge(e.source, e.edge, Severity::error, concat(tooMany, "leaving ", name(e.source), tail));
             });
         }
         if (bounds.perTargetMax >= 0 || bounds.perTargetMin >= 1) {
             const std::string tail = allowed(bounds.perTargetMax);
             for (const TypedEdge& e : edges)
                 if (const Index rank = ++byTarget_[e.target]; bounds.perTargetMax >= 0 && rank > bounds.perTargetMax)
-                    atEdge(e.edge, Severity::error, concat(tooMany, "entering ", name(e.target), tail));
+                    atEdge(e.source, e.edge, Severity::error, concat(tooMany, "entering ", name(e.target), tail));
         }
         // A pair's edges lie within its source's run; the counters are cleared after each run.
         if (bounds.samePairMax >= 0) {
@@ -345,7 +371,7 @@ private:
             eachRun(edges, [&](std::span<const TypedEdge> run) {
                 for (const TypedEdge& e : run)
                     if (++byPair_[e.target] > bounds.samePairMax)
-                        atEdge(e.edge, Severity::error,
+                        atEdge(e.source, e.edge, Severity::error,
                                concat(tooMany, "between ", name(e.source), " and ", name(e.target), tail));
                 for (const TypedEdge& e : run)
                     byPair_[e.target] = 0;
@@ -374,7 +400,7 @@ private:
                     ++byPair_[e.target];
                 for (const TypedEdge& e : run)
                     if (const Index count = std::exchange(byPair_[e.target], 0); count != 0 && count < bounds.samePairMin)
-                        atEdge(e.edge, Severity::warning,
+                        atEdge(e.source, e.edge, Severity::warning,
                                concat(name(e.source), dash, name(e.target), needs, std::to_string(count)));
             });
         }
@@ -408,24 +434,41 @@ private:
         };
         // A node's type is the first metagraph place of its type's id, whose bounds are read alike.
         std::vector<std::vector<Index>> breaking(nodeTypes_.size());
+        // The nodes with too many edges entering, numbered in node order, and all their edges
+        // entering.
+        std::vector<Index> crowded;
+        std::vector<std::vector<TypedEdge>> entering;
         for (Index i = 0; i < typeOfNode_.size(); ++i) {
             const Index t = typeOfNode_[i];
             if (t == none)
                 continue;
             const Bounds& b = bounds[t];
-            if (breaks(outStart_[i + 1] - outStart_[i], b.outMin, b.outMax) ||
-                breaks(inStart_[i + 1] - inStart_[i], b.inMin, b.inMax))
+            if (breaks(outStart_[i + 1] - outStart_[i], b.outMin, b.outMax) || breaks(inDegree_[i], b.inMin, b.inMax))
                 breaking[t].push_back(i);
+            if (b.inMax >= 0 && inDegree_[i] > b.inMax) {
+                if (crowded.empty())
+                    crowded.assign(typeOfNode_.size(), none);
+                crowded[i] = static_cast<Index>(entering.size());
+                entering.emplace_back().reserve(inDegree_[i]);
+            }
         }
+        // Their edges entering, in edge order, from one sweep of the edges.
+        if (!entering.empty())
+            for (Index u = 0; u + 1 < outStart_.size(); ++u)
+                for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
+                    if (const Index k = crowded[target_[e]]; k != none)
+                        entering[k].push_back({e, u, target_[e]});
 
-        // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order.
+        // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order, with its source.
         auto check = [&](Index i, std::int64_t count, const auto& edgeAt, std::int64_t min, std::int64_t max,
                          std::string_view direction) {
             if (max >= 0 && count > max)
-                for (std::int64_t k = max; k < count; ++k)
-                    atEdge(edgeAt(k), Severity::error,
+                for (std::int64_t k = max; k < count; ++k) {
+                    const TypedEdge edge = edgeAt(k);
+                    atEdge(edge.source, edge.edge, Severity::error,
                            concat(name(i), " has too many ", direction, " edges", dash, "at most ", std::to_string(max),
                                   " allowed"));
+                }
             if (min >= 1 && count < min)
                 atNode(i, concat(name(i), " needs at least ", std::to_string(min), " ", direction, " edge", plural(min),
                                  dash, "has ", std::to_string(count)));
@@ -437,26 +480,28 @@ private:
                 // Edges are grouped by source, so a node's edges leaving are consecutive.
                 check(
                     i, std::int64_t{outStart_[i + 1]} - outStart_[i],
-                    [&](std::int64_t k) { return static_cast<Index>(outStart_[i] + k); }, b.outMin, b.outMax,
-                    "outgoing");
+                    [&](std::int64_t k) {
+                        return TypedEdge{static_cast<Index>(outStart_[i] + k), i, target_[outStart_[i] + k]};
+                    },
+                    b.outMin, b.outMax, "outgoing");
                 check(
-                    i, std::int64_t{inStart_[i + 1]} - inStart_[i],
-                    [&](std::int64_t k) { return incoming_[static_cast<std::size_t>(inStart_[i] + k)]; }, b.inMin,
+                    i, std::int64_t{inDegree_[i]},
+                    [&](std::int64_t k) { return entering[crowded[i]][static_cast<std::size_t>(k)]; }, b.inMin,
                     b.inMax, "incoming");
             }
         }
     }
 
     const ZGraph& graph_;
+    const std::vector<std::vector<Record>>& lists_; // the edges leaving each node
     std::vector<NodeTypeId> nodeTypes_; // the metagraph's, in its order
     std::vector<EdgeType> edgeTypes_;
     TypePositions<NodeTypeId> nodeTypeAt_;
     TypePositions<EdgeTypeId> edgeTypeAt_;
-    std::vector<const Record*> records_;       // in edge order
     std::vector<Index> typeOfNode_;            // per node: its type's place in nodeTypes_, or none
     std::vector<Index> outStart_;              // per node and one more: its first edge leaving
-    std::vector<Index> inStart_;               // per node and one more: its first place in incoming_
-    std::vector<Index> incoming_;              // the edges entering each node in turn, in edge order
+    std::vector<Index> target_;                // per edge
+    std::vector<Index> inDegree_;              // per node: its edges entering
     std::vector<Index> nodeStart_;             // per node type and one more: its first place in nodesByType_
     std::vector<Index> nodesByType_;           // in node order within each type
     std::vector<Index> edgeStart_;             // per edge type and one more: its first place in edgesByType_

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,5 +97,163 @@ TEST(FlatHashMap, FindEachAnswersLikeFindKeyByKeyInOrder) {
                 inOrder[i] = i;
             EXPECT_EQ(visited, inOrder);
         }
+    }
+}
+
+TEST(FlatHashMap, KeepsInsertionOrderChangedByErasures) {
+    // Sizes climb and fall back; the order of iteration is that of a plain array where an erased
+    // entry's place takes the last entry. A copy taken on the way answers alike and stays as it was
+    // while the original changes.
+    FlatHashMap<int, int> flat;
+    std::vector<std::pair<int, int>> reference;
+    auto place = [&](int key) {
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            if (reference[i].first == key)
+                return i;
+        return reference.size();
+    };
+    auto agree = [&](const FlatHashMap<int, int>& map, const std::vector<std::pair<int, int>>& expected) {
+        ASSERT_EQ(map.size(), expected.size());
+        ASSERT_TRUE(std::equal(map.begin(), map.end(), expected.begin(), expected.end()));
+        for (const auto& [key, value] : expected)
+            ASSERT_EQ(map.at(key), value) << key;
+    };
+    std::mt19937 random(5);
+    std::optional<FlatHashMap<int, int>> copy;
+    std::vector<std::pair<int, int>> copied;
+    for (int step = 0; step < 12000; ++step) {
+        const bool growing = (step / 3000) % 2 == 0;
+        const int key = static_cast<int>(random() % 4000);
+        const std::size_t at = place(key);
+        if (random() % 4 != 0 && growing) {
+            const bool inserted = flat.try_emplace(key, step).second;
+            EXPECT_EQ(inserted, at == reference.size());
+            if (inserted)
+                reference.emplace_back(key, step);
+        } else if (random() % 4 != 0 || !growing) {
+            EXPECT_EQ(flat.erase(key), at == reference.size() ? 0u : 1u);
+            if (at != reference.size()) {
+                reference[at] = reference.back();
+                reference.pop_back();
+            }
+        } else {
+            flat.insert_or_assign(key, -step);
+            if (at == reference.size())
+                reference.emplace_back(key, -step);
+            else
+                reference[at].second = -step;
+        }
+        if (step % 1499 == 0) {
+            agree(flat, reference);
+            if (copy)
+                agree(*copy, copied);
+            copy = flat;
+            copied = reference;
+        }
+    }
+    agree(flat, reference);
+    EXPECT_FALSE(flat.contains(4000));
+}
+
+TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
+    // Chunks of eight entries, so that the sizes cross many boundaries both ways; copies and
+    // assignments taken on the way must stay as they were (their chunk addresses are their own).
+    using Chunked = detail::ChunkedEntries<std::string, 3>;
+    Chunked entries;
+    std::vector<std::string> reference;
+    std::vector<std::pair<Chunked, std::vector<std::string>>> kept;
+    auto agree = [](const Chunked& chunked, const std::vector<std::string>& expected) {
+        ASSERT_EQ(chunked.size(), expected.size());
+        ASSERT_TRUE(std::equal(chunked.begin(), chunked.end(), expected.begin(), expected.end()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(chunked[i], expected[i]) << i;
+        ASSERT_EQ(static_cast<std::size_t>(chunked.end() - chunked.begin()), expected.size());
+    };
+    std::mt19937 random(3);
+    for (int step = 0; step < 4000; ++step) {
+        const bool growing = (step / 500) % 2 == 0;
+        if (random() % 3 != 0 ? growing : reference.empty()) {
+            // Long enough texts to live outside the string object.
+            std::string text = "entry number " + std::to_string(step) + " of the randomized run";
+            entries.push_back(text);
+            reference.push_back(std::move(text));
+        } else if (!reference.empty()) {
+            entries.pop_back();
+            reference.pop_back();
+        }
+        if (!reference.empty() && random() % 5 == 0) {
+            const std::size_t at = random() % reference.size();
+            entries[at] += "!";
+            reference[at] += "!";
+        }
+        if (step % 97 == 0) {
+            agree(entries, reference);
+            if (kept.size() == 3) {
+                kept[step % 3].first = entries; // assigned over an older copy
+                kept[step % 3].second = reference;
+            } else {
+                kept.emplace_back(entries, reference);
+            }
+        }
+    }
+    agree(entries, reference);
+    for (const auto& [chunked, expected] : kept)
+        agree(chunked, expected);
+    Chunked moved = std::move(entries);
+    agree(moved, reference);
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    moved.reserve(5);
+    moved.push_back("after clear");
+    EXPECT_EQ(moved[0], "after clear");
+}
+
+TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
+    // Batches of every share of the table (both ways of erasing), with keys absent, listed twice,
+    // and crowded probe runs; the entries must stand in the same order, and the same keys count as
+    // erased.
+    using Map = FlatHashMap<int, int, CrowdedHash>;
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        const int size = static_cast<int>(random() % 600);
+        Map batch;
+        for (int i = 0; i < size; ++i)
+            batch.insert_or_assign(static_cast<int>(random() % 900), i);
+        Map oneByOne = batch;
+        std::vector<int> keys(random() % (static_cast<std::size_t>(size) + 20));
+        for (int& key : keys)
+            key = static_cast<int>(random() % 1000);
+
+        std::vector<std::size_t> erased;
+        const std::size_t count =
+            batch.eraseEach(keys.size(), [&](std::size_t i) -> const int& { return keys[i]; },
+                            [&](std::size_t i) { erased.push_back(i); });
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (oneByOne.erase(keys[i]) != 0)
+                expected.push_back(i);
+
+        ASSERT_EQ(erased, expected) << "round " << round;
+        EXPECT_EQ(count, expected.size());
+        ASSERT_TRUE(std::equal(batch.begin(), batch.end(), oneByOne.begin(), oneByOne.end())) << "round " << round;
+        for (int key = 0; key < 1000; ++key)
+            ASSERT_EQ(batch.find(key) == batch.end(), oneByOne.find(key) == oneByOne.end()) << key;
+        batch.insert_or_assign(1000, 1); // the slots still take new entries
+        EXPECT_EQ(batch.at(1000), 1);
+    }
+}
+
+TEST(FlatHashMap, EraseEachMayTakeItsKeysFromTheTableItself) {
+    for (const std::size_t share : {std::size_t{1}, std::size_t{100}}) {
+        FlatHashSet<NodeId> set;
+        for (int i = 0; i < 100; ++i)
+            set.insert(NodeId("n" + std::to_string(i)));
+        const std::vector<NodeId> all(set.begin(), set.end());
+        const std::vector<NodeId> keys(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(share));
+        EXPECT_EQ(set.eraseEach(share, [&](std::size_t i) -> const NodeId& { return *(set.begin() + static_cast<std::ptrdiff_t>(i)); }),
+                  share);
+        for (const NodeId& key : keys)
+            EXPECT_FALSE(set.contains(key)) << key.id;
+        EXPECT_EQ(set.size(), 100 - share);
     }
 }

@@ -293,6 +293,18 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                     }
                 ASSERT_EQ(store.get(EdgeId(name)), first) << name;
             }
+            // Every id once, at its first record.
+            std::size_t visited = 0;
+            store.forEachEdgeId([&](const EdgeId& id, std::int64_t u, std::int64_t pos) {
+                ++visited;
+                const auto& list = store.edges()[static_cast<std::size_t>(u)];
+                ASSERT_LT(static_cast<std::size_t>(pos), list.size());
+                ASSERT_EQ(list[static_cast<std::size_t>(pos)].weight, store.get(id)) << id.id;
+            });
+            std::unordered_set<std::string> distinct;
+            for (const auto& r : store.edgeList())
+                distinct.insert(r.weight.id.id);
+            ASSERT_EQ(visited, distinct.size());
         }
     }
 }

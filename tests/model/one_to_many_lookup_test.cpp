@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace zgraph;
 
 namespace {
@@ -74,4 +80,82 @@ TEST(OneToManyLookup, EqualityAndHashIgnoreInsertionOrder) {
         Lookup::ManyToOneMap{
             {NodeId("1"), NodeTypeId("a")}, {NodeId("2"), NodeTypeId("a")}, {NodeId("3"), NodeTypeId("b")}});
     EXPECT_EQ(given, first);
+}
+
+TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
+    // Batches small and large against the lookup, with members named twice, members and owners it
+    // lacks, a wrong owner named, and owners emptied in either order; both maps must iterate alike.
+    std::mt19937 random(3);
+    auto type = [&] { return NodeTypeId("T" + std::to_string(random() % 5)); };
+    auto node = [&] { return NodeId("n" + std::to_string(random() % 400)); };
+    for (int round = 0; round < 300; ++round) {
+        Lookup batch;
+        const auto size = random() % 300;
+        for (std::size_t i = 0; i < size; ++i)
+            batch = std::move(batch).add(node(), type());
+        Lookup oneByOne = batch;
+        std::vector<NodeId> members(random() % (size + 10));
+        std::vector<NodeTypeId> owners;
+        for (NodeId& member : members) {
+            member = node();
+            const NodeTypeId* owner = batch.one(member);
+            owners.push_back(owner && random() % 8 != 0 ? *owner : type());
+        }
+        batch = std::move(batch).removeEach(
+            members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
+            [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
+        for (std::size_t k = 0; k < members.size(); ++k)
+            oneByOne = std::move(oneByOne).remove(members[k], owners[k]);
+
+        const auto& a = batch.oneToMany();
+        const auto& b = oneByOne.oneToMany();
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
+        })) << "round " << round;
+        ASSERT_TRUE(std::equal(batch.manyToOne().begin(), batch.manyToOne().end(), oneByOne.manyToOne().begin(),
+                               oneByOne.manyToOne().end()))
+            << "round " << round;
+    }
+}
+
+TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
+    // Batches where members move between disjoint owners (emptying some, making others), keep
+    // their owner, or break the one-pass conditions: a member named twice or not held, an owner
+    // that both loses and gains. Both maps must iterate alike.
+    std::mt19937 random(9);
+    for (int round = 0; round < 400; ++round) {
+        Lookup batch;
+        const auto size = random() % 200;
+        for (std::size_t i = 0; i < size; ++i)
+            batch = std::move(batch).add(NodeId("n" + std::to_string(random() % 300)), NodeTypeId("T" + std::to_string(random() % 3)));
+        Lookup inTurn = batch;
+        // All to new owners, all kept, or mixed (mostly member after member).
+        const int mode = round % 3;
+        std::vector<NodeId> members;
+        std::vector<NodeTypeId> owners;
+        for (const auto& [member, owner] : batch.manyToOne()) {
+            if (random() % 3 == 0)
+                continue;
+            members.push_back(member);
+            const bool keep = mode == 1 || (mode == 2 && random() % 3 == 0);
+            owners.push_back(keep ? owner : NodeTypeId((mode == 2 ? "T" : "U") + std::to_string(random() % 3)));
+        }
+        if (random() % 5 == 0)
+            members.push_back(NodeId(random() % 2 == 0 ? "absent" : (members.empty() ? "n0" : members.front().id))),
+                owners.push_back(NodeTypeId("U0"));
+        batch = std::move(batch).reassignEach(
+            members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
+            [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
+        for (std::size_t k = 0; k < members.size(); ++k)
+            inTurn = std::move(inTurn).reassign(members[k], owners[k]);
+
+        const auto& a = batch.oneToMany();
+        const auto& b = inTurn.oneToMany();
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
+        })) << "round " << round;
+        ASSERT_TRUE(std::equal(batch.manyToOne().begin(), batch.manyToOne().end(), inTurn.manyToOne().begin(),
+                               inTurn.manyToOne().end()))
+            << "round " << round;
+    }
 }

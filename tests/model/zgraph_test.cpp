@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -267,6 +269,53 @@ TEST(ZGraph, DeletingSeveralNodesIsDeletingThemInTurn) {
     expectFailure(
         g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(std::vector<NodeId>{N("a"), N("zz"), N("yy")}); },
         ZError::nodeNotFound(N("zz")));
+}
+
+TEST(ZGraph, DeletingABatchAgreesWithDeletingInTurnOnRandomGraphs) {
+    // Batches from a few nodes to most of the graph (the stores then erase in one pass), with
+    // nodes listed twice, in groups or not, and absent ones.
+    std::mt19937 random(17);
+    for (int round = 0; round < 60; ++round) {
+        ZGraph g = ZGraph().add(NT("A")).add(NT("B")).add(edgeType("ab", "A", "B")).add(edgeType("ba", "B", "A"));
+        g = std::move(g).add(G("g1")).add(G("g2"), G("g1"));
+        const int size = 20 + static_cast<int>(random() % 180);
+        for (int i = 0; i < size; ++i) {
+            const std::string id = "n" + std::to_string(i);
+            const auto place = random() % 3;
+            const std::optional<Group> group = place == 0 ? std::nullopt : std::optional<Group>(place == 1 ? G("g1") : G("g2"));
+            g = std::move(g).add(NodeId(id), i % 2 == 0 ? NT("A") : NT("B"), group);
+        }
+        for (int e = 0; e < 2 * size; ++e) {
+            const int from = static_cast<int>(random() % static_cast<unsigned>(size));
+            const int to = static_cast<int>(random() % static_cast<unsigned>(size / 2)) * 2 + (from % 2 == 0 ? 1 : 0);
+            if (to >= size)
+                continue;
+            const bool fromA = from % 2 == 0;
+            g = std::move(g).add(Edge(EdgeId("e" + std::to_string(e)), NodeId("n" + std::to_string(from)),
+                                      NodeId("n" + std::to_string(to))),
+                                 fromA ? edgeType("ab", "A", "B") : edgeType("ba", "B", "A"));
+        }
+        std::vector<NodeId> batch;
+        const auto share = random() % 4; // a few, a quarter, a half, nearly all
+        for (int i = 0; i < size; ++i)
+            if (random() % 8 < (share == 0 ? 1u : 2 * share + 1))
+                batch.push_back(NodeId("n" + std::to_string(random() % static_cast<unsigned>(size + (round % 5 == 0 ? 3 : 0)))));
+        const auto absent = std::find_if(batch.begin(), batch.end(), [&](const NodeId& n) { return !g.has(n); });
+        if (absent != batch.end()) {
+            expectFailure(
+                g, [&](auto&& x) { return std::forward<decltype(x)>(x).delete_(batch); }, ZError::nodeNotFound(*absent));
+            continue;
+        }
+        const ZGraph atOnce = g.delete_(batch);
+        ZGraph inTurn = g;
+        for (const NodeId& node : batch)
+            if (inTurn.has(node))
+                inTurn = std::move(inTurn).delete_(node);
+        ASSERT_EQ(atOnce, inTurn) << "round " << round;
+        EXPECT_EQ(atOnce.edges(), inTurn.edges());
+        EXPECT_EQ(atOnce.nodes(), inTurn.nodes());
+        EXPECT_EQ(atOnce.counts(), inTurn.counts());
+    }
 }
 
 TEST(ZGraph, DeletingTypes) {
