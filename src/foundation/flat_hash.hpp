@@ -25,6 +25,23 @@ public:
     using iterator = typename std::vector<Entry>::iterator;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
+    FlatHashTable() = default;
+    // A copy keeps room for an eighth more entries (address space only, until used): copies are
+    // made to be edited (copy on write), and a copy's first insert would otherwise move every entry
+    // to a larger array at once.
+    FlatHashTable(const FlatHashTable& other) : slots_(other.slots_) {
+        entries_.reserve(other.entries_.size() + other.entries_.size() / 8);
+        entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+    }
+    FlatHashTable(FlatHashTable&&) noexcept = default;
+    FlatHashTable& operator=(const FlatHashTable& other) {
+        if (this != &other)
+            *this = FlatHashTable(other);
+        return *this;
+    }
+    FlatHashTable& operator=(FlatHashTable&&) noexcept = default;
+    ~FlatHashTable() = default;
+
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
     iterator begin() noexcept { return entries_.begin(); }
