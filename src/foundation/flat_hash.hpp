@@ -562,10 +562,6 @@ public:
     std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
         return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
     }
-    /// As `FlatHashMap::findEach`.
-    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
-        table_.findEach(count, std::forward<KeyAt>(keyAt), std::forward<Visit>(visit));
-    }
 
     friend bool operator==(const FlatHashSet& a, const FlatHashSet& b) {
         return a.table_.sameEntries(b.table_, [](const K&, const K&) { return true; });

@@ -112,6 +112,20 @@ public:
     using const_iterator = typename std::vector<Vertex>::const_iterator;
 
     WeightedGraph() = default;
+    // A copy keeps room for an eighth more vertices, as the hash indexes do: copies are made to be
+    // edited, and a copy's first added vertex would otherwise move every list at once.
+    WeightedGraph(const WeightedGraph& other)
+        : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
+          keys_(withRoom(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(other.vertexIndex_),
+          edgeIndex_(other.edgeIndex_) {}
+    WeightedGraph(WeightedGraph&&) noexcept = default;
+    WeightedGraph& operator=(const WeightedGraph& other) {
+        if (this != &other)
+            *this = WeightedGraph(other);
+        return *this;
+    }
+    WeightedGraph& operator=(WeightedGraph&&) noexcept = default;
+    ~WeightedGraph() = default;
 
     // ---- Fields and the collection of vertex identifiers ----
 
@@ -495,6 +509,13 @@ private:
         Index pos = 0;  // its position in that list
         Index count = 0;
     };
+
+    template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
+        std::vector<V> copy;
+        copy.reserve(from.size() + from.size() / 8);
+        copy.insert(copy.end(), from.begin(), from.end());
+        return copy;
+    }
 
     [[nodiscard]] bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
     [[nodiscard]] static std::size_t checkedIndex(Index i) {
