@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -338,6 +339,11 @@ public:
 
     /// ZError nodeNotFound, unknownItem.
     [[nodiscard]] std::string get(const NodeId& node, const AttributeDefinition& attribute) const;
+    /// What `get` gives for the node at each place of `nodes()`, in the order given; nullopt where
+    /// it fails. The nodes' item entries and types are looked up as runs, which pays when a few
+    /// thousand nodes of a graph larger than the cache are read at once.
+    [[nodiscard]] std::vector<std::optional<std::string>> getEach(std::span<const std::size_t> places,
+                                                                  const AttributeDefinition& attribute) const;
     /// ZError edgeNotFound, unknownItem.
     [[nodiscard]] std::string get(const EdgeId& edge, const AttributeDefinition& attribute) const;
     /// ZError unknownItem. The group need not be registered.
@@ -514,6 +520,9 @@ private:
     // then the root group's, else the default.
     [[nodiscard]] std::string inherited(std::optional<Group> innermost, const std::string* type,
                           const AttributeDefinition& attribute) const;
+    // `inherited` for a node without a value of its own, given the type its mapping names.
+    [[nodiscard]] std::string inheritedByNode(const NodeId& node, const NodeTypeId* mapped,
+                                              const AttributeDefinition& attribute) const;
     // The target-filtered values of the group and its enclosing groups over the root group's.
     [[nodiscard]] ValueTable chainTable(const Group& group, AttributeTarget target) const;
     [[nodiscard]] ValueTable ownTable(std::string_view id) const;

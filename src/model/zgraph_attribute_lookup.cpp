@@ -26,14 +26,51 @@ std::string ZGraph::inherited(std::optional<Group> innermost, const std::string*
     return attribute.defaultValue;
 }
 
+std::string ZGraph::inheritedByNode(const NodeId& node, const NodeTypeId* mapped,
+                                    const AttributeDefinition& attribute) const {
+    // A type the metagraph lacks is passed over, not reported.
+    const bool typed = mapped && graph_.has(*mapped);
+    return inherited(groupStructure_->group(node), typed ? &mapped->id : nullptr, attribute);
+}
+
 std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute) const {
     if (!graph_.has(node))
         throw ZError::nodeNotFound(node);
     if (auto own = ads_->getAttribute(node.id, attribute.id))
         return std::move(*own);
-    // A type the metagraph lacks is passed over, not reported.
-    std::optional<NodeTypeId> type = graph_.nodeType(node);
-    return inherited(groupStructure_->group(node), type ? &type->id : nullptr, attribute);
+    return inheritedByNode(node, graph_.nodeTypeMapping().one(node), attribute);
+}
+
+std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::size_t> places,
+                                                        const AttributeDefinition& attribute) const {
+    const std::vector<NodeId>& nodes = graph_.nodes();
+    auto nodeAt = [&](std::size_t k) -> const NodeId& { return nodes.at(places[k]); };
+    std::vector<const ItemValues*> items(places.size(), nullptr);
+    ads_->items.findEach(places.size(), [&](std::size_t k) -> const std::string& { return nodeAt(k).id; },
+                         [&](std::size_t k, auto found) {
+                             if (found != ads_->items.end())
+                                 items[k] = &found->second;
+                         });
+    const auto& types = graph_.nodeTypeMapping().manyToOne();
+    std::vector<const NodeTypeId*> mapped(places.size(), nullptr);
+    types.findEach(places.size(), nodeAt, [&](std::size_t k, auto found) {
+        if (found != types.end())
+            mapped[k] = &found->second;
+    });
+    std::vector<std::optional<std::string>> values(places.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (!items[k])
+            continue; // unknownItem
+        if (auto own = value(*items[k], attribute.id)) {
+            values[k] = std::move(own);
+            continue;
+        }
+        try {
+            values[k] = inheritedByNode(nodeAt(k), mapped[k], attribute);
+        } catch (const ZError&) {
+        }
+    }
+    return values;
 }
 
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {

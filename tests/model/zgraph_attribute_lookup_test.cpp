@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace zgraph;
 using namespace zgraph::testing;
@@ -181,6 +184,42 @@ TEST(AttributeLookup, NodeWhoseTypeTheMetagraphLacks) {
     // The single lookup passes the type over; the bulk view fails.
     EXPECT_EQ(untyped.get(N("m"), nodeA()), "root");
     expectError([&] { (void)untyped.getAttributes(N("m")); }, ZError::nodeTypeNotFoundForNode(N("m")));
+}
+
+TEST(AttributeLookup, BatchReadsOfNodesAnswerAsSingleLookups) {
+    // Every variant of the chain, including the failing ones, read for every node in a mixed order
+    // with repeats: each answer is what `get` gives, or nullopt where it fails.
+    const ZGraph typed = fixture()
+                             .set(NT("T"), nodeA().attributeFromString("type"))
+                             .setGraphAttribute(nodeA().attributeFromString("root"));
+    const ZGraph grouped = typed.set(G("G"), nodeA().attributeFromString("G")).set(G("H"), nodeA().attributeFromString("H"));
+    const ZGraph own = grouped.set(N("h"), nodeA().attributeFromString("own")).set(N("m"), nodeA().attributeFromString(""));
+    const std::pair<const char*, ZGraph> variants[] = {
+        {"typed", typed},
+        {"grouped", grouped},
+        {"own values", own},
+        {"nothing anywhere", fixture().define(nodeA())},
+        {"a node without entry", withoutEntry(own, "n")},
+        {"a group without entry", withoutEntry(grouped, "H")},
+        {"a type without entry", withoutEntry(typed, "T")},
+        {"a type the metagraph lacks",
+         typed.updatedSelfWith({.graph = typed.typedGraph().updatedSelfWith({.metagraph = WeightedGraph<NodeType_>()})})},
+    };
+    const std::vector<std::size_t> places{2, 0, 1, 1, 2, 0};
+    for (const auto& [name, g] : variants) {
+        SCOPED_TRACE(name);
+        const std::vector<std::optional<std::string>> values = g.getEach(places, nodeA());
+        ASSERT_EQ(values.size(), places.size());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            std::optional<std::string> single;
+            try {
+                single = g.get(g.nodes()[places[k]], nodeA());
+            } catch (const ZError&) {
+            }
+            EXPECT_EQ(values[k], single) << "place " << places[k];
+        }
+        EXPECT_TRUE(g.getEach({}, nodeA()).empty());
+    }
 }
 
 TEST(AttributeLookup, OwnTablesAndUsedDefaults) {
