@@ -5,12 +5,14 @@
 #include "model/attributes_node.hpp"
 #include "text/text.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <ranges>
-#include <utility>
 #include <span>
 #include <string>
 #include <utility>
@@ -199,6 +201,10 @@ class Run {
     };
     // Marks an edge whose type is not yet known.
     static constexpr Index unread = none - 1;
+    // How many lists ahead of the sweep their records are fetched, and how many findings ahead of
+    // the writing their edges' records.
+    static constexpr Index recordsAhead = 16;
+    static constexpr std::size_t findingsAhead = 8;
 
 public:
     explicit Run(const ZGraph& graph)
@@ -256,11 +262,17 @@ public:
 
         // One sweep of the edges in edge order: their targets, the nodes' edges entering, and each
         // typed edge in its type's place.
-        target_.resize(edgeCount);
+        // Both are written in full below, so they are not cleared first.
+        target_ = std::make_unique_for_overwrite<Index[]>(edgeCount);
         inDegree_.assign(nodeCount, 0);
-        edgesByType_.resize(edgeStart_.back());
+        edgesByType_ = std::make_unique_for_overwrite<TypedEdge[]>(edgeStart_.back());
         std::vector<Index> next(edgeStart_.begin(), edgeStart_.end() - 1);
-        for (Index u = 0, e = 0; u < nodeCount; ++u)
+        for (Index u = 0, e = 0; u < nodeCount; ++u) {
+            // The lists lie apart in memory, and only the target of each record is read: fetching
+            // the records of a node a few lists ahead overlaps the misses.
+            if (u + recordsAhead < nodeCount)
+                for (const Record& record : lists_[u + recordsAhead])
+                    __builtin_prefetch(&record.v);
             for (const Record& record : lists_[u]) {
                 const auto v = static_cast<Index>(record.v);
                 target_[e] = v;
@@ -269,18 +281,18 @@ public:
                     edgesByType_[next[t]++] = {e, u, v};
                 ++e;
             }
+        }
 
         bySource_.assign(nodeCount, 0);
         byTarget_.assign(nodeCount, 0);
         byPair_.assign(nodeCount, 0);
-        nameAt_.assign(nodeCount, none);
     }
 
     std::vector<MessageWithSeverity> findings() {
         for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
             edgeTypeFindings(edgeTypes_[t]);
         nodeTypeFindings();
-        return std::move(findings_);
+        return written();
     }
 
 private:
@@ -294,28 +306,79 @@ private:
 
     const NodeId& node(Index i) const { return graph_.nodes()[i]; }
 
-    // The node's label in double quotes; its id when the label is empty or cannot be read. Looked
-    // up once per node and run.
-    const std::string& name(Index i) {
-        if (nameAt_[i] == none) {
-            std::string label;
-            try {
-                label = get(graph_, node(i), Attributes::Node::label());
-            } catch (const ZError&) {
-            }
-            nameAt_[i] = static_cast<Index>(names_.size());
-            names_.push_back(concat("\"", label.empty() ? node(i).id : label, "\""));
-        }
-        return names_[nameAt_[i]];
-    }
+    // A finding's text with room for the names of up to two nodes: head, the first node's name,
+    // middle, the second node's name (unless none), tail, and the count (unless negative). The
+    // pieces are literals or kept in texts_.
+    struct Text {
+        std::string_view head;
+        Index first;
+        std::string_view middle;
+        Index second = none;
+        std::string_view tail = {};
+        std::int64_t count = -1;
+    };
+    // A finding whose text waits for the names: on the edge at position `edge` leaving `node`, or
+    // on the node when `edge` is none.
+    struct Finding {
+        Text text;
+        Severity severity;
+        Index node;
+        Index edge;
+    };
 
-    // The edge's own record names its ends in the target.
-    void atEdge(Index source, Index e, Severity severity, std::string message) {
-        const Edge& edge = lists_[source][e - outStart_[source]].weight;
-        findings_.emplace_back(std::move(message), severity, QualityTarget::edge(edge.from.id, edge.to.id));
+    std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+    void atEdge(Index source, Index e, Severity severity, Text text) {
+        found_.push_back({text, severity, source, e});
     }
-    void atNode(Index i, std::string message) {
-        findings_.emplace_back(std::move(message), Severity::warning, QualityTarget::node(node(i).id));
+    void atNode(Index i, Text text) { found_.push_back({text, Severity::warning, i, none}); }
+
+    // The findings with their texts. Labels are read once per node, all in one batch in node
+    // order: read one at a time where each finding arises, each waits on the model's tables.
+    std::vector<MessageWithSeverity> written() {
+        std::vector<Index> named;
+        named.reserve(2 * found_.size());
+        for (const Finding& finding : found_) {
+            named.push_back(finding.text.first);
+            if (finding.text.second != none)
+                named.push_back(finding.text.second);
+        }
+        std::ranges::sort(named);
+        named.erase(std::unique(named.begin(), named.end()), named.end());
+        const std::vector<std::size_t> places(named.begin(), named.end());
+        std::vector<std::optional<std::string>> labels = graph_.getEach(places, Attributes::Node::label().asDefinition());
+        // The node's label in double quotes; its id when the label is empty or cannot be read.
+        std::vector<std::string> names;
+        names.reserve(named.size());
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            const std::string_view label = labels[k] ? std::string_view(*labels[k]) : std::string_view();
+            names.push_back(concat("\"", label.empty() ? node(named[k]).id : label, "\""));
+        }
+        auto name = [&](Index i) -> std::string_view {
+            return names[static_cast<std::size_t>(std::ranges::lower_bound(named, i) - named.begin())];
+        };
+
+        std::vector<MessageWithSeverity> findings;
+        findings.reserve(found_.size());
+        for (std::size_t k = 0; k < found_.size(); ++k) {
+            // The records of edges a few findings on are fetched ahead; they lie anywhere.
+            if (k + findingsAhead < found_.size())
+                if (const Finding& ahead = found_[k + findingsAhead]; ahead.edge != none)
+                    __builtin_prefetch(&lists_[ahead.node][ahead.edge - outStart_[ahead.node]]);
+            const Finding& finding = found_[k];
+            const Text& text = finding.text;
+            std::string message = concat(text.head, name(text.first), text.middle,
+                                         text.second == none ? std::string_view() : name(text.second), text.tail,
+                                         text.count < 0 ? std::string() : std::to_string(text.count));
+            if (finding.edge == none) {
+                findings.emplace_back(std::move(message), finding.severity, QualityTarget::node(node(finding.node).id));
+            } else {
+                // The edge's own record names its ends in the target.
+                const Edge& edge = lists_[finding.node][finding.edge - outStart_[finding.node]].weight;
+                findings.emplace_back(std::move(message), finding.severity, QualityTarget::edge(edge.from.id, edge.to.id));
+            }
+        }
+        return findings;
     }
 
     // The nodes of the type, in node order; none when the metagraph lacks the type.
@@ -342,7 +405,7 @@ private:
             return;
         const Index t = edgeTypeAt_(type.id);
         const std::span<const TypedEdge> edges =
-            std::span<const TypedEdge>(edgesByType_).subspan(edgeStart_[t], edgeStart_[t + 1] - edgeStart_[t]);
+            std::span<const TypedEdge>(edgesByType_.get() + edgeStart_[t], edgeStart_[t + 1] - edgeStart_[t]);
 
         const std::string typeName = concat("\"", type.id.id, "\"");
         const std::string tooMany = concat("Too many ", typeName, " edges ");
@@ -351,28 +414,30 @@ private:
         // Excess: the edges beyond the bound in edge order, counted per source, per target and per
         // pair. The counts per source and per target stay for the shortfall below.
         if (bounds.perSourceMax >= 0 || bounds.perSourceMin >= 1) {
-            const std::string tail = allowed(bounds.perSourceMax);
+            const std::string_view head = keep(concat(tooMany, "leaving "));
+            const std::string_view tail = keep(allowed(bounds.perSourceMax));
             eachRun(edges, [&](std::span<const TypedEdge> run) {
                 bySource_[run.front().source] = static_cast<Index>(run.size());
                 if (bounds.perSourceMax >= 0 && std::cmp_greater(run.size(), bounds.perSourceMax))
                     for (const TypedEdge& e : run.subspan(static_cast<std::size_t>(bounds.perSourceMax)))
-                        atEdge(e.source, e.edge, Severity::error, concat(tooMany, "leaving ", name(e.source), tail));
+                        atEdge(e.source, e.edge, Severity::error, {head, e.source, tail});
             });
         }
         if (bounds.perTargetMax >= 0 || bounds.perTargetMin >= 1) {
-            const std::string tail = allowed(bounds.perTargetMax);
+            const std::string_view head = keep(concat(tooMany, "entering "));
+            const std::string_view tail = keep(allowed(bounds.perTargetMax));
             for (const TypedEdge& e : edges)
                 if (const Index rank = ++byTarget_[e.target]; bounds.perTargetMax >= 0 && rank > bounds.perTargetMax)
-                    atEdge(e.source, e.edge, Severity::error, concat(tooMany, "entering ", name(e.target), tail));
+                    atEdge(e.source, e.edge, Severity::error, {head, e.target, tail});
         }
         // A pair's edges lie within its source's run; the counters are cleared after each run.
         if (bounds.samePairMax >= 0) {
-            const std::string tail = allowed(bounds.samePairMax);
+            const std::string_view head = keep(concat(tooMany, "between "));
+            const std::string_view tail = keep(allowed(bounds.samePairMax));
             eachRun(edges, [&](std::span<const TypedEdge> run) {
                 for (const TypedEdge& e : run)
                     if (++byPair_[e.target] > bounds.samePairMax)
-                        atEdge(e.source, e.edge, Severity::error,
-                               concat(tooMany, "between ", name(e.source), " and ", name(e.target), tail));
+                        atEdge(e.source, e.edge, Severity::error, {head, e.source, " and ", e.target, tail});
                 for (const TypedEdge& e : run)
                     byPair_[e.target] = 0;
             });
@@ -383,25 +448,24 @@ private:
                              std::string_view direction) {
             if (min < 1)
                 return;
-            const std::string needs =
-                concat(" needs at least ", std::to_string(min), " ", typeName, " ", direction, " edge", plural(min), dash, "has ");
+            const std::string_view needs = keep(
+                concat(" needs at least ", std::to_string(min), " ", typeName, " ", direction, " edge", plural(min), dash, "has "));
             for (Index i : nodesOf(nodeType))
                 if (const Index count = counts[i]; count < min)
-                    atNode(i, concat(name(i), needs, std::to_string(count)));
+                    atNode(i, {"", i, needs, none, "", count});
         };
         shortfall(bounds.perSourceMin, type.from, bySource_, "outgoing");
         shortfall(bounds.perTargetMin, type.to, byTarget_, "incoming");
         if (bounds.samePairMin >= 1) {
-            const std::string needs = concat(" needs at least ", std::to_string(bounds.samePairMin), " ", typeName,
-                                             " edges", dash, "has ");
+            const std::string_view needs = keep(concat(" needs at least ", std::to_string(bounds.samePairMin), " ",
+                                                       typeName, " edges", dash, "has "));
             // Counted in full first; then each pair speaks at its first edge and clears its counter.
             eachRun(edges, [&](std::span<const TypedEdge> run) {
                 for (const TypedEdge& e : run)
                     ++byPair_[e.target];
                 for (const TypedEdge& e : run)
                     if (const Index count = std::exchange(byPair_[e.target], 0); count != 0 && count < bounds.samePairMin)
-                        atEdge(e.source, e.edge, Severity::warning,
-                               concat(name(e.source), dash, name(e.target), needs, std::to_string(count)));
+                        atEdge(e.source, e.edge, Severity::warning, {"", e.source, dash, e.target, needs, count});
             });
         }
 
@@ -460,22 +524,32 @@ private:
                         entering[k].push_back({e, u, target_[e]});
 
         // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order, with its source.
+        // The texts after the node's name, made once per node type and direction when first needed.
+        struct Texts {
+            std::string_view tooMany, needs;
+        };
         auto check = [&](Index i, std::int64_t count, const auto& edgeAt, std::int64_t min, std::int64_t max,
-                         std::string_view direction) {
-            if (max >= 0 && count > max)
+                         std::string_view direction, Texts& texts) {
+            if (max >= 0 && count > max) {
+                if (texts.tooMany.empty())
+                    texts.tooMany =
+                        keep(concat(" has too many ", direction, " edges", dash, "at most ", std::to_string(max), " allowed"));
                 for (std::int64_t k = max; k < count; ++k) {
                     const TypedEdge edge = edgeAt(k);
-                    atEdge(edge.source, edge.edge, Severity::error,
-                           concat(name(i), " has too many ", direction, " edges", dash, "at most ", std::to_string(max),
-                                  " allowed"));
+                    atEdge(edge.source, edge.edge, Severity::error, {"", i, texts.tooMany});
                 }
-            if (min >= 1 && count < min)
-                atNode(i, concat(name(i), " needs at least ", std::to_string(min), " ", direction, " edge", plural(min),
-                                 dash, "has ", std::to_string(count)));
+            }
+            if (min >= 1 && count < min) {
+                if (texts.needs.empty())
+                    texts.needs = keep(
+                        concat(" needs at least ", std::to_string(min), " ", direction, " edge", plural(min), dash, "has "));
+                atNode(i, {"", i, texts.needs, none, "", count});
+            }
         };
         for (std::size_t t = 0; t < nodeTypes_.size(); ++t) {
             const Index first = nodeTypeAt_(nodeTypes_[t]);
             const Bounds& b = bounds[t];
+            Texts outgoing, incoming;
             for (Index i : breaking[first]) {
                 // Edges are grouped by source, so a node's edges leaving are consecutive.
                 check(
@@ -483,11 +557,11 @@ private:
                     [&](std::int64_t k) {
                         return TypedEdge{static_cast<Index>(outStart_[i] + k), i, target_[outStart_[i] + k]};
                     },
-                    b.outMin, b.outMax, "outgoing");
+                    b.outMin, b.outMax, "outgoing", outgoing);
                 check(
                     i, std::int64_t{inDegree_[i]},
                     [&](std::int64_t k) { return entering[crowded[i]][static_cast<std::size_t>(k)]; }, b.inMin,
-                    b.inMax, "incoming");
+                    b.inMax, "incoming", incoming);
             }
         }
     }
@@ -500,18 +574,17 @@ private:
     TypePositions<EdgeTypeId> edgeTypeAt_;
     std::vector<Index> typeOfNode_;            // per node: its type's place in nodeTypes_, or none
     std::vector<Index> outStart_;              // per node and one more: its first edge leaving
-    std::vector<Index> target_;                // per edge
+    std::unique_ptr<Index[]> target_;          // per edge
     std::vector<Index> inDegree_;              // per node: its edges entering
     std::vector<Index> nodeStart_;             // per node type and one more: its first place in nodesByType_
     std::vector<Index> nodesByType_;           // in node order within each type
     std::vector<Index> edgeStart_;             // per edge type and one more: its first place in edgesByType_
-    std::vector<TypedEdge> edgesByType_;       // in edge order within each type
+    std::unique_ptr<TypedEdge[]> edgesByType_; // in edge order within each type
     std::vector<Index> bySource_;              // per node, for the edge type being checked; zero between types
     std::vector<Index> byTarget_;
     std::vector<Index> byPair_;                // per target, within one source's run of the edge type being checked
-    std::vector<Index> nameAt_;                // per node: its place in names_, once looked up
-    std::deque<std::string> names_;            // a deque: names already handed out stay in place
-    std::vector<MessageWithSeverity> findings_;
+    std::deque<std::string> texts_;            // a deque: texts already handed out stay in place
+    std::vector<Finding> found_;
 };
 
 } // namespace
