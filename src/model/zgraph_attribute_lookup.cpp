@@ -59,6 +59,13 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
     });
     std::vector<std::optional<std::string>> values(places.size());
     for (std::size_t k = 0; k < places.size(); ++k) {
+        // The values of an entry a few nodes on are fetched ahead (an entry spans two lines).
+        constexpr std::size_t ahead = 8;
+        if (k + ahead < places.size() && items[k + ahead]) {
+            const char* at = reinterpret_cast<const char*>(items[k + ahead]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + sizeof(ItemValues) - 1);
+        }
         if (!items[k])
             continue; // unknownItem
         if (auto own = value(*items[k], attribute.id)) {

@@ -361,7 +361,11 @@ private:
         std::vector<MessageWithSeverity> findings;
         findings.reserve(found_.size());
         for (std::size_t k = 0; k < found_.size(); ++k) {
-            // The records of edges a few findings on are fetched ahead; they lie anywhere.
+            // The records of edges a few findings on are fetched ahead, their lists before them:
+            // they lie anywhere.
+            if (k + 2 * findingsAhead < found_.size())
+                if (const Finding& ahead = found_[k + 2 * findingsAhead]; ahead.edge != none)
+                    __builtin_prefetch(&lists_[ahead.node]);
             if (k + findingsAhead < found_.size())
                 if (const Finding& ahead = found_[k + findingsAhead]; ahead.edge != none)
                     __builtin_prefetch(&lists_[ahead.node][ahead.edge - outStart_[ahead.node]]);
