@@ -155,18 +155,16 @@ private:
 };
 
 // Places every element i whose key(i) is not `none` in groups by key, each in element order:
-// `start` gets one more entry than there are keys, and `place(p, i)` fills place p of `members`,
-// group after group, with element i.
-template <typename KeyOf, typename Place, typename Member>
-void groupBy(std::size_t elements, std::size_t keys, KeyOf key, std::vector<Index>& start, Place place,
-             std::vector<Member>& members) {
+// `start` gets one more entry than there are keys, and `place(p, i)` fills place p, group after
+// group, with element i; start.back() places are filled.
+template <typename KeyOf, typename Place>
+void groupBy(std::size_t elements, std::size_t keys, KeyOf key, std::vector<Index>& start, Place place) {
     start.assign(keys + 1, 0);
     for (std::size_t i = 0; i < elements; ++i)
         if (const Index k = key(i); k != none)
             ++start[k + 1];
     for (std::size_t k = 0; k < keys; ++k)
         start[k + 1] += start[k];
-    members.resize(start[keys]);
     std::vector<Index> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < elements; ++i)
         if (const Index k = key(i); k != none)
@@ -213,27 +211,50 @@ public:
         const TypedGraph& typed = graph.typedGraph();
         const auto& nodes = typed.nodes();
         const std::size_t nodeCount = nodes.size();
+        std::size_t edgeCount = 0;
+        for (const auto& list : lists_)
+            edgeCount += list.size();
+
+        // Every array per node or per edge is cut from one block. Freed together, a dozen large
+        // arrays would let the allocator give the memory back to the system, and the next check
+        // would take every page afresh.
+        block_ = std::make_unique_for_overwrite<std::byte[]>(edgeCount * sizeof(TypedEdge) +
+                                                            (2 * edgeCount + 8 * nodeCount + 1) * sizeof(Index));
+        // The block holds no objects yet; these types need no construction.
+        edgesByType_ = {reinterpret_cast<TypedEdge*>(block_.get()), edgeCount};
+        Index* rest = reinterpret_cast<Index*>(block_.get() + edgeCount * sizeof(TypedEdge));
+        auto cut = [&](std::size_t size) { return std::span<Index>(std::exchange(rest, rest + size), size); };
+        target_ = cut(edgeCount);
+        const std::span<Index> typeOfEdge = cut(edgeCount);
+        typeOfNode_ = cut(nodeCount);
+        nodesByType_ = cut(nodeCount);
+        outStart_ = cut(nodeCount + 1);
+        inDegree_ = cut(nodeCount);
+        bySource_ = cut(nodeCount);
+        byTarget_ = cut(nodeCount);
+        byPair_ = cut(nodeCount);
+        crowded_ = cut(nodeCount);
 
         // Types are taken from the mappings as they stand: only the metagraph's types are checked,
         // so an element mapped to a type the metagraph lacks is never counted. Each mapping is read
         // in step with the elements, in the order both were filled.
-        typeOfNode_.assign(nodeCount, none);
+        std::ranges::fill(typeOfNode_, none);
         const auto& nodeTypes = typed.nodeTypeMapping().manyToOne();
         auto nextNode = nodeTypes.begin();
         for (std::size_t i = 0; i < nodeCount; ++i)
             if (const NodeTypeId* type = findInStep(nodeTypes, nextNode, nodes[i]))
                 typeOfNode_[i] = nodeTypeAt_(*type);
         groupBy(nodeCount, nodeTypes_.size(), [&](std::size_t i) { return typeOfNode_[i]; }, nodeStart_,
-                [&](Index place, Index i) { nodesByType_[place] = i; }, nodesByType_);
+                [&](Index place, Index i) { nodesByType_[place] = i; });
+        nodesByType_ = nodesByType_.first(nodeStart_.back());
 
-        outStart_.assign(nodeCount + 1, 0);
+        outStart_[0] = 0;
         for (std::size_t u = 0; u < nodeCount; ++u)
             outStart_[u + 1] = outStart_[u] + static_cast<Index>(lists_[u].size());
-        const std::size_t edgeCount = outStart_[nodeCount];
 
         // The edge index names each id's first record; its order is the order in which the edge
         // type mapping was filled. Each type's edges are counted on the way, for placing them below.
-        std::vector<Index> typeOfEdge(edgeCount, unread);
+        std::ranges::fill(typeOfEdge, unread);
         edgeStart_.assign(edgeTypes_.size() + 1, 0);
         auto setType = [&](Index e, const EdgeTypeId* type) {
             const Index t = type ? edgeTypeAt_(*type) : none;
@@ -262,10 +283,8 @@ public:
 
         // One sweep of the edges in edge order: their targets, the nodes' edges entering, and each
         // typed edge in its type's place.
-        // Both are written in full below, so they are not cleared first.
-        target_ = std::make_unique_for_overwrite<Index[]>(edgeCount);
-        inDegree_.assign(nodeCount, 0);
-        edgesByType_ = std::make_unique_for_overwrite<TypedEdge[]>(edgeStart_.back());
+        std::ranges::fill(inDegree_, 0);
+        edgesByType_ = edgesByType_.first(edgeStart_.back());
         std::vector<Index> next(edgeStart_.begin(), edgeStart_.end() - 1);
         for (Index u = 0, e = 0; u < nodeCount; ++u) {
             // The lists lie apart in memory, and only the target of each record is read: fetching
@@ -283,9 +302,9 @@ public:
             }
         }
 
-        bySource_.assign(nodeCount, 0);
-        byTarget_.assign(nodeCount, 0);
-        byPair_.assign(nodeCount, 0);
+        std::ranges::fill(bySource_, 0);
+        std::ranges::fill(byTarget_, 0);
+        std::ranges::fill(byPair_, 0);
     }
 
     std::vector<MessageWithSeverity> findings() {
@@ -390,7 +409,7 @@ private:
         const Index t = nodeTypeAt_(type);
         if (t == none)
             return {};
-        return std::span<const Index>(nodesByType_).subspan(nodeStart_[t], nodeStart_[t + 1] - nodeStart_[t]);
+        return nodesByType_.subspan(nodeStart_[t], nodeStart_[t + 1] - nodeStart_[t]);
     }
 
     // Calls visit(run) for each run of edges that share a source: edge order keeps a source's
@@ -409,7 +428,7 @@ private:
             return;
         const Index t = edgeTypeAt_(type.id);
         const std::span<const TypedEdge> edges =
-            std::span<const TypedEdge>(edgesByType_.get() + edgeStart_[t], edgeStart_[t + 1] - edgeStart_[t]);
+            edgesByType_.subspan(edgeStart_[t], edgeStart_[t + 1] - edgeStart_[t]);
 
         const std::string typeName = concat("\"", type.id.id, "\"");
         const std::string tooMany = concat("Too many ", typeName, " edges ");
@@ -448,7 +467,7 @@ private:
         }
 
         // Shortfall: the nodes of the type's ends with too few edges, then the pairs.
-        auto shortfall = [&](std::int64_t min, const NodeTypeId& nodeType, const std::vector<Index>& counts,
+        auto shortfall = [&](std::int64_t min, const NodeTypeId& nodeType, std::span<const Index> counts,
                              std::string_view direction) {
             if (min < 1)
                 return;
@@ -502,9 +521,7 @@ private:
         };
         // A node's type is the first metagraph place of its type's id, whose bounds are read alike.
         std::vector<std::vector<Index>> breaking(nodeTypes_.size());
-        // The nodes with too many edges entering, numbered in node order, and all their edges
-        // entering.
-        std::vector<Index> crowded;
+        // All edges entering each node with too many of them, the nodes numbered in node order.
         std::vector<std::vector<TypedEdge>> entering;
         for (Index i = 0; i < typeOfNode_.size(); ++i) {
             const Index t = typeOfNode_[i];
@@ -514,9 +531,9 @@ private:
             if (breaks(outStart_[i + 1] - outStart_[i], b.outMin, b.outMax) || breaks(inDegree_[i], b.inMin, b.inMax))
                 breaking[t].push_back(i);
             if (b.inMax >= 0 && inDegree_[i] > b.inMax) {
-                if (crowded.empty())
-                    crowded.assign(typeOfNode_.size(), none);
-                crowded[i] = static_cast<Index>(entering.size());
+                if (entering.empty())
+                    std::ranges::fill(crowded_, none);
+                crowded_[i] = static_cast<Index>(entering.size());
                 entering.emplace_back().reserve(inDegree_[i]);
             }
         }
@@ -524,14 +541,14 @@ private:
         if (!entering.empty())
             for (Index u = 0; u + 1 < outStart_.size(); ++u)
                 for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
-                    if (const Index k = crowded[target_[e]]; k != none)
+                    if (const Index k = crowded_[target_[e]]; k != none)
                         entering[k].push_back({e, u, target_[e]});
 
-        // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order, with its source.
         // The texts after the node's name, made once per node type and direction when first needed.
         struct Texts {
             std::string_view tooMany, needs;
         };
+        // `edgeAt(k)`: the node's k-th edge leaving or entering, in edge order, with its source.
         auto check = [&](Index i, std::int64_t count, const auto& edgeAt, std::int64_t min, std::int64_t max,
                          std::string_view direction, Texts& texts) {
             if (max >= 0 && count > max) {
@@ -564,7 +581,7 @@ private:
                     b.outMin, b.outMax, "outgoing", outgoing);
                 check(
                     i, std::int64_t{inDegree_[i]},
-                    [&](std::int64_t k) { return entering[crowded[i]][static_cast<std::size_t>(k)]; }, b.inMin,
+                    [&](std::int64_t k) { return entering[crowded_[i]][static_cast<std::size_t>(k)]; }, b.inMin,
                     b.inMax, "incoming", incoming);
             }
         }
@@ -576,17 +593,19 @@ private:
     std::vector<EdgeType> edgeTypes_;
     TypePositions<NodeTypeId> nodeTypeAt_;
     TypePositions<EdgeTypeId> edgeTypeAt_;
-    std::vector<Index> typeOfNode_;            // per node: its type's place in nodeTypes_, or none
-    std::vector<Index> outStart_;              // per node and one more: its first edge leaving
-    std::unique_ptr<Index[]> target_;          // per edge
-    std::vector<Index> inDegree_;              // per node: its edges entering
+    std::unique_ptr<std::byte[]> block_;       // holds the spans below
+    std::span<Index> typeOfNode_;              // per node: its type's place in nodeTypes_, or none
+    std::span<Index> outStart_;                // per node and one more: its first edge leaving
+    std::span<Index> target_;                  // per edge
+    std::span<Index> inDegree_;                // per node: its edges entering
     std::vector<Index> nodeStart_;             // per node type and one more: its first place in nodesByType_
-    std::vector<Index> nodesByType_;           // in node order within each type
+    std::span<Index> nodesByType_;             // in node order within each type
     std::vector<Index> edgeStart_;             // per edge type and one more: its first place in edgesByType_
-    std::unique_ptr<TypedEdge[]> edgesByType_; // in edge order within each type
-    std::vector<Index> bySource_;              // per node, for the edge type being checked; zero between types
-    std::vector<Index> byTarget_;
-    std::vector<Index> byPair_;                // per target, within one source's run of the edge type being checked
+    std::span<TypedEdge> edgesByType_;         // in edge order within each type
+    std::span<Index> bySource_;                // per node, for the edge type being checked; zero between types
+    std::span<Index> byTarget_;
+    std::span<Index> byPair_;                  // per target, within one source's run of the edge type being checked
+    std::span<Index> crowded_;                 // per node with too many edges entering: its place in their list
     std::deque<std::string> texts_;            // a deque: texts already handed out stay in place
     std::vector<Finding> found_;
 };
