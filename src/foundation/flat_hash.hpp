@@ -298,7 +298,10 @@ public:
         for (std::size_t k = 0; k < size; ++k)
             position[k] = holder[k] = static_cast<std::uint32_t>(k);
         std::size_t left = size;
+        constexpr std::size_t ahead = 16; // the hole of the key this far on is fetched, as it stands
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + ahead < count && original[i + ahead] != gone && position[original[i + ahead]] != gone)
+                __builtin_prefetch(&entries_[position[original[i + ahead]]]);
             const std::uint32_t o = original[i];
             if (o == gone || position[o] == gone)
                 continue;
