@@ -251,16 +251,38 @@ public:
         const std::size_t size = entries_.size();
         if (count == 0 || size == 0)
             return 0;
-        if (count < size / 8) {
+        // Placing the slots again costs what the slot array holds, which erasures never shrink.
+        if (count < slots_.size() / 8) {
             std::vector<Key> keys;
             keys.reserve(count);
             for (std::size_t i = 0; i < count; ++i)
                 keys.emplace_back(keyAt(i));
+            // Key after key, a window at a time: the window's slots, then its entries, are fetched
+            // first, so that erasing from a table larger than the cache waits on the window's
+            // memory reads at once rather than on each in turn.
+            constexpr std::size_t window = 32;
+            std::uint32_t hashes[window];
+            const std::size_t mask = slots_.size() - 1;
             std::size_t done = 0;
-            for (std::size_t i = 0; i < count; ++i) {
-                if (erase(keys[i]) != 0) {
-                    erased(i);
-                    ++done;
+            for (std::size_t start = 0; start < count; start += window) {
+                const std::size_t stop = std::min(count, start + window);
+                for (std::size_t i = start; i < stop; ++i) {
+                    const std::uint32_t h = hashOf(keys[i]);
+                    hashes[i - start] = h;
+                    __builtin_prefetch(&slots_[h & mask]);
+                }
+                for (std::size_t i = start; i < stop; ++i) {
+                    const std::uint32_t h = hashes[i - start];
+                    const std::uint64_t slot = slots_[h & mask];
+                    if (slot != 0 && hashIn(slot) == h)
+                        __builtin_prefetch(&entries_[indexIn(slot)]);
+                }
+                for (std::size_t i = start; i < stop; ++i) {
+                    if (const std::size_t slot = slotOf(keys[i], hashes[i - start]); slot != none) {
+                        eraseSlot(slot);
+                        erased(i);
+                        ++done;
+                    }
                 }
             }
             return done;
@@ -276,7 +298,10 @@ public:
         for (std::size_t k = 0; k < size; ++k)
             position[k] = holder[k] = static_cast<std::uint32_t>(k);
         std::size_t left = size;
+        constexpr std::size_t ahead = 16; // the hole of the key this far on is fetched, as it stands
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + ahead < count && original[i + ahead] != gone && position[original[i + ahead]] != gone)
+                __builtin_prefetch(&entries_[position[original[i + ahead]]]);
             const std::uint32_t o = original[i];
             if (o == gone || position[o] == gone)
                 continue;

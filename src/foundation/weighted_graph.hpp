@@ -150,6 +150,18 @@ public:
         return indexOfKey(it->second.first);
     }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
+    /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
+    /// than one lookup after another when the store is larger than the cache.
+    [[nodiscard]] std::vector<Index> indexOfEach(const std::vector<Vertex>& vertices) const {
+        std::vector<Index> indices(vertices.size(), -1);
+        vertexIndex_.findEach(
+            vertices.size(), [&](std::size_t k) -> const Vertex& { return vertices[k]; },
+            [&](std::size_t k, auto found) {
+                if (found != vertexIndex_.end())
+                    indices[k] = indexOfKey(found->second.first);
+            });
+        return indices;
+    }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
@@ -461,7 +473,7 @@ public:
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) && {
         if (valid(i))
-            eraseVertices({i});
+            (void)eraseVertices({i});
         return std::move(*this);
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) const& {
@@ -469,7 +481,7 @@ public:
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) && {
         if (auto i = indexOfVertex(vertex))
-            eraseVertices({*i});
+            (void)eraseVertices({*i});
         return std::move(*this);
     }
     /// Removes the first equal vertex of each given one with the records at them, in one pass over
@@ -479,8 +491,15 @@ public:
         return WeightedGraph(*this).removeVertices(vertices);
     }
     WeightedGraph removeVertices(const std::vector<Vertex>& vertices) && {
-        eraseVertices(indicesOf(vertices));
+        (void)eraseVertices(indicesOf(vertices));
         return std::move(*this);
+    }
+    /// `removeVertices` in place for the vertices at the indices, as `indexOfEach` gives them: in
+    /// any order, an index listed twice goes once, one outside the store (-1) is passed over.
+    /// Returns what `edgeIdsAt` gave for them before, the ids of the records that went, without a
+    /// pass of its own over the lists.
+    std::vector<EdgeIdentifier> removeVerticesAt(std::vector<Index> indices) {
+        return eraseVertices(ascendingDistinct(std::move(indices)));
     }
 
     // Equal when the vertex lists and the record lists are equal, element by element.
@@ -635,7 +654,8 @@ private:
         places.reserve(leaving.size());
         for (const auto& move : leaving)
             places.push_back(move.at);
-        std::sort(places.begin(), places.end());
+        if (!std::is_sorted(places.begin(), places.end())) // moves often come in list order
+            std::sort(places.begin(), places.end());
         if (std::adjacent_find(places.begin(), places.end()) != places.end())
             return false; // an id listed twice
 
@@ -702,16 +722,20 @@ private:
 
     // The ascending, distinct indices of the vertices (first equal ones) the store holds.
     std::vector<Index> indicesOf(const std::vector<Vertex>& vertices) const {
-        std::vector<Index> indices;
-        indices.reserve(vertices.size());
-        vertexIndex_.findEach(
-            vertices.size(), [&](std::size_t k) -> const Vertex& { return vertices[k]; },
-            [&](std::size_t, auto found) {
-                if (found != vertexIndex_.end())
-                    indices.push_back(indexOfKey(found->second.first));
-            });
-        std::sort(indices.begin(), indices.end());
-        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return ascendingDistinct(indexOfEach(vertices));
+    }
+    // The valid indices, ascending and distinct: marked, then read off in vertex order, which
+    // costs what the removal's own pass over the vertices costs, where sorting a long list of
+    // them would cost more.
+    std::vector<Index> ascendingDistinct(std::vector<Index> indices) const {
+        std::vector<bool> flags(vertices_.size(), false);
+        for (Index i : indices)
+            if (valid(i))
+                flags[static_cast<std::size_t>(i)] = true;
+        indices.clear();
+        for (std::size_t j = 0; j < flags.size(); ++j)
+            if (flags[j])
+                indices.push_back(static_cast<Index>(j));
         return indices;
     }
     // One flag per vertex: whether it is among the indices.
@@ -722,11 +746,12 @@ private:
         return flags;
     }
 
-    // Removes the vertices at the ascending, distinct, valid indices with every record at them.
-    // Renumbering touches every record once; the indexes only need the lists that lost records.
-    void eraseVertices(const std::vector<Index>& indices) {
+    // Removes the vertices at the ascending, distinct, valid indices with every record at them;
+    // returns the ids of those records in edgeList() order. Renumbering touches every record once;
+    // the indexes only need the lists that lost records.
+    std::vector<EdgeIdentifier> eraseVertices(const std::vector<Index>& indices) {
         if (indices.empty())
-            return;
+            return {};
         const std::size_t count = vertices_.size();
         // The new index of every vertex, -1 for those that go.
         std::vector<Index> renumbered(count);
@@ -808,6 +833,7 @@ private:
         for (Index j : shortened)
             reindexList(j);
         forgetRecords(removed);
+        return removed;
     }
 
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);

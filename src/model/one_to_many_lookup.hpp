@@ -132,8 +132,10 @@ public:
     [[nodiscard]] OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
     [[nodiscard]] OneToManyLookup remove(const One& one) && {
         if (auto it = oneToMany_.find(one); it != oneToMany_.end()) {
-            for (const auto& many : it->second)
-                manyToOne_.erase(many);
+            const ManySet& members = it->second;
+            manyToOne_.eraseEach(members.size(), [&](std::size_t k) -> const Many& {
+                return *(members.begin() + static_cast<std::ptrdiff_t>(k));
+            });
             oneToMany_.erase(it);
         }
         return std::move(*this);

@@ -292,17 +292,17 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
                 typed[k] = true;
             }
         });
+    std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        if (!graph_->has(nodes[k]))
+        if (vertices[k] < 0)
             throw ZError::nodeNotFound(nodes[k]);
         if (!typed[k])
             throw ZError::nodeWithoutNodeType(nodes[k]);
     }
 
-    // The records that go with the vertices: those leaving them and those entering them.
-    std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes);
-
-    graph_ = std::move(graph_.edit()).removeVertices(nodes);
+    // The vertices go with the records leaving and entering them; their ids come back from the
+    // removal, which walks the lists anyway.
+    std::vector<EdgeId> removed = graph_.edit().removeVerticesAt(std::move(vertices));
     if (!nodes.empty())
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
                                .removeEach(

@@ -223,7 +223,9 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) const& {
     return ZGraph(*this).delete_(nodes);
 }
 ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
-    std::vector<NodeId> ids = nodes; // the list may be the graph's own
+    // The list may be the graph's own, which the removal changes; only then is it copied.
+    std::vector<NodeId> own;
+    const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
     // Checks first; nothing below can fail.
     const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
     for (const auto& id : ids)

@@ -135,20 +135,27 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
     FlatHashMap<NodeId, std::size_t> strays;
     std::vector<std::int64_t> counts(folded.size(), 0);
     std::vector<NodeId> members;
+    std::vector<std::size_t> memberGroup; // the folded group that lists each member
     std::vector<std::vector<Group>> nested(folded.size());
     for (std::size_t g = 0; g < folded.size(); ++g) {
         GroupStructure::Content content = graph.getAllContent(folded[g]);
         for (NodeId& node : content.nodes) {
-            const std::optional<Index> vertex = store.indexOfVertex(node);
-            std::size_t& holder =
-                vertex ? holderAt[static_cast<std::size_t>(*vertex)] : strays.try_emplace(node, noGroup).first->second;
-            if (holder != noGroup)
-                --counts[holder];
-            holder = g;
-            ++counts[g];
             members.push_back(std::move(node));
+            memberGroup.push_back(g);
         }
         nested[g] = std::move(content.subgroups);
+    }
+    // The members' vertices, looked up as one run: the index is far larger than the caches when
+    // the graph is large.
+    const std::vector<Index> vertices = store.indexOfEach(members);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        const std::size_t g = memberGroup[m];
+        std::size_t& holder = vertices[m] >= 0 ? holderAt[static_cast<std::size_t>(vertices[m])]
+                                               : strays.try_emplace(members[m], noGroup).first->second;
+        if (holder != noGroup)
+            --counts[holder];
+        holder = g;
+        ++counts[g];
     }
 
     const AttributeDefinition& labelAttribute = untypedDefinition<&Attributes::Group::label>();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <unordered_set>
 
@@ -262,8 +263,21 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 Store oneByOne = store;
                 for (const auto& vertex : gone)
                     oneByOne = std::move(oneByOne).removeVertex(vertex);
-                store = std::move(store).removeVertices(gone);
-                ASSERT_EQ(store, oneByOne);
+                // By indices, shuffled and one listed twice, the removal also names the records
+                // that went, as edgeIdsAt named them before.
+                Store byIndices = store;
+                std::vector<std::int64_t> at = store.indexOfEach(gone);
+                for (std::size_t k = 0; k < gone.size(); ++k)
+                    ASSERT_EQ(at[k], store.indexOfVertex(gone[k]).value_or(-1)) << gone[k].id;
+                at.push_back(at[static_cast<std::size_t>(pick(static_cast<int>(at.size())))]);
+                std::shuffle(at.begin(), at.end(), random);
+                const std::vector<EdgeId> records = store.edgeIdsAt(gone);
+                ASSERT_EQ(byIndices.removeVerticesAt(at), records);
+                Store byIds = std::move(store).removeVertices(gone);
+                ASSERT_EQ(byIds, oneByOne);
+                ASSERT_EQ(byIndices, oneByOne);
+                // Either goes on, so the checks below see the indexes both leave.
+                store = pick(2) == 0 ? std::move(byIds) : std::move(byIndices);
             }
 
             std::int64_t records = 0;
