@@ -5,6 +5,7 @@
 #include "objectstore/persistent_store_coordinator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
@@ -327,6 +328,7 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
     // Remove the deleted objects from the other side of their relationships. Sets are purged in
     // one pass each afterwards: deleting every node of a document touches one large set once.
     std::vector<std::pair<ManagedObject*, std::size_t>> purge;
+    std::array<std::pair<ManagedObject*, std::size_t>, 16> recentPurges{};
     std::vector<bool> entityHasDeletions(model_->entities().size(), false);
     // The partners whose to-one side is cleared below lie anywhere in memory: they, and a few
     // objects later their links, are fetched some deleted objects ahead.
@@ -344,6 +346,12 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
             if (!inverse || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
             auto visit = [&](ManagedObject* t) {
                 if (inverse->isToMany()) {
+                    // Deleted objects mostly share these partners (the document, a cluster, a type):
+                    // a few recent ones kept here leave their repeats out of the sort below.
+                    const auto line = reinterpret_cast<std::uintptr_t>(t) / ObjectArena::maximumAlignment;
+                    auto& seen = recentPurges[(line ^ inverse->slot) % recentPurges.size()];
+                    if (seen.first == t && seen.second == inverse->slot) return;
+                    seen = {t, inverse->slot};
                     purge.emplace_back(t, inverse->slot);
                 } else if (t->toOneSlot(*inverse) == d) {
                     t->storeToOne(inverse->slot, nullptr);
