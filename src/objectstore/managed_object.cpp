@@ -283,11 +283,11 @@ void ManagedObject::checkPartner(const RelationshipDescription& rel, const Manag
 }
 
 ManagedObject* ManagedObject::toOne(std::string_view key) const {
-    return toOne_[relationshipFor(key, false).slot];
+    return toOneLinks()[relationshipFor(key, false).slot];
 }
 
 const ObjectSet& ManagedObject::toMany(std::string_view key) const {
-    return toMany_[relationshipFor(key, true).slot];
+    return toManyLinks()[relationshipFor(key, true).slot];
 }
 
 void ManagedObject::unlink(const RelationshipDescription& rel, ManagedObject* object) {
@@ -318,25 +318,25 @@ void ManagedObject::storeValue(std::size_t index, AttributeValue value) {
 }
 
 void ManagedObject::storeToOne(std::size_t slot, ManagedObject* object) {
-    if (toOne_[slot] == object) return;
+    if (toOneLinks()[slot] == object) return;
     if (context_) {
         context_->willChange(*this);
-        context_->recordUndo(UndoManager::Change::Kind::toOne, *this, toOne_[slot], slot);
+        context_->recordUndo(UndoManager::Change::Kind::toOne, *this, toOneLinks()[slot], slot);
     }
-    toOne_[slot] = object;
+    toOneLinks()[slot] = object;
 }
 
 void ManagedObject::insertIntoSet(std::size_t slot, ManagedObject* object) {
-    if (toMany_[slot].contains(object)) return;
+    if (toManyLinks()[slot].contains(object)) return;
     if (context_) {
         context_->willChange(*this);
         context_->recordUndo(UndoManager::Change::Kind::setInsertion, *this, object, slot);
     }
-    toMany_[slot].insert(object);
+    toManyLinks()[slot].insert(object);
 }
 
 void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
-    ObjectSet& set = toMany_[slot];
+    ObjectSet& set = toManyLinks()[slot];
     const auto it = set.find(object);
     if (it == set.end()) return;
     if (context_) {
@@ -347,7 +347,7 @@ void ManagedObject::eraseFromSet(std::size_t slot, ManagedObject* object) {
 }
 
 void ManagedObject::eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*)) {
-    ObjectSet& set = toMany_[slot];
+    ObjectSet& set = toManyLinks()[slot];
     if (std::none_of(set.begin(), set.end(), test)) return;
     if (context_) {
         context_->willChange(*this);
@@ -383,7 +383,8 @@ void ManagedObject::removeFromMany(std::string_view key, ManagedObject& object) 
 }
 
 ManagedObjectID ManagedObject::objectID() const {
-    if (store_ && primaryKey_ != 0) return ManagedObjectID::permanent(*entity_, store_->identifier(), primaryKey_);
+    if (persistentStore() && primaryKey() != 0)
+        return ManagedObjectID::permanent(*entity_, persistentStore()->identifier(), primaryKey());
     return ManagedObjectID::temporary(*entity_, serial_);
 }
 

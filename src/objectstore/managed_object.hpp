@@ -102,16 +102,16 @@ public:
     /// The owning context; none once the object was deleted and the deletion saved.
     ManagedObjectContext* managedObjectContext() const { return context_; }
     /// The store the object was loaded from or saved to; none before its first save.
-    PersistentStore* persistentStore() const { return store_; }
+    PersistentStore* persistentStore() const { return values_ ? stored().store : nullptr; }
     /// Its primary key in that store; 0 before its first save.
-    std::int64_t primaryKey() const { return primaryKey_; }
-    bool hasTemporaryID() const { return primaryKey_ == 0; }
+    std::int64_t primaryKey() const { return values_ ? stored().primaryKey : 0; }
+    bool hasTemporaryID() const { return primaryKey() == 0; }
     /// Permanent once the object was saved (or loaded); temporary before.
     [[nodiscard]] ManagedObjectID objectID() const;
     /// "<Entity: id>"; entity classes with a text of their own override it.
     [[nodiscard]] virtual std::string description() const;
     /// Optimistic-lock version as last saved.
-    std::int64_t version() const { return version_; }
+    std::int64_t version() const { return values_ ? stored().version : 0; }
     /// Its place in the order objects joined its context (the order of every ObjectSet): unique
     /// among that context's objects, never changed.
     std::uint64_t joinOrder() const { return serial_; }
@@ -178,8 +178,8 @@ private:
     /// Stores an archive's bytes, or no value for nothing.
     void setArchivedValue(std::string_view key, const char* what, std::optional<ArchiveResult<Bytes>> archived);
     void checkPartner(const RelationshipDescription& rel, const ManagedObject& other) const;
-    ManagedObject*& toOneSlot(const RelationshipDescription& rel) { return toOne_[rel.slot]; }
-    ObjectSet& toManySlot(const RelationshipDescription& rel) { return toMany_[rel.slot]; }
+    ManagedObject*& toOneSlot(const RelationshipDescription& rel) { return toOneLinks()[rel.slot]; }
+    ObjectSet& toManySlot(const RelationshipDescription& rel) { return toManyLinks()[rel.slot]; }
     /// Removes `object` from this object's side `rel` without touching the inverse.
     void unlink(const RelationshipDescription& rel, ManagedObject* object);
     /// Adds `object` to this object's side `rel` without touching the inverse; a to-one side
@@ -196,14 +196,36 @@ private:
     /// Removes the objects of the set that pass the test, in one pass.
     void eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*));
 
-    // What deleting, linking and undo read of a partner comes first, in the object's first cache
-    // line (objects start on one): the block with the values and links lies right behind it.
+    /// What only saving, merging and naming the object read: it lies just before the values,
+    /// away from the links.
+    struct Stored {
+        PersistentStore* store = nullptr;
+        std::int64_t primaryKey = 0;
+        std::int64_t version = 0;
+    };
+    Stored& stored() const {
+        auto* at = reinterpret_cast<std::byte*>(values_) - sizeof(Stored);
+        return *std::launder(reinterpret_cast<Stored*>(at));
+    }
+    ManagedObject** toOneLinks() const {
+        return std::launder(reinterpret_cast<ManagedObject**>(
+            const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + linksAt_));
+    }
+    ObjectSet* toManyLinks() const {
+        ManagedObject** end = toOneLinks() + (entity_ ? entity_->toOneCount() : 0);
+        return std::launder(reinterpret_cast<ObjectSet*>(end));
+    }
+
+    // Everything deleting, linking and undo read of an object, in its one first cache line (objects
+    // start on one); its links lie right behind it, its values and what Stored holds elsewhere.
     const EntityDescription* entity_ = nullptr;
     ManagedObjectContext* context_ = nullptr;
-    ManagedObject** toOne_ = nullptr;
-    ObjectSet* toMany_ = nullptr;
+    /// Follows the object's Stored; none before the object is registered.
     AttributeValue* values_ = nullptr;
     std::uint64_t serial_ = 0;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
+    std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;
     bool deleted_ = false;
@@ -211,16 +233,12 @@ private:
     bool snapshotted_ = false;
     /// The changes noted for the context's next objects-did-change.
     std::uint8_t noted_ = 0;
-    PersistentStore* store_ = nullptr;
-    std::int64_t primaryKey_ = 0;
-    std::int64_t version_ = 0;
-    /// The undo step the object was inserted in, or 0.
-    std::uint64_t insertionStep_ = 0;
-    std::size_t scratch_ = 0;
+    /// Where the to-one links begin, in bytes from the object; the sets follow them.
+    std::uint16_t linksAt_ = 0;
 
     std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
-    std::span<ManagedObject*> allToOne() const { return {toOne_, entity_ ? entity_->toOneCount() : 0}; }
-    std::span<ObjectSet> allToMany() const { return {toMany_, entity_ ? entity_->toManyCount() : 0}; }
+    std::span<ManagedObject*> allToOne() const { return {toOneLinks(), entity_ ? entity_->toOneCount() : 0}; }
+    std::span<ObjectSet> allToMany() const { return {toManyLinks(), entity_ ? entity_->toManyCount() : 0}; }
 };
 
 /// How objects of an entity class are made in storage their context provides. Without `construct`

@@ -5,6 +5,7 @@
 #include "objectstore/persistent_store_coordinator.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
@@ -50,15 +51,23 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 } // namespace
 
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity) {
-    // The object, then its to-one links, its sets and its values, in one block.
+    // The object, then its to-one links and its sets, in one block; its values lie in an arena of
+    // their own, behind what only saving reads, so that walks and deletions, which read links,
+    // find many objects in few lines.
+    static_assert(alignof(ObjectSet) == alignof(ManagedObject*), "the sets follow the to-one links unpadded");
     const ManagedObjectFactory factory = managedObjectFactory(entity.managedObjectClassName());
     const std::size_t toOneAt = alignedUp(factory.size, alignof(ManagedObject*));
-    const std::size_t toManyAt = alignedUp(toOneAt + entity.toOneCount() * sizeof(ManagedObject*), alignof(ObjectSet));
-    const std::size_t valuesAt = alignedUp(toManyAt + entity.toManyCount() * sizeof(ObjectSet), alignof(AttributeValue));
-    const std::size_t size = valuesAt + entity.attributes().size() * sizeof(AttributeValue);
+    const std::size_t size =
+        toOneAt + entity.toOneCount() * sizeof(ManagedObject*) + entity.toManyCount() * sizeof(ObjectSet);
+    if (toOneAt > std::numeric_limits<std::uint16_t>::max())
+        throw ObjectStoreError::invalidOperation("the class of " + entity.name() + " is too large");
     // On a cache line of its own, so that the object's first line holds what a partner reads first.
     auto* block = static_cast<std::byte*>(arena_.allocate(
-        size, std::max({factory.alignment, alignof(ObjectSet), alignof(AttributeValue), ObjectArena::maximumAlignment})));
+        size, std::max({factory.alignment, alignof(ObjectSet), ObjectArena::maximumAlignment})));
+    static_assert(sizeof(ManagedObject::Stored) % alignof(AttributeValue) == 0);
+    auto* cold = static_cast<std::byte*>(valueArena_.allocate(
+        sizeof(ManagedObject::Stored) + entity.attributes().size() * sizeof(AttributeValue),
+        std::max(alignof(ManagedObject::Stored), alignof(AttributeValue))));
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
@@ -66,13 +75,13 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     object->entity_ = &entity;
     object->context_ = this;
     object->serial_ = nextSerial_++;
+    object->linksAt_ = static_cast<std::uint16_t>(block + toOneAt - reinterpret_cast<std::byte*>(object));
     auto* toOne = reinterpret_cast<ManagedObject**>(block + toOneAt);
     std::uninitialized_fill_n(toOne, entity.toOneCount(), nullptr);
-    object->toOne_ = toOne;
-    auto* toMany = reinterpret_cast<ObjectSet*>(block + toManyAt);
-    std::uninitialized_value_construct_n(toMany, entity.toManyCount());
-    object->toMany_ = toMany;
-    auto* values = reinterpret_cast<AttributeValue*>(block + valuesAt);
+    std::uninitialized_value_construct_n(reinterpret_cast<ObjectSet*>(toOne + entity.toOneCount()),
+                                         entity.toManyCount());
+    ::new (cold) ManagedObject::Stored();
+    auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));
     std::uninitialized_value_construct_n(values, entity.attributes().size());
     object->values_ = values;
     owned_.push_back(object);
@@ -171,9 +180,9 @@ void ManagedObjectContext::prefetchLinksOf(const UndoManager::Change& change) {
     using Kind = UndoManager::Change::Kind;
     const ManagedObject& o = *change.object;
     if (change.kind == Kind::toOne)
-        __builtin_prefetch(o.toOne_ + change.slot);
+        __builtin_prefetch(o.toOneLinks() + change.slot);
     else if (change.kind == Kind::setInsertion || change.kind == Kind::setRemoval)
-        __builtin_prefetch(o.toMany_ + change.slot);
+        __builtin_prefetch(o.toManyLinks() + change.slot);
 }
 
 void ManagedObjectContext::undo() {
@@ -197,8 +206,8 @@ void ManagedObjectContext::rollback() {
         ManagedObject& o = *snapshot.object;
         note(o, noteRefreshed);
         std::ranges::move(snapshot.values, o.values_);
-        std::ranges::copy(snapshot.toOne, o.toOne_);
-        std::ranges::move(snapshot.toMany, o.toMany_);
+        std::ranges::copy(snapshot.toOne, o.toOneLinks());
+        std::ranges::move(snapshot.toMany, o.toManyLinks());
     }
     const std::vector<ManagedObject*> inserted = std::move(inserted_);
     inserted_.clear();
@@ -273,13 +282,13 @@ void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wante
         if (!wanted(rel)) continue;
         auto fetch = [&](const ManagedObject* t) {
             if (links && rel.inverseRelationship && !rel.inverseRelationship->isToMany())
-                __builtin_prefetch(t->toOne_ + rel.inverseRelationship->slot);
+                __builtin_prefetch(t->toOneLinks() + rel.inverseRelationship->slot);
             else
                 __builtin_prefetch(t);
         };
         if (rel.isToMany()) {
-            for (const ManagedObject* t : d.toMany_[rel.slot]) fetch(t);
-        } else if (const ManagedObject* t = d.toOne_[rel.slot]) {
+            for (const ManagedObject* t : d.toManyLinks()[rel.slot]) fetch(t);
+        } else if (const ManagedObject* t = d.toOneLinks()[rel.slot]) {
             fetch(t);
         }
     }
@@ -319,6 +328,7 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
     // Remove the deleted objects from the other side of their relationships. Sets are purged in
     // one pass each afterwards: deleting every node of a document touches one large set once.
     std::vector<std::pair<ManagedObject*, std::size_t>> purge;
+    std::array<std::pair<ManagedObject*, std::size_t>, 16> recentPurges{};
     std::vector<bool> entityHasDeletions(model_->entities().size(), false);
     // The partners whose to-one side is cleared below lie anywhere in memory: they, and a few
     // objects later their links, are fetched some deleted objects ahead.
@@ -336,6 +346,12 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
             if (!inverse || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
             auto visit = [&](ManagedObject* t) {
                 if (inverse->isToMany()) {
+                    // Deleted objects mostly share these partners (the document, a cluster, a type):
+                    // a few recent ones kept here leave their repeats out of the sort below.
+                    const auto line = reinterpret_cast<std::uintptr_t>(t) / ObjectArena::maximumAlignment;
+                    auto& seen = recentPurges[(line ^ inverse->slot) % recentPurges.size()];
+                    if (seen.first == t && seen.second == inverse->slot) return;
+                    seen = {t, inverse->slot};
                     purge.emplace_back(t, inverse->slot);
                 } else if (t->toOneSlot(*inverse) == d) {
                     t->storeToOne(inverse->slot, nullptr);
@@ -377,7 +393,7 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
         for (ManagedObject* o : list) o->scratch_ = none;
     for (const auto& list : byEntity_)
         for (ManagedObject* o : list)
-            if (!o->deleted_ && (o->store_ == &store || (!o->store_ && isFirstStore))) {
+            if (!o->deleted_ && (o->stored().store == &store || (!o->stored().store && isFirstStore))) {
                 o->scratch_ = saved.size();
                 saved.push_back(o);
             }
@@ -386,7 +402,7 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
     for (ManagedObject* o : saved) {
         ObjectRecord r;
         r.entity = o->entity_;
-        r.primaryKey = o->primaryKey_;
+        r.primaryKey = o->stored().primaryKey;
         if (r.primaryKey == 0) {
             std::int64_t& max = maxima[o->entity_->index()];
             if (max == std::numeric_limits<std::int64_t>::max())
@@ -394,8 +410,8 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
             r.primaryKey = ++max;
         }
         r.version = o->inserted_ ? 1
-                    : o->updated_ ? (o->version_ == std::numeric_limits<std::int64_t>::max() ? 1 : o->version_ + 1)
-                                  : o->version_;
+                    : o->updated_ ? (o->version() == std::numeric_limits<std::int64_t>::max() ? 1 : o->version() + 1)
+                                  : o->version();
         const auto values = o->allValues();
         r.attributeValues.assign(values.begin(), values.end());
         r.relationshipValues.resize(o->entity_->relationships().size());
@@ -442,9 +458,9 @@ void ManagedObjectContext::save() {
         StoreContents contents = contentsForSaving(store, s == 0, saved, maxima);
         store.writeAll(*model_, contents);
         for (std::size_t i = 0; i < saved.size(); ++i) {
-            saved[i]->store_ = &store;
-            saved[i]->primaryKey_ = contents.objects[i].primaryKey;
-            saved[i]->version_ = contents.objects[i].version;
+            saved[i]->stored().store = &store;
+            saved[i]->stored().primaryKey = contents.objects[i].primaryKey;
+            saved[i]->stored().version = contents.objects[i].version;
         }
         store.primaryKeyMaxima() = std::move(maxima);
         store.setMetadata(std::move(contents.metadata));
@@ -604,9 +620,9 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     objects.reserve(contents.objects.size());
     for (ObjectRecord& r : contents.objects) {
         ManagedObject& o = registerNew(*r.entity);
-        o.store_ = &store;
-        o.primaryKey_ = r.primaryKey;
-        o.version_ = r.version;
+        o.stored().store = &store;
+        o.stored().primaryKey = r.primaryKey;
+        o.stored().version = r.version;
         std::ranges::move(r.attributeValues, o.values_);
         objects.push_back(&o);
     }
@@ -655,20 +671,20 @@ SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
     const ManagedObjectContext& source = **poster;
     std::map<const PersistentStore*, std::string> identifiers;
     auto keyOf = [&](const ManagedObject& o) {
-        auto [it, fresh] = identifiers.try_emplace(o.store_);
-        if (fresh && o.store_) it->second = o.store_->identifier();
-        return Key{it->second, o.entity_->name(), o.primaryKey_};
+        auto [it, fresh] = identifiers.try_emplace(o.stored().store);
+        if (fresh && o.stored().store) it->second = o.stored().store->identifier();
+        return Key{it->second, o.entity_->name(), o.stored().primaryKey};
     };
     auto stateOf = [&](const ManagedObject& o) {
         const ManagedObjectContext::Snapshot* saved = source.snapshotOf(o);
         const auto values = o.allValues();
-        Object out{keyOf(o), o.version_, saved ? saved->values : std::vector(values.begin(), values.end()), {}};
+        Object out{keyOf(o), o.version(), saved ? saved->values : std::vector(values.begin(), values.end()), {}};
         const std::span<ManagedObject* const> toOne = saved ? std::span(saved->toOne) : o.allToOne();
         const std::span<const ObjectSet> toMany = saved ? std::span(saved->toMany) : o.allToMany();
         for (const auto& rel : o.entity_->relationships()) {
             auto& keys = out.relationships.emplace_back();
             auto add = [&](const ManagedObject* t) {
-                if (t && t->primaryKey_ != 0) keys.push_back(keyOf(*t));
+                if (t && t->stored().primaryKey != 0) keys.push_back(keyOf(*t));
             };
             if (rel.isToMany())
                 for (const ManagedObject* t : toMany[rel.slot]) add(t);
@@ -696,8 +712,8 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
     std::map<Key, ManagedObject*> here;
     for (const auto& list : byEntity_)
         for (ManagedObject* o : list)
-            if (o->store_ && o->primaryKey_ != 0 && identifiers.contains(o->store_))
-                here.emplace(Key{identifiers[o->store_], o->entity_->name(), o->primaryKey_}, o);
+            if (o->stored().store && o->stored().primaryKey != 0 && identifiers.contains(o->stored().store))
+                here.emplace(Key{identifiers[o->stored().store], o->entity_->name(), o->primaryKey()}, o);
     auto find = [&](const Key& key) -> ManagedObject* {
         const auto it = here.find(key);
         return it == here.end() || it->second->context_ != this ? nullptr : it->second;
@@ -712,8 +728,8 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         for (const auto& a : o.entity_->attributes())
             flags.push_back(compareValues(o.values_[a.index], saved.values[a.index]) != 0);
         for (const auto& rel : o.entity_->relationships())
-            flags.push_back(rel.isToMany() ? o.toMany_[rel.slot] != saved.toMany[rel.slot]
-                                           : o.toOne_[rel.slot] != saved.toOne[rel.slot]);
+            flags.push_back(rel.isToMany() ? o.toManyLinks()[rel.slot] != saved.toMany[rel.slot]
+                                           : o.toOneLinks()[rel.slot] != saved.toOne[rel.slot]);
         changedHere.emplace(&o, std::move(flags));
     }
     auto relationshipFlag = [](const ManagedObject& o, const RelationshipDescription& rel) {
@@ -738,7 +754,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
                 saved.relationships.size() != entity->relationships().size())
                 continue;
             if (ManagedObject* o = find(saved.key)) {
-                o->version_ = saved.version;
+                o->stored().version = saved.version;
                 for (const auto& a : entity->attributes())
                     if (!changed(o, a.index)) o->values_[a.index] = saved.values[a.index];
                 if (o->snapshotted_)
@@ -749,13 +765,13 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
                 continue;
             }
             ManagedObject& o = registerNew(*entity);
-            o.store_ = store->second;
-            o.primaryKey_ = saved.key.primaryKey;
-            o.version_ = saved.version;
+            o.stored().store = store->second;
+            o.stored().primaryKey = saved.key.primaryKey;
+            o.stored().version = saved.version;
             std::ranges::copy(saved.values, o.values_);
-            auto& maxima = o.store_->primaryKeyMaxima();
+            auto& maxima = o.stored().store->primaryKeyMaxima();
             if (maxima.size() < model_->entities().size()) maxima.resize(model_->entities().size(), 0);
-            maxima[entity->index()] = std::max(maxima[entity->index()], o.primaryKey_);
+            maxima[entity->index()] = std::max(maxima[entity->index()], o.stored().primaryKey);
             here.insert_or_assign(saved.key, &o);
             note(o, noteInserted);
             merged.emplace_back(&o, &saved);
@@ -816,9 +832,9 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             // What this context deleted and has not saved stays out.
             std::erase_if(targets, [](const ManagedObject* t) { return t->deleted_; });
             if (rel.isToMany())
-                assign(o->toMany_[rel.slot], std::move(targets));
+                assign(o->toManyLinks()[rel.slot], std::move(targets));
             else
-                o->toOne_[rel.slot] = targets.empty() ? nullptr : targets.front();
+                o->toOneLinks()[rel.slot] = targets.empty() ? nullptr : targets.front();
         }
     }
 
@@ -831,12 +847,13 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             if (!inverse || changed(o, relationshipFlag(*o, rel))) continue;
             auto dropped = [&, o = o](ManagedObject* t) {
                 if (!changed(t, relationshipFlag(*t, *inverse))) return false;
-                return inverse->isToMany() ? !t->toMany_[inverse->slot].contains(o) : t->toOne_[inverse->slot] != o;
+                return inverse->isToMany() ? !t->toManyLinks()[inverse->slot].contains(o)
+                                           : t->toOneLinks()[inverse->slot] != o;
             };
             if (rel.isToMany())
-                o->toMany_[rel.slot].eraseIf(dropped);
-            else if (ManagedObject* t = o->toOne_[rel.slot]; t && dropped(t))
-                o->toOne_[rel.slot] = nullptr;
+                o->toManyLinks()[rel.slot].eraseIf(dropped);
+            else if (ManagedObject* t = o->toOneLinks()[rel.slot]; t && dropped(t))
+                o->toOneLinks()[rel.slot] = nullptr;
         }
     }
     // ...and gains what the changed side names.
@@ -847,19 +864,21 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             const RelationshipDescription* inverse = rel.inverseRelationship;
             if (!inverse || !flags[relationshipFlag(*x, rel)]) continue;
             std::vector<ManagedObject*> targets =
-                rel.isToMany() ? x->toMany_[rel.slot].objects() : std::vector<ManagedObject*>{x->toOne_[rel.slot]};
+                rel.isToMany() ? x->toManyLinks()[rel.slot].objects()
+                               : std::vector<ManagedObject*>{x->toOneLinks()[rel.slot]};
             for (ManagedObject* y : targets) {
                 if (!y || changed(y, relationshipFlag(*y, *inverse))) continue;
                 if (inverse->isToMany()) {
-                    y->toMany_[inverse->slot].insert(x);
-                } else if (ManagedObject* previous = y->toOne_[inverse->slot]; previous != x) {
+                    y->toManyLinks()[inverse->slot].insert(x);
+                } else if (ManagedObject* previous = y->toOneLinks()[inverse->slot]; previous != x) {
                     if (previous && !changed(previous, relationshipFlag(*previous, rel))) {
                         if (rel.isToMany())
-                            previous->toMany_[rel.slot].eraseIf([y](const ManagedObject* t) { return t == y; });
-                        else if (previous->toOne_[rel.slot] == y)
-                            previous->toOne_[rel.slot] = nullptr;
+                            previous->toManyLinks()[rel.slot].eraseIf(
+                                [y](const ManagedObject* t) { return t == y; });
+                        else if (previous->toOneLinks()[rel.slot] == y)
+                            previous->toOneLinks()[rel.slot] = nullptr;
                     }
-                    y->toOne_[inverse->slot] = x;
+                    y->toOneLinks()[inverse->slot] = x;
                 }
             }
         }

@@ -263,6 +263,8 @@ private:
     std::shared_ptr<const ManagedObjectModel> model_;
     PersistentStoreCoordinator* coordinator_ = nullptr;
     ObjectArena arena_;
+    /// The objects' attribute values.
+    ObjectArena valueArena_;
     /// Every object the context made, in the arena; destroyed with the context.
     std::vector<ManagedObject*> owned_;
     std::vector<std::vector<ManagedObject*>> byEntity_;
