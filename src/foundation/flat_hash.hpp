@@ -515,7 +515,13 @@ public:
                               std::forward_as_tuple(std::forward<Args>(args)...));
         });
     }
-    template <typename M> std::pair<iterator, bool> insert_or_assign(K key, M&& value) {
+    template <typename M> std::pair<iterator, bool> insert_or_assign(const K& key, M&& value) {
+        auto result = try_emplace(key, std::forward<M>(value));
+        if (!result.second)
+            result.first->second = std::forward<M>(value);
+        return result;
+    }
+    template <typename M> std::pair<iterator, bool> insert_or_assign(K&& key, M&& value) {
         auto result = try_emplace(std::move(key), std::forward<M>(value));
         if (!result.second)
             result.first->second = std::forward<M>(value);
