@@ -88,7 +88,7 @@ ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
     return at != end() && !(id < at->first) ? at : end();
 }
 
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(AttributeId id, std::string value, bool assign) {
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, std::string&& value, bool assign) {
     auto at = std::lower_bound(begin(), end(), id, [](const value_type& entry, const AttributeId& key) {
         return entry.first < key;
     });
@@ -98,8 +98,9 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(AttributeId id, std::
         return {at, false};
     }
     if (empty()) {
-        return {&values_.emplace<value_type>(std::move(id), std::move(value)), true};
+        return {&values_.emplace<value_type>(id, std::move(value)), true};
     }
+    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     const auto position = at - begin();
     if (auto* one = std::get_if<value_type>(&values_)) {
         std::vector<value_type> many;
@@ -108,7 +109,7 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(AttributeId id, std::
         values_ = std::move(many);
     }
     auto& many = std::get<std::vector<value_type>>(values_);
-    auto placed = many.insert(many.begin() + position, value_type(std::move(id), std::move(value)));
+    auto placed = many.insert(many.begin() + position, std::move(entry));
     return {&*placed, true};
 }
 
@@ -204,6 +205,11 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
 }
 
 AttributeStore AttributeStore::setAttribute(std::string_view target, const Attribute& attribute) && {
+    setAttributeInPlace(target, attribute);
+    return std::move(*this);
+}
+
+void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
     if (!definitions.contains(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
     auto item = items.find(target);
@@ -211,7 +217,6 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
     used.insert(attribute.id());
-    return std::move(*this);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {

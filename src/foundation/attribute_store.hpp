@@ -99,11 +99,11 @@ public:
     [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
-    template <typename V> std::pair<iterator, bool> emplace(AttributeId id, V&& value) {
-        return insertAt(std::move(id), std::string(std::forward<V>(value)), false);
+    template <typename V> std::pair<iterator, bool> emplace(const AttributeId& id, V&& value) {
+        return insertAt(id, std::string(std::forward<V>(value)), false);
     }
-    template <typename V> std::pair<iterator, bool> insert_or_assign(AttributeId id, V&& value) {
-        return insertAt(std::move(id), std::string(std::forward<V>(value)), true);
+    template <typename V> std::pair<iterator, bool> insert_or_assign(const AttributeId& id, V&& value) {
+        return insertAt(id, std::string(std::forward<V>(value)), true);
     }
     std::size_t erase(const AttributeId& id);
 
@@ -120,7 +120,7 @@ public:
     }
 
 private:
-    std::pair<iterator, bool> insertAt(AttributeId id, std::string value, bool assign);
+    std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
 
     // None, the one entry, or two and more in an array (never fewer).
     std::variant<std::monostate, value_type, std::vector<value_type>> values_;
@@ -217,6 +217,9 @@ struct AttributeStore {
     /// first), unknownItem when the element is not.
     [[nodiscard]] AttributeStore setAttribute(std::string_view target, const Attribute& attribute) const&;
     [[nodiscard]] AttributeStore setAttribute(std::string_view target, const Attribute& attribute) &&;
+    /// The same edit on the store where it lies: a holder that edits in place does not move the
+    /// whole store out and back for each value.
+    void setAttributeInPlace(std::string_view target, const Attribute& attribute);
 
     /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
     [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;

@@ -115,7 +115,13 @@ public:
         size_ = 0;
     }
     void push_back(Entry entry) {
-        if (chunks_.empty() || chunks_.back().size() == chunkSize) {
+        emplaceMade([&]() -> Entry&& { return std::move(entry); });
+    }
+    /// Appends the entry `make()` returns, made in its place: a key text is not moved once more
+    /// on its way in.
+    template <typename Make> void emplaceMade(Make&& make) {
+        const bool newChunk = chunks_.empty() || chunks_.back().size() == chunkSize;
+        if (newChunk) {
             std::vector<Entry> chunk;
             if (!chunks_.empty())
                 chunk.reserve(chunkSize);
@@ -123,7 +129,15 @@ public:
             chunks_.push_back(std::move(chunk));
             starts_.push_back(nullptr);
         }
-        chunks_.back().push_back(std::move(entry));
+        try {
+            chunks_.back().emplace_back(Made<Make>{make});
+        } catch (...) {
+            if (newChunk) { // no empty chunk stays behind a failed append
+                chunks_.pop_back();
+                starts_.pop_back();
+            }
+            throw;
+        }
         starts_.back() = chunks_.back().data(); // the first chunk may have moved as it grew
         ++size_;
     }
@@ -137,6 +151,13 @@ public:
     }
 
 private:
+    // Converts to the entry `make()` gives, so that `emplace_back` initializes the new element
+    // from that call directly.
+    template <typename Make> struct Made {
+        Make& make;
+        operator Entry() const { return make(); }
+    };
+
     void locateChunks() {
         starts_.resize(chunks_.size());
         for (std::size_t c = 0; c < chunks_.size(); ++c)
@@ -223,7 +244,7 @@ public:
             throw std::length_error("hash table too large");
         if (entries_.size() + 1 > capacityFor(slots_.size()))
             rehash(slotsFor(entries_.size() + 1));
-        entries_.push_back(std::forward<Make>(make)());
+        entries_.emplaceMade(make);
         place(h, entries_.size() - 1);
         return {entries_.end() - 1, true};
     }
@@ -519,7 +540,13 @@ public:
                               std::forward_as_tuple(std::forward<Args>(args)...));
         });
     }
-    template <typename M> std::pair<iterator, bool> insert_or_assign(K key, M&& value) {
+    template <typename M> std::pair<iterator, bool> insert_or_assign(const K& key, M&& value) {
+        auto result = try_emplace(key, std::forward<M>(value));
+        if (!result.second)
+            result.first->second = std::forward<M>(value);
+        return result;
+    }
+    template <typename M> std::pair<iterator, bool> insert_or_assign(K&& key, M&& value) {
         auto result = try_emplace(std::move(key), std::forward<M>(value));
         if (!result.second)
             result.first->second = std::forward<M>(value);

@@ -66,8 +66,8 @@ template <std::equality_comparable W> struct WeightedEdge {
     std::int64_t v = 0;
     W weight;
 
-    WeightedEdge(std::int64_t source, std::int64_t target, W w)
-        : u(source), v(target), weight(std::move(w)) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, const W& w) : u(source), v(target), weight(w) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, W&& w) : u(source), v(target), weight(std::move(w)) {}
 
     [[nodiscard]] WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
 
@@ -372,8 +372,9 @@ public:
 
     /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
     /// alone changes it without moving the whole store out and back at each edit.
-    void appendVertex(Vertex vertex) { insertVertex(std::move(vertex)); }
-    void appendLine(Index from, Index to, Weight weight) { insertRecord(Record(from, to, std::move(weight))); }
+    void appendVertex(const Vertex& vertex) { insertVertex(vertex); }
+    void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
+    void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
@@ -561,25 +562,40 @@ private:
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    void insertVertex(Vertex&& vertex) {
+    // The index takes the list's copy of the vertex; the argument may have been an entry of
+    // that list before it grew.
+    template <typename V> void insertVertex(V&& vertex) {
         Key key = nextKey_++;
-        vertices_.push_back(vertex);
+        vertices_.push_back(std::forward<V>(vertex));
         edges_.emplace_back();
         keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.try_emplace(std::move(vertex), VertexSlot{key, 0});
+        auto [it, inserted] = vertexIndex_.try_emplace(vertices_.back(), VertexSlot{key, 0});
         ++it->second.count;
     }
 
     void insertRecord(Record&& record) {
         if (!valid(record.u) || !valid(record.v))
             return;
-        auto& list = edges_[static_cast<std::size_t>(record.u)];
-        Location at{record.u, static_cast<Index>(list.size())};
-        EdgeIdentifier id = record.weight.id;
-        list.push_back(std::move(record));
+        const Index u = record.u;
+        edges_[static_cast<std::size_t>(u)].push_back(std::move(record));
+        indexLastRecord(u);
+    }
+
+    // The record made in its place at the end of its list: the weight is copied or moved once.
+    template <typename W> void emplaceRecord(Index u, Index v, W&& weight) {
+        if (!valid(u) || !valid(v))
+            return;
+        edges_[static_cast<std::size_t>(u)].emplace_back(u, v, std::forward<W>(weight));
+        indexLastRecord(u);
+    }
+
+    // Counts and indexes the record just appended to list u, by its own copy of the id.
+    void indexLastRecord(Index u) {
+        const auto& list = edges_[static_cast<std::size_t>(u)];
+        Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
         Key source = keys_[static_cast<std::size_t>(at.u)];
-        auto [it, inserted] = edgeIndex_.try_emplace(std::move(id), EdgeSlot{source, at.pos, 0});
+        auto [it, inserted] = edgeIndex_.try_emplace(list.back().weight.id, EdgeSlot{source, at.pos, 0});
         EdgeSlot& slot = it->second;
         ++slot.count;
         if (!inserted && at < locationOf(slot)) {

@@ -6,8 +6,10 @@
 #include "foundation/hash.hpp"
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,9 +50,13 @@ public:
         return std::move(*this);
     }
     /// What `add` does, in place, for a caller that holds the lookup alone.
-    void insert(Many many, One one) {
+    // Copied or moved straight into the maps' entries. A key may be an entry of the other map
+    // (those do not move here) or of the map it goes into (then it is there and only looked up).
+    template <typename M, typename O>
+        requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
+    void insert(M&& many, O&& one) {
         oneToMany_[one].insert(many);
-        manyToOne_.insert_or_assign(std::move(many), std::move(one));
+        manyToOne_.insert_or_assign(std::forward<M>(many), std::forward<O>(one));
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back

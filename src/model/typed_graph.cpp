@@ -44,10 +44,14 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
 // ---- Reading ----
 
 std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
-    const NodeTypeId* type = nodeTypeMapping_->one(node);
-    if (type && metagraph_->has(*type))
+    if (const NodeTypeId* type = nodeTypeOf(node))
         return *type;
     return std::nullopt;
+}
+
+const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node) const {
+    const NodeTypeId* type = nodeTypeMapping_->one(node);
+    return type && metagraph_->has(*type) ? type : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
@@ -218,9 +222,11 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
     addNodeUnchecked(std::move(node), std::move(type));
 }
 
-void TypedGraph::addNodeUnchecked(NodeId node, NodeTypeId type) {
-    graph_.edit().appendVertex(node);
-    nodeTypeMapping_.edit().insert(std::move(node), std::move(type));
+void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
+    WeightedGraph<Node_>& graph = graph_.edit();
+    graph.appendVertex(node);
+    // The graph's own copy: the argument may have been an entry of the vertex list that grew.
+    nodeTypeMapping_.edit().insert(graph.vertices().back(), type);
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -264,10 +270,11 @@ void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
     addEdgeUnchecked(std::move(edge), std::move(type), EdgeEnds{*from, *to});
 }
 
-void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends) {
-    EdgeId id = edge.id;
-    graph_.edit().appendLine(ends.from, ends.to, std::move(edge));
-    edgeTypeMapping_.edit().insert(std::move(id), std::move(type));
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
+    WeightedGraph<Node_>& graph = graph_.edit();
+    graph.appendLine(ends.from, ends.to, edge);
+    // The record's own id: the argument may have been an entry of the list that grew.
+    edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type);
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {

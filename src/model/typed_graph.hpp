@@ -185,7 +185,9 @@ private:
     void addNodeTypeInPlace(NodeTypeId nodeType);
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
-    void addNodeUnchecked(NodeId node, NodeTypeId type);
+    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
+    // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
+    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look
     // them up again.
@@ -203,7 +205,7 @@ private:
     // The ends' vertex indices; ZError nodeNotFound.
     EdgeEnds endsOf(const Edge& edge) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
-    void addEdgeUnchecked(Edge edge, EdgeTypeId type, EdgeEnds ends);
+    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);
     /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
     std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);

@@ -119,7 +119,7 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // in a graph assembled unchecked) would make it fail.
     if (into)
         groupStructure_.edit().putInto(*into, id); // checked first
-    graph_.addNodeUnchecked(std::move(id), type); // checked first
+    graph_.addNodeUnchecked(id, type); // checked first
     return std::move(*this);
 }
 
@@ -127,17 +127,19 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) const& {
     return ZGraph(*this).add(edge, edgeType);
 }
 ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
-    Edge e = edge;
-    EdgeType type = edgeType;
+    // The arguments are read in place: only the checks read them before the item entry is made,
+    // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
+    const Edge& e = edge;
+    const EdgeType& type = edgeType;
     for (const NodeId* end : {&e.from, &e.to}) {
         Group endpoint(end->id);
         if (groupStructure_->has(endpoint))
             throw ZError::edgeEndpointIsGroup(e.id, endpoint);
     }
-    auto fromType = graph_.nodeType(e.from);
+    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
-    auto toType = graph_.nodeType(e.to);
+    const NodeTypeId* toType = graph_.nodeTypeOf(e.to);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
@@ -155,7 +157,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     }
 
     createStampedItemInPlace(e.id.id, order); // the id check; nothing below can fail
-    graph_.addEdgeUnchecked(std::move(e), std::move(type.id), ends); // checked first
+    graph_.addEdgeUnchecked(e, type.id, ends); // checked first
     return std::move(*this);
 }
 

@@ -34,7 +34,7 @@ void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
             throw ZError::unknownItem(std::string(id));
         ads_ = std::move(ads_.edit()).define(attribute.definition());
     }
-    ads_ = std::move(ads_.edit()).setAttribute(id, attribute);
+    ads_.edit().setAttributeInPlace(id, attribute);
 }
 
 ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {

@@ -10,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -40,6 +41,62 @@ icu::BreakIterator* characterBreaker() {
 
 std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
 
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+[[nodiscard]] bool isAsciiByte(char c) noexcept { return static_cast<unsigned char>(c) < 0x80; }
+
+// `hashBytes` of an ASCII text with the ASCII test in the same pass; false when a byte is not
+// ASCII. Ids are hashed several times per graph edit, and a call into the library's hash after
+// a scan of its own cost twice this. The values are the library's own (its 64-bit byte hash,
+// seed and all), so anything keyed by text hashes and iterates as before.
+bool hashAscii(std::string_view s, std::size_t& out) noexcept {
+    if constexpr (sizeof(std::size_t) != 8 || std::endian::native != std::endian::little) {
+        if (!isAscii(s))
+            return false;
+        out = hashBytes(s);
+        return true;
+    } else {
+        constexpr std::uint64_t mul = 0xc6a4a7935bd1e995ULL;
+        auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
+        const char* p = s.data();
+        const std::size_t length = s.size();
+        const char* const wordsEnd = p + (length & ~std::size_t{7});
+        std::uint64_t hash = 0xc70f6907ULL ^ (length * mul);
+        std::uint64_t high = 0;
+        for (; p != wordsEnd; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            high |= word;
+            hash ^= shiftMix(word * mul) * mul;
+            hash *= mul;
+        }
+        if (const std::size_t rest = length & 7; rest != 0) {
+            std::uint64_t word = 0; // the last bytes, the first of them lowest
+            // Overlapping loads; the bytes they share land in the same place.
+            if (length >= 8) {
+                std::memcpy(&word, p + rest - 8, 8);
+                word >>= 8 * (8 - rest);
+            } else if (rest >= 4) {
+                std::uint32_t low, high4;
+                std::memcpy(&low, p, 4);
+                std::memcpy(&high4, p + rest - 4, 4);
+                word = low | (std::uint64_t{high4} << (8 * (rest - 4)));
+            } else {
+                word = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[rest / 2])} << (8 * (rest / 2)) |
+                       std::uint64_t{static_cast<unsigned char>(p[rest - 1])} << (8 * (rest - 1));
+            }
+            high |= word;
+            hash ^= word;
+            hash *= mul;
+        }
+        if ((high & highBits) != 0)
+            return false;
+        hash = shiftMix(hash) * mul;
+        out = static_cast<std::size_t>(shiftMix(hash));
+        return true;
+    }
+}
+
 std::string fromUnicodeString(const icu::UnicodeString& u) {
     std::string out;
     u.toUTF8String(out);
@@ -59,7 +116,7 @@ bool isAscii(std::string_view s) noexcept {
         high |= word;
     }
     for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ULL) == 0;
+    return (high & highBits) == 0;
 }
 
 bool isValidUtf8(std::string_view s) noexcept {
@@ -89,20 +146,85 @@ std::string nfc(std::string_view s) {
     return U_SUCCESS(status) ? out : std::string(s);
 }
 
-bool equal(std::string_view a, std::string_view b) {
-    if (a == b) return true;
+namespace {
+
+// Whether the texts hold the same bytes; short ones, as ids mostly are, without a call.
+bool sameBytes(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    auto same = [&](std::size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, a.data() + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8 && n <= 16)
+        return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+    if (n >= 4 && n < 8)
+        return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+    if (n < 4) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+// The slow paths, kept out of the fast ones' way.
+[[gnu::noinline]] bool equalNfc(std::string_view a, std::string_view b) {
     if (isAscii(a) && isAscii(b)) return false;
     return nfc(a) == nfc(b);
 }
 
-int compare(std::string_view a, std::string_view b) {
-    // UTF-8 byte order is Unicode scalar order.
-    if (isAscii(a) && isAscii(b)) return a.compare(b);
+[[gnu::noinline]] int compareNfc(std::string_view a, std::string_view b) {
+    if (sameBytes(a, b)) return 0;
     return nfc(a).compare(nfc(b));
 }
 
+} // namespace
+
+bool equal(std::string_view a, std::string_view b) {
+    return sameBytes(a, b) || equalNfc(a, b);
+}
+
+int compare(std::string_view a, std::string_view b) {
+    // UTF-8 byte order is Unicode scalar order. The first byte that differs decides when the
+    // bytes up to it, and the byte after it in each text, are ASCII: NFC leaves such a run as it
+    // is (an ASCII character neither composes with what precedes it nor, followed by another
+    // ASCII one, with what follows), so both forms begin with it. Ids mostly differ early.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y || ((x | y) & highBits) != 0)
+            break;
+    }
+    if (n >= 8 && i < n && i + 8 > n) { // the last common bytes in one overlapping word
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + n - 8, 8);
+        std::memcpy(&y, b.data() + n - 8, 8);
+        if (x == y && ((x | y) & highBits) == 0)
+            i = n;
+    }
+    while (i < n && a[i] == b[i] && isAsciiByte(a[i]))
+        ++i;
+    auto asciiOrEnd = [](std::string_view s, std::size_t k) { return k >= s.size() || isAsciiByte(s[k]); };
+    if (asciiOrEnd(a, i) && asciiOrEnd(b, i) && asciiOrEnd(a, i + 1) && asciiOrEnd(b, i + 1)) {
+        if (i == a.size())
+            return i == b.size() ? 0 : -1;
+        if (i == b.size())
+            return 1;
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return compareNfc(a, b);
+}
+
 std::size_t hash(std::string_view s) noexcept {
-    if (isAscii(s)) return hashBytes(s);
+    if (std::size_t h = 0; hashAscii(s, h)) return h;
     try {
         return hashBytes(nfc(s));
     } catch (...) {

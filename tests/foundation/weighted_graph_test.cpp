@@ -124,6 +124,26 @@ TEST(WeightedGraph, DuplicateVerticesAnswerWithTheFirst) {
     EXPECT_FALSE(store.has(NodeId("a")));
 }
 
+// The in-place appends copy their argument into the list it may come from: while the list grows
+// and moves, the new entry and the index must still hold the right text (the sanitizers catch a
+// read of the old storage). Texts longer than a short string keeps inline.
+TEST(WeightedGraph, AppendingAnEntryOfTheStoreItselfCopiesItBeforeTheListMoves) {
+    Store store = withVertices({"a-vertex-with-a-long-name"});
+    for (int k = 0; k < 40; ++k)
+        store.appendVertex(store.vertices().front()); // duplicates answer with the first
+    EXPECT_EQ(store.vertexCount(), 41);
+    EXPECT_EQ(store.vertices().back().id, "a-vertex-with-a-long-name");
+    EXPECT_EQ(store.indexOfVertex(NodeId("a-vertex-with-a-long-name")), 0);
+
+    store.appendLine(0, 1, edge("an-edge-with-a-long-enough-id", "a-vertex-with-a-long-name", "a-vertex-with-a-long-name"));
+    for (int k = 0; k < 40; ++k)
+        store.appendLine(0, 1, store.edges()[0].front().weight);
+    EXPECT_EQ(store.edgeCount(), 41);
+    EXPECT_EQ(store.edges()[0].back().weight.id.id, "an-edge-with-a-long-enough-id");
+    ASSERT_TRUE(store.get(EdgeId("an-edge-with-a-long-enough-id")));
+    EXPECT_EQ(store.get(EdgeId("an-edge-with-a-long-enough-id"))->from.id, "a-vertex-with-a-long-name");
+}
+
 TEST(WeightedGraph, ParallelRecordsAndSelfLoops) {
     Store store = withVertices({"a", "b"});
     const Edge e = edge("e", "a", "b");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace zgraph;
@@ -28,6 +31,44 @@ TEST(TextOrder, ScalarOrderOfNfc) {
     EXPECT_LT(text::compare("B", "a"), 0);
     EXPECT_LT(text::compare("a", "ab"), 0);
     EXPECT_GT(text::compare(precomposed, "cafz"), 0);
+}
+
+// Random texts from pieces that normalization treats differently: ASCII letters, a precomposed
+// letter, combining marks that compose with a preceding letter or reorder, the Kelvin sign
+// (ASCII once composed) and an ill-formed byte. The answers must be those of comparing and
+// hashing the NFC forms, whichever shortcut gives them.
+TEST(TextOrder, AgreesWithTheNfcFormsOnRandomTexts) {
+    const std::vector<std::string> pieces = {"a", "b", "e", "z", "A", "0", ".", "\xC3\xA9", "\xCC\x81", "\xCC\xA3",
+                                             "\xE2\x84\xAA", "K", "\xFF"};
+    std::mt19937 random(64);
+    auto text = [&] {
+        std::string s;
+        for (std::size_t k = std::uniform_int_distribution<std::size_t>(0, 12)(random); k > 0; --k)
+            s += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        return s;
+    };
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (int round = 0; round < 5000; ++round) {
+        std::string a = text();
+        // Often a shared start, so that the texts differ late or only in their ends.
+        std::string b = round % 2 == 0 ? a.substr(0, a.size() / 2) + text() : text();
+        const std::string na = text::nfc(a), nb = text::nfc(b);
+        SCOPED_TRACE(a + " | " + b);
+        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
+        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
+        EXPECT_EQ(text::equal(a, b), na == nb);
+        if (na == nb) {
+            EXPECT_EQ(text::hash(a), text::hash(b));
+        }
+    }
+}
+
+TEST(TextHash, AsciiTextsHashAsTheStandardLibraryHashesBytes) {
+    std::string s;
+    for (int length = 0; length < 40; ++length) {
+        EXPECT_EQ(text::hash(s), std::hash<std::string_view>{}(s)) << s;
+        s.push_back(static_cast<char>('!' + (length * 7) % 90));
+    }
 }
 
 TEST(TextCharacters, GraphemeClusters) {
