@@ -82,7 +82,10 @@ public:
         const auto named = groupByOwner(count, oneAt, [](std::size_t) { return true; });
         // An owner whose set empties goes at the position that emptied it.
         std::vector<std::pair<std::size_t, One>> emptied;
-        for (const auto& [one, positions] : named) {
+        // Named references, not a structured binding: lambdas below capture them.
+        for (const auto& entry : named) {
+            const auto& one = entry.first;
+            const auto& positions = entry.second;
             auto it = oneToMany_.find(*one);
             if (it == oneToMany_.end())
                 continue;
@@ -223,7 +226,9 @@ private:
             const One* one;
         };
         std::vector<OwnerEvent> events;
-        for (const auto& [one, positions] : losing) {
+        for (const auto& entry : losing) {
+            const auto& one = entry.first;
+            const auto& positions = entry.second;
             auto it = oneToMany_.find(*one);
             if (it == oneToMany_.end())
                 continue;
