@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -82,19 +83,9 @@ public:
         const auto named = groupByOwner(count, oneAt, [](std::size_t) { return true; });
         // An owner whose set empties goes at the position that emptied it.
         std::vector<std::pair<std::size_t, One>> emptied;
-        // Named references, not a structured binding: lambdas below capture them.
-        for (const auto& entry : named) {
-            const auto& one = entry.first;
-            const auto& positions = entry.second;
-            auto it = oneToMany_.find(*one);
-            if (it == oneToMany_.end())
-                continue;
-            std::size_t last = 0;
-            it->second.eraseEach(positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
-                                 [&](std::size_t k) { last = positions[k]; });
-            if (it->second.empty())
-                emptied.emplace_back(last, *one);
-        }
+        for (const auto& [one, positions] : named)
+            if (const auto last = eraseMembers(*one, positions, manyAt))
+                emptied.emplace_back(*last, *one);
         std::sort(emptied.begin(), emptied.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& entry : emptied)
             oneToMany_.erase(entry.second);
@@ -172,6 +163,22 @@ public:
 private:
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
 
+    // Takes the members at `positions` out of `one`'s set; the position whose member emptied the
+    // set, if it emptied (the set stays, for the caller to drop in its order).
+    template <typename ManyAt>
+    std::optional<std::size_t> eraseMembers(const One& one, const std::vector<std::size_t>& positions,
+                                            ManyAt& manyAt) {
+        auto it = oneToMany_.find(one);
+        if (it == oneToMany_.end())
+            return std::nullopt;
+        std::size_t last = 0;
+        it->second.eraseEach(positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
+                             [&](std::size_t k) { last = positions[k]; });
+        if (!it->second.empty())
+            return std::nullopt;
+        return last;
+    }
+
     // The positions naming each owner, owners in the order first named (a run naming one owner is
     // looked up once); `named(i)` picks the positions that count.
     template <typename OwnerAt, typename Named>
@@ -226,19 +233,9 @@ private:
             const One* one;
         };
         std::vector<OwnerEvent> events;
-        for (const auto& entry : losing) {
-            const auto& one = entry.first;
-            const auto& positions = entry.second;
-            auto it = oneToMany_.find(*one);
-            if (it == oneToMany_.end())
-                continue;
-            std::size_t last = 0;
-            it->second.eraseEach(
-                positions.size(), [&](std::size_t k) -> const Many& { return manyAt(positions[k]); },
-                [&](std::size_t k) { last = positions[k]; });
-            if (it->second.empty())
-                events.push_back(OwnerEvent{last, false, one});
-        }
+        for (const auto& [one, positions] : losing)
+            if (const auto last = eraseMembers(*one, positions, manyAt))
+                events.push_back(OwnerEvent{*last, false, one});
         for (const auto& [one, positions] : gaining)
             if (!oneToMany_.contains(*one))
                 events.push_back(OwnerEvent{positions.front(), true, one});
