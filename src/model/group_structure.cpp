@@ -195,6 +195,44 @@ GroupStructure GroupStructure::remove(const Group& group) && {
     return std::move(*this);
 }
 
+GroupStructure GroupStructure::remove(const std::vector<Group>& groups) const {
+    for (const Group& group : groups)
+        checkRegistered(group);
+    // Copying the structure and erasing group after group shifts the registration order once per
+    // group; when many groups go, most of what a copy would hold goes with them.
+    const FlatHashSet<Group> removed(groups.begin(), groups.end());
+    auto kept = [&](const Entry& entry) {
+        const Group* subGroup = std::get_if<Group>(&entry.value);
+        return !subGroup || !removed.contains(*subGroup);
+    };
+    GroupStructure result;
+    result.subGroups_.clear();
+    result.groupSet_.clear();
+    for (const Group& group : subGroups_)
+        if (!removed.contains(group))
+            result.addInPlace(group);
+    // A removed group takes its members' back entries and leaves its parent's set; a set left
+    // empty takes its owner's entry with it.
+    using Lookup = OneToManyLookup<Group, Entry>;
+    Lookup::OneToManyMap owners;
+    for (const auto& [owner, members] : mapping_.oneToMany()) {
+        if (removed.contains(owner))
+            continue;
+        Lookup::ManySet left;
+        for (const Entry& entry : members)
+            if (kept(entry))
+                left.insert(entry);
+        if (!left.empty())
+            owners.try_emplace(owner, std::move(left));
+    }
+    Lookup::ManyToOneMap back;
+    for (const auto& [entry, owner] : mapping_.manyToOne())
+        if (kept(entry) && !removed.contains(owner))
+            back.try_emplace(entry, owner);
+    result.mapping_ = Lookup(std::move(owners), std::move(back));
+    return result;
+}
+
 GroupStructure GroupStructure::addTo(const std::optional<Group>& group, const NodeId& node) const& {
     return GroupStructure(*this).addTo(group, node);
 }

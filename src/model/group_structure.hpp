@@ -87,6 +87,10 @@ public:
     /// their own content); the group leaves its parent. ZError groupNotFound when not registered.
     [[nodiscard]] GroupStructure remove(const Group& group) const&;
     [[nodiscard]] GroupStructure remove(const Group& group) &&;
+    /// What removing the groups one after another gives, built afresh in one pass over the
+    /// structure: a group listed twice goes once. ZError groupNotFound for the first group listed
+    /// that is not registered, before anything changes.
+    [[nodiscard]] GroupStructure remove(const std::vector<Group>& groups) const;
 
     /// Puts the node into the group, out of any group it was in; without a group, takes it out of
     /// its group. ZError groupNotFound, or nodeAlreadyInGroup when the group holds it already.

@@ -231,6 +231,10 @@ public:
     /// groupNotFound, other (the root group).
     [[nodiscard]] ZGraph delete_(const Group& group) const&;
     [[nodiscard]] ZGraph delete_(const Group& group) &&;
+    /// Removes the groups as deleting them one after the other would, in one pass over the group
+    /// structure; a group listed twice goes once. ZError as for one group, for the first that fails.
+    [[nodiscard]] ZGraph delete_(const std::vector<Group>& groups) const&;
+    [[nodiscard]] ZGraph delete_(const std::vector<Group>& list) &&;
 
     [[nodiscard]] ZGraph removeFromSubgraph(const NodeId& node) const&;
     [[nodiscard]] ZGraph removeFromSubgraph(const NodeId& node) &&;

@@ -85,6 +85,26 @@ ZGraph ZGraph::delete_(const Group& group) && {
     return std::move(*this);
 }
 
+ZGraph ZGraph::delete_(const std::vector<Group>& groups) const& {
+    return ZGraph(*this).delete_(groups);
+}
+ZGraph ZGraph::delete_(const std::vector<Group>& list) && {
+    // The list may be the graph's own, which the removal replaces; only then is it copied.
+    std::vector<Group> own;
+    const std::vector<Group>& groups = &list == &groupStructure_->subGroups() ? (own = list) : list;
+    for (const Group& group : groups) {
+        ensureExists(group);
+        if (group == Group::root())
+            throw ZError::other("The root group cannot be deleted");
+    }
+    // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
+    GroupStructure rest = groupStructure_->remove(groups);
+    groupStructure_ = std::move(rest);
+    if (!groups.empty())
+        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> const std::string& { return groups[k].id.id; });
+    return std::move(*this);
+}
+
 ZGraph ZGraph::removeFromSubgraph(const NodeId& node) const& {
     return ZGraph(*this).removeFromSubgraph(node);
 }

@@ -128,22 +128,22 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
 
     // Each member node's folded group (by vertex of the input), counted per group as it is found (a
     // later group taking a node over takes it from the earlier one's count); the members in the
-    // order met, for one batch removal; the nested groups, for their removal. A node the group
-    // structure names but the instance graph lacks is held aside; its removal fails below.
+    // order met, for one batch removal. A node the group structure names but the instance graph
+    // lacks is held aside; its removal fails below.
     const WeightedGraph<Node_>& store = graph.typedGraph().graph();
     std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
     FlatHashMap<NodeId, std::size_t> strays;
     std::vector<std::int64_t> counts(folded.size(), 0);
     std::vector<NodeId> members;
     std::vector<std::size_t> memberGroup; // the folded group that lists each member
-    std::vector<std::vector<Group>> nested(folded.size());
+    std::vector<Group> leaving = folded; // the folded groups and the groups inside them
     for (std::size_t g = 0; g < folded.size(); ++g) {
         GroupStructure::Content content = graph.getAllContent(folded[g]);
         for (NodeId& node : content.nodes) {
             members.push_back(std::move(node));
             memberGroup.push_back(g);
         }
-        nested[g] = std::move(content.subgroups);
+        leaving.insert(leaving.end(), content.subgroups.begin(), content.subgroups.end());
     }
     // The members' vertices, looked up as one run: the index is far larger than the caches when
     // the graph is large.
@@ -158,6 +158,10 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
         ++counts[g];
     }
 
+    // The groups that leave go at once: a folded node's group is none of them (else the folded
+    // group would lie inside a folded group, and be hidden).
+    work = std::move(work).delete_(leaving);
+
     const AttributeDefinition& labelAttribute = untypedDefinition<&Attributes::Group::label>();
     for (std::size_t g = 0; g < folded.size(); ++g) {
         const Group& group = folded[g];
@@ -165,7 +169,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
         const std::optional<Group> parent = graph.parentGroup(group);
         const std::optional<GroupStyle> style = graph.resolvedGroupStyle(group);
         const NodeId node = asNodeId(group);
-        work = std::move(work).delete_(group).add(node, foldedType, parent);
+        work = std::move(work).add(node, foldedType, parent);
         work = set(std::move(work), node, Attributes::Node::foldedNodeCount(), counts[g]);
         if (!label.empty())
             work = set(std::move(work), node, Attributes::Node::label(), label);
@@ -221,13 +225,8 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
     work = std::move(work).redirect(moves);
 
     // One removal of all members: removing them one by one would renumber the later vertices each
-    // time. Then the nested groups, each once.
-    work = std::move(work).delete_(members);
-    for (const auto& groups : nested)
-        for (const Group& group : groups)
-            if (work.has(group))
-                work = std::move(work).delete_(group);
-    return work;
+    // time.
+    return std::move(work).delete_(members);
 }
 
 } // namespace zgraph

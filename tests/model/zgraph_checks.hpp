@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -76,6 +77,15 @@ template <typename Edit> void expectFailure(const ZGraph& graph, Edit edit, cons
     ZGraph inPlace = graph;
     expectThrows([&] { return edit(std::move(inPlace)); }, "&&");
     EXPECT_EQ(inPlace, before) << "a failed in-place edit changed the graph";
+}
+
+/// The graph with each listed element that it still holds deleted in turn: what deleting the list
+/// as one batch must give.
+template <typename Id> ZGraph deletedInTurn(ZGraph graph, const std::vector<Id>& list) {
+    for (const Id& id : list)
+        if (graph.has(id))
+            graph = std::move(graph).delete_(id);
+    return graph;
 }
 
 /// The item order stamped on an element, or absent.

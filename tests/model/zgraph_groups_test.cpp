@@ -1,11 +1,15 @@
 // Groups in the graph document.
 #include "model/zgraph.hpp"
 
+#include "model/attributes_group.hpp"
 #include "zgraph_checks.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +175,67 @@ TEST(ZGraphGroups, DeletingAGroup) {
     expectFailure(
         g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(root()); },
         ZError::other("The root group cannot be deleted"));
+}
+
+TEST(ZGraphGroups, DeletingSeveralGroupsIsDeletingThemInTurn) {
+    // Random forests of groups holding nodes and groups, some groups with values of their own;
+    // batches from one group to nearly all, outer groups before or after groups inside them, a
+    // group listed twice.
+    std::mt19937 random(29);
+    const Attribute label = Attributes::Group::label().attribute("x");
+    for (int round = 0; round < 80; ++round) {
+        ZGraph g = ZGraph().add(NT("T"));
+        const int groups = 1 + static_cast<int>(random() % 30);
+        std::vector<Group> all;
+        for (int k = 0; k < groups; ++k) {
+            const Group group("g" + std::to_string(k));
+            const bool top = all.empty() || random() % 3 == 0;
+            g = top ? std::move(g).add(group) : std::move(g).add(group, all[random() % all.size()]);
+            if (random() % 2 == 0)
+                g = std::move(g).set(group, label);
+            all.push_back(group);
+        }
+        for (int i = 0; i < 3 * groups; ++i) {
+            const bool loose = random() % 5 == 0;
+            g = std::move(g).add(NodeId("n" + std::to_string(i)), NT("T"),
+                                 loose ? std::nullopt : std::optional<Group>(all[random() % all.size()]));
+        }
+        std::vector<Group> batch;
+        const auto share = 1 + random() % 8;
+        for (const Group& group : all)
+            if (random() % 8 < share)
+                batch.push_back(group);
+        if (batch.empty())
+            batch.push_back(all.front());
+        std::shuffle(batch.begin(), batch.end(), random);
+        if (round % 4 == 0)
+            batch.push_back(batch.front());
+
+        const ZGraph atOnce = g.delete_(batch);
+        const ZGraph inTurn = deletedInTurn(g, batch);
+        ASSERT_EQ(atOnce, inTurn) << "round " << round;
+        EXPECT_EQ(atOnce.groups(), inTurn.groups());
+        EXPECT_EQ(atOnce.groupStructure().counts(), inTurn.groupStructure().counts());
+        for (const Group& group : atOnce.groupStructure().subGroups())
+            EXPECT_EQ(atOnce.getDirectContent(group), inTurn.getDirectContent(group)) << group.id.id;
+        for (const NodeId& node : atOnce.nodes())
+            EXPECT_EQ(atOnce.group(node), inTurn.group(node)) << node.id;
+        ZGraph edited = g;
+        EXPECT_EQ(std::move(edited).delete_(batch), inTurn) << "round " << round;
+    }
+
+    const ZGraph g = nested();
+    EXPECT_EQ(g.delete_(std::vector<Group>{}), g);
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(std::vector<Group>{G("H1"), G("zz"), root()}); },
+        ZError::groupNotFound(G("zz")));
+    expectFailure(
+        g, [](auto&& x) { return std::forward<decltype(x)>(x).delete_(std::vector<Group>{G("H2"), root(), G("zz")}); },
+        ZError::other("The root group cannot be deleted"));
+    // The list may be the graph's own; it holds the root group, so nothing changes.
+    ZGraph own = g;
+    EXPECT_THROW((void)std::move(own).delete_(own.groupStructure().subGroups()), ZError);
+    EXPECT_EQ(own, g);
 }
 
 TEST(ZGraphGroups, AncestryAndCommonGroups) {

@@ -307,10 +307,7 @@ TEST(ZGraph, DeletingABatchAgreesWithDeletingInTurnOnRandomGraphs) {
             continue;
         }
         const ZGraph atOnce = g.delete_(batch);
-        ZGraph inTurn = g;
-        for (const NodeId& node : batch)
-            if (inTurn.has(node))
-                inTurn = std::move(inTurn).delete_(node);
+        const ZGraph inTurn = deletedInTurn(g, batch);
         ASSERT_EQ(atOnce, inTurn) << "round " << round;
         EXPECT_EQ(atOnce.edges(), inTurn.edges());
         EXPECT_EQ(atOnce.nodes(), inTurn.nodes());
