@@ -6,6 +6,7 @@
 #include "notation/transform_pipeline.hpp"
 #include "style/node_style.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -83,19 +84,18 @@ struct TypeChoices {
     const EdgeTypeId* lastChoice = nullptr;
 };
 
-// The move of an edge to the folded nodes that now stand for its ends (none: the end stays), under
-// an edge type that fits them, made in the returned graph when it is new. A folded end is a new
-// node of type "FoldedGroup". Edge and node types are read from the input: no edge has moved yet,
-// and only folded nodes are new.
-std::pair<ZGraph, ZGraph::EdgeMove> reattached(ZGraph work, const ZGraph& input, const Edge& edge,
-                                               const EdgeType& current, const Group* fromGroup, const Group* toGroup,
-                                               TypeChoices& chosen) {
+// The edge type for an edge moved to the folded nodes that now stand for its ends (none: the end
+// stays), made in the returned graph when it is new. A folded end is a new node of type
+// "FoldedGroup". Edge and node types are read from the input: no edge has moved yet, and only
+// folded nodes are new. The type returned lives as long as the input and `chosen`.
+std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& input, const Edge& edge,
+                                                     const EdgeType& current, const Group* fromGroup,
+                                                     const Group* toGroup, TypeChoices& chosen) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
-    Edge moved(edge.id, fromGroup ? asNodeId(*fromGroup) : edge.from, toGroup ? asNodeId(*toGroup) : edge.to);
-    const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(moved.from);
-    const NodeTypeId toType = toGroup ? foldedType : input.nodeType(moved.to);
+    const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(edge.from);
+    const NodeTypeId toType = toGroup ? foldedType : input.nodeType(edge.to);
     if (fromType == current.from && toType == current.to)
-        return {std::move(work), ZGraph::EdgeMove{std::move(moved), current.id}};
+        return {std::move(work), &current.id};
     const auto* last = chosen.lastTriple;
     if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
         std::get<2>(*last) != toType) {
@@ -108,7 +108,7 @@ std::pair<ZGraph, ZGraph::EdgeMove> reattached(ZGraph work, const ZGraph& input,
         chosen.lastTriple = &choice->first;
         chosen.lastChoice = &choice->second;
     }
-    return {std::move(work), ZGraph::EdgeMove{std::move(moved), *chosen.lastChoice}};
+    return {std::move(work), chosen.lastChoice};
 }
 
 } // namespace
@@ -208,8 +208,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
                 typeIds[k] = &found->second;
         });
     TypeChoices chosen;
-    std::vector<ZGraph::EdgeMove> moves;
-    moves.reserve(crossing.size());
+    std::vector<const EdgeTypeId*> movedTypes(crossing.size(), nullptr);
     const EdgeType* current = nullptr;
     for (std::size_t k = 0; k < crossing.size(); ++k) {
         const auto& [edge, from, to] = crossing[k];
@@ -217,12 +216,28 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
             current = typeIds[k] ? typed.metagraph().find(*typeIds[k]) : nullptr;
         if (!current)
             throw ZError::edgeTypeNotFoundForEdge(edge->id);
-        auto [next, move] = reattached(std::move(work), graph, *edge, *current, from == noGroup ? nullptr : &folded[from],
-                                       to == noGroup ? nullptr : &folded[to], chosen);
+        auto [next, type] = reattachedType(std::move(work), graph, *edge, *current,
+                                           from == noGroup ? nullptr : &folded[from], to == noGroup ? nullptr : &folded[to],
+                                           chosen);
         work = std::move(next);
-        moves.push_back(std::move(move));
+        movedTypes[k] = type;
     }
-    work = std::move(work).redirect(moves);
+    // The moves, in edge order, a run at a time: the same edits as all at once (no move changes
+    // what another's checks read), without a list of every move and the graph's copy of it
+    // allocated at once, which a large graph pays for in fresh pages.
+    constexpr std::size_t run = 4096;
+    std::vector<ZGraph::EdgeMove> moves;
+    moves.reserve(std::min(run, crossing.size()));
+    for (std::size_t start = 0; start < crossing.size(); start += run) {
+        moves.clear();
+        for (std::size_t k = start; k < std::min(crossing.size(), start + run); ++k) {
+            const auto& [edge, from, to] = crossing[k];
+            moves.push_back(ZGraph::EdgeMove{Edge(edge->id, from == noGroup ? edge->from : asNodeId(folded[from]),
+                                                  to == noGroup ? edge->to : asNodeId(folded[to])),
+                                             *movedTypes[k]});
+        }
+        work = std::move(work).redirect(moves);
+    }
 
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time.
