@@ -57,14 +57,35 @@ namespace {
 using Index = WeightedGraph<Node_>::Index;
 constexpr std::size_t noGroup = static_cast<std::size_t>(-1);
 
+// The input's item entries of the elements that leave with the fold, the member nodes and the
+// edges between members of one group, by place in its item table. The working graph starts
+// without them: copying every entry to erase most of them costs a large graph far more.
+struct LeavingEntries {
+    const AttributeStore::ItemTable* items = nullptr;
+    std::vector<bool> at; // empty: the working graph has them all
+
+    [[nodiscard]] bool holds(const std::string& id) const {
+        if (at.empty())
+            return false;
+        const auto found = items->find(id);
+        return found != items->end() && at[static_cast<std::size_t>(found - items->begin())];
+    }
+};
+
+// Thrown when an id the fold gives a new element belongs to such an entry: only the input's
+// complete store makes that fail as it must, so the fold starts again from it.
+struct LeavingIdTaken {};
+
 // The edge type for an edge of `original` between nodes of the new types: the one named after the
 // three types when the graph has it (its ends are not compared), else made with the original's
 // own values wherever the store knows their definitions.
 std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& original, const NodeTypeId& from,
-                                               const NodeTypeId& to) {
+                                               const NodeTypeId& to, const LeavingEntries& leaving) {
     const EdgeTypeId id(original.id.id + "__" + from.id + "__" + to.id);
     if (std::optional<EdgeType> existing = work.get(id))
         return {std::move(work), std::move(*existing)};
+    if (leaving.holds(id.id))
+        throw LeavingIdTaken{};
     EdgeType made(id, from, to);
     work = std::move(work).add(made);
     // The type's own values, a copy: setting values changes the table being read.
@@ -90,7 +111,8 @@ struct TypeChoices {
 // folded nodes are new. The type returned lives as long as the input and `chosen`.
 std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& input, const Edge& edge,
                                                      const EdgeType& current, const Group* fromGroup,
-                                                     const Group* toGroup, TypeChoices& chosen) {
+                                                     const Group* toGroup, TypeChoices& chosen,
+                                                     const LeavingEntries& leaving) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
     const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(edge.from);
     const NodeTypeId toType = toGroup ? foldedType : input.nodeType(edge.to);
@@ -101,7 +123,7 @@ std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& i
         std::get<2>(*last) != toType) {
         auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
         if (choice == chosen.made.end()) {
-            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType);
+            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType, leaving);
             work = std::move(redirected);
             choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
         }
@@ -111,9 +133,9 @@ std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& i
     return {std::move(work), chosen.lastChoice};
 }
 
-} // namespace
-
-ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
+// The fold; with `trimmed`, the working graph starts without the item entries of the elements
+// that leave.
+ZGraph fold(const ZGraph& graph, bool trimmed) {
     // Only outermost folded groups: a folded group inside one is hidden.
     std::vector<Group> folded;
     for (const Group& group : graph.groups())
@@ -121,10 +143,6 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
             folded.push_back(group);
     if (folded.empty())
         return graph;
-
-    using Type = Notations::FoldGroups;
-    const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
-    ZGraph work = graph.has(foldedType) ? graph : Type::addNodeTypes(graph);
 
     // Each member node's folded group (by vertex of the input), counted per group as it is found (a
     // later group taking a node over takes it from the earlier one's count); the members in the
@@ -158,6 +176,57 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
         ++counts[g];
     }
 
+    // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
+    // folded group leaves with its ends, values and all.
+    struct Crossing {
+        const Edge* edge;
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<Crossing> crossing;
+    std::vector<const EdgeId*> inner;
+    for (std::size_t u = 0; u < store.edges().size(); ++u) {
+        for (const auto& record : store.edges()[u]) {
+            const std::size_t from = holderAt[u];
+            const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
+            if (from != to)
+                crossing.push_back(Crossing{&record.weight, from, to});
+            else if (from != noGroup)
+                inner.push_back(&record.weight.id);
+        }
+    }
+
+    using Type = Notations::FoldGroups;
+    const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
+    const AttributeStore& ads = graph.ads();
+    LeavingEntries leavingEntries{&ads.items, {}};
+    ZGraph work = graph;
+    if (trimmed) {
+        auto& at = leavingEntries.at;
+        at.assign(ads.items.size(), false);
+        auto mark = [&](std::size_t, auto found) {
+            if (found != ads.items.end())
+                at[static_cast<std::size_t>(found - ads.items.begin())] = true;
+        };
+        ads.items.findEach(members.size(), [&](std::size_t m) -> const std::string& { return members[m].id; }, mark);
+        ads.items.findEach(inner.size(), [&](std::size_t k) -> const std::string& { return inner[k]->id; }, mark);
+        AttributeStore kept;
+        kept.definitions = ads.definitions;
+        kept.used = ads.used;
+        kept.items.reserve(ads.items.size() - static_cast<std::size_t>(std::count(at.begin(), at.end(), true)));
+        for (std::size_t p = 0; p < at.size(); ++p)
+            if (!at[p]) {
+                const auto& [id, values] = *(ads.items.begin() + static_cast<std::ptrdiff_t>(p));
+                kept.items.try_emplace(id, values);
+            }
+        work = ZGraph(graph, ZGraph::Replacements{.ads = std::move(kept)});
+    }
+    if (!graph.has(foldedType)) {
+        if (leavingEntries.holds(foldedType.id))
+            throw LeavingIdTaken{};
+        work = Type::addNodeTypes(std::move(work));
+    }
+
     // The groups that leave go at once: a folded node's group is none of them (else the folded
     // group would lie inside a folded group, and be hidden).
     work = std::move(work).delete_(leaving);
@@ -169,6 +238,8 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
         const std::optional<Group> parent = graph.parentGroup(group);
         const std::optional<GroupStyle> style = graph.resolvedGroupStyle(group);
         const NodeId node = asNodeId(group);
+        if (leavingEntries.holds(node.id))
+            throw LeavingIdTaken{};
         work = std::move(work).add(node, foldedType, parent);
         work = set(std::move(work), node, Attributes::Node::foldedNodeCount(), counts[g]);
         if (!label.empty())
@@ -180,24 +251,8 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
         work = set(std::move(work), node, Attributes::Node::style(), layout);
     }
 
-    // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
-    // folded group is left where it is: it leaves with its ends, values and all, below.
-    struct Crossing {
-        const Edge* edge;
-        std::size_t from;
-        std::size_t to;
-    };
-    std::vector<Crossing> crossing;
-    for (std::size_t u = 0; u < store.edges().size(); ++u) {
-        for (const auto& record : store.edges()[u]) {
-            const std::size_t from = holderAt[u];
-            const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
-            if (from != to) // else outside every folded group, or inside the same one
-                crossing.push_back(Crossing{&record.weight, from, to});
-        }
-    }
-    // Their edge types, looked up as one run: the mapping is far larger than the caches when the
-    // graph is large. The crossing edges move in one edit, in edge order.
+    // The crossing edges' types, looked up as one run: the mapping is far larger than the caches
+    // when the graph is large.
     const TypedGraph& typed = graph.typedGraph();
     const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
     std::vector<const EdgeTypeId*> typeIds(crossing.size(), nullptr);
@@ -218,7 +273,7 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
             throw ZError::edgeTypeNotFoundForEdge(edge->id);
         auto [next, type] = reattachedType(std::move(work), graph, *edge, *current,
                                            from == noGroup ? nullptr : &folded[from], to == noGroup ? nullptr : &folded[to],
-                                           chosen);
+                                           chosen, leavingEntries);
         work = std::move(next);
         movedTypes[k] = type;
     }
@@ -242,6 +297,16 @@ ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time.
     return std::move(work).delete_(members);
+}
+
+} // namespace
+
+ZGraph applyFoldingLayoutStep(const ZGraph& graph) {
+    try {
+        return fold(graph, true);
+    } catch (const LeavingIdTaken&) {
+        return fold(graph, false);
+    }
 }
 
 } // namespace zgraph

@@ -320,3 +320,33 @@ TEST(FoldGroups, FailuresLeaveTheGraphAsItWas) {
     ASSERT_TRUE(refused);
     expectError([&] { (void)applyFoldingLayoutStep(combining.graph); }, *refused);
 }
+
+TEST(FoldGroups, IdsTakenByElementsThatLeaveStillCollide) {
+    // The ids the fold gives new elements, each held by a member or an edge between members: the
+    // fold fails as it would if those elements were still there.
+    Doc base;
+    base.group("Team").fold("Team").node("q", "Question").node("i", "Idea", "Team").node("j", "Idea", "Team");
+    base.link("a", "q", "i", "answered_by").link("inside", "i", "j", "supports");
+
+    Doc member = base;
+    member.node("FoldedGroup", "Idea", "Team");
+    Doc innerEdge = base;
+    innerEdge.link("FoldedGroup", "j", "i", "supports");
+    Doc typeName = base;
+    typeName.node("answered_by__Question__FoldedGroup", "Question", "Team");
+    for (const Doc* doc : {&member, &innerEdge}) {
+        const ZGraph before = doc->graph;
+        expectError([&] { (void)applyFoldingLayoutStep(doc->graph); }, ZError::idCollision("FoldedGroup"));
+        EXPECT_EQ(doc->graph, before);
+    }
+    expectError([&] { (void)applyFoldingLayoutStep(typeName.graph); },
+                ZError::idCollision("answered_by__Question__FoldedGroup"));
+
+    // Without such ids the members and the edges between them leave with their entries.
+    const ZGraph folded = applyFoldingLayoutStep(base.graph);
+    for (const char* gone : {"i", "j", "inside"})
+        EXPECT_FALSE(folded.ads().items.contains(gone)) << gone;
+    for (const char* made : {"Team", "FoldedGroup", "answered_by__Question__FoldedGroup"})
+        EXPECT_TRUE(folded.ads().items.contains(made)) << made;
+    EXPECT_EQ(folded.counts().adsCount.items, base.graph.counts().adsCount.items - 3 + 2);
+}
