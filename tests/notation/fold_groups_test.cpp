@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +77,72 @@ std::string presetCard(const std::string& label, std::int64_t count) {
     return L::foldedGroupNode(label, count, FoldGroups::foldedGroupFill(), FoldGroups::foldedGroupBorder(),
                               FoldGroups::foldedGroupText())
         .asString();
+}
+
+// The fold done the plain way, one edit at a time: each folded group deleted and its node added,
+// then each edge in edge order moved (its type set first) or deleted, then each member deleted,
+// then the groups inside the folded ones.
+ZGraph foldedOneByOne(const ZGraph& input) {
+    std::vector<Group> folded;
+    for (const Group& group : input.groups())
+        if (input.foldingState(group) == FoldingState::folded)
+            folded.push_back(group);
+    if (folded.empty())
+        return input;
+    const NodeTypeId foldedType = FoldGroups::NodeTypes::foldedGroup();
+    ZGraph work = input.has(foldedType) ? input : FoldGroups::addNodeTypes(input);
+    std::map<NodeId, std::size_t> memberOf;
+    for (std::size_t g = 0; g < folded.size(); ++g)
+        for (const NodeId& node : work.getAllContent(folded[g]).nodes)
+            memberOf[node] = g;
+    for (std::size_t g = 0; g < folded.size(); ++g) {
+        const std::string label = input.get(folded[g], Attributes::Group::label().asDefinition());
+        const std::optional<GroupStyle> style = input.resolvedGroupStyle(folded[g]);
+        const NodeId node = asNodeId(folded[g]);
+        const auto count = static_cast<std::int64_t>(
+            std::count_if(memberOf.begin(), memberOf.end(), [&](const auto& entry) { return entry.second == g; }));
+        work = std::move(work).delete_(folded[g]).add(node, foldedType, input.parentGroup(folded[g]));
+        work = set(std::move(work), node, Attributes::Node::foldedNodeCount(), count);
+        if (!label.empty())
+            work = set(std::move(work), node, Attributes::Node::label(), label);
+        work = set(std::move(work), node, Attributes::Node::style(),
+                   style ? style->folded
+                         : L::foldedGroupNode(label, count, FoldGroups::foldedGroupFill(), FoldGroups::foldedGroupBorder(),
+                                              FoldGroups::foldedGroupText()));
+    }
+    for (const Edge& e : input.edges()) {
+        const auto from = memberOf.find(e.from);
+        const auto to = memberOf.find(e.to);
+        if (from == memberOf.end() && to == memberOf.end())
+            continue;
+        if (from != memberOf.end() && to != memberOf.end() && from->second == to->second) {
+            work = std::move(work).delete_(e.id);
+            continue;
+        }
+        const Edge moved(e.id, from != memberOf.end() ? asNodeId(folded[from->second]) : e.from,
+                         to != memberOf.end() ? asNodeId(folded[to->second]) : e.to);
+        const EdgeType current = work.edgeType(e.id);
+        const NodeTypeId fromType = work.nodeType(moved.from);
+        const NodeTypeId toType = work.nodeType(moved.to);
+        if (fromType != current.from || toType != current.to) {
+            const EdgeTypeId id(current.id.id + "__" + fromType.id + "__" + toType.id);
+            if (!work.get(id)) {
+                work = std::move(work).add(EdgeType(id, fromType, toType));
+                for (const auto& [attribute, value] : work.getAllAttributes(current.id))
+                    if (const auto definition = work.find(attribute))
+                        work = std::move(work).set(id, Attribute(*definition, value));
+            }
+            work = std::move(work).setEdgeType(e.id, id);
+        }
+        work = std::move(work).redirect(moved);
+    }
+    for (const auto& [node, group] : memberOf)
+        work = std::move(work).delete_(node);
+    for (const Group& group : folded)
+        for (const Group& inside : input.getAllContent(group).subgroups)
+            if (work.has(inside))
+                work = std::move(work).delete_(inside);
+    return work;
 }
 
 } // namespace
@@ -349,4 +420,56 @@ TEST(FoldGroups, IdsTakenByElementsThatLeaveStillCollide) {
     for (const char* made : {"Team", "FoldedGroup", "answered_by__Question__FoldedGroup"})
         EXPECT_TRUE(folded.ads().items.contains(made)) << made;
     EXPECT_EQ(folded.counts().adsCount.items, base.graph.counts().adsCount.items - 3 + 2);
+}
+
+TEST(FoldGroups, FoldingAgreesWithTheEditsOneByOneOnRandomGraphs) {
+    // Forests of groups, some folded (also inside folded ones), labelled or not; nodes of two
+    // types in them or in none; edges of every pair of types, some labelled, some edge types with
+    // values of their own; sometimes the node type already installed.
+    std::mt19937 random(41);
+    const char* types[] = {"A", "B"};
+    for (int round = 0; round < 150; ++round) {
+        ZGraph g = round % 5 == 0 ? FoldGroups::addNodeTypes(ZGraph()) : ZGraph();
+        g = std::move(g).add(NT("A")).add(NT("B"));
+        for (const char* from : types)
+            for (const char* to : types) {
+                const std::string id = std::string(from) + to;
+                g = std::move(g).add(edgeType(id.c_str(), from, to));
+                if (random() % 2 == 0)
+                    g = set(std::move(g), ET(id.c_str()), Attributes::Edge::label(), "type " + id);
+            }
+        std::vector<Group> groups;
+        const int groupCount = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < groupCount; ++k) {
+            const Group group("g" + std::to_string(k));
+            const bool top = groups.empty() || random() % 3 == 0;
+            g = top ? std::move(g).add(group) : std::move(g).add(group, groups[random() % groups.size()]);
+            if (random() % 2 == 0)
+                g = set(std::move(g), group, Attributes::Group::isFolded(), true);
+            if (random() % 3 == 0)
+                g = set(std::move(g), group, Attributes::Group::label(), "label " + group.id.id);
+            groups.push_back(group);
+        }
+        const int nodeCount = 2 + static_cast<int>(random() % 40);
+        for (int i = 0; i < nodeCount; ++i) {
+            const bool loose = random() % 4 == 0;
+            g = std::move(g).add(NodeId("n" + std::to_string(i)), NT(types[i % 2]),
+                                 loose ? std::nullopt : std::optional<Group>(groups[random() % groups.size()]));
+        }
+        for (int e = 0; e < 2 * nodeCount; ++e) {
+            const auto from = random() % static_cast<unsigned>(nodeCount);
+            const auto to = random() % static_cast<unsigned>(nodeCount);
+            const std::string type = std::string(types[from % 2]) + types[to % 2];
+            const EdgeId id("e" + std::to_string(e));
+            g = std::move(g).add(Edge(id, NodeId("n" + std::to_string(from)), NodeId("n" + std::to_string(to))),
+                                 *g.get(EdgeTypeId(type)));
+            if (random() % 3 == 0)
+                g = set(std::move(g), id, Attributes::Edge::label(), "edge " + id.id);
+        }
+        const ZGraph expected = foldedOneByOne(g);
+        const ZGraph folded = applyFoldingLayoutStep(g);
+        ASSERT_EQ(folded, expected) << "round " << round;
+        EXPECT_EQ(folded.counts(), expected.counts()) << "round " << round;
+        EXPECT_EQ(folded.groups(), expected.groups()) << "round " << round;
+    }
 }
