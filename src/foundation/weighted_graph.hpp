@@ -777,8 +777,12 @@ private:
             for (std::size_t j = 0; j < count; ++j)
                 renumbered[j] = gone[j] ? -1 : next++;
         }
+        // The index entries of the vertices that go, looked up as one run before anything moves;
+        // an entry's own copy of its vertex then stands for the vertex, which is not kept aside.
+        const std::vector<std::size_t> at = positionsIn(vertexIndex_, indices.size(), [&](std::size_t g) -> const Vertex& {
+            return vertices_[static_cast<std::size_t>(indices[g])];
+        });
         struct Gone {
-            Vertex vertex;
             Key key;
             Index next; // the new index of the first vertex kept after it
         };
@@ -791,7 +795,7 @@ private:
             if (renumbered[j] < 0) {
                 for (auto& record : list)
                     removed.push_back(std::move(record.weight.id));
-                goneVertices.push_back(Gone{std::move(vertices_[j]), keys_[j], static_cast<Index>(kept)});
+                goneVertices.push_back(Gone{keys_[j], static_cast<Index>(kept)});
                 continue;
             }
             std::size_t held = 0;
@@ -823,29 +827,28 @@ private:
         keys_.resize(kept);
         edgeCount_ -= static_cast<Index>(removed.size());
 
-        // The index entries, looked up as one run, then those that go erased in one pass.
-        const std::vector<std::size_t> at = positionsIn(
-            vertexIndex_, goneVertices.size(), [&](std::size_t g) -> const Vertex& { return goneVertices[g].vertex; });
+        // The index entries of those that go erased in one pass.
         std::vector<std::size_t> dropped;
         for (std::size_t g = 0; g < goneVertices.size(); ++g) {
             if (at[g] == absent)
                 continue;
             const Gone& gone = goneVertices[g];
-            VertexSlot& slot = (vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]))->second;
+            auto& [vertex, slot] = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
             if (--slot.count == 0) {
                 dropped.push_back(g);
             } else if (slot.first == gone.key) {
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
-                    if (vertices_[static_cast<std::size_t>(k)] == gone.vertex) {
+                    if (vertices_[static_cast<std::size_t>(k)] == vertex) {
                         slot.first = keys_[static_cast<std::size_t>(k)];
                         break;
                     }
                 }
             }
         }
-        (void)vertexIndex_.eraseEach(dropped.size(),
-                                     [&](std::size_t d) -> const Vertex& { return goneVertices[dropped[d]].vertex; });
+        (void)vertexIndex_.eraseEach(dropped.size(), [&](std::size_t d) -> const Vertex& {
+            return (vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[dropped[d]]))->first;
+        });
         for (Index j : shortened)
             reindexList(j);
         forgetRecords(removed);
