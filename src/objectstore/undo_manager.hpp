@@ -6,16 +6,12 @@
 // or the history is emptied. Groups nest; only the outermost starts a step. There is no redo.
 //
 // Records are small plain entries (old attribute values wait in a list of their own), so that
-// recording costs a few words per change. Consecutive deletions, and consecutive removals from one
-// set, make one run and cost a word each: deleting a large document records mostly those.
-// Records are kept in small chunks, which grow without copying.
+// recording costs a few words per change; they are kept in deques, which grow without copying.
 #include "objectstore/values.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -65,61 +61,11 @@ public:
 
 private:
     friend class ManagedObjectContext;
-
-    /// A stack of plain values in small chunks, as a deque keeps them: pushing never moves what is
-    /// stored, and chunks are small enough to fit in the holes other memory left behind.
-    template <class T> class ChunkedStack {
-    public:
-        std::size_t size() const { return size_; }
-        T& operator[](std::size_t i) { return chunks_[i / chunkLength][i % chunkLength]; }
-        T& back() { return (*this)[size_ - 1]; }
-        void push_back(const T& value) {
-            if (size_ == chunks_.size() * chunkLength)
-                chunks_.push_back(std::make_unique_for_overwrite<T[]>(chunkLength));
-            (*this)[size_++] = value;
-        }
-        void pop_back() {
-            if (--size_ % chunkLength == 0) chunks_.pop_back();
-        }
-        void clear() {
-            chunks_.clear();
-            size_ = 0;
-        }
-
-    private:
-        static constexpr std::size_t chunkLength = std::bit_floor(std::size_t{1024} / sizeof(T));
-        std::vector<std::unique_ptr<T[]>> chunks_;
-        std::size_t size_ = 0;
-    };
-
-    /// One change, or the end of a run of deletions or of removals of objects from the set `slot`
-    /// of `object`: the run's objects, oldest first, fill the records just before it, three each.
-    struct Entry {
-        ManagedObject* object;
-        union {
-            ManagedObject* other;
-            std::size_t runLength;
-        };
-        std::uint32_t slot;
-        Change::Kind kind;
-        bool isRun;
-    };
-    union Record {
-        Entry entry;
-        ManagedObject* runObjects[3];
-    };
-    static constexpr std::size_t runObjectsPerRecord = 3;
-    static_assert(sizeof(Record) == sizeof(Entry), "run objects take no more room than an entry");
-
     void beginStepIfNeeded();
-    /// Adds an object to the run that ends the history.
-    void extendRun(ManagedObject* object);
-    /// Takes the newest object off the run that ends the history (and the run, once empty).
-    ManagedObject* shortenRun();
 
     /// The context whose changes are recorded (set when the context is given this manager).
     ManagedObjectContext* context_ = nullptr;
-    ChunkedStack<Record> changes_;
+    std::deque<Change> changes_;
     std::deque<AttributeValue> oldValues_;
     /// Where each step begins in changes_.
     std::vector<std::size_t> stepStarts_;
