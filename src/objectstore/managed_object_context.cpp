@@ -108,7 +108,6 @@ void ManagedObjectContext::deleteObject(ManagedObject& object) {
     if (object.context_ != this) throw ObjectStoreError::invalidOperation("deleting an object of another context");
     if (object.deleted_) return;
     markDeleted(object);
-    pendingDeletes_.push_back(&object);
 }
 
 namespace {
@@ -132,8 +131,12 @@ void ManagedObjectContext::markDeleted(ManagedObject& object) {
 
 void ManagedObjectContext::undelete(ManagedObject& object) {
     object.deleted_ = false;
-    eraseLast(deleted_, &object);
-    eraseLast(pendingDeletes_, &object);
+    // Searched from the end, as undo takes deletions back newest first.
+    if (const auto at = std::find(deleted_.rbegin(), deleted_.rend(), &object); at != deleted_.rend()) {
+        const auto position = static_cast<std::size_t>(deleted_.rend() - at) - 1;
+        deleted_.erase(std::next(at).base());
+        if (position < pendingFrom_) --pendingFrom_;
+    }
     note(object, noteDeleted);
 }
 
@@ -196,7 +199,7 @@ void ManagedObjectContext::endOfChanges() {
 }
 
 void ManagedObjectContext::rollback() {
-    pendingDeletes_.clear();
+    pendingFrom_ = 0;
     for (ManagedObject* o : deleted_) {
         o->deleted_ = false;
         note(*o, noteDeleted);
@@ -295,18 +298,21 @@ void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wante
 }
 
 void ManagedObjectContext::processPendingChanges() {
-    if (!pendingDeletes_.empty()) {
-        std::vector<ManagedObject*> work = std::move(pendingDeletes_);
-        pendingDeletes_.clear();
+    if (pendingFrom_ < deleted_.size()) {
+        // The objects deleted since the last call end the list of deletions, and cascades add
+        // theirs behind them; the list is walked by position as it grows.
+        const std::size_t first = pendingFrom_;
+        const std::size_t mark = nextDeletionMark();
         // Cascades first, so that every object deleted in this round is known below.
         auto cascades = [](const RelationshipDescription& rel) { return rel.deleteRule == DeleteRule::cascadeDeleteRule; };
-        for (std::size_t i = 0; i < work.size(); ++i) {
-            if (i + prefetchDistance < work.size()) prefetchPartners(*work[i + prefetchDistance], cascades, false);
-            ManagedObject* d = work[i];
+        for (std::size_t i = first; i < deleted_.size(); ++i) {
+            if (i + prefetchDistance < deleted_.size())
+                prefetchPartners(*deleted_[i + prefetchDistance], cascades, false);
+            ManagedObject* d = deleted_[i];
+            d->scratch_ = mark; // here, while the object is at hand
             auto cascade = [&](ManagedObject* t) {
                 if (t->deleted_ || t->context_ != this) return;
                 markDeleted(*t);
-                work.push_back(t);
             };
             for (const auto& rel : d->entity_->relationships()) {
                 if (!cascades(rel)) continue;
@@ -317,13 +323,14 @@ void ManagedObjectContext::processPendingChanges() {
                 }
             }
         }
-        nullifyLinksTo(work);
+        pendingFrom_ = deleted_.size();
+        nullifyLinksTo(std::span(deleted_).subspan(first), mark);
     }
     postObjectsDidChange();
 }
 
-void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& work) {
-    for (ManagedObject* d : work) d->scratch_ = 1;
+void ManagedObjectContext::nullifyLinksTo(std::span<ManagedObject* const> work, std::size_t mark) {
+    deletionMark_ = mark;
 
     // Remove the deleted objects from the other side of their relationships. Sets are purged in
     // one pass each afterwards: deleting every node of a document touches one large set once.
@@ -366,7 +373,10 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
     }
     std::sort(purge.begin(), purge.end());
     purge.erase(std::unique(purge.begin(), purge.end()), purge.end());
-    auto deletedNow = [](const ManagedObject* o) { return o->deleted_ && o->scratch_ == 1; };
+    // Marks stay behind: the next round has a mark of its own.
+    auto deletedNow = [](const ManagedObject* o) {
+        return o->deleted_ && o->context_ && o->scratch_ == o->context_->deletionMark_;
+    };
     for (auto [t, slot] : purge) t->eraseFromSetIf(slot, deletedNow);
     // Relationships without inverse that lead to a deleted object lose it as well.
     for (const auto& entity : model_->entities()) {
@@ -380,7 +390,6 @@ void ManagedObjectContext::nullifyLinksTo(const std::vector<ManagedObject*>& wor
             }
         }
     }
-    for (ManagedObject* d : work) d->scratch_ = 0;
 }
 
 StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bool isFirstStore,
@@ -489,6 +498,7 @@ void ManagedObjectContext::save() {
     inserted_.clear();
     updated_.clear();
     deleted_.clear();
+    pendingFrom_ = 0;
     endOfChanges();
     if (didSave)
         center.post(Notification(std::string(ManagedObjectContextDidSaveNotification), this, std::move(didSave)));
@@ -504,7 +514,8 @@ void ManagedObjectContext::postObjectsDidChange() {
     auto& center = NotificationCenter::defaultCenter();
     const bool heard = center.hasObservers(ManagedObjectContextObjectsDidChangeNotification, this);
     std::vector<ManagedObject*> inserted, updated, deleted, refreshed;
-    for (ManagedObject* o : std::exchange(noted_, {})) {
+    std::vector<ManagedObject*> noted = std::exchange(noted_, {});
+    for (ManagedObject* o : noted) {
         const auto kinds = std::exchange(o->noted_, 0);
         if (!heard) continue;
         if (o->deleted_) {
@@ -518,6 +529,12 @@ void ManagedObjectContext::postObjectsDidChange() {
         else if (kinds & noteUpdated)
             updated.push_back(o);
         if (kinds & noteRefreshed) refreshed.push_back(o);
+    }
+    // The list keeps its room for the next changes: a large edit after a large load (or the other
+    // way round) then writes to memory the process already has instead of faulting in fresh pages.
+    if (noted_.empty()) {
+        noted.clear();
+        noted_.swap(noted);
     }
     if (!heard) return;
     UserInfo info;
@@ -785,10 +802,16 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             gone.push_back(o);
         }
     if (!gone.empty()) {
-        nullifyLinksTo(gone);
+        const std::size_t mark = nextDeletionMark();
+        for (ManagedObject* o : gone) o->scratch_ = mark;
+        nullifyLinksTo(gone, mark);
         for (ManagedObject* o : gone) o->scratch_ = 1;
         auto isGone = [](const ManagedObject* o) { return o->scratch_ == 1 && o->deleted_; };
-        for (auto* list : {&inserted_, &updated_, &deleted_, &pendingDeletes_}) std::erase_if(*list, isGone);
+        std::size_t pendingFrom = pendingFrom_;
+        for (std::size_t i = 0; i < pendingFrom_; ++i)
+            if (isGone(deleted_[i])) --pendingFrom;
+        pendingFrom_ = pendingFrom;
+        for (auto* list : {&inserted_, &updated_, &deleted_}) std::erase_if(*list, isGone);
         for (auto& list : byEntity_) std::erase_if(list, isGone);
         std::erase_if(snapshots_, [&](const Snapshot& s) { return isGone(s.object); });
         for (Snapshot& s : snapshots_) {

@@ -40,8 +40,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -242,8 +244,12 @@ private:
     /// Starts loading the partners of `d` over the wanted relationships, or with `links` the
     /// partners' to-one sides that lead back to `d`.
     static void prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&), bool links);
+    /// A mark for the objects of one round of deletions, kept in their scratch_ while they are
+    /// cleaned up; never a position that saving leaves there, and never repeated.
+    std::size_t nextDeletionMark() { return std::numeric_limits<std::size_t>::max() - ++deletionRounds_; }
     /// Removes deleted objects from the other side of their relationships (without cascading).
-    void nullifyLinksTo(const std::vector<ManagedObject*>& deleted);
+    /// Every one of them carries `mark` in its scratch_.
+    void nullifyLinksTo(std::span<ManagedObject* const> deleted, std::size_t mark);
     enum Note : std::uint8_t { noteInserted = 1, noteUpdated = 2, noteDeleted = 4, noteRefreshed = 8 };
     /// Notes a change for the next objects-did-change.
     void note(ManagedObject& object, Note kind);
@@ -271,12 +277,17 @@ private:
     std::vector<ManagedObject*> inserted_;
     std::vector<ManagedObject*> updated_;
     std::vector<ManagedObject*> deleted_;
-    std::vector<ManagedObject*> pendingDeletes_;
+    /// Where the deletions not yet processed begin in deleted_ (each object is listed once, in the
+    /// order it was deleted; cascades add theirs behind).
+    std::size_t pendingFrom_ = 0;
     std::vector<Snapshot> snapshots_;
     std::vector<ManagedObject*> noted_;
     std::deque<std::function<void()>> pendingWork_;
     UserInfo userInfo_;
     std::uint64_t nextSerial_ = 1;
+    std::size_t deletionRounds_ = 0;
+    /// The mark of the round of deletions being cleaned up.
+    std::size_t deletionMark_ = 0;
     bool trackingChanges_ = true;
     bool retainsRegisteredObjects_ = false;
     std::unique_ptr<UndoManager> undoManager_;

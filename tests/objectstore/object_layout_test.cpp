@@ -272,3 +272,102 @@ TEST(ObjectLayout, ValuesLinksAndStoreIdentityFollowAPlainReferenceUnderRandomEd
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
+
+// Large deletions record long runs (of deleted objects and of objects leaving one set) between
+// other changes; undoing step by step must give back each state before, in every set's order.
+TEST(ObjectLayout, UndoingLargeDeletionsGivesBackEachStateBefore) {
+    fixtures::Loaded store = fixtures::load("", layoutModel(), std::string(InMemoryStoreType));
+    ManagedObjectContext& context = store.context();
+    context.setUndoManager(std::make_unique<UndoManager>());
+    std::mt19937 random(55106);
+    const std::array<const char*, 3> entityNames{"Item", "Owner", "Tag"};
+
+    State now;
+    std::vector<State> steps; // the state before each undo step
+    auto live = [&] {
+        std::vector<ManagedObject*> objects;
+        for (const auto& [o, values] : now.values) objects.push_back(o);
+        return objects;
+    };
+    auto linkRandomly = [&](ManagedObject* o) {
+        const auto& relationships = o->entity().relationships();
+        const RelationshipDescription& rel = relationships[random() % relationships.size()];
+        std::vector<ManagedObject*> candidates;
+        for (ManagedObject* t : live())
+            if (&t->entity() == rel.destinationEntity) candidates.push_back(t);
+        if (candidates.empty()) return;
+        ManagedObject* t = candidates[random() % candidates.size()];
+        if (now.has(o, rel, t)) return;
+        now.link(o, rel, t);
+        if (rel.inverseRelationship) now.link(t, *rel.inverseRelationship, o);
+        if (rel.isToMany())
+            o->addToMany(rel.name, *t);
+        else
+            o->setToOne(rel.name, t);
+    };
+    auto expectSame = [&](int round) {
+        for (const auto& [o, values] : now.values) {
+            ASSERT_FALSE(o->isDeleted()) << round;
+            for (const auto& a : o->entity().attributes()) ASSERT_EQ(o->value(a.name), values[a.index]) << round;
+            for (const auto& rel : o->entity().relationships()) {
+                const std::pair<ManagedObject*, std::string> key{o, rel.name};
+                if (rel.isToMany())
+                    ASSERT_EQ(o->toMany(rel.name).objects(), now.toMany[key]) << round << " " << rel.name;
+                else
+                    ASSERT_EQ(o->toOne(rel.name), now.toOne[key]) << round << " " << rel.name;
+            }
+        }
+        for (const char* name : entityNames)
+            ASSERT_EQ(context.fetch({.entityName = name}).size(),
+                      static_cast<std::size_t>(std::ranges::count_if(
+                          now.values, [&](const auto& entry) { return entry.first->entity().name() == name; })))
+                << round;
+    };
+
+    for (int round = 0; round < 40; ++round) {
+        // Grow the document, then take a large part of it away in one step, with a few insertions
+        // between the deletions so that runs end and begin again.
+        steps.push_back(now);
+        context.undoManager()->beginUndoGrouping();
+        for (int i = 0; i < 150; ++i) now.join(context.insertNewObject(entityNames[random() % 3]));
+        for (int i = 0; i < 600; ++i) linkRandomly(live()[random() % now.values.size()]);
+        context.undoManager()->endUndoGrouping();
+        context.processPendingChanges();
+        expectSame(round);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        steps.push_back(now);
+        context.undoManager()->beginUndoGrouping();
+        std::vector<ManagedObject*> victims = live();
+        std::shuffle(victims.begin(), victims.end(), random);
+        victims.resize(victims.size() * (1 + random() % 3) / 4);
+        for (ManagedObject* o : victims) {
+            if (!now.values.contains(o)) continue; // gone with an earlier cascade in the reference
+            context.deleteObject(*o);
+            now.remove(o);
+            if (random() % 40 == 0) now.join(context.insertNewObject(entityNames[random() % 3]));
+        }
+        context.undoManager()->endUndoGrouping();
+        context.processPendingChanges();
+        expectSame(round);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        // Back one or two steps now and then, else on.
+        for (unsigned back = random() % 3; back > 0 && !steps.empty(); --back) {
+            context.undo();
+            context.processPendingChanges();
+            now = std::move(steps.back());
+            steps.pop_back();
+            expectSame(round);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    while (!steps.empty()) {
+        context.undo();
+        context.processPendingChanges();
+        now = std::move(steps.back());
+        steps.pop_back();
+        expectSame(-1);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}

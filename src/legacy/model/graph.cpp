@@ -49,10 +49,11 @@ bool isStrictConform(const MutableGraph& graph, const Node& from, const Node& to
 
 void reset(MutableGraph& graph) {
     graph.beginUndoGrouping();
-    // Each set is copied before its deletions start, as deleting changes the stored sets.
-    for (Node* node : graph.nodes().asArray()) node->deleteYourself();
-    for (Edge* edge : graph.edges().asArray()) edge->deleteYourself();
-    for (Cluster* cluster : graph.clusters().asArray()) cluster->deleteYourself();
+    // Deleting only marks the objects; the stored sets lose them when the group closes and the
+    // pending changes are processed, so they are walked as they are, without copies.
+    for (Node* node : graph.nodes()) node->deleteYourself();
+    for (Edge* edge : graph.edges()) edge->deleteYourself();
+    for (Cluster* cluster : graph.clusters()) cluster->deleteYourself();
     graph.endUndoGrouping();
 }
 
