@@ -155,6 +155,10 @@ public:
     ManagedObject* toOne(std::string_view key) const;
     void setToOne(std::string_view key, ManagedObject* object);
     const ObjectSet& toMany(std::string_view key) const;
+    /// The same by description, for callers that looked the relationship up once: `rel` must be a
+    /// to-one (to-many) relationship of the object's entity.
+    ManagedObject* toOne(const RelationshipDescription& rel) const { return toOneLinks()[rel.slot]; }
+    const ObjectSet& toMany(const RelationshipDescription& rel) const { return toManyLinks()[rel.slot]; }
     void addToMany(std::string_view key, ManagedObject& object);
     void removeFromMany(std::string_view key, ManagedObject& object);
 
@@ -207,25 +211,24 @@ private:
         auto* at = reinterpret_cast<std::byte*>(values_) - sizeof(Stored);
         return *std::launder(reinterpret_cast<Stored*>(at));
     }
+    /// The to-one links lie right before the object's class, so that the first line of a partner
+    /// found through a link holds its links too; the sets follow the class.
     ManagedObject** toOneLinks() const {
-        return std::launder(reinterpret_cast<ManagedObject**>(
-            const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) + linksAt_));
+        auto* classStart = const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this)) -
+                           std::size_t{classOffset_} * alignof(ManagedObject);
+        return std::launder(reinterpret_cast<ManagedObject**>(classStart) -
+                            (entity_ ? entity_->toOneCount() : 0));
     }
     ObjectSet* toManyLinks() const {
-        ManagedObject** end = toOneLinks() + (entity_ ? entity_->toOneCount() : 0);
-        return std::launder(reinterpret_cast<ObjectSet*>(end));
+        auto* self = const_cast<std::byte*>(reinterpret_cast<const std::byte*>(this));
+        return std::launder(reinterpret_cast<ObjectSet*>(self + setsAt_));
     }
 
-    // Everything deleting, linking and undo read of an object, in its one first cache line (objects
-    // start on one); its links lie right behind it, its values and what Stored holds elsewhere.
+    // What walking, deleting, linking and undo read of an object first: with the to-one links
+    // before it, the line the links begin on holds these fields (for up to three links); the
+    // values and what Stored holds lie elsewhere.
     const EntityDescription* entity_ = nullptr;
     ManagedObjectContext* context_ = nullptr;
-    /// Follows the object's Stored; none before the object is registered.
-    AttributeValue* values_ = nullptr;
-    std::uint64_t serial_ = 0;
-    /// The undo step the object was inserted in, or 0.
-    std::uint64_t insertionStep_ = 0;
-    std::size_t scratch_ = 0;
     bool inserted_ = false;
     bool updated_ = false;
     bool deleted_ = false;
@@ -233,8 +236,17 @@ private:
     bool snapshotted_ = false;
     /// The changes noted for the context's next objects-did-change.
     std::uint8_t noted_ = 0;
-    /// Where the to-one links begin, in bytes from the object; the sets follow them.
-    std::uint16_t linksAt_ = 0;
+    /// Where the object lies in its class, in steps of its alignment (0 unless fields of another
+    /// base come first).
+    std::uint8_t classOffset_ = 0;
+    /// Where the sets begin, in bytes from the object.
+    std::uint16_t setsAt_ = 0;
+    std::uint64_t serial_ = 0;
+    std::size_t scratch_ = 0;
+    /// Follows the object's Stored; none before the object is registered.
+    AttributeValue* values_ = nullptr;
+    /// The undo step the object was inserted in, or 0.
+    std::uint64_t insertionStep_ = 0;
 
     std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
     std::span<ManagedObject*> allToOne() const { return {toOneLinks(), entity_ ? entity_->toOneCount() : 0}; }

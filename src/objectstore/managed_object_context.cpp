@@ -51,17 +51,19 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 } // namespace
 
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity) {
-    // The object, then its to-one links and its sets, in one block; its values lie in an arena of
+    // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
-    static_assert(alignof(ObjectSet) == alignof(ManagedObject*), "the sets follow the to-one links unpadded");
+    static_assert(alignof(ObjectSet) == alignof(ManagedObject*), "the sets follow the object unpadded");
     const ManagedObjectFactory factory = managedObjectFactory(entity.managedObjectClassName());
-    const std::size_t toOneAt = alignedUp(factory.size, alignof(ManagedObject*));
-    const std::size_t size =
-        toOneAt + entity.toOneCount() * sizeof(ManagedObject*) + entity.toManyCount() * sizeof(ObjectSet);
-    if (toOneAt > std::numeric_limits<std::uint16_t>::max())
+    const std::size_t toOneSize = entity.toOneCount() * sizeof(ManagedObject*);
+    const std::size_t objectAt = alignedUp(toOneSize, std::max(factory.alignment, alignof(ManagedObject*)));
+    const std::size_t setsAt = alignedUp(factory.size, alignof(ObjectSet));
+    const std::size_t size = objectAt + setsAt + entity.toManyCount() * sizeof(ObjectSet);
+    if (setsAt > std::numeric_limits<std::uint16_t>::max())
         throw ObjectStoreError::invalidOperation("the class of " + entity.name() + " is too large");
-    // On a cache line of its own, so that the object's first line holds what a partner reads first.
+    // On a cache line of its own, so that the line the links begin on holds what a partner reads
+    // first.
     auto* block = static_cast<std::byte*>(arena_.allocate(
         size, std::max({factory.alignment, alignof(ObjectSet), ObjectArena::maximumAlignment})));
     static_assert(sizeof(ManagedObject::Stored) % alignof(AttributeValue) == 0);
@@ -71,14 +73,21 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
-    ManagedObject* object = factory.construct(block);
+    ManagedObject* object = factory.construct(block + objectAt);
+    const auto classOffset =
+        static_cast<std::size_t>(reinterpret_cast<std::byte*>(object) - (block + objectAt));
+    if (classOffset / alignof(ManagedObject) > std::numeric_limits<std::uint8_t>::max()) {
+        std::destroy_at(object);
+        throw ObjectStoreError::invalidOperation("the class of " + entity.name() + " is too large");
+    }
+    object->classOffset_ = static_cast<std::uint8_t>(classOffset / alignof(ManagedObject));
     object->entity_ = &entity;
     object->context_ = this;
     object->serial_ = nextSerial_++;
-    object->linksAt_ = static_cast<std::uint16_t>(block + toOneAt - reinterpret_cast<std::byte*>(object));
-    auto* toOne = reinterpret_cast<ManagedObject**>(block + toOneAt);
-    std::uninitialized_fill_n(toOne, entity.toOneCount(), nullptr);
-    std::uninitialized_value_construct_n(reinterpret_cast<ObjectSet*>(toOne + entity.toOneCount()),
+    object->setsAt_ =
+        static_cast<std::uint16_t>(block + objectAt + setsAt - reinterpret_cast<std::byte*>(object));
+    std::uninitialized_fill_n(object->toOneLinks(), entity.toOneCount(), nullptr);
+    std::uninitialized_value_construct_n(reinterpret_cast<ObjectSet*>(block + objectAt + setsAt),
                                          entity.toManyCount());
     ::new (cold) ManagedObject::Stored();
     auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));

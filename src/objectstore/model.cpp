@@ -112,21 +112,6 @@ bool isIdentifier(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
-template <class T> const T* lookup(const std::vector<std::pair<std::string, std::size_t>>& table,
-                                   const std::vector<T>& items, std::string_view name) {
-    auto it = std::lower_bound(table.begin(), table.end(), name,
-                               [](const auto& entry, std::string_view n) { return entry.first < n; });
-    if (it == table.end() || it->first != name) return nullptr;
-    return &items[it->second];
-}
-
-template <class T> std::vector<std::pair<std::string, std::size_t>> makeLookup(const std::vector<T>& items) {
-    std::vector<std::pair<std::string, std::size_t>> table;
-    for (std::size_t i = 0; i < items.size(); ++i) table.emplace_back(items[i].name, i);
-    std::sort(table.begin(), table.end());
-    return table;
-}
-
 } // namespace
 
 EntityDescription::EntityDescription(std::string name, std::vector<AttributeDescription> attributes,
@@ -136,11 +121,11 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
       relationships_(std::move(relationships)) {}
 
 const AttributeDescription* EntityDescription::attribute(std::string_view name) const {
-    return lookup(attributeLookup_, attributes_, name);
+    return attributeLookup_.find(attributes_, name);
 }
 
 const RelationshipDescription* EntityDescription::relationship(std::string_view name) const {
-    return lookup(relationshipLookup_, relationships_, name);
+    return relationshipLookup_.find(relationships_, name);
 }
 
 std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::make(std::vector<EntityDescription> entities,
@@ -183,8 +168,8 @@ std::shared_ptr<const ManagedObjectModel> ManagedObjectModel::make(std::vector<E
             r.index = i;
             r.slot = r.isToMany() ? entity.toManyCount_++ : entity.toOneCount_++;
         }
-        entity.attributeLookup_ = makeLookup(entity.attributes_);
-        entity.relationshipLookup_ = makeLookup(entity.relationships_);
+        entity.attributeLookup_ = PropertyNameIndex(entity.attributes_);
+        entity.relationshipLookup_ = PropertyNameIndex(entity.relationships_);
     }
 
     for (EntityDescription& entity : model->entities_) {

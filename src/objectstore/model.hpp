@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -108,6 +109,45 @@ struct FetchIndexDescription {
     std::vector<std::string> elements{};
 };
 
+/// Finds an entity's property by name: a hash table of the properties' positions, twice as large
+/// as there are properties, so a lookup mostly hashes the name and compares it once.
+class PropertyNameIndex {
+public:
+    PropertyNameIndex() = default;
+    template <class T> explicit PropertyNameIndex(const std::vector<T>& items) {
+        std::size_t capacity = 4;
+        while (capacity < 2 * items.size())
+            capacity *= 2;
+        slots_.assign(capacity, 0);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::size_t at = slotOf(items[i].name);
+            while (slots_[at] != 0)
+                at = (at + 1) & (capacity - 1);
+            slots_[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    /// The first of the items named so (in the items' order); none before the index was built.
+    template <class T> const T* find(const std::vector<T>& items, std::string_view name) const {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t at = slotOf(name);; at = (at + 1) & (slots_.size() - 1)) {
+            const std::uint32_t slot = slots_[at];
+            if (slot == 0)
+                return nullptr;
+            if (items[slot - 1].name == name)
+                return &items[slot - 1];
+        }
+    }
+
+private:
+    std::size_t slotOf(std::string_view name) const {
+        return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+    }
+
+    /// A property's position plus one; 0 for a free slot.
+    std::vector<std::uint32_t> slots_;
+};
+
 class EntityDescription {
 public:
     EntityDescription() = default;
@@ -143,8 +183,8 @@ private:
     std::vector<AttributeDescription> attributes_;
     std::vector<RelationshipDescription> relationships_;
     std::vector<FetchIndexDescription> indexes_;
-    std::vector<std::pair<std::string, std::size_t>> attributeLookup_;
-    std::vector<std::pair<std::string, std::size_t>> relationshipLookup_;
+    PropertyNameIndex attributeLookup_;
+    PropertyNameIndex relationshipLookup_;
     std::size_t toOneCount_ = 0;
     std::size_t toManyCount_ = 0;
     std::size_t index_ = 0;

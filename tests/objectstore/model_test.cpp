@@ -5,6 +5,8 @@
 #include "objectstore/test_model.hpp"
 
 #include <functional>
+#include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +174,49 @@ TEST(Model, KitchenSinkModelIsValid) {
     EXPECT_TRUE(item.relationship("next")->isPersisted);
     EXPECT_FALSE(item.relationship("previous")->isPersisted);
     EXPECT_TRUE(item.relationship("related")->isPersisted);
+}
+
+// Properties are found by name as a search through the entity's lists finds them, among few or
+// many: names of every length, names sharing their start or end, and names no property has.
+TEST(Model, FindsPropertiesByNameAsASearchOfTheListsDoes) {
+    std::mt19937 random(57);
+    auto randomName = [&] {
+        std::string name(1, "abXY_"[random() % 5]);
+        for (std::size_t i = random() % 14; i > 0; --i)
+            name += "ab_9Z"[random() % 5];
+        return name;
+    };
+    for (int round = 0; round < 30; ++round) {
+        std::set<std::string> names;
+        const std::size_t count = random() % 48;
+        while (names.size() < count)
+            names.insert(randomName());
+        std::vector<AttributeDescription> attributes;
+        std::vector<RelationshipDescription> relationships;
+        for (const std::string& name : names) {
+            if (random() % 2 == 0) {
+                attributes.emplace_back().name = name;
+            } else {
+                RelationshipDescription& relationship = relationships.emplace_back();
+                relationship.name = name;
+                relationship.destinationEntityName = "E";
+            }
+        }
+        const auto model = ManagedObjectModel::make({EntityDescription("E", attributes, relationships)});
+        const EntityDescription& entity = model->entityNamed("E");
+        const std::vector<std::string> known(names.begin(), names.end());
+        for (int probe = 0; probe < 200; ++probe) {
+            const std::string name =
+                known.empty() || probe % 2 == 0 ? randomName() : known[random() % known.size()];
+            auto search = [&](const auto& list) -> const void* {
+                for (const auto& property : list)
+                    if (property.name == name)
+                        return &property;
+                return nullptr;
+            };
+            EXPECT_EQ(static_cast<const void*>(entity.attribute(name)), search(entity.attributes())) << name;
+            EXPECT_EQ(static_cast<const void*>(entity.relationship(name)), search(entity.relationships()))
+                << name;
+        }
+    }
 }

@@ -18,6 +18,13 @@ bool FoundNodes::contains(const Node* node) const {
     return !others_.empty() && others_.contains(node);
 }
 
+void FoundNodes::prefetch(const objectstore::ManagedObject* node) const {
+    const std::uint64_t place = node->joinOrder();
+    const std::uint64_t page = place >> pageBits;
+    if (page < pages_.size() && !pages_[page].empty())
+        __builtin_prefetch(&pages_[page][place & ((1U << pageBits) - 1)]);
+}
+
 bool FoundNodes::insert(const Node* node) {
     if (contains(node)) return false;
     const std::uint64_t place = node->joinOrder();
@@ -48,6 +55,7 @@ GraphTransversalIterator::GraphTransversalIterator(const std::vector<Node*>& sta
 
 Node* GraphTransversalIterator::next() {
     if (nodes_.empty()) return nullptr;
+    if (order_ == TransversalOrder::breadthFirstSearch) fetchAhead();
     Node* current = nodes_.front();
     nodes_.pop_front();
     std::vector<Node*> neighbours = nextNodes(*current, direction_);
@@ -56,6 +64,49 @@ Node* GraphTransversalIterator::next() {
     std::erase_if(neighbours, [&](const Node* node) { return visited_.contains(node) || !members.contains(node); });
     addToQueue(std::move(neighbours));
     return current;
+}
+
+// Walking a document larger than the caches, each step waits for its node's edges, then for their
+// far ends, one miss after another. The queue of a breadth-first walk says which nodes come next, so
+// each step asks for what a later step will read, in stages that each need the one before to have
+// arrived: the node (its links), its set of edges, the edges, the nodes they lead to. Prefetching
+// reads nothing that changes and changes nothing.
+void GraphTransversalIterator::fetchAhead() {
+    constexpr std::size_t nodeAhead = 16, setAhead = 12, edgesAhead = 8, endsAhead = 4, foundAhead = 2;
+    const bool outgoing = direction_ == DirectedGraphDirection::outgoing;
+    const std::string_view edgesKey = outgoing ? "outgoing" : "incoming";
+    const std::string_view endKey = outgoing ? "nodeTo" : "nodeFrom";
+    const std::size_t queued = nodes_.size();
+    auto edgesOf = [&](const Node& node) -> const objectstore::ObjectSet* {
+        const objectstore::RelationshipDescription* rel = relationshipOf(node, edgesKey, true, edgesKept_);
+        return rel ? &node.toMany(*rel) : nullptr;
+    };
+    if (queued > nodeAhead) __builtin_prefetch(nodes_[nodeAhead]);
+    if (queued > setAhead)
+        if (const objectstore::ObjectSet* edges = edgesOf(*nodes_[setAhead])) __builtin_prefetch(edges);
+    if (queued > edgesAhead)
+        if (const objectstore::ObjectSet* edges = edgesOf(*nodes_[edgesAhead]))
+            for (const objectstore::ManagedObject* edge : *edges) __builtin_prefetch(edge);
+    auto forEachEnd = [&](const Node& node, auto use) {
+        if (const objectstore::ObjectSet* edges = edgesOf(node))
+            for (const objectstore::ManagedObject* edge : *edges)
+                if (const objectstore::RelationshipDescription* rel = relationshipOf(*edge, endKey, false, endKept_))
+                    if (const objectstore::ManagedObject* end = edge->toOne(*rel)) use(end);
+    };
+    if (queued > endsAhead) forEachEnd(*nodes_[endsAhead], [](const objectstore::ManagedObject* end) { __builtin_prefetch(end); });
+    // The far ends' own lines have arrived by now: their places among the found nodes.
+    if (queued > foundAhead)
+        forEachEnd(*nodes_[foundAhead], [&](const objectstore::ManagedObject* end) { visited_.prefetch(end); });
+}
+
+const objectstore::RelationshipDescription* GraphTransversalIterator::relationshipOf(
+    const objectstore::ManagedObject& object, std::string_view key, bool toMany,
+    std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*>& kept) {
+    if (kept.first != &object.entity()) {
+        const objectstore::RelationshipDescription* rel = object.entity().relationship(key);
+        kept = {&object.entity(), rel && rel->isToMany() == toMany ? rel : nullptr};
+    }
+    return kept.second;
 }
 
 void GraphTransversalIterator::addToQueue(std::vector<Node*> newNodes) {

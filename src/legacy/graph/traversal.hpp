@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] bool contains(const Node* node) const;
     /// Adds the node; false when it was found before.
     bool insert(const Node* node);
+    /// Asks the memory for the place contains(node) reads first.
+    void prefetch(const objectstore::ManagedObject* node) const;
 
 private:
     static constexpr std::size_t pageBits = 10;
@@ -91,6 +94,13 @@ private:
     /// (stable), at the end (breadth first) or at the front (depth first); they count as found from
     /// now on, so a node keeps the place it got when first found.
     void addToQueue(std::vector<Node*> newNodes);
+    /// Asks the memory for what the nodes next in a breadth-first queue will read (see the .cpp).
+    void fetchAhead();
+    /// The relationship `key` of the object's entity, to-many or not as asked; none when it has no
+    /// such relationship. The last answer is kept: a walk meets few entities.
+    const objectstore::RelationshipDescription* relationshipOf(
+        const objectstore::ManagedObject& object, std::string_view key, bool toMany,
+        std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*>& kept);
 
     std::deque<Node*> nodes_;
     detail::FoundNodes visited_;
@@ -98,6 +108,9 @@ private:
     DirectedGraphDirection direction_ = DirectedGraphDirection::outgoing;
     const Graph* graph_ = nullptr;
     Node* current_ = nullptr;
+    std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*>
+        edgesKept_{};
+    std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*> endKept_{};
 };
 
 /// A walk that can be taken again: every begin() starts a fresh one. It holds its graph by

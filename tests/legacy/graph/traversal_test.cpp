@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <random>
 #include <ranges>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -196,4 +199,70 @@ TEST(Transversal, FoundNodesAnswerAsASetOfAddresses) {
             ASSERT_EQ(found.contains(node), plain.contains(node)) << "step " << step;
     }
     for (const Node* node : nodes) ASSERT_EQ(found.contains(node), plain.contains(node));
+}
+
+// Large random documents, walked breadth first in both directions while edges come and go between
+// steps, must come out as a plain walk over the same document does: a queue, a set of addresses,
+// neighbours read when their node is handed out. Edges lacking an end, self-loops, parallel edges,
+// ties of drawing order and nodes outside the graph all occur.
+TEST(Transversal, LargeWalksWithEditsAnswerAsAPlainWalk) {
+    std::mt19937 random(57);
+    auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    for (const DirectedGraphDirection direction : {out, in}) {
+        Walks document;
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 400; ++i) nodes.push_back(&document.node(std::to_string(i), static_cast<std::int64_t>(below(5))));
+        for (int i = 0; i < 20; ++i) {
+            Node& outside = insertObject<Node>(document.context());
+            outside.setLabel("outside");
+            nodes.push_back(&outside);
+        }
+        std::vector<Edge*> edges;
+        auto addEdge = [&] {
+            Edge& edge = insertObject<Edge>(document.context());
+            edge.setDatabase(&document.database());
+            if (below(20) != 0) edge.setNodeFrom(nodes[below(nodes.size())]);
+            if (below(20) != 0) edge.setNodeTo(nodes[below(nodes.size())]);
+            edges.push_back(&edge);
+        };
+        for (int i = 0; i < 1200; ++i) addEdge();
+
+        std::deque<Node*> queue{nodes.front()};
+        std::set<const Node*> found{nodes.front()};
+        const EntitySet<Node> members = document.database().nodes();
+        auto plainNext = [&]() -> Node* {
+            if (queue.empty()) return nullptr;
+            Node* current = queue.front();
+            queue.pop_front();
+            std::vector<Node*> fresh;
+            for (Node* next : nextNodes(*current, direction))
+                if (!found.contains(next) && members.contains(next) &&
+                    std::ranges::find(fresh, next) == fresh.end())
+                    fresh.push_back(next);
+            std::ranges::sort(fresh, {}, [](const Node* node) { return node->joinOrder(); });
+            std::ranges::stable_sort(fresh, {}, [](const Node* node) { return node->drawingOrder(); });
+            for (Node* node : fresh) found.insert(node);
+            queue.insert(queue.end(), fresh.begin(), fresh.end());
+            return current;
+        };
+
+        const GraphTransversalSequence walk = transversal(document.database(), *nodes.front(), bfs, direction);
+        std::size_t steps = 0;
+        for (GraphTransversalIterator it = walk.begin();; ++it) {
+            Node* expected = plainNext();
+            ASSERT_EQ(*it, expected) << "step " << steps;
+            if (!expected) break;
+            ++steps;
+            // Between steps, an edge added or one losing an end.
+            if (below(3) == 0) addEdge();
+            if (below(3) == 0) {
+                Edge& edge = *edges[below(edges.size())];
+                if (below(2) == 0)
+                    edge.setNodeTo(nullptr);
+                else
+                    edge.setNodeFrom(nullptr);
+            }
+        }
+        EXPECT_GT(steps, 100u);
+    }
 }
