@@ -230,9 +230,13 @@ TEST(ValueTables, Operations) {
 }
 
 // The store's per-element values answer as the map they replace, edit by edit: same entries, same
-// order, same spelling of canonically equal ids, and the same answers to lookups.
+// order, same spelling of canonically equal ids, and the same answers to lookups. Enough ids that
+// an element holds more values than are walked one by one; some canonically equal in other bytes
+// (the Kelvin sign is "K").
 TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
-    const std::vector<AttributeId> ids{"a", "b", "node.itemOrder", "node.label", "\u00e9", "e\u0301", "z"};
+    const std::vector<AttributeId> ids{"a",          "b",     "node.itemOrder", "node.label", "\u00e9", "e\u0301", "z",
+                                       "edge.label", "K",     "\u212a",         "node.x",     "node.y",  "group.a",
+                                       "\u00c5",     "A\u030a", "node.w"};
     std::mt19937 random(20261213);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     ItemValues values;
