@@ -126,13 +126,17 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id
     if (empty()) {
         return {&values_.emplace<value_type>(id, std::move(value)), true};
     }
-    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     const auto position = at - begin();
+    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     if (auto* one = std::get_if<value_type>(&values_)) {
+        // The second value: the two placed in order at once. Only the allocation may fail, and
+        // it comes before anything moves.
         std::vector<value_type> many;
         many.reserve(2);
-        many.push_back(std::move(*one));
+        many.push_back(std::move(position == 0 ? entry : *one));
+        many.push_back(std::move(position == 0 ? *one : entry));
         values_ = std::move(many);
+        return {&std::get<std::vector<value_type>>(values_)[position], true};
     }
     auto& many = std::get<std::vector<value_type>>(values_);
     auto placed = many.insert(many.begin() + position, std::move(entry));
