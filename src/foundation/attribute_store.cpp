@@ -127,17 +127,27 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id
         return {&values_.emplace<value_type>(id, std::move(value)), true};
     }
     const auto position = at - begin();
-    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     if (auto* one = std::get_if<value_type>(&values_)) {
-        // The second value: the two placed in order at once. Only the allocation may fail, and
-        // it comes before anything moves.
+        // The second value: the two made in their places in order. Only the allocation and the
+        // copy of the id may fail; a failure puts the one value back.
         std::vector<value_type> many;
         many.reserve(2);
-        many.push_back(std::move(position == 0 ? entry : *one));
-        many.push_back(std::move(position == 0 ? *one : entry));
+        if (position == 0) {
+            many.emplace_back(id, std::move(value));
+            many.push_back(std::move(*one));
+        } else {
+            many.push_back(std::move(*one));
+            try {
+                many.emplace_back(id, std::move(value));
+            } catch (...) {
+                *one = std::move(many.front());
+                throw;
+            }
+        }
         values_ = std::move(many);
         return {&std::get<std::vector<value_type>>(values_)[position], true};
     }
+    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     auto& many = std::get<std::vector<value_type>>(values_);
     auto placed = many.insert(many.begin() + position, std::move(entry));
     return {&*placed, true};
