@@ -81,18 +81,44 @@ ItemValues::iterator ItemValues::find(const AttributeId& id) {
 }
 
 ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
-    // Ordered as the map orders its keys: canonically equal ids are one key.
-    auto at = std::lower_bound(begin(), end(), id, [](const value_type& entry, const AttributeId& key) {
-        return entry.first < key;
-    });
-    return at != end() && !(id < at->first) ? at : end();
+    auto [at, found] = locate(id);
+    return found ? at : end();
+}
+
+std::pair<ItemValues::const_iterator, bool> ItemValues::locate(const AttributeId& id) const {
+    // An entry of the same bytes is the id's own: keys are canonically distinct. Values are read
+    // and set under the very ids they were stored with, so this mostly answers without an ordered
+    // comparison of texts.
+    for (const_iterator at = begin(); at != end(); ++at)
+        if (at->first.id == id.id)
+            return {at, true};
+    // Ordered as the map orders its keys: canonically equal ids are one key. One three-way
+    // comparison per step; an element holds a few values, so short arrays are walked.
+    const_iterator first = begin();
+    std::size_t count = size();
+    constexpr std::size_t walked = 8;
+    while (count > walked) {
+        const std::size_t half = count / 2;
+        const int c = text::compare(first[half].first.id, id.id);
+        if (c == 0)
+            return {first + half, true};
+        if (c < 0) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    for (const_iterator last = first + count; first != last; ++first)
+        if (const int c = text::compare(first->first.id, id.id); c >= 0)
+            return {first, c == 0};
+    return {first, false};
 }
 
 std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, std::string&& value, bool assign) {
-    auto at = std::lower_bound(begin(), end(), id, [](const value_type& entry, const AttributeId& key) {
-        return entry.first < key;
-    });
-    if (at != end() && !(id < at->first)) {
+    const auto [place, found] = locate(id);
+    const auto at = begin() + (place - std::as_const(*this).begin());
+    if (found) {
         if (assign)
             at->second = std::move(value);
         return {at, false};
@@ -100,14 +126,28 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id
     if (empty()) {
         return {&values_.emplace<value_type>(id, std::move(value)), true};
     }
-    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     const auto position = at - begin();
     if (auto* one = std::get_if<value_type>(&values_)) {
+        // The second value: the two made in their places in order. Only the allocation and the
+        // copy of the id may fail; a failure puts the one value back.
         std::vector<value_type> many;
         many.reserve(2);
-        many.push_back(std::move(*one));
+        if (position == 0) {
+            many.emplace_back(id, std::move(value));
+            many.push_back(std::move(*one));
+        } else {
+            many.push_back(std::move(*one));
+            try {
+                many.emplace_back(id, std::move(value));
+            } catch (...) {
+                *one = std::move(many.front());
+                throw;
+            }
+        }
         values_ = std::move(many);
+        return {&std::get<std::vector<value_type>>(values_)[position], true};
     }
+    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
     auto& many = std::get<std::vector<value_type>>(values_);
     auto placed = many.insert(many.begin() + position, std::move(entry));
     return {&*placed, true};
@@ -217,6 +257,18 @@ void AttributeStore::setAttributeInPlace(std::string_view target, const Attribut
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
     used.insert(attribute.id());
+}
+
+void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
+    auto item = items.find(target);
+    if (item == items.end())
+        throw ZError::unknownItem(std::string(target));
+    // One walk of the definitions finds the registered one or the place of the new one.
+    const AttributeId& id = attribute.id();
+    if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
+        definitions.emplace_hint(at, id, attribute.definition());
+    item->second.insert_or_assign(id, attribute.stringValue());
+    used.insert(id);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {

@@ -120,6 +120,8 @@ public:
     }
 
 private:
+    // The entry of the id, else where it would go, and whether it is there.
+    [[nodiscard]] std::pair<const_iterator, bool> locate(const AttributeId& id) const;
     std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
 
     // None, the one entry, or two and more in an array (never fewer).
@@ -220,6 +222,11 @@ struct AttributeStore {
     /// The same edit on the store where it lies: a holder that edits in place does not move the
     /// whole store out and back for each value.
     void setAttributeInPlace(std::string_view target, const Attribute& attribute);
+    /// The edit of a holder that registers a definition on its first use: ZError unknownItem when
+    /// the element is not registered; else the attribute's definition is registered when none is
+    /// under its id (a registered one stays, also when it differs), and the value is stored as
+    /// `setAttributeInPlace` stores it.
+    void defineAndSetInPlace(std::string_view target, const Attribute& attribute);
 
     /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
     [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;

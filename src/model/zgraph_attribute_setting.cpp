@@ -28,13 +28,7 @@ void checkTarget(const Attribute& attribute, AttributeTarget expected) {
 
 void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
     // A definition registered before stays, also when this one differs; the value goes under it.
-    // Once it is registered, the store's own unknownItem check is the only walk of the item table.
-    if (!ads_->definitions.contains(attribute.id())) {
-        if (!ads_->items.contains(id))
-            throw ZError::unknownItem(std::string(id));
-        ads_ = std::move(ads_.edit()).define(attribute.definition());
-    }
-    ads_.edit().setAttributeInPlace(id, attribute);
+    ads_.edit().defineAndSetInPlace(id, attribute);
 }
 
 ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {

@@ -117,6 +117,38 @@ TEST(AttributeStore, SettingGettingDeleting) {
     EXPECT_NO_THROW(store.deleteAttribute("later", "node.label").createItem("later"));
 }
 
+// The edit of a holder that defines on first use: the element is checked before anything is
+// registered, a registered definition stays, and ids are matched canonically in every table.
+TEST(AttributeStore, DefineAndSetChecksTheElementThenDefinesOnFirstUse) {
+    AttributeStore store = AttributeStore().createItem("n1").createItem("\u00e9");
+    const AttributeStore before = store;
+    expectError([&] { store.defineAndSetInPlace("nobody", label.attributeFromString("x")); },
+                ZError::unknownItem("nobody"));
+    EXPECT_EQ(store, before);
+
+    store.defineAndSetInPlace("n1", label.attributeFromString("x"));
+    EXPECT_EQ(store.find("node.label"), label);
+    EXPECT_EQ(store.getAttribute("n1", "node.label"), "x");
+    EXPECT_TRUE(store.used.contains("node.label"));
+
+    AttributeDefinition renamed = label;
+    renamed.name = "Other";
+    store.defineAndSetInPlace("n1", renamed.attributeFromString("y"));
+    EXPECT_EQ(store.find("node.label"), label);
+    EXPECT_EQ(store.getAttribute("n1", "node.label"), "y");
+
+    // Another spelling of a registered id and of an element's id is the same key.
+    const AttributeDefinition cafe = def("node.caf\u00e9", "String");
+    const AttributeDefinition cafeDecomposed = def("node.cafe\u0301", "String", "other default");
+    store.defineAndSetInPlace("e\u0301", cafe.attributeFromString("1"));
+    store.defineAndSetInPlace("\u00e9", cafeDecomposed.attributeFromString("2"));
+    store.defineAndSetInPlace("e\u0301", label.attributeFromString("3"));
+    EXPECT_EQ(store.find(cafeDecomposed.id), cafe);
+    EXPECT_EQ(store.counts(), (AttributeStore::Counts{.definitions = 2, .items = 2, .used = 2, .entries = 3}));
+    EXPECT_EQ(store.items.find("\u00e9")->second.table(),
+              (ValueTable{{"node.caf\u00e9", "2"}, {"node.label", "3"}}));
+}
+
 TEST(AttributeStore, ValuesAndDefinitionsByTarget) {
     AttributeStore store = AttributeStore().define(label).define(edgeLabel).define(weight).createItem("x");
     store = std::move(store)
@@ -230,9 +262,13 @@ TEST(ValueTables, Operations) {
 }
 
 // The store's per-element values answer as the map they replace, edit by edit: same entries, same
-// order, same spelling of canonically equal ids, and the same answers to lookups.
+// order, same spelling of canonically equal ids, and the same answers to lookups. Enough ids that
+// an element holds more values than are walked one by one; some canonically equal in other bytes
+// (the Kelvin sign is "K").
 TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
-    const std::vector<AttributeId> ids{"a", "b", "node.itemOrder", "node.label", "\u00e9", "e\u0301", "z"};
+    const std::vector<AttributeId> ids{"a",          "b",     "node.itemOrder", "node.label", "\u00e9", "e\u0301", "z",
+                                       "edge.label", "K",     "\u212a",         "node.x",     "node.y",  "group.a",
+                                       "\u00c5",     "A\u030a", "node.w"};
     std::mt19937 random(20261213);
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     ItemValues values;
