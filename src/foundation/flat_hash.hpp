@@ -197,6 +197,11 @@ public:
     template <typename Q = Key> [[nodiscard]] bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
     template <typename Q = Key> [[nodiscard]] std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
     // The same with the key's hash given.
+    /// Whether a key of that hash satisfies `matches`, a test that the table's equality agrees with
+    /// (a key of another type is looked up without making a key of this one).
+    template <typename Matches> [[nodiscard]] bool containsWhere(KeyHash h, Matches&& matches) const {
+        return slotWhere(folded(h), matches) != none;
+    }
     template <typename Q = Key> iterator find(const Q& key, KeyHash h) { return at(indexOf(key, hashOf(key, h))); }
     template <typename Q = Key> [[nodiscard]] const_iterator find(const Q& key, KeyHash h) const {
         return at(indexOf(key, hashOf(key, h)));
@@ -386,6 +391,9 @@ private:
     template <typename Q> [[nodiscard]] static std::uint32_t hashOf(const Q& key) { return hashOf(key, KeyHash{Hash{}(key)}); }
     template <typename Q> [[nodiscard]] static std::uint32_t hashOf([[maybe_unused]] const Q& key, KeyHash given) {
         assert(given.value == Hash{}(key));
+        return folded(given);
+    }
+    [[nodiscard]] static std::uint32_t folded(KeyHash given) {
         const auto h = static_cast<std::uint64_t>(given.value);
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
@@ -410,6 +418,9 @@ private:
     }
 
     template <typename Q> [[nodiscard]] std::size_t slotOf(const Q& key, std::uint32_t h) const {
+        return slotWhere(h, [&](const Key& held) { return Eq{}(held, key); });
+    }
+    template <typename Matches> [[nodiscard]] std::size_t slotWhere(std::uint32_t h, Matches&& matches) const {
         if (slots_.empty())
             return none;
         const std::size_t mask = slots_.size() - 1;
@@ -417,7 +428,7 @@ private:
             const std::uint64_t slot = slots_[s];
             if (slot == 0)
                 return none;
-            if (hashIn(slot) == h && Eq{}(KeyOf{}(entries_[indexIn(slot)]), key))
+            if (hashIn(slot) == h && matches(KeyOf{}(entries_[indexIn(slot)])))
                 return s;
         }
     }
@@ -640,6 +651,10 @@ public:
     [[nodiscard]] std::size_t count(const K& key) const { return table_.count(key); }
     // The same with the key's hash given.
     [[nodiscard]] bool contains(const K& key, KeyHash h) const { return table_.find(key, h) != end(); }
+    /// Whether a member of that hash satisfies `matches`, a test the set's equality agrees with.
+    template <typename Matches> [[nodiscard]] bool containsWhere(KeyHash h, Matches&& matches) const {
+        return table_.containsWhere(h, std::forward<Matches>(matches));
+    }
 
     void reserve(std::size_t n) { table_.reserve(n); }
     void clear() noexcept { table_.clear(); }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     [[nodiscard]] bool has(const Group& group) const { return groupSet_.contains(group); }
     /// The same with the group's hash given.
     [[nodiscard]] bool has(const Group& group, KeyHash h) const { return groupSet_.contains(group, h); }
+    /// Whether a group has that id text, given with its hash.
+    [[nodiscard]] bool hasGroupWithId(std::string_view id, KeyHash h) const {
+        return groupSet_.containsWhere(h, [id](const Group& group) { return text::equal(group.id.id, id); });
+    }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;

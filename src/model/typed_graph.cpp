@@ -54,8 +54,12 @@ const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node) const {
 }
 
 const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash) const {
+    return nodeTypeOf(node, nodeHash, nullptr);
+}
+
+const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const {
     const NodeTypeId* type = nodeTypeMapping_->one(node, nodeHash);
-    return type && metagraph_->has(*type) ? type : nullptr;
+    return type && ((known && *type == *known) || metagraph_->has(*type)) ? type : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {

@@ -193,6 +193,9 @@ private:
     // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;
+    // The same where `known` is what it gave for another node (or nullptr): an equal type is not
+    // looked up in the metagraph again.
+    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look
     // them up again.

@@ -145,15 +145,13 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     const KeyHash fromHash{std::hash<NodeId>{}(e.from)};
     const KeyHash toHash{std::hash<NodeId>{}(e.to)};
     const KeyHash typeHash{std::hash<EdgeTypeId>{}(type.id)};
-    for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}}) {
-        Group endpoint(end->id);
-        if (groupStructure_->has(endpoint, endHash))
-            throw ZError::edgeEndpointIsGroup(e.id, endpoint);
-    }
+    for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
+        if (groupStructure_->hasGroupWithId(end->id, endHash))
+            throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
     const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
-    const NodeTypeId* toType = graph_.nodeTypeOf(e.to, toHash);
+    const NodeTypeId* toType = graph_.nodeTypeOf(e.to, toHash, fromType);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;

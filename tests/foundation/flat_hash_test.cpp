@@ -112,6 +112,9 @@ TEST(FlatHashMap, EditsWithAGivenHashAnswerAsThoseThatHashThemselves) {
             ASSERT_EQ(found == map.end(), expected == reference.end()) << step;
             ASSERT_EQ(map.contains(keys[q], hashOf(keys[q])), expected != reference.end());
             ASSERT_EQ(set.contains(keys[q], hashOf(keys[q])), expected != reference.end());
+            // A narrower test than the set's equality: the member with these very bytes.
+            auto sameBytes = [&](const NodeId& held) { return held.id == keys[q].id; };
+            ASSERT_EQ(set.containsWhere(hashOf(keys[q]), sameBytes), std::any_of(set.begin(), set.end(), sameBytes));
             if (found != map.end()) {
                 EXPECT_EQ(found->second, expected->second);
             }
