@@ -10,7 +10,9 @@
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
 #include <algorithm>
+#include <cassert>
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,12 @@
 #include <vector>
 
 namespace zgraph {
+
+/// A key's hash as the container's own hash function gives it, computed once by an edit that
+/// looks the same key up in several containers. Giving any other value breaks the container.
+struct KeyHash {
+    std::size_t value = 0;
+};
 
 namespace detail {
 
@@ -188,6 +196,16 @@ public:
     template <typename Q = Key> [[nodiscard]] const_iterator find(const Q& key) const { return at(indexOf(key, hashOf(key))); }
     template <typename Q = Key> [[nodiscard]] bool contains(const Q& key) const { return indexOf(key, hashOf(key)) != none; }
     template <typename Q = Key> [[nodiscard]] std::size_t count(const Q& key) const { return contains(key) ? 1 : 0; }
+    // The same with the key's hash given.
+    /// Whether a key of that hash satisfies `matches`, a test that the table's equality agrees with
+    /// (a key of another type is looked up without making a key of this one).
+    template <typename Matches> [[nodiscard]] bool containsWhere(KeyHash h, Matches&& matches) const {
+        return slotWhere(folded(h), matches) != none;
+    }
+    template <typename Q = Key> iterator find(const Q& key, KeyHash h) { return at(indexOf(key, hashOf(key, h))); }
+    template <typename Q = Key> [[nodiscard]] const_iterator find(const Q& key, KeyHash h) const {
+        return at(indexOf(key, hashOf(key, h)));
+    }
 
     /// Looks up `keyAt(i)` for every i below `count`, in order, and calls `visit(i, found)` with
     /// the entry's iterator or end(). Answers as `find` would, key by key; the slots and entries of
@@ -237,7 +255,10 @@ public:
 
     /// The entry of the key, made by `make()` and appended when there is none.
     template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, Make&& make) {
-        const std::uint32_t h = hashOf(key);
+        return findOrAppend(key, KeyHash{Hash{}(key)}, std::forward<Make>(make));
+    }
+    template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, KeyHash given, Make&& make) {
+        const std::uint32_t h = hashOf(key, given);
         if (std::size_t i = indexOf(key, h); i != none)
             return {at(i), false};
         if (entries_.size() >= maxSize)
@@ -367,8 +388,13 @@ private:
     static constexpr std::size_t maxSize = std::size_t{1} << 31;
     static constexpr std::size_t minSlots = 8;
 
-    template <typename Q> [[nodiscard]] static std::uint32_t hashOf(const Q& key) {
-        const auto h = static_cast<std::uint64_t>(Hash{}(key));
+    template <typename Q> [[nodiscard]] static std::uint32_t hashOf(const Q& key) { return hashOf(key, KeyHash{Hash{}(key)}); }
+    template <typename Q> [[nodiscard]] static std::uint32_t hashOf([[maybe_unused]] const Q& key, KeyHash given) {
+        assert(given.value == Hash{}(key));
+        return folded(given);
+    }
+    [[nodiscard]] static std::uint32_t folded(KeyHash given) {
+        const auto h = static_cast<std::uint64_t>(given.value);
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
     [[nodiscard]] static std::uint64_t slotValue(std::uint32_t h, std::size_t index) {
@@ -392,6 +418,9 @@ private:
     }
 
     template <typename Q> [[nodiscard]] std::size_t slotOf(const Q& key, std::uint32_t h) const {
+        return slotWhere(h, [&](const Key& held) { return Eq{}(held, key); });
+    }
+    template <typename Matches> [[nodiscard]] std::size_t slotWhere(std::uint32_t h, Matches&& matches) const {
         if (slots_.empty())
             return none;
         const std::size_t mask = slots_.size() - 1;
@@ -399,7 +428,7 @@ private:
             const std::uint64_t slot = slots_[s];
             if (slot == 0)
                 return none;
-            if (hashIn(slot) == h && Eq{}(KeyOf{}(entries_[indexIn(slot)]), key))
+            if (hashIn(slot) == h && matches(KeyOf{}(entries_[indexIn(slot)])))
                 return s;
         }
     }
@@ -497,6 +526,10 @@ public:
     [[nodiscard]] const_iterator find(const K& key) const { return table_.find(key); }
     [[nodiscard]] bool contains(const K& key) const { return table_.contains(key); }
     [[nodiscard]] std::size_t count(const K& key) const { return table_.count(key); }
+    // The same with the key's hash given.
+    iterator find(const K& key, KeyHash h) { return table_.find(key, h); }
+    [[nodiscard]] const_iterator find(const K& key, KeyHash h) const { return table_.find(key, h); }
+    [[nodiscard]] bool contains(const K& key, KeyHash h) const { return find(key, h) != end(); }
     // With a transparent hash and equality, other key forms (text views) look up without a copy.
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
@@ -539,6 +572,26 @@ public:
             return value_type(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
                               std::forward_as_tuple(std::forward<Args>(args)...));
         });
+    }
+    template <typename... Args> std::pair<iterator, bool> try_emplace(KeyHash h, const K& key, Args&&... args) {
+        return table_.findOrAppend(key, h, [&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
+    template <typename... Args> std::pair<iterator, bool> try_emplace(KeyHash h, K&& key, Args&&... args) {
+        return table_.findOrAppend(key, h, [&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
+    template <typename Key, typename M>
+        requires std::same_as<std::remove_cvref_t<Key>, K>
+    std::pair<iterator, bool> insert_or_assign(KeyHash h, Key&& key, M&& value) {
+        auto result = try_emplace(h, std::forward<Key>(key), std::forward<M>(value));
+        if (!result.second)
+            result.first->second = std::forward<M>(value);
+        return result;
     }
     template <typename M> std::pair<iterator, bool> insert_or_assign(const K& key, M&& value) {
         auto result = try_emplace(key, std::forward<M>(value));
@@ -596,10 +649,22 @@ public:
     [[nodiscard]] const_iterator find(const K& key) const { return table_.find(key); }
     [[nodiscard]] bool contains(const K& key) const { return table_.contains(key); }
     [[nodiscard]] std::size_t count(const K& key) const { return table_.count(key); }
+    // The same with the key's hash given.
+    [[nodiscard]] bool contains(const K& key, KeyHash h) const { return table_.find(key, h) != end(); }
+    /// Whether a member of that hash satisfies `matches`, a test the set's equality agrees with.
+    template <typename Matches> [[nodiscard]] bool containsWhere(KeyHash h, Matches&& matches) const {
+        return table_.containsWhere(h, std::forward<Matches>(matches));
+    }
 
     void reserve(std::size_t n) { table_.reserve(n); }
     void clear() noexcept { table_.clear(); }
 
+    std::pair<const_iterator, bool> insert(KeyHash h, const K& key) {
+        return table_.findOrAppend(key, h, [&] { return key; });
+    }
+    std::pair<const_iterator, bool> insert(KeyHash h, K&& key) {
+        return table_.findOrAppend(key, h, [&] { return std::move(key); });
+    }
     std::pair<const_iterator, bool> insert(const K& key) {
         return table_.findOrAppend(key, [&] { return key; });
     }

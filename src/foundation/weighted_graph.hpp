@@ -149,6 +149,13 @@ public:
             return std::nullopt;
         return indexOfKey(it->second.first);
     }
+    /// The same with the vertex's hash given.
+    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex, KeyHash h) const {
+        auto it = vertexIndex_.find(vertex, h);
+        if (it == vertexIndex_.end())
+            return std::nullopt;
+        return indexOfKey(it->second.first);
+    }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
     /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
     /// than one lookup after another when the store is larger than the cache.
@@ -163,6 +170,7 @@ public:
         return indices;
     }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
+    [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -200,8 +208,10 @@ public:
     }
 
     /// The weight of the first record, in edgeList() order, with that id; nullptr when none.
-    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
-        auto it = edgeIndex_.find(id);
+    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const { return find(id, KeyHash{std::hash<EdgeIdentifier>{}(id)}); }
+    /// The same with the id's hash given.
+    [[nodiscard]] const Weight* find(const EdgeIdentifier& id, KeyHash h) const {
+        auto it = edgeIndex_.find(id, h);
         if (it == edgeIndex_.end())
             return nullptr;
         return &recordAt(locationOf(it->second)).weight;
@@ -375,6 +385,9 @@ public:
     void appendVertex(const Vertex& vertex) { insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
+    /// The same with the hash of the vertex, respectively of the weight's id, given.
+    void appendVertex(const Vertex& vertex, KeyHash h) { insertVertex(vertex, h); }
+    void appendLine(Index from, Index to, const Weight& weight, KeyHash idHash) { emplaceRecord(from, to, weight, idHash); }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
@@ -565,11 +578,15 @@ private:
     // The index takes the list's copy of the vertex; the argument may have been an entry of
     // that list before it grew.
     template <typename V> void insertVertex(V&& vertex) {
+        const KeyHash h{std::hash<Vertex>{}(vertex)};
+        insertVertex(std::forward<V>(vertex), h);
+    }
+    template <typename V> void insertVertex(V&& vertex, KeyHash h) {
         Key key = nextKey_++;
         vertices_.push_back(std::forward<V>(vertex));
         edges_.emplace_back();
         keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.try_emplace(vertices_.back(), VertexSlot{key, 0});
+        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{key, 0});
         ++it->second.count;
     }
 
@@ -583,19 +600,26 @@ private:
 
     // The record made in its place at the end of its list: the weight is copied or moved once.
     template <typename W> void emplaceRecord(Index u, Index v, W&& weight) {
+        const KeyHash h{std::hash<EdgeIdentifier>{}(weight.id)};
+        emplaceRecord(u, v, std::forward<W>(weight), h);
+    }
+    template <typename W> void emplaceRecord(Index u, Index v, W&& weight, KeyHash idHash) {
         if (!valid(u) || !valid(v))
             return;
         edges_[static_cast<std::size_t>(u)].emplace_back(u, v, std::forward<W>(weight));
-        indexLastRecord(u);
+        indexLastRecord(u, idHash);
     }
 
     // Counts and indexes the record just appended to list u, by its own copy of the id.
     void indexLastRecord(Index u) {
+        indexLastRecord(u, KeyHash{std::hash<EdgeIdentifier>{}(edges_[static_cast<std::size_t>(u)].back().weight.id)});
+    }
+    void indexLastRecord(Index u, KeyHash idHash) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
         Key source = keys_[static_cast<std::size_t>(at.u)];
-        auto [it, inserted] = edgeIndex_.try_emplace(list.back().weight.id, EdgeSlot{source, at.pos, 0});
+        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, at.pos, 0});
         EdgeSlot& slot = it->second;
         ++slot.count;
         if (!inserted && at < locationOf(slot)) {

@@ -166,6 +166,13 @@ void GroupStructure::addEntry(Entry entry, Group group) {
     mapping_.insert(std::move(entry), std::move(group));
 }
 
+void GroupStructure::putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash) {
+    Entry entry = Entry::node(node);
+    const KeyHash entryHash{Entry::hash(entry.value.index(), nodeHash.value)};
+    removeEntry(entry, mapping_.one(entry, entryHash));
+    mapping_.insert(std::move(entry), entryHash, group, groupHash);
+}
+
 void GroupStructure::removeEntry(const Entry& entry) {
     removeEntry(entry, mapping_.one(entry));
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct GroupEntry {
     [[nodiscard]] static GroupEntry subGroup(Group group) { return GroupEntry{std::move(group)}; }
 
     friend bool operator==(const GroupEntry&, const GroupEntry&) = default;
+
+    /// The entry's hash from its kind (the variant's index) and the hash of its id text.
+    [[nodiscard]] static std::size_t hash(std::size_t kind, std::size_t idHash) noexcept {
+        return hashCombine(std::hash<std::size_t>{}(kind), idHash);
+    }
 };
 
 } // namespace detail
@@ -43,9 +49,8 @@ struct GroupEntry {
 
 template <> struct std::hash<zgraph::detail::GroupEntry> {
     [[nodiscard]] std::size_t operator()(const zgraph::detail::GroupEntry& entry) const noexcept {
-        std::size_t h = std::hash<std::size_t>{}(entry.value.index());
         const auto& id = entry.value.index() == 0 ? std::get<0>(entry.value).id : std::get<1>(entry.value).id.id;
-        return zgraph::hashCombine(h, zgraph::text::hash(id));
+        return zgraph::detail::GroupEntry::hash(entry.value.index(), zgraph::text::hash(id));
     }
 };
 
@@ -78,6 +83,12 @@ public:
     [[nodiscard]] const FlatHashSet<Group>& groupSet() const noexcept { return groupSet_; }
 
     [[nodiscard]] bool has(const Group& group) const { return groupSet_.contains(group); }
+    /// The same with the group's hash given.
+    [[nodiscard]] bool has(const Group& group, KeyHash h) const { return groupSet_.contains(group, h); }
+    /// Whether a group has that id text, given with its hash.
+    [[nodiscard]] bool hasGroupWithId(std::string_view id, KeyHash h) const {
+        return groupSet_.containsWhere(h, [id](const Group& group) { return text::equal(group.id.id, id); });
+    }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -146,6 +157,8 @@ private:
     void addEntry(Entry entry, Group group);
     // The same for a node: also when the group holds it already. The group must be registered.
     void putInto(const Group& group, const NodeId& node) { addEntry(Entry::node(node), group); }
+    // The same with the hashes of the group and the node given.
+    void putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash);
     void removeEntry(const Entry& entry);
     // The same with the entry's parent looked up already (nullptr for none).
     void removeEntry(const Entry& entry, const Group* parent);

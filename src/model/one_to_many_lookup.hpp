@@ -35,6 +35,10 @@ public:
         auto it = manyToOne_.find(many);
         return it == manyToOne_.end() ? nullptr : &it->second;
     }
+    [[nodiscard]] const One* one(const Many& many, KeyHash manyHash) const {
+        auto it = manyToOne_.find(many, manyHash);
+        return it == manyToOne_.end() ? nullptr : &it->second;
+    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         auto it = oneToMany_.find(one);
@@ -58,6 +62,13 @@ public:
     void insert(M&& many, O&& one) {
         oneToMany_[one].insert(many);
         manyToOne_.insert_or_assign(std::forward<M>(many), std::forward<O>(one));
+    }
+    /// The same with both keys' hashes given.
+    template <typename M, typename O>
+        requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
+    void insert(M&& many, KeyHash manyHash, O&& one, KeyHash oneHash) {
+        oneToMany_.try_emplace(oneHash, one).first->second.insert(manyHash, many);
+        manyToOne_.insert_or_assign(manyHash, std::forward<M>(many), std::forward<O>(one));
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back

@@ -50,8 +50,16 @@ std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
 }
 
 const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node) const {
-    const NodeTypeId* type = nodeTypeMapping_->one(node);
-    return type && metagraph_->has(*type) ? type : nullptr;
+    return nodeTypeOf(node, KeyHash{std::hash<NodeId>{}(node)});
+}
+
+const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash) const {
+    return nodeTypeOf(node, nodeHash, nullptr);
+}
+
+const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const {
+    const NodeTypeId* type = nodeTypeMapping_->one(node, nodeHash);
+    return type && ((known && *type == *known) || metagraph_->has(*type)) ? type : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
@@ -199,9 +207,13 @@ void TypedGraph::checkAdd(const EdgeType& edgeType) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    if (!metagraph_->has(type))
+    checkAdd(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
+}
+
+void TypedGraph::checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const {
+    if (!metagraph_->has(type, typeHash))
         throw ZError::nodeTypeNotFound(type);
-    if (graph_->has(node))
+    if (graph_->has(node, nodeHash))
         throw ZError::nodeAlreadyExists(node);
 }
 
@@ -223,10 +235,14 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
+    addNodeUnchecked(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
+}
+
+void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendVertex(node);
+    graph.appendVertex(node, nodeHash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
-    nodeTypeMapping_.edit().insert(graph.vertices().back(), type);
+    nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -247,17 +263,27 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
                                                const NodeTypeId& toType) const {
-    const EdgeEnds ends = endsOf(edge);
+    return checkEdgeFits(edge, record, fromType, toType, KeyHash{std::hash<NodeId>{}(edge.from)},
+                         KeyHash{std::hash<NodeId>{}(edge.to)});
+}
+
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
+                                               const NodeTypeId& toType, KeyHash fromHash, KeyHash toHash) const {
+    const EdgeEnds ends = endsOf(edge, fromHash, toHash);
     if (fromType != record.from || toType != record.to)
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
     return ends;
 }
 
 TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
-    const auto from = graph_->indexOfVertex(edge.from);
+    return endsOf(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)});
+}
+
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
+    const auto from = graph_->indexOfVertex(edge.from, fromHash);
     if (!from)
         throw ZError::nodeNotFound(edge.from);
-    const auto to = graph_->indexOfVertex(edge.to);
+    const auto to = graph_->indexOfVertex(edge.to, toHash);
     if (!to)
         throw ZError::nodeNotFound(edge.to);
     return EdgeEnds{*from, *to};
@@ -271,10 +297,16 @@ void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
 }
 
 void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
+    addEdgeUnchecked(edge, KeyHash{std::hash<EdgeId>{}(edge.id)}, type, KeyHash{std::hash<EdgeTypeId>{}(type)}, ends);
+}
+
+void TypedGraph::addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash,
+                                  EdgeEnds ends) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendLine(ends.from, ends.to, edge);
+    graph.appendLine(ends.from, ends.to, edge, edgeHash);
     // The record's own id: the argument may have been an entry of the list that grew.
-    edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type);
+    edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, edgeHash,
+                                   type, typeHash);
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {

@@ -186,8 +186,16 @@ private:
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
     void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
+    // The graph document's node add hashes each id once and passes the hashes down: the same
+    // checks and edit as `checkAdd` and `addNodeUnchecked`.
+    void checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const;
+    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash);
     // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
+    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;
+    // The same where `known` is what it gave for another node (or nullptr): an equal type is not
+    // looked up in the metagraph again.
+    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look
     // them up again.
@@ -202,10 +210,15 @@ private:
     /// The same with the edge type's record and both ends' node types known to the caller.
     EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
                            const NodeTypeId& toType) const;
+    /// The same with the hashes of the ends' ids given.
+    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
+                           const NodeTypeId& toType, KeyHash fromHash, KeyHash toHash) const;
     // The ends' vertex indices; ZError nodeNotFound.
     EdgeEnds endsOf(const Edge& edge) const;
+    EdgeEnds endsOf(const Edge& edge, KeyHash fromHash, KeyHash toHash) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
+    void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);
     /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
     std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);

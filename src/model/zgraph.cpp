@@ -83,10 +83,14 @@ void ZGraph::checkId(const std::string& id) const {
 }
 
 void ZGraph::createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
+    createStampedItemInPlace(id, KeyHash{text::hash(id)}, itemOrder);
+}
+
+void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder) {
     // The item entry is made with its stamp in one lookup of the item table: graphs are built by
     // long runs of these.
     AttributeStore& store = ads_.edit();
-    auto [item, created] = store.items.try_emplace(id);
+    auto [item, created] = store.items.try_emplace(idHash, id);
     if (!created)
         throw ZError::idCollision(id);
     item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
@@ -107,19 +111,23 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     NodeId id = node;
     std::optional<Group> into = group;
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
-    graph_.checkAdd(id, type);
-    if (!canStamp(order) || (into && !groupStructure_->has(*into))) {
+    // Every index keyed by an id text hashes it alike: each id is hashed once for all of them.
+    const KeyHash idHash{std::hash<NodeId>{}(id)};
+    const KeyHash typeHash{std::hash<NodeTypeId>{}(type)};
+    const KeyHash groupHash{into ? std::hash<Group>{}(*into) : 0};
+    graph_.checkAdd(id, idHash, type, typeHash);
+    if (!canStamp(order) || (into && !groupStructure_->has(*into, groupHash))) {
         checkId(id.id);
         checkCanStamp(order);
         throw ZError::groupNotFound(*into);
     }
 
-    createStampedItemInPlace(id.id, order); // the id check; nothing below can fail
+    createStampedItemInPlace(id.id, idHash, order); // the id check; nothing below can fail
     // Without the check of the public edit: a leftover entry of an earlier node of this id (only
     // in a graph assembled unchecked) would make it fail.
     if (into)
-        groupStructure_.edit().putInto(*into, id); // checked first
-    graph_.addNodeUnchecked(id, type); // checked first
+        groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
+    graph_.addNodeUnchecked(id, idHash, type, typeHash); // checked first
     return std::move(*this);
 }
 
@@ -131,33 +139,37 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
     const Edge& e = edge;
     const EdgeType& type = edgeType;
-    for (const NodeId* end : {&e.from, &e.to}) {
-        Group endpoint(end->id);
-        if (groupStructure_->has(endpoint))
-            throw ZError::edgeEndpointIsGroup(e.id, endpoint);
-    }
-    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from);
+    // Each id is hashed once for all the indexes keyed by it; a group and a node of the same id
+    // text hash alike.
+    const KeyHash edgeHash{std::hash<EdgeId>{}(e.id)};
+    const KeyHash fromHash{std::hash<NodeId>{}(e.from)};
+    const KeyHash toHash{std::hash<NodeId>{}(e.to)};
+    const KeyHash typeHash{std::hash<EdgeTypeId>{}(type.id)};
+    for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
+        if (groupStructure_->hasGroupWithId(end->id, endHash))
+            throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
+    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
-    const NodeTypeId* toType = graph_.nodeTypeOf(e.to);
+    const NodeTypeId* toType = graph_.nodeTypeOf(e.to, toHash, fromType);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
     // the ends' types are the metagraph's, as `nodeType` gives only those.
-    const EdgeType* record = graph_.metagraph().find(type.id);
+    const EdgeType* record = graph_.metagraph().find(type.id, typeHash);
     if (!record)
         throw ZError::edgeTypeNotFound(type.id);
     if (type.from != *fromType || type.to != *toType)
         throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType);
+    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType, fromHash, toHash);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
         checkCanStamp(order);
     }
 
-    createStampedItemInPlace(e.id.id, order); // the id check; nothing below can fail
-    graph_.addEdgeUnchecked(e, type.id, ends); // checked first
+    createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; nothing below can fail
+    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, ends); // checked first
     return std::move(*this);
 }
 

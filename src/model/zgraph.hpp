@@ -519,6 +519,8 @@ private:
     /// Makes the id's item entry, stamped with the next item order, and counts it; ZError
     /// idCollision when the id has one. `canStamp` is checked before.
     void createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder);
+    /// The same with the id's hash given.
+    void createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder);
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

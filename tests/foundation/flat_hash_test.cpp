@@ -73,6 +73,55 @@ TEST(FlatHashMap, KeysCompareCanonicallyAndEqualityIgnoresOrder) {
     EXPECT_THROW(static_cast<void>(FlatHashMap<NodeId, int>().at(NodeId("x"))), std::out_of_range);
 }
 
+TEST(FlatHashMap, EditsWithAGivenHashAnswerAsThoseThatHashThemselves) {
+    // Random edits through both forms on one map and one set; canonically equal texts ("é"
+    // precomposed and decomposed) are one key whichever form hashed them.
+    const std::vector<NodeId> keys{NodeId("\xC3\xA9"), NodeId("e\xCC\x81"), NodeId("a"), NodeId("b"), NodeId("n12")};
+    auto hashOf = [](const NodeId& key) { return KeyHash{std::hash<NodeId>{}(key)}; };
+    FlatHashMap<NodeId, int> map;
+    FlatHashSet<NodeId> set;
+    std::map<std::string, int> reference; // by the key's canonical index in `keys`
+    auto canonical = [&](std::size_t k) { return k == 1 ? std::string("0") : std::to_string(k); };
+    std::mt19937 random(11);
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t k = random() % keys.size();
+        const NodeId& key = keys[k];
+        switch (random() % 5) {
+        case 0:
+            map.insert_or_assign(hashOf(key), key, step);
+            set.insert(hashOf(key), key);
+            reference.insert_or_assign(canonical(k), step);
+            break;
+        case 1:
+            map.try_emplace(hashOf(key), NodeId(key), step);
+            set.insert(hashOf(key), NodeId(key));
+            reference.try_emplace(canonical(k), step);
+            break;
+        case 2:
+            map.insert_or_assign(key, step);
+            set.insert(key);
+            reference.insert_or_assign(canonical(k), step);
+            break;
+        default:
+            EXPECT_EQ(map.erase(key), reference.erase(canonical(k)));
+            set.erase(key);
+        }
+        for (std::size_t q = 0; q < keys.size(); ++q) {
+            const auto expected = reference.find(canonical(q));
+            const auto found = map.find(keys[q], hashOf(keys[q]));
+            ASSERT_EQ(found == map.end(), expected == reference.end()) << step;
+            ASSERT_EQ(map.contains(keys[q], hashOf(keys[q])), expected != reference.end());
+            ASSERT_EQ(set.contains(keys[q], hashOf(keys[q])), expected != reference.end());
+            // A narrower test than the set's equality: the member with these very bytes.
+            auto sameBytes = [&](const NodeId& held) { return held.id == keys[q].id; };
+            ASSERT_EQ(set.containsWhere(hashOf(keys[q]), sameBytes), std::any_of(set.begin(), set.end(), sameBytes));
+            if (found != map.end()) {
+                EXPECT_EQ(found->second, expected->second);
+            }
+        }
+    }
+}
+
 TEST(FlatHashMap, FindEachAnswersLikeFindKeyByKeyInOrder) {
     // Runs shorter and longer than the look-ahead, keys present and absent, crowded probe runs, and
     // an empty map.
