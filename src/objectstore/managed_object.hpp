@@ -159,6 +159,16 @@ public:
     /// to-one (to-many) relationship of the object's entity.
     ManagedObject* toOne(const RelationshipDescription& rel) const { return toOneLinks()[rel.slot]; }
     const ObjectSet& toMany(const RelationshipDescription& rel) const { return toManyLinks()[rel.slot]; }
+    /// Asks the memory, without waiting, for where the object keeps its attribute values; once that
+    /// has arrived, prefetchValue asks for the value of `a`, an attribute of the object's entity.
+    /// Both read nothing that changes and change nothing.
+    void prefetchValues() const { __builtin_prefetch(&values_); }
+    void prefetchValue(const AttributeDescription& a) const {
+        if (!values_) return;
+        const auto* at = reinterpret_cast<const std::byte*>(values_ + a.index);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(AttributeValue) - 1);
+    }
     void addToMany(std::string_view key, ManagedObject& object);
     void removeFromMany(std::string_view key, ManagedObject& object);
 

@@ -10,32 +10,31 @@ std::vector<Node*> nextNodes(const Node& node, DirectedGraphDirection dir) {
 
 namespace detail {
 
-bool FoundNodes::contains(const Node* node) const {
+const std::uint64_t* FoundNodes::wordOf(const objectstore::ManagedObject* node) const {
+    if (!context_ || node->managedObjectContext() != context_) return nullptr;
     const std::uint64_t place = node->joinOrder();
     const std::uint64_t page = place >> pageBits;
-    if (page < pages_.size() && !pages_[page].empty() && pages_[page][place & ((1U << pageBits) - 1)] == node)
-        return true;
+    if (page >= pages_.size() || pages_[page].empty()) return nullptr;
+    return &pages_[page][(place & ((std::uint64_t{1} << pageBits) - 1)) / 64];
+}
+
+bool FoundNodes::contains(const objectstore::ManagedObject* node) const {
+    if (const std::uint64_t* word = wordOf(node)) return (*word >> (node->joinOrder() % 64)) & 1U;
     return !others_.empty() && others_.contains(node);
 }
 
-void FoundNodes::prefetch(const objectstore::ManagedObject* node) const {
-    const std::uint64_t place = node->joinOrder();
-    const std::uint64_t page = place >> pageBits;
-    if (page < pages_.size() && !pages_[page].empty())
-        __builtin_prefetch(&pages_[page][place & ((1U << pageBits) - 1)]);
-}
-
-bool FoundNodes::insert(const Node* node) {
-    if (contains(node)) return false;
+bool FoundNodes::insert(const objectstore::ManagedObject* node) {
+    const objectstore::ManagedObjectContext* context = node->managedObjectContext();
+    if (!context_) context_ = context;
+    if (!context || context != context_) return others_.insert(node).second;
     const std::uint64_t place = node->joinOrder();
     const auto page = static_cast<std::size_t>(place >> pageBits);
     if (page >= pages_.size()) pages_.resize(page + 1);
-    if (pages_[page].empty()) pages_[page].assign(std::size_t{1} << pageBits, nullptr);
-    const Node*& slot = pages_[page][place & ((1U << pageBits) - 1)];
-    if (!slot)
-        slot = node;
-    else
-        others_.insert(node);
+    if (pages_[page].empty()) pages_[page].assign(wordsPerPage, 0);
+    std::uint64_t& word = pages_[page][(place & ((std::uint64_t{1} << pageBits) - 1)) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+    if (word & bit) return false;
+    word |= bit;
     return true;
 }
 
@@ -69,10 +68,11 @@ Node* GraphTransversalIterator::next() {
 // Walking a document larger than the caches, each step waits for its node's edges, then for their
 // far ends, one miss after another. The queue of a breadth-first walk says which nodes come next, so
 // each step asks for what a later step will read, in stages that each need the one before to have
-// arrived: the node (its links), its set of edges, the edges, the nodes they lead to. Prefetching
-// reads nothing that changes and changes nothing.
+// arrived: the node (its links), its set of edges, the edges, the nodes they lead to, and of those
+// not found yet the drawing order their queueing sorts by. Prefetching reads nothing that changes
+// and changes nothing.
 void GraphTransversalIterator::fetchAhead() {
-    constexpr std::size_t nodeAhead = 16, setAhead = 12, edgesAhead = 8, endsAhead = 4, foundAhead = 2;
+    constexpr std::size_t nodeAhead = 16, setAhead = 12, edgesAhead = 8, endsAhead = 4, valueAhead = 2;
     const bool outgoing = direction_ == DirectedGraphDirection::outgoing;
     const std::string_view edgesKey = outgoing ? "outgoing" : "incoming";
     const std::string_view endKey = outgoing ? "nodeTo" : "nodeFrom";
@@ -93,10 +93,17 @@ void GraphTransversalIterator::fetchAhead() {
                 if (const objectstore::RelationshipDescription* rel = relationshipOf(*edge, endKey, false, endKept_))
                     if (const objectstore::ManagedObject* end = edge->toOne(*rel)) use(end);
     };
-    if (queued > endsAhead) forEachEnd(*nodes_[endsAhead], [](const objectstore::ManagedObject* end) { __builtin_prefetch(end); });
-    // The far ends' own lines have arrived by now: their places among the found nodes.
-    if (queued > foundAhead)
-        forEachEnd(*nodes_[foundAhead], [&](const objectstore::ManagedObject* end) { visited_.prefetch(end); });
+    if (queued > endsAhead)
+        forEachEnd(*nodes_[endsAhead], [](const objectstore::ManagedObject* end) {
+            __builtin_prefetch(end);
+            end->prefetchValues();
+        });
+    // The far ends' lines have arrived by now: the drawing order the queueing of a fresh one sorts by.
+    if (queued > valueAhead)
+        forEachEnd(*nodes_[valueAhead], [&](const objectstore::ManagedObject* end) {
+            if (visited_.contains(end)) return;
+            if (const objectstore::AttributeDescription* order = orderOf(*end)) end->prefetchValue(*order);
+        });
 }
 
 const objectstore::RelationshipDescription* GraphTransversalIterator::relationshipOf(
@@ -107,6 +114,11 @@ const objectstore::RelationshipDescription* GraphTransversalIterator::relationsh
         kept = {&object.entity(), rel && rel->isToMany() == toMany ? rel : nullptr};
     }
     return kept.second;
+}
+
+const objectstore::AttributeDescription* GraphTransversalIterator::orderOf(const objectstore::ManagedObject& object) {
+    if (orderKept_.first != &object.entity()) orderKept_ = {&object.entity(), object.entity().attribute("drawingOrder")};
+    return orderKept_.second;
 }
 
 void GraphTransversalIterator::addToQueue(std::vector<Node*> newNodes) {

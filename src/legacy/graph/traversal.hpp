@@ -42,22 +42,25 @@ struct AddressHash {
     }
 };
 
-/// The nodes one walk has found, by address. A node's join order into its context picks its place
-/// in a table of pages made as needed, so a lookup reads a small dense table instead of hashing
-/// into one as large as the walk; a node whose place another node (of another context) holds goes
-/// to a hash set.
+/// The nodes one walk has found, by address. The nodes of one context (the first found) are kept
+/// as bits by their join order, in pages made as needed: a walk of a large document then tests
+/// one bit in a table a few kilobytes large, which stays in the caches, instead of a line of its
+/// own per node. Nodes of other contexts, or of none, go to a hash set.
 class FoundNodes {
 public:
-    [[nodiscard]] bool contains(const Node* node) const;
+    [[nodiscard]] bool contains(const objectstore::ManagedObject* node) const;
     /// Adds the node; false when it was found before.
-    bool insert(const Node* node);
-    /// Asks the memory for the place contains(node) reads first.
-    void prefetch(const objectstore::ManagedObject* node) const;
+    bool insert(const objectstore::ManagedObject* node);
 
 private:
-    static constexpr std::size_t pageBits = 10;
-    std::vector<std::vector<const Node*>> pages_;
-    zgraph::FlatHashSet<const Node*, AddressHash> others_;
+    static constexpr std::size_t pageBits = 15;
+    static constexpr std::size_t wordsPerPage = (std::size_t{1} << pageBits) / 64;
+    /// The word holding the node's bit when it is of the kept context and its page exists.
+    [[nodiscard]] const std::uint64_t* wordOf(const objectstore::ManagedObject* node) const;
+
+    const objectstore::ManagedObjectContext* context_ = nullptr;
+    std::vector<std::vector<std::uint64_t>> pages_;
+    zgraph::FlatHashSet<const objectstore::ManagedObject*, AddressHash> others_;
 };
 } // namespace detail
 
@@ -102,6 +105,9 @@ private:
         const objectstore::ManagedObject& object, std::string_view key, bool toMany,
         std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*>& kept);
 
+    /// The drawing order attribute of the object's entity, kept as relationshipOf keeps its answer.
+    const objectstore::AttributeDescription* orderOf(const objectstore::ManagedObject& object);
+
     std::deque<Node*> nodes_;
     detail::FoundNodes visited_;
     TransversalOrder order_ = TransversalOrder::breadthFirstSearch;
@@ -111,6 +117,7 @@ private:
     std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*>
         edgesKept_{};
     std::pair<const objectstore::EntityDescription*, const objectstore::RelationshipDescription*> endKept_{};
+    std::pair<const objectstore::EntityDescription*, const objectstore::AttributeDescription*> orderKept_{};
 };
 
 /// A walk that can be taken again: every begin() starts a fresh one. It holds its graph by
