@@ -1,5 +1,7 @@
 #include "legacy/graph/traversal.hpp"
 
+#include "legacy/model/edge.hpp"
+
 #include <algorithm>
 
 namespace ZembrelDataModel {
@@ -57,7 +59,7 @@ Node* GraphTransversalIterator::next() {
     if (order_ == TransversalOrder::breadthFirstSearch) fetchAhead();
     Node* current = nodes_.front();
     nodes_.pop_front();
-    std::vector<Node*> neighbours = nextNodes(*current, direction_);
+    std::vector<Node*> neighbours = neighboursOf(*current);
     const EntitySet<Node> members = graph_->nodes();
     // Found before is asked first: it is cheaper than membership.
     std::erase_if(neighbours, [&](const Node* node) { return visited_.contains(node) || !members.contains(node); });
@@ -72,7 +74,7 @@ Node* GraphTransversalIterator::next() {
 // not found yet the drawing order their queueing sorts by. Prefetching reads nothing that changes
 // and changes nothing.
 void GraphTransversalIterator::fetchAhead() {
-    constexpr std::size_t nodeAhead = 16, setAhead = 12, edgesAhead = 8, endsAhead = 4, valueAhead = 2;
+    constexpr std::size_t nodeAhead = 32, setAhead = 24, edgesAhead = 16, endsAhead = 8, valueAhead = 4;
     const bool outgoing = direction_ == DirectedGraphDirection::outgoing;
     const std::string_view edgesKey = outgoing ? "outgoing" : "incoming";
     const std::string_view endKey = outgoing ? "nodeTo" : "nodeFrom";
@@ -121,10 +123,33 @@ const objectstore::AttributeDescription* GraphTransversalIterator::orderOf(const
     return orderKept_.second;
 }
 
+// nextNodes by the relationships kept: no lookup by name per node and edge. An entity lacking them
+// takes nextNodes itself, which reports that as it does.
+std::vector<Node*> GraphTransversalIterator::neighboursOf(const Node& node) {
+    const bool outgoing = direction_ == DirectedGraphDirection::outgoing;
+    const objectstore::RelationshipDescription* edgesRel =
+        relationshipOf(node, outgoing ? "outgoing" : "incoming", true, edgesKept_);
+    if (!edgesRel) return nextNodes(node, direction_);
+    const objectstore::ObjectSet& edges = node.toMany(*edgesRel);
+    std::vector<Node*> found;
+    found.reserve(edges.size());
+    for (objectstore::ManagedObject* object : edges) {
+        const Edge* edge = entityCast<Edge>(object);
+        const objectstore::RelationshipDescription* endRel =
+            relationshipOf(*edge, outgoing ? "nodeTo" : "nodeFrom", false, endKept_);
+        Node* end = endRel ? entityCast<Node>(edge->toOne(*endRel)) : outgoing ? edge->nodeTo() : edge->nodeFrom();
+        if (end) found.push_back(end);
+    }
+    return found;
+}
+
 void GraphTransversalIterator::addToQueue(std::vector<Node*> newNodes) {
     if (newNodes.empty()) return;
     // As a set: each once, in the order the nodes joined their context, before the stable sort.
-    std::vector<Node*> fresh = EntitySet<Node>(std::move(newNodes)).asArray();
+    std::vector<Node*> fresh = std::move(newNodes);
+    const auto byJoinOrder = [](const Node* a, const Node* b) { return a->joinOrder() < b->joinOrder(); };
+    if (!std::is_sorted(fresh.begin(), fresh.end(), byJoinOrder)) std::sort(fresh.begin(), fresh.end(), byJoinOrder);
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
     for (const Node* node : fresh) visited_.insert(node);
     std::ranges::stable_sort(fresh, {}, [](const Node* node) { return node->drawingOrder(); });
     if (order_ == TransversalOrder::depthFirstSearch)

@@ -45,7 +45,9 @@ struct AddressHash {
 /// The nodes one walk has found, by address. The nodes of one context (the first found) are kept
 /// as bits by their join order, in pages made as needed: a walk of a large document then tests
 /// one bit in a table a few kilobytes large, which stays in the caches, instead of a line of its
-/// own per node. Nodes of other contexts, or of none, go to a hash set.
+/// own per node. Nodes of other contexts, or of none, go to a hash set. A node its context let go
+/// of during a walk (deleted, and the deletion saved) counts as not found from then on; it is no
+/// member of a graph any more, so the walk does not take it again.
 class FoundNodes {
 public:
     [[nodiscard]] bool contains(const objectstore::ManagedObject* node) const;
@@ -97,6 +99,8 @@ private:
     /// (stable), at the end (breadth first) or at the front (depth first); they count as found from
     /// now on, so a node keeps the place it got when first found.
     void addToQueue(std::vector<Node*> newNodes);
+    /// nextNodes(node, direction_).
+    [[nodiscard]] std::vector<Node*> neighboursOf(const Node& node);
     /// Asks the memory for what the nodes next in a breadth-first queue will read (see the .cpp).
     void fetchAhead();
     /// The relationship `key` of the object's entity, to-many or not as asked; none when it has no

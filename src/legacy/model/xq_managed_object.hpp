@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace ZembrelDataModel {
@@ -30,6 +31,9 @@ namespace ZembrelDataModel {
 /// class (a model bound to the wrong classes). Null stays null.
 template <class T> T* entityCast(objectstore::ManagedObject* object) {
     if (!object) return nullptr;
+    // Most objects are of exactly the class asked for: one comparison instead of a search of the
+    // class hierarchy.
+    if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
     if (auto* typed = dynamic_cast<T*>(object)) return typed;
     fatalError("Wrong object type: not " + std::string(T::entityName));
 }
@@ -85,7 +89,7 @@ public:
     std::size_t size() const { return set_->size(); }
     bool empty() const { return set_->empty(); }
     bool contains(const T* object) const {
-        if (inverse_ && object && bothLive(*object)) return object->toOne(inverse_->name) == owner_;
+        if (inverse_ && object && bothLive(*object)) return object->toOne(*inverse_) == owner_;
         return set_->contains(object);
     }
     /// The first member in the set's order; none for an empty set.
