@@ -175,8 +175,8 @@ TEST(Transversal, NextNodesSkipEdgesWithoutThatEnd) {
 }
 
 // The walk's record of found nodes keys them by their place in their context; nodes of two
-// documents share places, and a few thousand random additions and lookups must answer as a plain
-// set of addresses does.
+// documents share places, nodes whose deletion was saved have no context, and a few thousand
+// random additions and lookups must answer as a plain set of addresses does.
 TEST(Transversal, FoundNodesAnswerAsASetOfAddresses) {
     zgtest::InMemoryDocument first;
     zgtest::InMemoryDocument second;
@@ -184,10 +184,21 @@ TEST(Transversal, FoundNodesAnswerAsASetOfAddresses) {
     for (int i = 0; i < 3000; ++i) {
         // Now and then a run of other objects, so that places spread over several pages.
         if (i % 500 == 250)
-            for (int gap = 0; gap < 1500; ++gap) insertObject<Edge>(first.context());
+            for (int gap = 0; gap < 12000; ++gap) insertObject<Edge>(first.context());
         nodes.push_back(&insertObject<Node>(first.context()));
         if (i % 3 == 0) nodes.push_back(&insertObject<Node>(second.context()));
     }
+    zgtest::InMemoryDocument third;
+    std::vector<Node*> gone;
+    for (int i = 0; i < 20; ++i) {
+        gone.push_back(&insertObject<Node>(third.context()));
+        gone.back()->setDatabase(&third.database());
+    }
+    third.context().save();
+    for (Node* node : gone) third.context().deleteObject(*node);
+    third.context().save();
+    ASSERT_EQ(gone.front()->managedObjectContext(), nullptr);
+    nodes.insert(nodes.end(), gone.begin(), gone.end());
     detail::FoundNodes found;
     std::unordered_set<const Node*> plain;
     std::mt19937 random(57);
