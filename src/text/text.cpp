@@ -150,7 +150,7 @@ namespace {
 
 // The slow path, kept out of the fast ones' way.
 [[gnu::noinline]] int compareNfc(std::string_view a, std::string_view b) {
-    if (detail::sameBytes(a, b)) return 0;
+    if (sameBytes(a, b)) return 0;
     return nfc(a).compare(nfc(b));
 }
 

@@ -22,9 +22,8 @@ namespace zgraph::text {
 /// The canonically composed (NFC) form. Ill-formed UTF-8 is returned unchanged.
 [[nodiscard]] std::string nfc(std::string_view s);
 
-namespace detail {
-
-/// Whether the texts hold the same bytes; short ones, as ids mostly are, without a call.
+/// Whether the texts hold the same bytes (a sufficient test of `equal`); short ones, as ids mostly
+/// are, without a call.
 [[nodiscard]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size();
     if (n != b.size())
@@ -48,6 +47,8 @@ namespace detail {
     return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
+namespace detail {
+
 /// `equal` for texts of different bytes, out of the way of the inline test of the same bytes.
 [[gnu::noinline]] bool equalNfc(std::string_view a, std::string_view b);
 
@@ -56,7 +57,7 @@ namespace detail {
 /// Canonical equivalence. Hash tables keyed by text mostly meet the very bytes they hold: that
 /// answer takes no call.
 [[nodiscard]] inline bool equal(std::string_view a, std::string_view b) {
-    return detail::sameBytes(a, b) || detail::equalNfc(a, b);
+    return sameBytes(a, b) || detail::equalNfc(a, b);
 }
 
 /// Three-way comparison of the NFC forms, Unicode scalar by scalar (<0, 0, >0).
