@@ -89,13 +89,13 @@ std::pair<ItemValues::const_iterator, bool> ItemValues::locate(const AttributeId
     // An entry of the same bytes is the id's own: keys are canonically distinct. Values are read
     // and set under the very ids they were stored with, so this mostly answers without an ordered
     // comparison of texts.
-    for (const_iterator at = begin(); at != end(); ++at)
+    const_iterator first = begin();
+    std::size_t count = size();
+    for (const_iterator at = first; at != first + count; ++at)
         if (at->first.id == id.id)
             return {at, true};
     // Ordered as the map orders its keys: canonically equal ids are one key. One three-way
     // comparison per step; an element holds a few values, so short arrays are walked.
-    const_iterator first = begin();
-    std::size_t count = size();
     constexpr std::size_t walked = 8;
     while (count > walked) {
         const std::size_t half = count / 2;
@@ -192,6 +192,36 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
 }
 
 // --- the store ---
+
+namespace {
+
+// The entry of a small ordered table (definitions, used ids) whose key has the same bytes as
+// `id`, else the end. Values are set under the ids of the definitions themselves, so a few byte
+// comparisons mostly answer where a tree walk orders canonical forms at each step; a larger
+// table answers by its own lookup.
+template <typename Ordered> typename Ordered::const_iterator sameBytesEntry(const Ordered& table, const AttributeId& id) {
+    constexpr std::size_t scanned = 8;
+    if (table.size() > scanned)
+        return table.end();
+    for (auto at = table.begin(); at != table.end(); ++at) {
+        const AttributeId* key = nullptr;
+        if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
+            key = &*at;
+        else
+            key = &at->first;
+        if (key->id == id.id)
+            return at;
+    }
+    return table.end();
+}
+
+void markUsed(std::set<AttributeId>& used, const AttributeId& id) {
+    if (sameBytesEntry(used, id) == used.end())
+        used.insert(id);
+}
+
+} // namespace
+
 // Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
 // edit checks everything before it changes anything.
 
@@ -250,25 +280,27 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
 }
 
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
-    if (!definitions.contains(attribute.id()))
+    if (sameBytesEntry(definitions, attribute.id()) == definitions.end() && !definitions.contains(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
-    used.insert(attribute.id());
+    markUsed(used, attribute.id());
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
-    // One walk of the definitions finds the registered one or the place of the new one.
+    // A registered definition is mostly found by its bytes; else one walk finds it or the place
+    // of the new one.
     const AttributeId& id = attribute.id();
-    if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
-        definitions.emplace_hint(at, id, attribute.definition());
+    if (sameBytesEntry(definitions, id) == definitions.end())
+        if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
+            definitions.emplace_hint(at, id, attribute.definition());
     item->second.insert_or_assign(id, attribute.stringValue());
-    used.insert(id);
+    markUsed(used, id);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
@@ -281,12 +313,27 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
     return std::move(*this);
 }
 
-std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
-                                                        const AttributeId& attribute) const {
-    auto item = items.find(target);
+namespace {
+
+// The value of the element at `item`, which a lookup of `target` found or did not (`items`' end).
+std::optional<std::string> valueOfItem(const AttributeStore::ItemTable& items,
+                                       AttributeStore::ItemTable::const_iterator item, std::string_view target,
+                                       const AttributeId& attribute) {
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
+}
+
+} // namespace
+
+std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
+                                                        const AttributeId& attribute) const {
+    return valueOfItem(items, items.find(target), target, attribute);
+}
+
+std::optional<std::string> AttributeStore::getAttribute(const std::string& target, KeyHash targetHash,
+                                                        const AttributeId& attribute) const {
+    return valueOfItem(items, items.find(target, targetHash), target, attribute);
 }
 
 ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {

@@ -235,6 +235,10 @@ struct AttributeStore {
     /// The element's explicit value, absent when it has none (no default applies); ZError
     /// unknownItem when the element is not registered.
     [[nodiscard]] std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
+    /// The same with the target's hash given (`text::hash` of it), for a caller that has looked
+    /// the element up elsewhere by the same hash.
+    [[nodiscard]] std::optional<std::string> getAttribute(const std::string& target, KeyHash targetHash,
+                                                          const AttributeId& attribute) const;
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.

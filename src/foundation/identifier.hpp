@@ -63,7 +63,7 @@ struct Identifier {
     friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
         // Ordered tables meet their own key on every hit: the same bytes are the same text
         // without the call that orders canonical forms.
-        if (a.id == b.id)
+        if (text::sameBytes(a.id, b.id))
             return std::weak_ordering::equivalent;
         int c = text::compare(a.id, b.id);
         return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;

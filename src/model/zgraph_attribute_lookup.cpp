@@ -34,9 +34,11 @@ std::string ZGraph::inheritedByNode(const NodeId& node, const NodeTypeId* mapped
 }
 
 std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute) const {
-    if (!graph_.has(node))
+    // The graph and the item table hash ids alike: the id is hashed once for both.
+    const KeyHash nodeHash{text::hash(node.id)};
+    if (!graph_.graph().has(node, nodeHash))
         throw ZError::nodeNotFound(node);
-    if (auto own = ads_->getAttribute(node.id, attribute.id))
+    if (auto own = ads_->getAttribute(node.id, nodeHash, attribute.id))
         return std::move(*own);
     return inheritedByNode(node, graph_.nodeTypeMapping().one(node), attribute);
 }
@@ -81,9 +83,10 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
 }
 
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
-    if (!graph_.has(edge))
+    const KeyHash edgeHash{text::hash(edge.id)};
+    if (graph_.graph().find(edge, edgeHash) == nullptr)
         throw ZError::edgeNotFound(edge);
-    if (auto own = ads_->getAttribute(edge.id, attribute.id))
+    if (auto own = ads_->getAttribute(edge.id, edgeHash, attribute.id))
         return std::move(*own);
     std::optional<EdgeType> type = graph_.edgeType(edge);
     return inherited(group(edge), type ? &type->id.id : nullptr, attribute);

@@ -148,36 +148,7 @@ std::string nfc(std::string_view s) {
 
 namespace {
 
-// Whether the texts hold the same bytes; short ones, as ids mostly are, without a call.
-bool sameBytes(std::string_view a, std::string_view b) noexcept {
-    const std::size_t n = a.size();
-    if (n != b.size())
-        return false;
-    auto same = [&](std::size_t at, auto word) {
-        decltype(word) x, y;
-        std::memcpy(&x, a.data() + at, sizeof x);
-        std::memcpy(&y, b.data() + at, sizeof y);
-        return x == y;
-    };
-    if (n >= 8 && n <= 16)
-        return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
-    if (n >= 4 && n < 8)
-        return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
-    if (n < 4) {
-        for (std::size_t k = 0; k < n; ++k)
-            if (a[k] != b[k])
-                return false;
-        return true;
-    }
-    return std::memcmp(a.data(), b.data(), n) == 0;
-}
-
-// The slow paths, kept out of the fast ones' way.
-[[gnu::noinline]] bool equalNfc(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) return false;
-    return nfc(a) == nfc(b);
-}
-
+// The slow path, kept out of the fast ones' way.
 [[gnu::noinline]] int compareNfc(std::string_view a, std::string_view b) {
     if (sameBytes(a, b)) return 0;
     return nfc(a).compare(nfc(b));
@@ -185,8 +156,9 @@ bool sameBytes(std::string_view a, std::string_view b) noexcept {
 
 } // namespace
 
-bool equal(std::string_view a, std::string_view b) {
-    return sameBytes(a, b) || equalNfc(a, b);
+bool detail::equalNfc(std::string_view a, std::string_view b) {
+    if (isAscii(a) && isAscii(b)) return false;
+    return nfc(a) == nfc(b);
 }
 
 int compare(std::string_view a, std::string_view b) {

@@ -4,6 +4,7 @@
 // clusters. Nothing outside this library calls ICU.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +22,43 @@ namespace zgraph::text {
 /// The canonically composed (NFC) form. Ill-formed UTF-8 is returned unchanged.
 [[nodiscard]] std::string nfc(std::string_view s);
 
-/// Canonical equivalence.
-[[nodiscard]] bool equal(std::string_view a, std::string_view b);
+/// Whether the texts hold the same bytes (a sufficient test of `equal`); short ones, as ids mostly
+/// are, without a call.
+[[nodiscard]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    auto same = [&](std::size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, a.data() + at, sizeof x);
+        std::memcpy(&y, b.data() + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8 && n <= 16)
+        return same(0, std::uint64_t{}) && same(n - 8, std::uint64_t{});
+    if (n >= 4 && n < 8)
+        return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+    if (n < 4) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+namespace detail {
+
+/// `equal` for texts of different bytes, out of the way of the inline test of the same bytes.
+[[gnu::noinline]] bool equalNfc(std::string_view a, std::string_view b);
+
+} // namespace detail
+
+/// Canonical equivalence. Hash tables keyed by text mostly meet the very bytes they hold: that
+/// answer takes no call.
+[[nodiscard]] inline bool equal(std::string_view a, std::string_view b) {
+    return sameBytes(a, b) || detail::equalNfc(a, b);
+}
 
 /// Three-way comparison of the NFC forms, Unicode scalar by scalar (<0, 0, >0).
 [[nodiscard]] int compare(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,6 +148,41 @@ TEST(AttributeStore, DefineAndSetChecksTheElementThenDefinesOnFirstUse) {
     EXPECT_EQ(store.counts(), (AttributeStore::Counts{.definitions = 2, .items = 2, .used = 2, .entries = 3}));
     EXPECT_EQ(store.items.find("\u00e9")->second.table(),
               (ValueTable{{"node.caf\u00e9", "2"}, {"node.label", "3"}}));
+}
+
+// Small definition tables are searched by bytes first and larger ones walked: either way a value
+// set under another spelling of a registered id lands under the registered definition and marks
+// it used once, and an unregistered id is still refused or registered.
+TEST(AttributeStore, SettingMatchesDefinitionsCanonicallyInSmallAndLargeTables) {
+    const AttributeDefinition cafe = def("node.caf\u00e9", "String");
+    const AttributeDefinition cafeDecomposed = def("node.cafe\u0301", "String", "other default");
+    for (int others : {0, 6, 7, 8, 20}) {
+        SCOPED_TRACE(others);
+        // Other definitions, each used by a value on another element.
+        AttributeStore store = AttributeStore().define(cafe).createItem("n1").createItem("n2");
+        for (int k = 0; k < others; ++k) {
+            const AttributeDefinition other = def(("node.other" + std::to_string(k)).c_str(), "String");
+            store = std::move(store).define(other).setAttribute("n2", other.attributeFromString("o"));
+        }
+        const std::int64_t definitions = others + 1;
+        const std::int64_t used = others;
+
+        store.setAttributeInPlace("n1", cafeDecomposed.attributeFromString("1"));
+        store.defineAndSetInPlace("n1", cafeDecomposed.attributeFromString("2"));
+        store.defineAndSetInPlace("n1", cafe.attributeFromString("3"));
+        EXPECT_EQ(store.find(cafeDecomposed.id), cafe);
+        EXPECT_EQ(store.getAttribute("n1", cafeDecomposed.id), "3");
+        EXPECT_EQ(store.counts(), (AttributeStore::Counts{
+                                      .definitions = definitions, .items = 2, .used = used + 1, .entries = used + 1}));
+
+        expectError([&] { store.setAttributeInPlace("n1", label.attributeFromString("x")); },
+                    ZError::attributeNotFound("node.label"));
+        store.defineAndSetInPlace("n1", label.attributeFromString("x"));
+        EXPECT_EQ(store.counts(), (AttributeStore::Counts{.definitions = definitions + 1,
+                                                          .items = 2,
+                                                          .used = used + 2,
+                                                          .entries = used + 2}));
+    }
 }
 
 TEST(AttributeStore, ValuesAndDefinitionsByTarget) {

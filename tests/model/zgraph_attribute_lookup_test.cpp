@@ -175,6 +175,30 @@ TEST(AttributeLookup, Failures) {
     EXPECT_TRUE(noH.getAttributes(G("unregistered")).empty());
 }
 
+// An element is found in the graph and in the store under any spelling of its id, its own value
+// and its inherited one alike.
+TEST(AttributeLookup, ReadsFindElementsUnderAnySpellingOfTheirIds) {
+    const EdgeType tt = edgeType("tt", "T", "T");
+    const ZGraph g = ZGraph()
+                         .add(NT("T"))
+                         .add(tt)
+                         .add(N("caf\u00e9"), NT("T"))
+                         .add(N("m"), NT("T"))
+                         .add(edge("\u00e9dge", "caf\u00e9", "m"), tt)
+                         .set(N("cafe\u0301"), nodeA().attributeFromString("own node"))
+                         .set(E("e\u0301dge"), edgeA().attributeFromString("own edge"))
+                         .set(NT("T"), graphA().attributeFromString("from the type"))
+                         .set(ET("tt"), graphA().attributeFromString("from the edge type"));
+    for (const char* node : {"caf\u00e9", "cafe\u0301"}) {
+        EXPECT_EQ(g.get(N(node), nodeA()), "own node");
+        EXPECT_EQ(g.get(N(node), graphA()), "from the type");
+    }
+    for (const char* id : {"\u00e9dge", "e\u0301dge"}) {
+        EXPECT_EQ(g.get(E(id), edgeA()), "own edge");
+        EXPECT_EQ(g.get(E(id), graphA()), "from the edge type");
+    }
+}
+
 TEST(AttributeLookup, NodeWhoseTypeTheMetagraphLacks) {
     const ZGraph g = fixture()
                          .set(NT("T"), nodeA().attributeFromString("type"))
