@@ -70,6 +70,18 @@ public:
         oneToMany_.try_emplace(oneHash, one).first->second.insert(manyHash, many);
         manyToOne_.insert_or_assign(manyHash, std::forward<M>(many), std::forward<O>(one));
     }
+    /// What `insert` with the hashes gives for a member that names no owner yet, the back map
+    /// looked up once; false, with nothing changed, when the member names an owner already. A
+    /// moved member is moved only when it is inserted.
+    template <typename M, typename O>
+        requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
+    bool insertUnowned(M&& many, KeyHash manyHash, const O& one, KeyHash oneHash) {
+        auto [back, made] = manyToOne_.try_emplace(manyHash, std::forward<M>(many), one);
+        if (!made)
+            return false;
+        oneToMany_.try_emplace(oneHash, one).first->second.insert(manyHash, back->first);
+        return true;
+    }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
     /// entry, whatever owner that named.
