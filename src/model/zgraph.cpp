@@ -108,8 +108,11 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     return ZGraph(*this).add(node, type, group);
 }
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
-    NodeId id = node;
-    std::optional<Group> into = group;
+    // The arguments are read in place: an id from the vertex list names a node that is there,
+    // which the first check refuses; the type mapping's entries never move; the group entries and
+    // the item table cannot be reached from outside, and the registered groups stay as they are.
+    const NodeId& id = node;
+    const std::optional<Group>& into = group;
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     // Every index keyed by an id text hashes it alike: each id is hashed once for all of them.
     const KeyHash idHash{std::hash<NodeId>{}(id)};
