@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace zgraph;
@@ -37,6 +39,28 @@ TEST(OneToManyLookup, AddingWithoutRemovingLeavesTheOldSet) {
     // Adding to the owner it already has changes nothing.
     const Lookup once = Lookup().add(NodeId("m"), NodeTypeId("a"));
     EXPECT_EQ(once.add(NodeId("m"), NodeTypeId("a")), once);
+}
+
+TEST(OneToManyLookup, InsertingAnUnownedMemberIsAnAddAndRefusesAnOwnedOne) {
+    auto hashOf = [](const auto& key) { return KeyHash{std::hash<std::remove_cvref_t<decltype(key)>>{}(key)}; };
+    const Lookup start = Lookup().add(NodeId("x"), NodeTypeId("a")).add(NodeId("y"), NodeTypeId("b"));
+    struct Case {
+        const char* member;
+        const char* owner;
+        bool inserted;
+    };
+    for (const Case& c : {Case{"z", "a", true}, Case{"z", "c", true}, Case{"x", "a", false}, Case{"x", "b", false},
+                          Case{"y", "c", false}}) {
+        Lookup lookup = start;
+        NodeId member(c.member);
+        const NodeTypeId owner(c.owner);
+        EXPECT_EQ(lookup.insertUnowned(std::move(member), hashOf(NodeId(c.member)), owner, hashOf(owner)), c.inserted)
+            << c.member << " " << c.owner;
+        EXPECT_EQ(lookup, c.inserted ? start.add(NodeId(c.member), owner) : start) << c.member << " " << c.owner;
+        if (!c.inserted) {
+            EXPECT_EQ(member, NodeId(c.member)) << "a refused member is not moved from";
+        }
+    }
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
