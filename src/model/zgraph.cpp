@@ -151,17 +151,23 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
         if (groupStructure_->hasGroupWithId(end->id, endHash))
             throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
-    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash);
+    // The edge type's record is looked up before the ends' types, which are reported first: the
+    // node types its record joins are in the metagraph, so an end's type equal to one of them is
+    // not looked up there again.
+    const auto& metagraph = graph_.metagraph();
+    const auto* found = metagraph.findRecord(type.id, typeHash);
+    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash, found ? &metagraph.vertexAtIndex(found->u) : nullptr);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
-    const NodeTypeId* toType = graph_.nodeTypeOf(e.to, toHash, fromType);
+    const NodeTypeId* toType =
+        graph_.nodeTypeOf(e.to, toHash, found ? &metagraph.vertexAtIndex(found->v) : fromType);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
     // the ends' types are the metagraph's, as `nodeType` gives only those.
-    const EdgeType* record = graph_.metagraph().find(type.id, typeHash);
-    if (!record)
+    if (!found)
         throw ZError::edgeTypeNotFound(type.id);
+    const EdgeType* record = &found->weight;
     if (type.from != *fromType || type.to != *toType)
         throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
     const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType, fromHash, toHash);
