@@ -5,6 +5,7 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -66,8 +67,33 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
+namespace {
+
+// Whether a table of a few ids (a set, or a map by id) holds this id in these very bytes. Every
+// add looks its item order definition up in two such tables; walking a small one comparing bytes
+// is cheaper than the ordered lookup's canonical comparisons. False says nothing: the table may
+// hold the id in another form, or be too large to walk.
+template <typename Table> bool holdsSameBytes(const Table& table, const AttributeId& id) {
+    constexpr std::size_t walked = 8;
+    if (table.size() > walked)
+        return false;
+    for (const auto& entry : table) {
+        if constexpr (requires { entry.first; }) {
+            if (entry.first.id == id.id)
+                return true;
+        } else if (entry.id == id.id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_->definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    const DefinitionTable& definitions = ads_->definitions;
+    return (holdsSameBytes(definitions, itemOrder.id) || definitions.contains(itemOrder.id)) &&
+           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -94,7 +120,8 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     if (!created)
         throw ZError::idCollision(id);
     item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
-    store.used.insert(itemOrder.id);
+    if (!holdsSameBytes(store.used, itemOrder.id))
+        store.used.insert(itemOrder.id);
     ++nextItemOrder_;
 }
 
