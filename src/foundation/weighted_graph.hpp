@@ -211,10 +211,16 @@ public:
     [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const { return find(id, KeyHash{std::hash<EdgeIdentifier>{}(id)}); }
     /// The same with the id's hash given.
     [[nodiscard]] const Weight* find(const EdgeIdentifier& id, KeyHash h) const {
+        const Record* record = findRecord(id, h);
+        return record ? &record->weight : nullptr;
+    }
+    /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
+    /// when none.
+    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {
         auto it = edgeIndex_.find(id, h);
         if (it == edgeIndex_.end())
             return nullptr;
-        return &recordAt(locationOf(it->second)).weight;
+        return &recordAt(locationOf(it->second));
     }
     /// `find(idAt(i))` for every i below `count`, in order, given to `visit(i, weight)`; faster
     /// than one `find` after another when the store is larger than the cache.

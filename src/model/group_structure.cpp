@@ -167,8 +167,11 @@ void GroupStructure::addEntry(Entry entry, Group group) {
 }
 
 void GroupStructure::putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash) {
-    Entry entry = Entry::node(node);
+    Entry entry{node}; // the id copied once, straight into the entry
     const KeyHash entryHash{Entry::hash(entry.value.index(), nodeHash.value)};
+    // A node added to the graph is in no group yet: its back entry is made by the one lookup.
+    if (mapping_.insertUnowned(std::move(entry), entryHash, group, groupHash))
+        return;
     removeEntry(entry, mapping_.one(entry, entryHash));
     mapping_.insert(std::move(entry), entryHash, group, groupHash);
 }

@@ -67,8 +67,20 @@ public:
     template <typename M, typename O>
         requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
     void insert(M&& many, KeyHash manyHash, O&& one, KeyHash oneHash) {
-        oneToMany_.try_emplace(oneHash, one).first->second.insert(manyHash, many);
+        membersOf(one, oneHash).insert(manyHash, many);
         manyToOne_.insert_or_assign(manyHash, std::forward<M>(many), std::forward<O>(one));
+    }
+    /// What `insert` with the hashes gives for a member that names no owner yet, the back map
+    /// looked up once; false, with nothing changed, when the member names an owner already. A
+    /// moved member is moved only when it is inserted.
+    template <typename M, typename O>
+        requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
+    bool insertUnowned(M&& many, KeyHash manyHash, const O& one, KeyHash oneHash) {
+        auto [back, made] = manyToOne_.try_emplace(manyHash, std::forward<M>(many), one);
+        if (!made)
+            return false;
+        membersOf(one, oneHash).insert(manyHash, back->first);
+        return true;
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
@@ -174,6 +186,20 @@ public:
 private:
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
 
+    // The owner's set, made empty when the owner has none. Members come in runs of one owner (a
+    // document's nodes of one type, a group's nodes), so the owner of the last call is tried
+    // first; its position needs no upkeep, as the entry there is taken only when it is that owner.
+    ManySet& membersOf(const One& one, KeyHash oneHash) {
+        if (lastOwner_ < oneToMany_.size()) {
+            auto& [owner, members] = *(oneToMany_.begin() + static_cast<std::ptrdiff_t>(lastOwner_));
+            if (owner == one)
+                return members;
+        }
+        auto it = oneToMany_.try_emplace(oneHash, one).first;
+        lastOwner_ = static_cast<std::size_t>(it - oneToMany_.begin());
+        return it->second;
+    }
+
     // Takes the members at `positions` out of `one`'s set; the position whose member emptied the
     // set, if it emptied (the set stays, for the caller to drop in its order).
     template <typename ManyAt>
@@ -271,6 +297,7 @@ private:
 
     OneToManyMap oneToMany_;
     ManyToOneMap manyToOne_;
+    std::size_t lastOwner_ = absent; // the position in oneToMany_ that `membersOf` tries first
 };
 
 } // namespace zgraph

@@ -193,8 +193,8 @@ private:
     // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;
-    // The same where `known` is what it gave for another node (or nullptr): an equal type is not
-    // looked up in the metagraph again.
+    // The same where `known` is a node type of the metagraph (or nullptr), such as what it gave
+    // for another node: an equal type is not looked up in the metagraph again.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look

@@ -5,6 +5,7 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -66,8 +67,33 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
+namespace {
+
+// Whether a table of a few ids (a set, or a map by id) holds this id in these very bytes. Every
+// add looks its item order definition up in two such tables; walking a small one comparing bytes
+// is cheaper than the ordered lookup's canonical comparisons. False says nothing: the table may
+// hold the id in another form, or be too large to walk.
+template <typename Table> bool holdsSameBytes(const Table& table, const AttributeId& id) {
+    constexpr std::size_t walked = 8;
+    if (table.size() > walked)
+        return false;
+    for (const auto& entry : table) {
+        if constexpr (requires { entry.first; }) {
+            if (entry.first.id == id.id)
+                return true;
+        } else if (entry.id == id.id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_->definitions.contains(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    const DefinitionTable& definitions = ads_->definitions;
+    return (holdsSameBytes(definitions, itemOrder.id) || definitions.contains(itemOrder.id)) &&
+           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -94,7 +120,8 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     if (!created)
         throw ZError::idCollision(id);
     item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
-    store.used.insert(itemOrder.id);
+    if (!holdsSameBytes(store.used, itemOrder.id))
+        store.used.insert(itemOrder.id);
     ++nextItemOrder_;
 }
 
@@ -108,8 +135,11 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     return ZGraph(*this).add(node, type, group);
 }
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
-    NodeId id = node;
-    std::optional<Group> into = group;
+    // The arguments are read in place: an id from the vertex list names a node that is there,
+    // which the first check refuses; the type mapping's entries never move; the group entries and
+    // the item table cannot be reached from outside, and the registered groups stay as they are.
+    const NodeId& id = node;
+    const std::optional<Group>& into = group;
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     // Every index keyed by an id text hashes it alike: each id is hashed once for all of them.
     const KeyHash idHash{std::hash<NodeId>{}(id)};
@@ -148,17 +178,23 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
         if (groupStructure_->hasGroupWithId(end->id, endHash))
             throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
-    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash);
+    // The edge type's record is looked up before the ends' types, which are reported first: the
+    // node types its record joins are in the metagraph, so an end's type equal to one of them is
+    // not looked up there again.
+    const auto& metagraph = graph_.metagraph();
+    const auto* found = metagraph.findRecord(type.id, typeHash);
+    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash, found ? &metagraph.vertexAtIndex(found->u) : nullptr);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
-    const NodeTypeId* toType = graph_.nodeTypeOf(e.to, toHash, fromType);
+    const NodeTypeId* toType =
+        graph_.nodeTypeOf(e.to, toHash, found ? &metagraph.vertexAtIndex(found->v) : fromType);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
     // the ends' types are the metagraph's, as `nodeType` gives only those.
-    const EdgeType* record = graph_.metagraph().find(type.id, typeHash);
-    if (!record)
+    if (!found)
         throw ZError::edgeTypeNotFound(type.id);
+    const EdgeType* record = &found->weight;
     if (type.from != *fromType || type.to != *toType)
         throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
     const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType, fromHash, toHash);

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,10 @@ using namespace zgraph;
 namespace {
 
 using Lookup = OneToManyLookup<NodeTypeId, NodeId>;
+
+template <typename Key> KeyHash hashOf(const Key& key) {
+    return KeyHash{std::hash<Key>{}(key)};
+}
 
 } // namespace
 
@@ -37,6 +44,102 @@ TEST(OneToManyLookup, AddingWithoutRemovingLeavesTheOldSet) {
     // Adding to the owner it already has changes nothing.
     const Lookup once = Lookup().add(NodeId("m"), NodeTypeId("a"));
     EXPECT_EQ(once.add(NodeId("m"), NodeTypeId("a")), once);
+}
+
+TEST(OneToManyLookup, InsertingAnUnownedMemberIsAnAddAndRefusesAnOwnedOne) {
+    const Lookup start = Lookup().add(NodeId("x"), NodeTypeId("a")).add(NodeId("y"), NodeTypeId("b"));
+    struct Case {
+        const char* member;
+        const char* owner;
+        bool inserted;
+    };
+    for (const Case& c : {Case{"z", "a", true}, Case{"z", "c", true}, Case{"x", "a", false}, Case{"x", "b", false},
+                          Case{"y", "c", false}}) {
+        Lookup lookup = start;
+        NodeId member(c.member);
+        const NodeTypeId owner(c.owner);
+        EXPECT_EQ(lookup.insertUnowned(std::move(member), hashOf(NodeId(c.member)), owner, hashOf(owner)), c.inserted)
+            << c.member << " " << c.owner;
+        EXPECT_EQ(lookup, c.inserted ? start.add(NodeId(c.member), owner) : start) << c.member << " " << c.owner;
+        if (!c.inserted) {
+            EXPECT_EQ(member, NodeId(c.member)) << "a refused member is not moved from";
+        }
+    }
+}
+
+TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
+    // Runs of one owner and switches between owners, with owners emptied and dropped in between,
+    // against maps of sets that follow the documented rules.
+    std::map<std::string, std::set<std::string>> owners;
+    std::map<std::string, std::string> backs;
+    auto dropMember = [&](const std::string& one, const std::string& many) {
+        if (auto it = owners.find(one); it != owners.end() && it->second.erase(many) && it->second.empty())
+            owners.erase(it);
+    };
+    std::mt19937 random(17);
+    Lookup lookup;
+    std::string owner = "T0";
+    for (int step = 0; step < 4000; ++step) {
+        if (random() % 6 == 0)
+            owner = "T" + std::to_string(random() % 6);
+        const std::string member = "n" + std::to_string(random() % 60);
+        const NodeId many(member);
+        const NodeTypeId one(owner);
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            lookup.insert(many, hashOf(many), one, hashOf(one));
+            owners[owner].insert(member);
+            backs[member] = owner;
+            break;
+        case 2: {
+            const bool unowned = !backs.contains(member);
+            EXPECT_EQ(lookup.insertUnowned(NodeId(member), hashOf(many), one, hashOf(one)), unowned) << step;
+            if (unowned) {
+                owners[owner].insert(member);
+                backs[member] = owner;
+            }
+            break;
+        }
+        case 3:
+            lookup = std::move(lookup).remove(many, one);
+            dropMember(owner, member);
+            backs.erase(member);
+            break;
+        case 4:
+            if (random() % 4 == 0) {
+                lookup = std::move(lookup).remove(one);
+                if (auto it = owners.find(owner); it != owners.end()) {
+                    for (const auto& gone : it->second)
+                        backs.erase(gone);
+                    owners.erase(it);
+                }
+            }
+            break;
+        default:
+            lookup = std::move(lookup).reassign(many, one);
+            if (auto back = backs.find(member); back != backs.end() && back->second != owner)
+                dropMember(back->second, member);
+            owners[owner].insert(member);
+            backs[member] = owner;
+            break;
+        }
+        ASSERT_EQ(lookup.oneToMany().size(), owners.size()) << step;
+        for (const auto& [one, members] : owners) {
+            const auto* held = lookup.many(NodeTypeId(one));
+            ASSERT_NE(held, nullptr) << step << " " << one;
+            std::set<std::string> got;
+            for (const NodeId& m : *held)
+                got.insert(m.id);
+            ASSERT_EQ(got, members) << step << " " << one;
+        }
+        ASSERT_EQ(lookup.manyToOne().size(), backs.size()) << step;
+        for (const auto& [many, one] : backs) {
+            const NodeTypeId* held = lookup.one(NodeId(many));
+            ASSERT_NE(held, nullptr) << step << " " << many;
+            ASSERT_EQ(held->id, one) << step << " " << many;
+        }
+    }
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {

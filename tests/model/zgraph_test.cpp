@@ -1,7 +1,9 @@
 // The graph document: construction, the id keyspace, item order and the element edits.
 #include "model/zgraph.hpp"
 
+#include "model/attributes_edge.hpp"
 #include "model/attributes_group.hpp"
+#include "model/attributes_node.hpp"
 #include "zgraph_checks.hpp"
 
 #include <algorithm>
@@ -440,6 +442,40 @@ TEST(ZGraph, MetaGraphAndAttributesOfAnotherGraph) {
     EXPECT_EQ(g.ads().getAttribute(rootGroup, "group.label"), "Demo");
     EXPECT_NO_THROW((void)g.add(N("a"), NT("A")).add(G("g")).add(N("b"), NT("B")).add(edge("e", "a", "b"),
                                                                                       edgeType("ab", "A", "B")));
+}
+
+TEST(ZGraph, AddsStampWhateverTheSizeOfTheDefinitionTables) {
+    // Stores assembled unchecked with few and with many other definitions (also marked used),
+    // with and without the item-order definitions.
+    const AttributeDefinition& nodeOrder = untypedDefinition<&Attributes::Node::itemOrder>();
+    const AttributeDefinition& edgeOrder = untypedDefinition<&Attributes::Edge::itemOrder>();
+    const EdgeType tt = edgeType("tt", "T", "T");
+    for (const int others : {0, 3, 20}) {
+        for (const bool defined : {true, false}) {
+            AttributeStore store = AttributeStore().createItem("T").createItem("tt").createItem(rootGroup);
+            for (int k = 0; k < others; ++k) {
+                AttributeDefinition other = nodeOrder;
+                other.id = AttributeId("node.other" + std::to_string(k));
+                store = std::move(store).define(other);
+                store.used.insert(other.id);
+            }
+            if (defined)
+                store = std::move(store).define(nodeOrder).define(edgeOrder);
+            const ZGraph g(TypedGraph().add(NT("T"), Notation()).add(tt, Notation()), store, GroupStructure(), 1);
+            const std::string at = std::to_string(others) + (defined ? " defined" : " undefined");
+            if (!defined) {
+                expectFailure(
+                    g, [](auto&& x) { return std::forward<decltype(x)>(x).add(N("a"), NT("T"), Group::root()); },
+                    ZError::attributeNotFound(nodeOrder.id));
+                continue;
+            }
+            const ZGraph added = g.add(N("a"), NT("T"), Group::root()).add(N("b"), NT("T")).add(edge("e", "a", "b"), tt);
+            EXPECT_EQ(added.ads().getAttribute("b", nodeOrder.id), "2") << at;
+            EXPECT_EQ(added.ads().getAttribute("e", edgeOrder.id), "3") << at;
+            EXPECT_TRUE(added.ads().used.contains(nodeOrder.id) && added.ads().used.contains(edgeOrder.id)) << at;
+            EXPECT_EQ(added.ads().used.size(), static_cast<std::size_t>(others) + 2) << at;
+        }
+    }
 }
 
 TEST(ZGraph, MissingItemOrderDefinitionIsRefusedBeforeAnyChange) {
