@@ -305,12 +305,18 @@ bool cascadesOrUnlinks(const RelationshipDescription& rel) { return cascades(rel
 
 void ManagedObjectContext::prefetchPartners(const ManagedObject& d,
                                             bool (*wanted)(const RelationshipDescription&)) {
+    // An object's first line holds its links and flags; whether its change is recorded for undo
+    // is read further on, which may be the next line.
+    auto fetch = [](const ManagedObject* t) {
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->insertionStep_);
+    };
     for (const auto& rel : d.entity_->relationships()) {
         if (!wanted(rel)) continue;
         if (rel.isToMany()) {
-            for (const ManagedObject* t : d.toManyLinks()[rel.slot]) __builtin_prefetch(t);
+            for (const ManagedObject* t : d.toManyLinks()[rel.slot]) fetch(t);
         } else if (const ManagedObject* t = d.toOneLinks()[rel.slot]) {
-            __builtin_prefetch(t);
+            fetch(t);
         }
     }
 }
