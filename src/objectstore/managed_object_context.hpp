@@ -301,9 +301,10 @@ private:
     std::size_t pendingFrom_ = 0;
     std::vector<Snapshot> snapshots_;
     std::vector<ManagedObject*> noted_;
-    // Of the round of deletions being cleaned up; they keep their room for the next round.
+    // Of the round of deletions being cleaned up; they keep their room for the next round. The
+    // undo records grow in blocks, as the history does, so that a large round copies none of them.
     std::vector<std::pair<ManagedObject*, std::size_t>> purges_;
-    std::vector<UndoManager::Change> unlinkRecords_;
+    std::deque<UndoManager::Change> unlinkRecords_;
     std::vector<ManagedObject*> unlinkedLate_;
     std::deque<std::function<void()>> pendingWork_;
     UserInfo userInfo_;
