@@ -162,17 +162,20 @@ void ManagedObjectContext::willChange(ManagedObject& object) {
     if (!trackingChanges_) return;
     note(object, noteUpdated);
     if (object.inserted_) return;
-    if (!object.snapshotted_) {
-        const auto values = object.allValues();
-        const auto toOne = object.allToOne();
-        const auto toMany = object.allToMany();
-        snapshots_.push_back({&object, {values.begin(), values.end()}, {toOne.begin(), toOne.end()},
-                              {toMany.begin(), toMany.end()}});
-        object.snapshotted_ = true;
-    }
+    takeSnapshot(object);
     if (object.deleted_ || object.updated_) return;
     object.updated_ = true;
     updated_.push_back(&object);
+}
+
+void ManagedObjectContext::takeSnapshot(ManagedObject& object) {
+    if (object.inserted_ || object.snapshotted_) return;
+    const auto values = object.allValues();
+    const auto toOne = object.allToOne();
+    const auto toMany = object.allToMany();
+    snapshots_.push_back(
+        {&object, {values.begin(), values.end()}, {toOne.begin(), toOne.end()}, {toMany.begin(), toMany.end()}});
+    object.snapshotted_ = true;
 }
 
 void ManagedObjectContext::revert(const UndoManager::Change& change, AttributeValue old) {
@@ -288,16 +291,28 @@ std::vector<ManagedObject*> ManagedObjectContext::deletedObjects() const {
     return out;
 }
 
-void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&),
-                                            bool links) {
+namespace {
+
+bool cascades(const RelationshipDescription& rel) { return rel.deleteRule == DeleteRule::cascadeDeleteRule; }
+// The partners whose to-one side a deletion clears.
+bool unlinks(const RelationshipDescription& rel) {
+    return rel.inverseRelationship && !rel.inverseRelationship->isToMany() &&
+           rel.deleteRule != DeleteRule::noActionDeleteRule;
+}
+bool cascadesOrUnlinks(const RelationshipDescription& rel) { return cascades(rel) || unlinks(rel); }
+
+} // namespace
+
+void ManagedObjectContext::prefetchPartners(const ManagedObject& d,
+                                            bool (*wanted)(const RelationshipDescription&)) {
+    // An object's first line holds its links and flags; whether its change is recorded for undo
+    // is read further on, which may be the next line.
+    auto fetch = [](const ManagedObject* t) {
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->insertionStep_);
+    };
     for (const auto& rel : d.entity_->relationships()) {
         if (!wanted(rel)) continue;
-        auto fetch = [&](const ManagedObject* t) {
-            if (links && rel.inverseRelationship && !rel.inverseRelationship->isToMany())
-                __builtin_prefetch(t->toOneLinks() + rel.inverseRelationship->slot);
-            else
-                __builtin_prefetch(t);
-        };
         if (rel.isToMany()) {
             for (const ManagedObject* t : d.toManyLinks()[rel.slot]) fetch(t);
         } else if (const ManagedObject* t = d.toOneLinks()[rel.slot]) {
@@ -309,16 +324,16 @@ void ManagedObjectContext::prefetchPartners(const ManagedObject& d, bool (*wante
 void ManagedObjectContext::processPendingChanges() {
     if (pendingFrom_ < deleted_.size()) {
         // The objects deleted since the last call end the list of deletions, and cascades add
-        // theirs behind them; the list is walked by position as it grows.
+        // theirs behind them; the list is walked by position as it grows. Each object is cascaded
+        // and unlinked from its partners in one visit, so that a partner far off in memory is
+        // fetched once, not once per pass.
         const std::size_t first = pendingFrom_;
-        const std::size_t mark = nextDeletionMark();
-        // Cascades first, so that every object deleted in this round is known below.
-        auto cascades = [](const RelationshipDescription& rel) { return rel.deleteRule == DeleteRule::cascadeDeleteRule; };
+        DeletionRound round = beginDeletionRound();
         for (std::size_t i = first; i < deleted_.size(); ++i) {
             if (i + prefetchDistance < deleted_.size())
-                prefetchPartners(*deleted_[i + prefetchDistance], cascades, false);
+                prefetchPartners(*deleted_[i + prefetchDistance], cascadesOrUnlinks);
             ManagedObject* d = deleted_[i];
-            d->scratch_ = mark; // here, while the object is at hand
+            d->scratch_ = round.mark; // here, while the object is at hand
             auto cascade = [&](ManagedObject* t) {
                 if (t->deleted_ || t->context_ != this) return;
                 markDeleted(*t);
@@ -331,55 +346,82 @@ void ManagedObjectContext::processPendingChanges() {
                     cascade(t);
                 }
             }
+            unlinkFromPartners(*d, round);
         }
         pendingFrom_ = deleted_.size();
-        nullifyLinksTo(std::span(deleted_).subspan(first), mark);
+        endDeletionRound(round);
     }
     postObjectsDidChange();
 }
 
 void ManagedObjectContext::nullifyLinksTo(std::span<ManagedObject* const> work, std::size_t mark) {
-    deletionMark_ = mark;
-
-    // Remove the deleted objects from the other side of their relationships. Sets are purged in
-    // one pass each afterwards: deleting every node of a document touches one large set once.
-    std::vector<std::pair<ManagedObject*, std::size_t>> purge;
-    std::array<std::pair<ManagedObject*, std::size_t>, 16> recentPurges{};
-    std::vector<bool> entityHasDeletions(model_->entities().size(), false);
-    // The partners whose to-one side is cleared below lie anywhere in memory: they, and a few
-    // objects later their links, are fetched some deleted objects ahead.
-    auto nullified = [](const RelationshipDescription& rel) {
-        return rel.inverseRelationship && !rel.inverseRelationship->isToMany() &&
-               rel.deleteRule != DeleteRule::noActionDeleteRule;
-    };
+    DeletionRound round = beginDeletionRound(mark);
     for (std::size_t i = 0; i < work.size(); ++i) {
-        if (i + prefetchDistance < work.size()) prefetchPartners(*work[i + prefetchDistance], nullified, false);
-        if (i + prefetchDistance / 2 < work.size()) prefetchPartners(*work[i + prefetchDistance / 2], nullified, true);
-        ManagedObject* d = work[i];
-        entityHasDeletions[d->entity_->index()] = true;
-        for (const auto& rel : d->entity_->relationships()) {
-            const RelationshipDescription* inverse = rel.inverseRelationship;
-            if (!inverse || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
-            auto visit = [&](ManagedObject* t) {
-                if (inverse->isToMany()) {
-                    // Deleted objects mostly share these partners (the document, a cluster, a type):
-                    // a few recent ones kept here leave their repeats out of the sort below.
-                    const auto line = reinterpret_cast<std::uintptr_t>(t) / ObjectArena::maximumAlignment;
-                    auto& seen = recentPurges[(line ^ inverse->slot) % recentPurges.size()];
-                    if (seen.first == t && seen.second == inverse->slot) return;
-                    seen = {t, inverse->slot};
-                    purge.emplace_back(t, inverse->slot);
-                } else if (t->toOneSlot(*inverse) == d) {
-                    t->storeToOne(inverse->slot, nullptr);
-                }
-            };
-            if (rel.isToMany()) {
-                for (ManagedObject* t : d->toManySlot(rel)) visit(t);
-            } else if (ManagedObject* t = d->toOneSlot(rel)) {
-                visit(t);
+        if (i + prefetchDistance < work.size()) prefetchPartners(*work[i + prefetchDistance], unlinks);
+        unlinkFromPartners(*work[i], round);
+    }
+    endDeletionRound(round);
+}
+
+ManagedObjectContext::DeletionRound ManagedObjectContext::beginDeletionRound(std::size_t mark) {
+    deletionMark_ = mark;
+    purges_.clear();
+    unlinkRecords_.clear();
+    unlinkedLate_.clear();
+    return DeletionRound{mark, {}, std::vector<bool>(model_->entities().size(), false)};
+}
+
+void ManagedObjectContext::unlinkFromPartners(ManagedObject& d, DeletionRound& round) {
+    round.entityHasDeletions[d.entity_->index()] = true;
+    for (const auto& rel : d.entity_->relationships()) {
+        const RelationshipDescription* inverse = rel.inverseRelationship;
+        if (!inverse || rel.deleteRule == DeleteRule::noActionDeleteRule) continue;
+        auto visit = [&](ManagedObject* t) {
+            if (inverse->isToMany()) {
+                // Deleted objects mostly share these partners (the document, a cluster, a type):
+                // a few recent ones kept here leave their repeats out of the sort at the end.
+                const auto line = reinterpret_cast<std::uintptr_t>(t) / ObjectArena::maximumAlignment;
+                auto& seen = round.recentPurges[(line ^ inverse->slot) % round.recentPurges.size()];
+                if (seen.first == t && seen.second == inverse->slot) return;
+                seen = {t, inverse->slot};
+                purges_.emplace_back(t, inverse->slot);
+            } else if (t->toOneSlot(*inverse) == &d) {
+                clearLinkInRound(*t, inverse->slot);
             }
+        };
+        if (rel.isToMany()) {
+            for (ManagedObject* t : d.toManySlot(rel)) visit(t);
+        } else if (ManagedObject* t = d.toOneSlot(rel)) {
+            visit(t);
         }
     }
+}
+
+void ManagedObjectContext::clearLinkInRound(ManagedObject& t, std::size_t slot) {
+    ManagedObject*& link = t.toOneLinks()[slot];
+    if (t.context_ != this) {
+        t.storeToOne(slot, nullptr);
+        return;
+    }
+    // As storeToOne, except that what depends on the order of changes waits for the end of the
+    // round: the cascades of the round come first in the notes and in the undo history.
+    if (trackingChanges_) {
+        takeSnapshot(t);
+        const bool settled = t.noted_ != 0 && (t.inserted_ || t.deleted_ || t.updated_);
+        if (settled)
+            t.noted_ |= noteUpdated;
+        else
+            unlinkedLate_.push_back(&t);
+    }
+    if (recordsUndo(t))
+        unlinkRecords_.push_back({&t, link, static_cast<std::uint32_t>(slot), UndoManager::Change::Kind::toOne});
+    link = nullptr;
+}
+
+void ManagedObjectContext::endDeletionRound(DeletionRound& round) {
+    for (ManagedObject* t : unlinkedLate_) willChange(*t);
+    for (const auto& change : unlinkRecords_) undoManager_->record(change);
+    auto& purge = purges_;
     std::sort(purge.begin(), purge.end());
     purge.erase(std::unique(purge.begin(), purge.end()), purge.end());
     // Marks stay behind: the next round has a mark of its own.
@@ -390,7 +432,7 @@ void ManagedObjectContext::nullifyLinksTo(std::span<ManagedObject* const> work, 
     // Relationships without inverse that lead to a deleted object lose it as well.
     for (const auto& entity : model_->entities()) {
         for (const auto& rel : entity.relationships()) {
-            if (rel.inverseRelationship || !entityHasDeletions[rel.destinationEntity->index()]) continue;
+            if (rel.inverseRelationship || !round.entityHasDeletions[rel.destinationEntity->index()]) continue;
             for (ManagedObject* o : byEntity_[entity.index()]) {
                 if (rel.isToMany())
                     o->eraseFromSetIf(rel.slot, deletedNow);

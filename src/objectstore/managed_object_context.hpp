@@ -36,6 +36,7 @@
 #include "objectstore/store_contents.hpp"
 #include "objectstore/undo_manager.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace objectstore {
@@ -241,15 +243,32 @@ private:
     /// How many deleted objects ahead their partners are fetched: a large deletion visits them in
     /// no memory order, and fetching ahead lets the waits for memory overlap.
     static constexpr std::size_t prefetchDistance = 8;
-    /// Starts loading the partners of `d` over the wanted relationships, or with `links` the
-    /// partners' to-one sides that lead back to `d`.
-    static void prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&), bool links);
+    /// Starts loading the partners of `d` over the wanted relationships.
+    static void prefetchPartners(const ManagedObject& d, bool (*wanted)(const RelationshipDescription&));
     /// A mark for the objects of one round of deletions, kept in their scratch_ while they are
     /// cleaned up; never a position that saving leaves there, and never repeated.
     std::size_t nextDeletionMark() { return std::numeric_limits<std::size_t>::max() - ++deletionRounds_; }
     /// Removes deleted objects from the other side of their relationships (without cascading).
     /// Every one of them carries `mark` in its scratch_.
     void nullifyLinksTo(std::span<ManagedObject* const> deleted, std::size_t mark);
+    /// What cleaning up one round of deletions gathers until its end.
+    struct DeletionRound {
+        std::size_t mark;
+        /// A few partner sets recently listed for purging, to list each once in a long run.
+        std::array<std::pair<ManagedObject*, std::size_t>, 16> recentPurges;
+        std::vector<bool> entityHasDeletions;
+    };
+    DeletionRound beginDeletionRound(std::size_t mark);
+    DeletionRound beginDeletionRound() { return beginDeletionRound(nextDeletionMark()); }
+    /// Clears the partners' to-one sides that lead to `d` and lists its partners' sets for purging.
+    void unlinkFromPartners(ManagedObject& d, DeletionRound& round);
+    /// storeToOne(slot, nullptr) within a round, its notes and undo record held back until the end.
+    void clearLinkInRound(ManagedObject& t, std::size_t slot);
+    /// Takes in what the round held back, then purges the listed sets and the relationships
+    /// without inverse.
+    void endDeletionRound(DeletionRound& round);
+    /// Keeps the object's state as last saved, before its first change since.
+    void takeSnapshot(ManagedObject& object);
     enum Note : std::uint8_t { noteInserted = 1, noteUpdated = 2, noteDeleted = 4, noteRefreshed = 8 };
     /// Notes a change for the next objects-did-change.
     void note(ManagedObject& object, Note kind);
@@ -282,6 +301,11 @@ private:
     std::size_t pendingFrom_ = 0;
     std::vector<Snapshot> snapshots_;
     std::vector<ManagedObject*> noted_;
+    // Of the round of deletions being cleaned up; they keep their room for the next round. The
+    // undo records grow in blocks, as the history does, so that a large round copies none of them.
+    std::vector<std::pair<ManagedObject*, std::size_t>> purges_;
+    std::deque<UndoManager::Change> unlinkRecords_;
+    std::vector<ManagedObject*> unlinkedLate_;
     std::deque<std::function<void()>> pendingWork_;
     UserInfo userInfo_;
     std::uint64_t nextSerial_ = 1;

@@ -112,6 +112,45 @@ TEST_F(ChangesTest, ProcessingPendingChangesTellsWhatChangedSinceTheLastTime) {
     EXPECT_EQ(notifiedObjects(changes.notes[2], RefreshedObjectsKey), std::vector<ManagedObject*>{&item});
 }
 
+// x goes first and clears links of c and kept; the owner, deleted after x, takes e and c with it.
+// What a deletion takes with it is told, and undone, as if taken before any link was cleared.
+TEST_F(ChangesTest, CascadesOfADeletionComeBeforeTheLinksItClears) {
+    context.setUndoManager(std::make_unique<UndoManager>());
+    ManagedObject& x = context.insertNewObject("Item");
+    ManagedObject& owner = context.insertNewObject("Owner");
+    ManagedObject& e = context.insertNewObject("Item");
+    ManagedObject& c = context.insertNewObject("Item");
+    ManagedObject& kept = context.insertNewObject("Item");
+    e.setToOne("owner", &owner);
+    c.setToOne("owner", &owner);
+    x.setToOne("next", &c);
+    kept.setToOne("parent", &x);
+    context.save();
+    const std::size_t before = changes.notes.size();
+    using Objects = std::vector<ManagedObject*>;
+
+    context.deleteObject(x);
+    context.deleteObject(owner);
+    context.processPendingChanges();
+    ASSERT_EQ(changes.notes.size(), before + 1);
+    EXPECT_EQ(notifiedObjects(changes.notes.back(), DeletedObjectsKey), (Objects{&x, &owner, &e, &c}));
+    EXPECT_EQ(notifiedObjects(changes.notes.back(), UpdatedObjectsKey), Objects{&kept});
+    EXPECT_EQ(context.updatedObjects(), Objects{&kept});
+    EXPECT_EQ(c.toOne("previous"), nullptr);
+    EXPECT_EQ(kept.toOne("parent"), nullptr);
+
+    context.undo();
+    context.processPendingChanges();
+    ASSERT_EQ(changes.notes.size(), before + 2);
+    EXPECT_EQ(notifiedObjects(changes.notes.back(), InsertedObjectsKey), (Objects{&c, &e, &owner, &x}));
+    EXPECT_EQ(notifiedObjects(changes.notes.back(), UpdatedObjectsKey), Objects{&kept});
+    EXPECT_EQ(context.updatedObjects(), Objects{&kept}) << "c was deleted while its link came back";
+    EXPECT_EQ(c.toOne("previous"), &x);
+    EXPECT_EQ(c.toOne("owner"), &owner);
+    EXPECT_EQ(kept.toOne("parent"), &x);
+    EXPECT_TRUE(context.deletedObjects().empty());
+}
+
 TEST_F(ChangesTest, SavesAnnounceThemselvesBeforeAndAfterWriting) {
     Recorder willSave(ManagedObjectContextWillSaveNotification, &context);
     Recorder didSave(ManagedObjectContextDidSaveNotification, &context);
