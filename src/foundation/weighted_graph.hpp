@@ -722,6 +722,7 @@ private:
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
             reindexList(u, first);
         }
+        makeRoomFor(records);
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
@@ -730,6 +731,28 @@ private:
             list.push_back(std::move(records[k]));
         }
         return true;
+    }
+
+    // Room in each list for the records about to join it, taken once: a list gaining many would
+    // otherwise pass through every doubling, each a fresh block. A list that grows again later
+    // still grows geometrically.
+    void makeRoomFor(const std::vector<Record>& records) {
+        std::vector<Index> targets;
+        targets.reserve(records.size());
+        for (const auto& record : records)
+            targets.push_back(record.u);
+        if (!std::is_sorted(targets.begin(), targets.end()))
+            std::sort(targets.begin(), targets.end());
+        for (std::size_t a = 0; a < targets.size();) {
+            std::size_t b = a + 1;
+            while (b < targets.size() && targets[b] == targets[a])
+                ++b;
+            auto& list = edges_[static_cast<std::size_t>(targets[a])];
+            const std::size_t needed = list.size() + (b - a);
+            if (needed > list.capacity())
+                list.reserve(std::max(needed, 2 * list.capacity()));
+            a = b;
+        }
     }
 
     // One record with this id is gone; drop the id or repair its first location.
@@ -817,7 +840,14 @@ private:
             Index next; // the new index of the first vertex kept after it
         };
         std::vector<Gone> goneVertices;
+        goneVertices.reserve(indices.size());
         std::vector<EdgeIdentifier> removed;
+        {
+            std::size_t leaving = 0; // the records at least: those of the lists that go
+            for (Index i : indices)
+                leaving += edges_[static_cast<std::size_t>(i)].size();
+            removed.reserve(leaving);
+        }
         std::vector<Index> shortened; // lists (by their new index) that lost records
         std::size_t kept = 0;
         for (std::size_t j = 0; j < count; ++j) {

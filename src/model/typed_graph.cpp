@@ -1,10 +1,12 @@
 #include "model/typed_graph.hpp"
 
+#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -318,24 +320,48 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
     (void)deleteNodesInPlace({std::move(node)});
 }
 
+namespace {
+
+// The owners that a batch of members names, each id held once and the members given its place: a
+// batch names few owners, and a copy of the owner's id per member costs a large batch fresh pages.
+template <typename Id> class OwnersNamed {
+public:
+    static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
+
+    std::uint32_t placeOf(const Id& id) {
+        if (last_ != none && ids_[last_] == id) // runs of members share their owner
+            return last_;
+        const auto [entry, made] = places_.try_emplace(id, static_cast<std::uint32_t>(ids_.size()));
+        if (made)
+            ids_.push_back(id);
+        return last_ = entry->second;
+    }
+    [[nodiscard]] const Id& operator[](std::uint32_t place) const { return ids_[place]; }
+
+private:
+    std::vector<Id> ids_;
+    FlatHashMap<Id, std::uint32_t> places_;
+    std::uint32_t last_ = none;
+};
+
+} // namespace
+
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
     // Large batches wait on the mappings' memory: their lookups are made as one run.
-    std::vector<NodeTypeId> types(nodes.size());
-    std::vector<bool> typed(nodes.size(), false);
+    OwnersNamed<NodeTypeId> types;
+    std::vector<std::uint32_t> typeAt(nodes.size(), OwnersNamed<NodeTypeId>::none);
     const auto& nodeTypes = nodeTypeMapping_->manyToOne();
     nodeTypes.findEach(
         nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
         [&](std::size_t k, auto found) {
-            if (found != nodeTypes.end()) {
-                types[k] = found->second;
-                typed[k] = true;
-            }
+            if (found != nodeTypes.end())
+                typeAt[k] = types.placeOf(found->second);
         });
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (vertices[k] < 0)
             throw ZError::nodeNotFound(nodes[k]);
-        if (!typed[k])
+        if (typeAt[k] == OwnersNamed<NodeTypeId>::none)
             throw ZError::nodeWithoutNodeType(nodes[k]);
     }
 
@@ -346,24 +372,25 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
                                .removeEach(
                                    nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-                                   [&](std::size_t k) -> const NodeTypeId& { return types[k]; });
+                                   [&](std::size_t k) -> const NodeTypeId& { return types[typeAt[k]]; });
     // An unmapped edge has nothing to remove here.
     std::vector<std::size_t> mapped;
-    std::vector<EdgeTypeId> owners;
+    OwnersNamed<EdgeTypeId> owners;
+    std::vector<std::uint32_t> ownerAt;
     const auto& edgeTypes = edgeTypeMapping_->manyToOne();
     edgeTypes.findEach(
         removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
         [&](std::size_t e, auto found) {
             if (found != edgeTypes.end()) {
                 mapped.push_back(e);
-                owners.push_back(found->second);
+                ownerAt.push_back(owners.placeOf(found->second));
             }
         });
     if (!mapped.empty())
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
                                .removeEach(
                                    mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
-                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[m]; });
+                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[ownerAt[m]]; });
     return removed;
 }
 

@@ -155,6 +155,10 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     std::vector<NodeId> members;
     std::vector<std::size_t> memberGroup; // the folded group that lists each member
     std::vector<Group> leaving = folded; // the folded groups and the groups inside them
+    // Room for every node at once rather than passing through each doubling, every step a fresh
+    // block; what stays untouched costs no pages.
+    members.reserve(store.vertices().size());
+    memberGroup.reserve(store.vertices().size());
     for (std::size_t g = 0; g < folded.size(); ++g) {
         GroupStructure::Content content = graph.getAllContent(folded[g]);
         for (NodeId& node : content.nodes) {
@@ -185,6 +189,8 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     };
     std::vector<Crossing> crossing;
     std::vector<const EdgeId*> inner;
+    crossing.reserve(static_cast<std::size_t>(store.edgeCount()));
+    inner.reserve(static_cast<std::size_t>(store.edgeCount()));
     for (std::size_t u = 0; u < store.edges().size(); ++u) {
         for (const auto& record : store.edges()[u]) {
             const std::size_t from = holderAt[u];
