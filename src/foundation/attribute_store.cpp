@@ -215,12 +215,16 @@ template <typename Ordered> typename Ordered::const_iterator sameBytesEntry(cons
     return table.end();
 }
 
-void markUsed(std::set<AttributeId>& used, const AttributeId& id) {
+} // namespace
+
+bool AttributeStore::hasDefinition(const AttributeId& id) const {
+    return sameBytesEntry(definitions, id) != definitions.end() || definitions.contains(id);
+}
+
+void AttributeStore::markUsed(const AttributeId& id) {
     if (sameBytesEntry(used, id) == used.end())
         used.insert(id);
 }
-
-} // namespace
 
 // Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
 // edit checks everything before it changes anything.
@@ -280,13 +284,13 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
 }
 
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
-    if (sameBytesEntry(definitions, attribute.id()) == definitions.end() && !definitions.contains(attribute.id()))
+    if (!hasDefinition(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
-    markUsed(used, attribute.id());
+    markUsed(attribute.id());
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
@@ -300,7 +304,7 @@ void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribut
         if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
             definitions.emplace_hint(at, id, attribute.definition());
     item->second.insert_or_assign(id, attribute.stringValue());
-    markUsed(used, id);
+    markUsed(id);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {

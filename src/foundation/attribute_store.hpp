@@ -214,6 +214,12 @@ struct AttributeStore {
         return std::move(*this).define(module.definitions);
     }
 
+    /// Whether a definition is registered under the id. Values are mostly set under the ids of the
+    /// definitions themselves, so a small table is first walked comparing bytes.
+    [[nodiscard]] bool hasDefinition(const AttributeId& id) const;
+    /// Marks the id used (once), found by its bytes first in the same way.
+    void markUsed(const AttributeId& id);
+
     /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
     /// the definition used. ZError attributeNotFound when the definition is not registered (tested
     /// first), unknownItem when the element is not.

@@ -67,33 +67,8 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
-namespace {
-
-// Whether a table of a few ids (a set, or a map by id) holds this id in these very bytes. Every
-// add looks its item order definition up in two such tables; walking a small one comparing bytes
-// is cheaper than the ordered lookup's canonical comparisons. False says nothing: the table may
-// hold the id in another form, or be too large to walk.
-template <typename Table> bool holdsSameBytes(const Table& table, const AttributeId& id) {
-    constexpr std::size_t walked = 8;
-    if (table.size() > walked)
-        return false;
-    for (const auto& entry : table) {
-        if constexpr (requires { entry.first; }) {
-            if (entry.first.id == id.id)
-                return true;
-        } else if (entry.id == id.id) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    const DefinitionTable& definitions = ads_->definitions;
-    return (holdsSameBytes(definitions, itemOrder.id) || definitions.contains(itemOrder.id)) &&
-           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    return ads_->hasDefinition(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -120,8 +95,7 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     if (!created)
         throw ZError::idCollision(id);
     item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
-    if (!holdsSameBytes(store.used, itemOrder.id))
-        store.used.insert(itemOrder.id);
+    store.markUsed(itemOrder.id);
     ++nextItemOrder_;
 }
 
