@@ -7,6 +7,33 @@
 
 namespace zgraph {
 
+namespace {
+
+// The lookup without the owners in `removed` and without the members that `kept` refuses.
+template <typename Many, typename Kept>
+OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup, const FlatHashSet<Group>& removed,
+                                     Kept&& kept) {
+    using Lookup = OneToManyLookup<Group, Many>;
+    typename Lookup::OneToManyMap owners;
+    for (const auto& [owner, members] : lookup.oneToMany()) {
+        if (removed.contains(owner))
+            continue;
+        typename Lookup::ManySet left;
+        for (const Many& member : members)
+            if (kept(member))
+                left.insert(member);
+        if (!left.empty())
+            owners.try_emplace(owner, std::move(left));
+    }
+    typename Lookup::ManyToOneMap back;
+    for (const auto& [member, owner] : lookup.manyToOne())
+        if (kept(member) && !removed.contains(owner))
+            back.try_emplace(member, owner);
+    return Lookup(std::move(owners), std::move(back));
+}
+
+} // namespace
+
 GroupStructure::GroupStructure() {
     addInPlace(Group::root());
 }
@@ -14,19 +41,18 @@ GroupStructure::GroupStructure() {
 // ---- Reading ----
 
 std::optional<Group> GroupStructure::group(const NodeId& node) const {
-    const Group* parent = mapping_.one(Entry::node(node));
+    const Group* parent = nodes_.one(node);
     return parent ? std::optional<Group>(*parent) : std::nullopt;
 }
 
 std::optional<Group> GroupStructure::parentGroup(const Group& group) const {
-    const Group* parent = mapping_.one(Entry::subGroup(group));
+    const Group* parent = children_.one(group);
     return parent ? std::optional<Group>(*parent) : std::nullopt;
 }
 
 bool GroupStructure::isParent(const Group& parent, const Group& child) const {
     // Iterative, so that deep nesting cannot exhaust the stack.
-    for (const Group* current = mapping_.one(Entry::subGroup(child)); current;
-         current = mapping_.one(Entry::subGroup(*current))) {
+    for (const Group* current = children_.one(child); current; current = children_.one(*current)) {
         if (*current == parent)
             return true;
     }
@@ -51,14 +77,10 @@ void GroupStructure::checkRegistered(const Group& group) const {
 GroupStructure::Content GroupStructure::getDirectContent(const Group& group) const {
     checkRegistered(group);
     Content content;
-    if (const auto* entries = mapping_.many(group)) {
-        for (const auto& entry : *entries) {
-            if (const auto* node = std::get_if<NodeId>(&entry.value))
-                content.nodes.push_back(*node);
-            else
-                content.subgroups.push_back(std::get<Group>(entry.value));
-        }
-    }
+    if (const auto* subgroups = children_.many(group))
+        content.subgroups.assign(subgroups->begin(), subgroups->end());
+    if (const auto* nodes = nodes_.many(group))
+        content.nodes.assign(nodes->begin(), nodes->end());
     std::sort(content.subgroups.begin(), content.subgroups.end());
     std::sort(content.nodes.begin(), content.nodes.end());
     return content;
@@ -92,17 +114,14 @@ GroupStructure::Content GroupStructure::getAllContent(const Group& group) const 
 GroupStructure::Counts GroupStructure::counts() const {
     Counts c;
     c.groupCount = static_cast<std::int64_t>(subGroups_.size()) - 1;
-    for (const auto& [entry, parent] : mapping_.manyToOne()) {
-        if (entry.value.index() == 0)
-            ++c.nodeCount;
-        else
-            ++c.groupsInGroupCount;
-    }
+    c.nodeCount = static_cast<std::int64_t>(nodes_.manyToOne().size());
+    c.groupsInGroupCount = static_cast<std::int64_t>(children_.manyToOne().size());
     return c;
 }
 
 bool operator==(const GroupStructure& a, const GroupStructure& b) {
-    return a.subGroups_ == b.subGroups_ && a.groupSet_ == b.groupSet_ && a.mapping_ == b.mapping_;
+    return a.subGroups_ == b.subGroups_ && a.groupSet_ == b.groupSet_ && a.nodes_ == b.nodes_ &&
+           a.children_ == b.children_;
 }
 
 std::size_t GroupStructure::hash() const noexcept {
@@ -114,7 +133,7 @@ std::size_t GroupStructure::hash() const noexcept {
     for (const auto& group : groupSet_)
         members += std::hash<Group>{}(group);
     h = hashCombine(h, members);
-    return hashCombine(h, mapping_.hash());
+    return hashCombine(hashCombine(h, nodes_.hash()), children_.hash());
 }
 
 // ---- Edits in place: each checks, then changes ----
@@ -133,57 +152,54 @@ void GroupStructure::removeInPlace(Group group) {
     subGroups_.erase(position);
     groupSet_.erase(group);
     // The members lose their parent; they are not handed to the removed group's parent.
-    mapping_ = std::move(mapping_).remove(group);
-    removeEntry(Entry::subGroup(std::move(group)));
+    nodes_ = std::move(nodes_).remove(group);
+    children_ = std::move(children_).remove(group);
+    removeChild(group, children_.one(group));
 }
 
 void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
-    Entry entry = Entry::node(std::move(node));
     if (!group) {
-        removeEntry(entry);
+        removeNode(node, nodes_.one(node));
         return;
     }
     checkRegistered(*group);
-    // One lookup of the entry's parent serves the check and the move out of it.
-    const Group* parent = mapping_.one(entry);
+    // One lookup of the node's parent serves the check and the move out of it.
+    const Group* parent = nodes_.one(node);
     if (parent && *parent == *group)
-        throw ZError::nodeAlreadyInGroup(*group, std::get<NodeId>(entry.value));
-    removeEntry(entry, parent);
-    mapping_.insert(std::move(entry), std::move(*group));
+        throw ZError::nodeAlreadyInGroup(*group, node);
+    removeNode(node, parent);
+    nodes_.insert(std::move(node), std::move(*group));
 }
 
 void GroupStructure::addChildInPlace(Group parent, Group child) {
     checkRegistered(parent);
-    Entry entry = Entry::subGroup(child);
-    if (const Group* current = mapping_.one(entry); current && *current == parent)
+    const Group* current = children_.one(child);
+    if (current && *current == parent)
         return;
     ensureCanNest(parent, child);
-    addEntry(std::move(entry), std::move(parent));
-}
-
-void GroupStructure::addEntry(Entry entry, Group group) {
-    removeEntry(entry);
-    mapping_.insert(std::move(entry), std::move(group));
+    removeChild(child, current);
+    children_.insert(std::move(child), std::move(parent));
 }
 
 void GroupStructure::putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash) {
-    Entry entry{node}; // the id copied once, straight into the entry
-    const KeyHash entryHash{Entry::hash(entry.value.index(), nodeHash.value)};
     // A node added to the graph is in no group yet: its back entry is made by the one lookup.
-    if (mapping_.insertUnowned(std::move(entry), entryHash, group, groupHash))
+    if (nodes_.insertUnowned(node, nodeHash, group, groupHash))
         return;
-    removeEntry(entry, mapping_.one(entry, entryHash));
-    mapping_.insert(std::move(entry), entryHash, group, groupHash);
+    removeNode(node, nodes_.one(node, nodeHash));
+    nodes_.insert(node, nodeHash, group, groupHash);
 }
 
-void GroupStructure::removeEntry(const Entry& entry) {
-    removeEntry(entry, mapping_.one(entry));
-}
-
-void GroupStructure::removeEntry(const Entry& entry, const Group* parent) {
+void GroupStructure::removeNode(const NodeId& node, const Group* parent) {
     if (parent) {
         Group owner = *parent; // the lookup's own copy goes with the entry
-        mapping_ = std::move(mapping_).remove(entry, owner);
+        nodes_ = std::move(nodes_).remove(node, owner);
+    }
+}
+
+void GroupStructure::removeChild(const Group& child, const Group* parent) {
+    if (parent) {
+        Group owner = *parent; // the lookup's own copy goes with the entry
+        children_ = std::move(children_).remove(child, owner);
     }
 }
 
@@ -211,10 +227,6 @@ GroupStructure GroupStructure::remove(const std::vector<Group>& groups) const {
     // Copying the structure and erasing group after group shifts the registration order once per
     // group; when many groups go, most of what a copy would hold goes with them.
     const FlatHashSet<Group> removed(groups.begin(), groups.end());
-    auto kept = [&](const Entry& entry) {
-        const Group* subGroup = std::get_if<Group>(&entry.value);
-        return !subGroup || !removed.contains(*subGroup);
-    };
     GroupStructure result;
     result.subGroups_.clear();
     result.groupSet_.clear();
@@ -223,23 +235,8 @@ GroupStructure GroupStructure::remove(const std::vector<Group>& groups) const {
             result.addInPlace(group);
     // A removed group takes its members' back entries and leaves its parent's set; a set left
     // empty takes its owner's entry with it.
-    using Lookup = OneToManyLookup<Group, Entry>;
-    Lookup::OneToManyMap owners;
-    for (const auto& [owner, members] : mapping_.oneToMany()) {
-        if (removed.contains(owner))
-            continue;
-        Lookup::ManySet left;
-        for (const Entry& entry : members)
-            if (kept(entry))
-                left.insert(entry);
-        if (!left.empty())
-            owners.try_emplace(owner, std::move(left));
-    }
-    Lookup::ManyToOneMap back;
-    for (const auto& [entry, owner] : mapping_.manyToOne())
-        if (kept(entry) && !removed.contains(owner))
-            back.try_emplace(entry, owner);
-    result.mapping_ = Lookup(std::move(owners), std::move(back));
+    result.nodes_ = without(nodes_, removed, [](const NodeId&) { return true; });
+    result.children_ = without(children_, removed, [&](const Group& child) { return !removed.contains(child); });
     return result;
 }
 
@@ -263,7 +260,7 @@ GroupStructure GroupStructure::removeFromGroup(const NodeId& node) const& {
     return GroupStructure(*this).removeFromGroup(node);
 }
 GroupStructure GroupStructure::removeFromGroup(const NodeId& node) && {
-    removeEntry(Entry::node(node));
+    removeNode(node, nodes_.one(node));
     return std::move(*this);
 }
 
@@ -271,7 +268,7 @@ GroupStructure GroupStructure::removeFromGroup(const Group& subGroup) const& {
     return GroupStructure(*this).removeFromGroup(subGroup);
 }
 GroupStructure GroupStructure::removeFromGroup(const Group& subGroup) && {
-    removeEntry(Entry::subGroup(subGroup));
+    removeChild(subGroup, children_.one(subGroup));
     return std::move(*this);
 }
 

@@ -20,39 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
-
-namespace zgraph {
-
-namespace detail {
-
-/// What sits directly in a group: a node or a subgroup. Internal to GroupStructure. A node entry
-/// and a subgroup entry with the same id text are different entries.
-struct GroupEntry {
-    std::variant<NodeId, Group> value;
-
-    [[nodiscard]] static GroupEntry node(NodeId id) { return GroupEntry{std::move(id)}; }
-    [[nodiscard]] static GroupEntry subGroup(Group group) { return GroupEntry{std::move(group)}; }
-
-    friend bool operator==(const GroupEntry&, const GroupEntry&) = default;
-
-    /// The entry's hash from its kind (the variant's index) and the hash of its id text.
-    [[nodiscard]] static std::size_t hash(std::size_t kind, std::size_t idHash) noexcept {
-        return hashCombine(std::hash<std::size_t>{}(kind), idHash);
-    }
-};
-
-} // namespace detail
-
-} // namespace zgraph
-
-template <> struct std::hash<zgraph::detail::GroupEntry> {
-    [[nodiscard]] std::size_t operator()(const zgraph::detail::GroupEntry& entry) const noexcept {
-        const auto& id = entry.value.index() == 0 ? std::get<0>(entry.value).id : std::get<1>(entry.value).id.id;
-        return zgraph::detail::GroupEntry::hash(entry.value.index(), zgraph::text::hash(id));
-    }
-};
 
 namespace zgraph {
 
@@ -146,26 +114,24 @@ private:
     // The graph document puts a node it adds into its group in one step (see `putInto`).
     friend struct ZGraph;
 
-    using Entry = detail::GroupEntry;
-
     void checkRegistered(const Group& group) const;
     void addInPlace(Group group);
     void removeInPlace(Group group);
     void addNodeInPlace(std::optional<Group> group, NodeId node);
     void addChildInPlace(Group parent, Group child);
-    // Puts the entry into the group, out of the group that held it; no checks.
-    void addEntry(Entry entry, Group group);
-    // The same for a node: also when the group holds it already. The group must be registered.
-    void putInto(const Group& group, const NodeId& node) { addEntry(Entry::node(node), group); }
-    // The same with the hashes of the group and the node given.
+    // Puts the node into the group, out of the group that held it, also when the group holds it
+    // already; no checks. The group must be registered.
     void putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash);
-    void removeEntry(const Entry& entry);
-    // The same with the entry's parent looked up already (nullptr for none).
-    void removeEntry(const Entry& entry, const Group* parent);
+    // Takes the node, respectively the subgroup, out of the group that holds it (nullptr for none).
+    void removeNode(const NodeId& node, const Group* parent);
+    void removeChild(const Group& child, const Group* parent);
 
     std::vector<Group> subGroups_;
     FlatHashSet<Group> groupSet_;
-    OneToManyLookup<Group, Entry> mapping_;
+    // Which group directly holds each node, and each subgroup, both ways. Kept apart, a node's
+    // entries hold its id alone: a node entry and a subgroup entry of one id text stay distinct.
+    OneToManyLookup<Group, NodeId> nodes_;
+    OneToManyLookup<Group, Group> children_;
 };
 
 } // namespace zgraph

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -223,4 +227,169 @@ TEST(GroupStructure, EqualityAndHashFollowTheContent) {
     // Registration order counts.
     EXPECT_NE(GroupStructure().add(G("a")).add(G("b")), GroupStructure().add(G("b")).add(G("a")));
     EXPECT_NE(a, a.removeFromGroup(N("p")));
+}
+
+namespace {
+
+// The plain model of a structure: groups in registration order and each entry's parent by id.
+struct PlainStructure {
+    std::vector<std::string> groups{std::string(rootGroup)};
+    std::map<std::string, std::string> nodeParent;
+    std::map<std::string, std::string> groupParent;
+
+    [[nodiscard]] bool registered(const std::string& group) const {
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+    // Whether `ancestor` lies above `group`.
+    [[nodiscard]] bool above(const std::string& ancestor, std::string group) const {
+        for (auto up = groupParent.find(group); up != groupParent.end(); up = groupParent.find(up->second))
+            if (up->second == ancestor)
+                return true;
+        return false;
+    }
+    void remove(const std::string& group) {
+        groups.erase(std::find(groups.begin(), groups.end(), group));
+        std::erase_if(nodeParent, [&](const auto& entry) { return entry.second == group; });
+        std::erase_if(groupParent, [&](const auto& entry) { return entry.second == group || entry.first == group; });
+    }
+};
+
+// The edit of one random step on both, as the model answers it: the error it expects, if any.
+struct Step {
+    using Edit = std::function<GroupStructure(GroupStructure&&)>;
+    Step(Edit e, std::optional<ZError> r = std::nullopt, bool nest = false)
+        : edit(std::move(e)), refusal(std::move(r)), nestingRefused(nest) {}
+
+    Edit edit;
+    std::optional<ZError> refusal; // the exact error, or
+    bool nestingRefused;           // a refusal to nest (an error of case `other`)
+};
+
+Step randomStep(std::mt19937& random, PlainStructure& model) {
+    // Few ids, so that steps meet earlier ones; "g1" also names a node, a distinct entry.
+    const std::string group = random() % 8 == 0 ? std::string(rootGroup) : "g" + std::to_string(random() % 6);
+    const std::string other = "g" + std::to_string(random() % 6);
+    const std::string node = random() % 6 == 0 ? "g1" : "n" + std::to_string(random() % 10);
+    switch (random() % 8) {
+    case 0:
+    case 1:
+        if (!model.registered(group))
+            model.groups.push_back(group);
+        return {[=](GroupStructure&& s) { return std::move(s).add(Group(group)); }};
+    case 2:
+        if (!model.registered(group))
+            return {[=](GroupStructure&& s) { return std::move(s).remove(Group(group)); }, ZError::groupNotFound(Group(group))};
+        model.remove(group);
+        return {[=](GroupStructure&& s) { return std::move(s).remove(Group(group)); }};
+    case 3: {
+        const std::vector<Group> listed{Group(group), Group(other), Group(group)};
+        for (const Group& g : listed)
+            if (!model.registered(g.id.id))
+                return {[=](GroupStructure&& s) { return s.remove(listed); }, ZError::groupNotFound(g)};
+        model.remove(group);
+        if (other != group)
+            model.remove(other);
+        return {[=](GroupStructure&& s) { return s.remove(listed); }};
+    }
+    case 4:
+    case 5: {
+        if (random() % 5 == 0) {
+            model.nodeParent.erase(node);
+            return {[=](GroupStructure&& s) { return std::move(s).addTo(std::nullopt, NodeId(node)); }};
+        }
+        auto edit = [=](GroupStructure&& s) { return std::move(s).addTo(Group(group), NodeId(node)); };
+        if (!model.registered(group))
+            return {edit, ZError::groupNotFound(Group(group))};
+        if (auto held = model.nodeParent.find(node); held != model.nodeParent.end() && held->second == group)
+            return {edit, ZError::nodeAlreadyInGroup(Group(group), NodeId(node))};
+        model.nodeParent[node] = group;
+        return {edit};
+    }
+    case 6: {
+        auto edit = [=](GroupStructure&& s) { return std::move(s).addTo(Group(group), Group(other)); };
+        if (!model.registered(group))
+            return {edit, ZError::groupNotFound(Group(group))};
+        if (auto held = model.groupParent.find(other); held != model.groupParent.end() && held->second == group)
+            return {edit};
+        if (other == group || model.above(other, group))
+            return {edit, std::nullopt, true};
+        model.groupParent[other] = group;
+        return {edit};
+    }
+    default:
+        if (random() % 2 == 0) {
+            model.nodeParent.erase(node);
+            return {[=](GroupStructure&& s) { return std::move(s).removeFromGroup(NodeId(node)); }};
+        }
+        model.groupParent.erase(other);
+        return {[=](GroupStructure&& s) { return std::move(s).removeFromGroup(Group(other)); }};
+    }
+}
+
+void expectSame(const GroupStructure& s, const PlainStructure& model, int step) {
+    std::vector<Group> groups;
+    for (const auto& g : model.groups)
+        groups.emplace_back(g);
+    ASSERT_EQ(s.subGroups(), groups) << step;
+    EXPECT_EQ(s.counts(), (GroupStructure::Counts{static_cast<std::int64_t>(groups.size()) - 1,
+                                                   static_cast<std::int64_t>(model.nodeParent.size()),
+                                                   static_cast<std::int64_t>(model.groupParent.size())}))
+        << step;
+    std::map<std::string, GroupStructure::Content> contents;
+    for (const auto& [node, parent] : model.nodeParent)
+        contents[parent].nodes.emplace_back(node);
+    for (const auto& [child, parent] : model.groupParent)
+        contents[parent].subgroups.emplace_back(child);
+    for (const auto& g : model.groups)
+        EXPECT_EQ(s.getDirectContent(Group(g)), contents[g]) << step << " " << g;
+    for (const std::string id : {"n0", "n1", "n5", "n9", "g1"}) {
+        auto parent = model.nodeParent.find(id);
+        EXPECT_EQ(s.group(NodeId(id)), parent == model.nodeParent.end() ? std::nullopt : std::optional<Group>(parent->second))
+            << step << " " << id;
+    }
+    for (const std::string id : {"g0", "g1", "g2", "g3", "g4", "g5"}) {
+        auto parent = model.groupParent.find(id);
+        EXPECT_EQ(s.parentGroup(Group(id)), parent == model.groupParent.end() ? std::nullopt : std::optional<Group>(parent->second))
+            << step << " " << id;
+    }
+}
+
+// The structure the model describes, built afresh: entries added in another order than the steps'.
+GroupStructure rebuilt(const PlainStructure& model) {
+    GroupStructure s = GroupStructure().remove(Group::root()); // the root too is registered in turn
+    for (const auto& g : model.groups)
+        s = std::move(s).add(Group(g));
+    for (const auto& [child, parent] : model.groupParent)
+        s = std::move(s).addTo(Group(parent), Group(child));
+    for (const auto& [node, parent] : model.nodeParent)
+        s = std::move(s).addTo(Group(parent), NodeId(node));
+    return s;
+}
+
+} // namespace
+
+TEST(GroupStructure, AgreesWithAPlainModelUnderRandomEdits) {
+    std::mt19937 random(29);
+    PlainStructure model;
+    GroupStructure s;
+    for (int step = 0; step < 4000; ++step) {
+        const Step next = randomStep(random, model);
+        const GroupStructure before = s;
+        try {
+            s = next.edit(std::move(s));
+            EXPECT_FALSE(next.refusal || next.nestingRefused) << step << " accepted";
+        } catch (const ZError& error) {
+            if (next.refusal)
+                EXPECT_EQ(error, *next.refusal) << step;
+            else
+                EXPECT_TRUE(next.nestingRefused && error.case_() == ZError::Case::other) << step << error.description();
+            ASSERT_EQ(s, before) << step << " a failed edit changed the structure";
+        }
+        expectSame(s, model, step);
+        if (step % 100 == 0) {
+            const GroupStructure fresh = rebuilt(model);
+            ASSERT_EQ(fresh, s) << step;
+            EXPECT_EQ(std::hash<GroupStructure>{}(fresh), std::hash<GroupStructure>{}(s)) << step;
+        }
+    }
 }
