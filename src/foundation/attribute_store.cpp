@@ -340,6 +340,13 @@ std::optional<std::string> AttributeStore::getAttribute(const std::string& targe
     return valueOfItem(items, items.find(target, targetHash), target, attribute);
 }
 
+const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
+    auto item = items.find(target, targetHash);
+    if (item == items.end())
+        throw ZError::unknownItem(target);
+    return item->second;
+}
+
 ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {
     ValueTable result;
     auto item = items.find(target);

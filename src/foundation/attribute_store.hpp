@@ -246,6 +246,10 @@ struct AttributeStore {
     [[nodiscard]] std::optional<std::string> getAttribute(const std::string& target, KeyHash targetHash,
                                                           const AttributeId& attribute) const;
 
+    /// The element's values, found with the target's hash given (`text::hash` of it); ZError
+    /// unknownItem when the element is not registered. Valid until the store changes.
+    [[nodiscard]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const;
+
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.
     [[nodiscard]] ValueTable getAllAttributes(std::string_view target, AttributeTarget for_) const;
