@@ -87,11 +87,22 @@ public:
     ItemValues() = default;
     explicit ItemValues(const ValueTable& table);
 
-    [[nodiscard]] std::size_t size() const noexcept;
+    // Inline: every lookup of a value starts with these.
+    [[nodiscard]] std::size_t size() const noexcept {
+        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+            return many->size();
+        return values_.index() == 1 ? 1 : 0;
+    }
     [[nodiscard]] bool empty() const noexcept { return values_.index() == 0; }
     iterator begin() noexcept { return const_cast<iterator>(std::as_const(*this).begin()); }
     iterator end() noexcept { return begin() + size(); }
-    [[nodiscard]] const_iterator begin() const noexcept;
+    [[nodiscard]] const_iterator begin() const noexcept {
+        if (const auto* one = std::get_if<value_type>(&values_))
+            return one;
+        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+            return many->data();
+        return nullptr;
+    }
     [[nodiscard]] const_iterator end() const noexcept { return begin() + size(); }
 
     iterator find(const AttributeId& id);

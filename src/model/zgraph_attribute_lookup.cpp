@@ -88,7 +88,7 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
     const KeyHash edgeHash{text::hash(edge.id)};
     ads_->items.prefetch(edgeHash);
-    if (graph_.graph().find(edge, edgeHash) == nullptr)
+    if (!graph_.graph().containsEdge(edge, edgeHash))
         throw ZError::edgeNotFound(edge);
     const ItemValues& values = ads_->itemValues(edge.id, edgeHash);
     if (auto own = values.find(attribute.id); own != values.end())
