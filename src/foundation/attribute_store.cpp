@@ -323,7 +323,7 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
 
 std::optional<std::string> AttributeStore::getAttribute(const std::string& target, KeyHash targetHash,
                                                         const AttributeId& attribute) const {
-    return valueOfItem(items, items.find(target, targetHash), target, attribute);
+    return value(itemValues(target, targetHash), attribute);
 }
 
 const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
