@@ -1,7 +1,8 @@
 // Building a graph document by a chain of edits, one per element, must cost what the edits
 // change: linear in the size of the document, and well below what networkx, a pure-Python graph
 // library, takes for the same graph. The program times the build, setting a value on every node
-// and edge and reading every value back through the lookup, copying a built graph, one `const&`
+// and edge and reading every value back through the lookup (both walking the graph's own node and
+// edge ids, as the peer walks its graph's nodes and edges), copying a built graph, one `const&`
 // add on it, and the `g = g.add(...)` loop; then it runs the networkx peer (the shared peer
 // script, through bench/graph_build_peer.py) on the same sizes and prints both medians and their
 // ratios, and the peak resident set of a process that builds N = 300,000 on either side.
@@ -68,13 +69,23 @@ ZGraph build(std::int64_t n) {
     return g;
 }
 
-ZGraph setLabels(ZGraph g, std::int64_t n) {
+// Calls `node(id)` for each of the graph's own node ids, then `edge(id)` for each edge id, as the
+// peer walks `g.nodes` and `g.edges`: no id text is made per operation. The walk holds a copy of
+// the graph's structure, which shares its collections, so the visits may edit the graph's values.
+template <typename OnNode, typename OnEdge> void forEachElement(const ZGraph& g, OnNode&& node, OnEdge&& edge) {
+    const TypedGraph structure = g.typedGraph();
+    for (const NodeId& id : structure.nodes())
+        node(id);
+    structure.graph().forEachEdgeId([&](const EdgeId& id, auto, auto) { edge(id); });
+}
+
+// The label "x" on every node, then on every edge, each by its own edit on an rvalue.
+ZGraph setLabels(ZGraph g) {
     const Attribute nodeLabel = Attributes::Node::label().attribute(std::string("x"));
     const Attribute edgeLabel = Attributes::Edge::label().attribute(std::string("x"));
-    for (std::int64_t i = 0; i < n; ++i)
-        g = std::move(g).set(nodeId(i), nodeLabel);
-    for (std::int64_t i = 0; i < n; ++i)
-        g = std::move(g).set(edgeId(i), edgeLabel);
+    forEachElement(
+        g, [&](const NodeId& node) { g = std::move(g).set(node, nodeLabel); },
+        [&](const EdgeId& edge) { g = std::move(g).set(edge, edgeLabel); });
     return g;
 }
 
@@ -100,7 +111,7 @@ template <typename Run> double timed(Run&& run) {
 
 // The labelled graph of `attributeSize`, built once for the benchmarks that only read or copy.
 const ZGraph& labelledGraph() {
-    static const ZGraph g = setLabels(build(attributeSize), attributeSize);
+    static const ZGraph g = setLabels(build(attributeSize));
     return g;
 }
 
@@ -132,7 +143,7 @@ void BM_SetLabelOnEveryElement(benchmark::State& state) {
         state.PauseTiming();
         ZGraph g = build(n);
         state.ResumeTiming();
-        runSeconds()["set"][n].push_back(timed([&] { g = setLabels(std::move(g), n); }));
+        runSeconds()["set"][n].push_back(timed([&] { g = setLabels(std::move(g)); }));
         benchmark::DoNotOptimize(g);
         state.PauseTiming();
         g = ZGraph();
@@ -151,12 +162,13 @@ void BM_ReadLabelOfEveryElement(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
         runSeconds()["read"][n].push_back(timed([&] {
-            for (std::int64_t i = 0; i < n; ++i)
-                total += g.get(nodeId(i), nodeLabel).size();
-            for (std::int64_t i = 0; i < n; ++i)
-                total += g.get(edgeId(i), edgeLabel).size();
+            forEachElement(
+                g, [&](const NodeId& node) { total += g.get(node, nodeLabel).size(); },
+                [&](const EdgeId& edge) { total += g.get(edge, edgeLabel).size(); });
         }));
         benchmark::DoNotOptimize(total);
+        if (total != static_cast<std::size_t>(2 * n))
+            state.SkipWithError("a label was not read back");
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
@@ -315,8 +327,9 @@ void printFigures() {
         std::printf("g = g.add(...) loop: N = 5,000 in %.1f ms, N = 10,000 in %.1f ms; ratio %.2f\n", small, large,
                     large / small);
 
-    if (buildLarge <= 0 || buildLarger <= 0)
-        return; // the comparison is made for a run of the build at both sizes
+    const bool builtBoth = buildLarge > 0 && buildLarger > 0;
+    if (!builtBoth && medianMs("set", attributeSize) <= 0 && medianMs("read", attributeSize) <= 0)
+        return; // nothing ran that the peer is compared with
     const auto peer = peerScript();
     if (!peer) {
         std::printf("No comparison with networkx: shared/bench-peers/graph_build_networkx.py not found\n");
@@ -334,6 +347,8 @@ void printFigures() {
                     theirs["read"][attributeSize], 10);
     if (auto b = theirs["build"].find(300'000); b != theirs["build"].end() && theirs["build"].count(100'000))
         std::printf("networkx: N = 300,000 %.2f times N = 100,000\n", b->second / theirs["build"][100'000]);
+    if (!builtBoth)
+        return; // the peak resident set is compared along with a run of the build
 
     std::error_code noPath;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);

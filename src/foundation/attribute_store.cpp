@@ -62,20 +62,6 @@ ItemValues::ItemValues(const ValueTable& table) {
         values_ = std::vector<value_type>(table.begin(), table.end());
 }
 
-std::size_t ItemValues::size() const noexcept {
-    if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
-        return many->size();
-    return values_.index() == 1 ? 1 : 0;
-}
-
-ItemValues::const_iterator ItemValues::begin() const noexcept {
-    if (const auto* one = std::get_if<value_type>(&values_))
-        return one;
-    if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
-        return many->data();
-    return nullptr;
-}
-
 ItemValues::iterator ItemValues::find(const AttributeId& id) {
     return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin());
 }
@@ -92,7 +78,7 @@ std::pair<ItemValues::const_iterator, bool> ItemValues::locate(const AttributeId
     const_iterator first = begin();
     std::size_t count = size();
     for (const_iterator at = first; at != first + count; ++at)
-        if (at->first.id == id.id)
+        if (text::sameBytes(at->first.id, id.id))
             return {at, true};
     // Ordered as the map orders its keys: canonically equal ids are one key. One three-way
     // comparison per step; an element holds a few values, so short arrays are walked.
@@ -337,7 +323,14 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
 
 std::optional<std::string> AttributeStore::getAttribute(const std::string& target, KeyHash targetHash,
                                                         const AttributeId& attribute) const {
-    return valueOfItem(items, items.find(target, targetHash), target, attribute);
+    return value(itemValues(target, targetHash), attribute);
+}
+
+const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
+    auto item = items.find(target, targetHash);
+    if (item == items.end())
+        throw ZError::unknownItem(target);
+    return item->second;
 }
 
 ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {

@@ -87,11 +87,22 @@ public:
     ItemValues() = default;
     explicit ItemValues(const ValueTable& table);
 
-    [[nodiscard]] std::size_t size() const noexcept;
+    // Inline: every lookup of a value starts with these.
+    [[nodiscard]] std::size_t size() const noexcept {
+        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+            return many->size();
+        return values_.index() == 1 ? 1 : 0;
+    }
     [[nodiscard]] bool empty() const noexcept { return values_.index() == 0; }
     iterator begin() noexcept { return const_cast<iterator>(std::as_const(*this).begin()); }
     iterator end() noexcept { return begin() + size(); }
-    [[nodiscard]] const_iterator begin() const noexcept;
+    [[nodiscard]] const_iterator begin() const noexcept {
+        if (const auto* one = std::get_if<value_type>(&values_))
+            return one;
+        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
+            return many->data();
+        return nullptr;
+    }
     [[nodiscard]] const_iterator end() const noexcept { return begin() + size(); }
 
     iterator find(const AttributeId& id);
@@ -245,6 +256,10 @@ struct AttributeStore {
     /// the element up elsewhere by the same hash.
     [[nodiscard]] std::optional<std::string> getAttribute(const std::string& target, KeyHash targetHash,
                                                           const AttributeId& attribute) const;
+
+    /// The element's values, found with the target's hash given (`text::hash` of it); ZError
+    /// unknownItem when the element is not registered. Valid until the store changes.
+    [[nodiscard]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const;
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.

@@ -206,6 +206,12 @@ public:
     template <typename Q = Key> [[nodiscard]] const_iterator find(const Q& key, KeyHash h) const {
         return at(indexOf(key, hashOf(key, h)));
     }
+    /// Starts fetching the slot where a lookup of a key of that hash begins: a caller about to
+    /// probe another table first lets both reads from memory overlap. Changes nothing.
+    void prefetch(KeyHash h) const noexcept {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[folded(h) & (slots_.size() - 1)]);
+    }
 
     /// Looks up `keyAt(i)` for every i below `count`, in order, and calls `visit(i, found)` with
     /// the entry's iterator or end(). Answers as `find` would, key by key; the slots and entries of
@@ -530,6 +536,7 @@ public:
     iterator find(const K& key, KeyHash h) { return table_.find(key, h); }
     [[nodiscard]] const_iterator find(const K& key, KeyHash h) const { return table_.find(key, h); }
     [[nodiscard]] bool contains(const K& key, KeyHash h) const { return find(key, h) != end(); }
+    void prefetch(KeyHash h) const noexcept { table_.prefetch(h); }
     // With a transparent hash and equality, other key forms (text views) look up without a copy.
     template <typename Q>
         requires requires { typename Hash::is_transparent; }

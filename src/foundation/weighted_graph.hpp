@@ -214,6 +214,9 @@ public:
         const Record* record = findRecord(id, h);
         return record ? &record->weight : nullptr;
     }
+    /// Whether an edge of that id is here, with the id's hash given: the edge index alone
+    /// answers, no record is read.
+    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const { return edgeIndex_.contains(id, h); }
     /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
     /// when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {

@@ -35,11 +35,14 @@ std::string ZGraph::inheritedByNode(const NodeId& node, const NodeTypeId* mapped
 
 std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute) const {
     // The graph and the item table hash ids alike: the id is hashed once for both.
+    // The item table's slot is fetched while the graph is probed: the two reads overlap.
     const KeyHash nodeHash{text::hash(node.id)};
+    ads_->items.prefetch(nodeHash);
     if (!graph_.graph().has(node, nodeHash))
         throw ZError::nodeNotFound(node);
-    if (auto own = ads_->getAttribute(node.id, nodeHash, attribute.id))
-        return std::move(*own);
+    const ItemValues& values = ads_->itemValues(node.id, nodeHash);
+    if (auto own = values.find(attribute.id); own != values.end())
+        return own->second;
     return inheritedByNode(node, graph_.nodeTypeMapping().one(node), attribute);
 }
 
@@ -84,10 +87,12 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
 
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
     const KeyHash edgeHash{text::hash(edge.id)};
-    if (graph_.graph().find(edge, edgeHash) == nullptr)
+    ads_->items.prefetch(edgeHash);
+    if (!graph_.graph().containsEdge(edge, edgeHash))
         throw ZError::edgeNotFound(edge);
-    if (auto own = ads_->getAttribute(edge.id, edgeHash, attribute.id))
-        return std::move(*own);
+    const ItemValues& values = ads_->itemValues(edge.id, edgeHash);
+    if (auto own = values.find(attribute.id); own != values.end())
+        return own->second;
     std::optional<EdgeType> type = graph_.edgeType(edge);
     return inherited(group(edge), type ? &type->id.id : nullptr, attribute);
 }

@@ -102,6 +102,14 @@ TEST(AttributeStore, SettingGettingDeleting) {
     EXPECT_EQ(set.getAttribute("n1", "node.weight"), "heavy");
     EXPECT_EQ(set.getAttribute("n2", "node.label"), std::nullopt);   // no default applies
     EXPECT_EQ(store.getAttribute("n1", "node.label"), std::nullopt); // the receiver is unchanged
+    // The values found by a given hash are those the lookups read; canonically equal ids ("é"
+    // precomposed or decomposed) find one element.
+    const AttributeStore accented = set.createItem("\xC3\xA9");
+    const std::string decomposed = "e\xCC\x81";
+    EXPECT_EQ(accented.itemValues("n1", KeyHash{text::hash("n1")}), set.items.find("n1")->second);
+    EXPECT_TRUE(accented.itemValues(decomposed, KeyHash{text::hash(decomposed)}).empty());
+    expectError([&] { (void)set.itemValues(decomposed, KeyHash{text::hash(decomposed)}); },
+                ZError::unknownItem(decomposed));
 
     // Deleting a value keeps its definition used.
     AttributeStore deleted = set.deleteAttribute("n1", "node.label");

@@ -108,6 +108,7 @@ TEST(FlatHashMap, EditsWithAGivenHashAnswerAsThoseThatHashThemselves) {
         }
         for (std::size_t q = 0; q < keys.size(); ++q) {
             const auto expected = reference.find(canonical(q));
+            map.prefetch(hashOf(keys[q])); // changes nothing, also on an empty map
             const auto found = map.find(keys[q], hashOf(keys[q]));
             ASSERT_EQ(found == map.end(), expected == reference.end()) << step;
             ASSERT_EQ(map.contains(keys[q], hashOf(keys[q])), expected != reference.end());

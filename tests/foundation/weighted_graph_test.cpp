@@ -326,6 +326,8 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                         break;
                     }
                 ASSERT_EQ(store.get(EdgeId(name)), first) << name;
+                const EdgeId id(name);
+                ASSERT_EQ(store.containsEdge(id, KeyHash{std::hash<EdgeId>{}(id)}), first.has_value()) << name;
             }
             // Every id once, at its first record.
             std::size_t visited = 0;
