@@ -321,11 +321,6 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
     return valueOfItem(items, items.find(target), target, attribute);
 }
 
-std::optional<std::string> AttributeStore::getAttribute(const std::string& target, KeyHash targetHash,
-                                                        const AttributeId& attribute) const {
-    return value(itemValues(target, targetHash), attribute);
-}
-
 const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
     auto item = items.find(target, targetHash);
     if (item == items.end())

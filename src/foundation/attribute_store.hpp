@@ -252,10 +252,6 @@ struct AttributeStore {
     /// The element's explicit value, absent when it has none (no default applies); ZError
     /// unknownItem when the element is not registered.
     [[nodiscard]] std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
-    /// The same with the target's hash given (`text::hash` of it), for a caller that has looked
-    /// the element up elsewhere by the same hash.
-    [[nodiscard]] std::optional<std::string> getAttribute(const std::string& target, KeyHash targetHash,
-                                                          const AttributeId& attribute) const;
 
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
