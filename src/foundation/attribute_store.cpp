@@ -303,22 +303,12 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
     return std::move(*this);
 }
 
-namespace {
-
-// The value of the element at `item`, which a lookup of `target` found or did not (`items`' end).
-std::optional<std::string> valueOfItem(const AttributeStore::ItemTable& items,
-                                       AttributeStore::ItemTable::const_iterator item, std::string_view target,
-                                       const AttributeId& attribute) {
+std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
+                                                        const AttributeId& attribute) const {
+    auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
-}
-
-} // namespace
-
-std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
-                                                        const AttributeId& attribute) const {
-    return valueOfItem(items, items.find(target), target, attribute);
 }
 
 const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
