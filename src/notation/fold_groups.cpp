@@ -133,6 +133,12 @@ std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& i
     return {std::move(work), chosen.lastChoice};
 }
 
+// Frees a working list as soon as it has served: the removal's temporaries then take its pages,
+// already in use, rather than fresh ones at the top of the heap.
+template <typename T> void release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
 // The fold; with `trimmed`, the working graph starts without the item entries of the elements
 // that leave.
 ZGraph fold(const ZGraph& graph, bool trimmed) {
@@ -169,7 +175,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     }
     // The members' vertices, looked up as one run: the index is far larger than the caches when
     // the graph is large.
-    const std::vector<Index> vertices = store.indexOfEach(members);
+    std::vector<Index> vertices = store.indexOfEach(members);
     for (std::size_t m = 0; m < members.size(); ++m) {
         const std::size_t g = memberGroup[m];
         std::size_t& holder = vertices[m] >= 0 ? holderAt[static_cast<std::size_t>(vertices[m])]
@@ -179,6 +185,8 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
         holder = g;
         ++counts[g];
     }
+    release(vertices);
+    release(memberGroup);
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group leaves with its ends, values and all.
@@ -201,6 +209,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
                 inner.push_back(&record.weight.id);
         }
     }
+    release(holderAt);
 
     using Type = Notations::FoldGroups;
     const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
@@ -227,6 +236,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
             }
         work = ZGraph(graph, ZGraph::Replacements{.ads = std::move(kept)});
     }
+    release(inner);
     if (!graph.has(foldedType)) {
         if (leavingEntries.holds(foldedType.id))
             throw LeavingIdTaken{};
@@ -299,6 +309,10 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
         }
         work = std::move(work).redirect(moves);
     }
+    release(moves);
+    release(movedTypes);
+    release(typeIds);
+    release(crossing);
 
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time.
