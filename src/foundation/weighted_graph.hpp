@@ -865,7 +865,11 @@ private:
         }
         std::vector<Index> shortened; // lists (by their new index) that lost records
         std::size_t kept = 0;
+        // Each list lies apart in memory: the records of a list a few on are fetched ahead.
+        constexpr std::size_t ahead = 8;
         for (std::size_t j = 0; j < count; ++j) {
+            if (j + ahead < count && !edges_[j + ahead].empty())
+                __builtin_prefetch(edges_[j + ahead].data());
             auto& list = edges_[j];
             if (renumbered[j] < 0) {
                 for (auto& record : list)
