@@ -335,13 +335,58 @@ public:
             }
             return done;
         }
-        // The original position of each key, and where each original entry stands as they move.
-        constexpr auto gone = static_cast<std::uint32_t>(-1);
-        std::vector<std::uint32_t> original(count, gone);
+        // The original position of each key.
+        std::vector<std::uint32_t> original(count, gonePlace);
         findEach(count, keyAt, [&](std::size_t i, const_iterator found) {
             if (found != end())
                 original[i] = static_cast<std::uint32_t>(found - begin());
         });
+        return erasePlaces(original, erased);
+    }
+
+    /// What `eraseEach` gives for the keys of the entries at positions `placeAt(i)`, each a place in
+    /// the order of iteration as it stands before the call (`size()` or more: none), for a caller
+    /// that has found the entries already: a large batch then looks nothing up again.
+    template <typename PlaceAt, typename Erased> std::size_t eraseAt(std::size_t count, PlaceAt&& placeAt, Erased&& erased) {
+        const std::size_t size = entries_.size();
+        if (count == 0 || size == 0)
+            return 0;
+        if (count < slots_.size() / 8) {
+            std::vector<std::size_t> listed; // the i that name an entry
+            for (std::size_t i = 0; i < count; ++i)
+                if (placeAt(i) < size)
+                    listed.push_back(i);
+            // The keys are read before anything changes.
+            return eraseEach(
+                listed.size(), [&](std::size_t j) -> const Key& { return KeyOf{}(entries_[placeAt(listed[j])]); },
+                [&](std::size_t j) { erased(listed[j]); });
+        }
+        std::vector<std::uint32_t> original(count, gonePlace);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t place = placeAt(i); place < size)
+                original[i] = static_cast<std::uint32_t>(place);
+        return erasePlaces(original, erased);
+    }
+
+    /// Same entries, whatever their order; `same` compares two entries of equal keys.
+    template <typename Same> [[nodiscard]] bool sameEntries(const FlatHashTable& other, Same same) const {
+        if (size() != other.size())
+            return false;
+        return std::all_of(begin(), end(), [&](const Entry& entry) {
+            auto found = other.find(KeyOf{}(entry));
+            return found != other.end() && same(entry, *found);
+        });
+    }
+
+private:
+    static constexpr auto gonePlace = static_cast<std::uint32_t>(-1);
+
+    // The large batch of `eraseEach` by the entries' original places (`gonePlace`: none): where each
+    // original entry stands is followed as the entries move.
+    template <typename Erased> std::size_t erasePlaces(const std::vector<std::uint32_t>& original, Erased& erased) {
+        constexpr auto gone = gonePlace;
+        const std::size_t size = entries_.size();
+        const std::size_t count = original.size();
         std::vector<std::uint32_t> position(size), holder(size);
         for (std::size_t k = 0; k < size; ++k)
             position[k] = holder[k] = static_cast<std::uint32_t>(k);
@@ -378,17 +423,6 @@ public:
         return size - left;
     }
 
-    /// Same entries, whatever their order; `same` compares two entries of equal keys.
-    template <typename Same> [[nodiscard]] bool sameEntries(const FlatHashTable& other, Same same) const {
-        if (size() != other.size())
-            return false;
-        return std::all_of(begin(), end(), [&](const Entry& entry) {
-            auto found = other.find(KeyOf{}(entry));
-            return found != other.end() && same(entry, *found);
-        });
-    }
-
-private:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
     // Positions and hashes share a slot of 32 bits each; position + 1, so that 0 is empty.
     static constexpr std::size_t maxSize = std::size_t{1} << 31;
@@ -622,6 +656,12 @@ public:
     std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
         return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
     }
+    /// `eraseEach` of the keys of the entries at the given places in the order of iteration (as
+    /// `find(key) - begin()` gives them before the call; `size()` or more for none).
+    template <typename PlaceAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseAt(std::size_t count, PlaceAt&& placeAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseAt(count, std::forward<PlaceAt>(placeAt), std::forward<Erased>(erased));
+    }
 
     friend bool operator==(const FlatHashMap& a, const FlatHashMap& b) {
         return a.table_.sameEntries(b.table_, [](const value_type& x, const value_type& y) { return x.second == y.second; });
@@ -685,6 +725,11 @@ public:
     template <typename KeyAt, typename Erased = void (*)(std::size_t)>
     std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
         return table_.eraseEach(count, std::forward<KeyAt>(keyAt), std::forward<Erased>(erased));
+    }
+    /// As `FlatHashMap::eraseAt`.
+    template <typename PlaceAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseAt(std::size_t count, PlaceAt&& placeAt, Erased&& erased = [](std::size_t) {}) {
+        return table_.eraseAt(count, std::forward<PlaceAt>(placeAt), std::forward<Erased>(erased));
     }
 
     friend bool operator==(const FlatHashSet& a, const FlatHashSet& b) {

@@ -237,6 +237,13 @@ public:
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
     }
 
+    /// Where the edge of each id `idAt(i)` stands in the store's own index, looked up as one run, for
+    /// `moveEdges`; `placed` tells the ids the store holds. Valid until the store changes.
+    template <typename IdAt> [[nodiscard]] std::vector<std::size_t> edgePlaces(std::size_t count, IdAt&& idAt) const {
+        return positionsIn(edgeIndex_, count, std::forward<IdAt>(idAt));
+    }
+    [[nodiscard]] static bool placed(std::size_t place) noexcept { return place != absent; }
+
     /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
     /// in the edge index's own order (ids as first added, changed by removals): one sequential
     /// read, where finding every record by its id would jump through the index.
@@ -458,7 +465,14 @@ public:
         return WeightedGraph(*this).moveEdges(std::move(records));
     }
     [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) && {
-        if (!moveDistinctEdges(records)) {
+        const std::vector<std::size_t> places = edgePlaces(
+            records.size(), [&](std::size_t k) -> const EdgeIdentifier& { return records[k].weight.id; });
+        return std::move(*this).moveEdges(std::move(records), places);
+    }
+    /// The same with `places` as `edgePlaces` gave them for the records' ids in this store as it
+    /// is: a batch whose edges were found for its checks is not looked up again.
+    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records, const std::vector<std::size_t>& places) && {
+        if (!moveDistinctEdges(records, places)) {
             for (auto& record : records) {
                 const EdgeIdentifier id = record.weight.id;
                 *this = std::move(*this).removeEdge(id);
@@ -678,7 +692,7 @@ private:
     }
 
     // The batch form of moveEdges; false, with nothing changed, when its conditions do not hold.
-    bool moveDistinctEdges(std::vector<Record>& records) {
+    bool moveDistinctEdges(std::vector<Record>& records, const std::vector<std::size_t>& at) {
         struct Leaving {
             Location at;
             EdgeSlot* slot = nullptr;
@@ -686,8 +700,6 @@ private:
         for (const auto& record : records)
             if (!valid(record.u) || !valid(record.v))
                 return false;
-        const std::vector<std::size_t> at = positionsIn(
-            edgeIndex_, records.size(), [&](std::size_t k) -> const EdgeIdentifier& { return records[k].weight.id; });
         std::vector<Leaving> leaving;
         leaving.reserve(records.size());
         for (std::size_t k = 0; k < records.size(); ++k) {
@@ -853,7 +865,11 @@ private:
         }
         std::vector<Index> shortened; // lists (by their new index) that lost records
         std::size_t kept = 0;
+        // Each list lies apart in memory: the records of a list a few on are fetched ahead.
+        constexpr std::size_t ahead = 8;
         for (std::size_t j = 0; j < count; ++j) {
+            if (j + ahead < count && !edges_[j + ahead].empty())
+                __builtin_prefetch(edges_[j + ahead].data());
             auto& list = edges_[j];
             if (renumbered[j] < 0) {
                 for (auto& record : list)
@@ -909,9 +925,7 @@ private:
                 }
             }
         }
-        (void)vertexIndex_.eraseEach(dropped.size(), [&](std::size_t d) -> const Vertex& {
-            return (vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[dropped[d]]))->first;
-        });
+        (void)vertexIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
         for (Index j : shortened)
             reindexList(j);
         forgetRecords(removed);
@@ -944,7 +958,7 @@ private:
             else
                 repairFirst(slot, ids[k]);
         }
-        (void)edgeIndex_.eraseEach(dropped.size(), [&](std::size_t d) -> const EdgeIdentifier& { return ids[dropped[d]]; });
+        (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
     }
 
     std::vector<Vertex> vertices_;

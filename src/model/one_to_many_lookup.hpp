@@ -103,16 +103,17 @@ public:
     /// changed in one pass (faster when many members go). The keys must not refer into the lookup.
     template <typename ManyAt, typename OneAt>
     [[nodiscard]] OneToManyLookup removeEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) && {
-        const auto named = groupByOwner(count, oneAt, [](std::size_t) { return true; });
-        // An owner whose set empties goes at the position that emptied it.
-        std::vector<std::pair<std::size_t, One>> emptied;
-        for (const auto& [one, positions] : named)
-            if (const auto last = eraseMembers(*one, positions, manyAt))
-                emptied.emplace_back(*last, *one);
-        std::sort(emptied.begin(), emptied.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& entry : emptied)
-            oneToMany_.erase(entry.second);
+        eraseFromOwners(count, manyAt, oneAt);
         manyToOne_.eraseEach(count, std::forward<ManyAt>(manyAt));
+        return std::move(*this);
+    }
+    /// The same where `backAt(i)` is the place of the back entry of `manyAt(i)` among the entries
+    /// of `manyToOne()`, as found before the call (`manyToOne().size()` or more: none), so that a
+    /// large batch does not look the back entries up again.
+    template <typename ManyAt, typename OneAt, typename BackAt>
+    [[nodiscard]] OneToManyLookup removeEachAt(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt, BackAt&& backAt) && {
+        eraseFromOwners(count, manyAt, oneAt);
+        manyToOne_.eraseAt(count, std::forward<BackAt>(backAt));
         return std::move(*this);
     }
 
@@ -185,6 +186,19 @@ public:
 
 private:
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
+
+    // The owners' side of `removeEach`: an owner whose set empties goes at the position that
+    // emptied it.
+    template <typename ManyAt, typename OneAt> void eraseFromOwners(std::size_t count, ManyAt& manyAt, OneAt& oneAt) {
+        const auto named = groupByOwner(count, oneAt, [](std::size_t) { return true; });
+        std::vector<std::pair<std::size_t, One>> emptied;
+        for (const auto& [one, positions] : named)
+            if (const auto last = eraseMembers(*one, positions, manyAt))
+                emptied.emplace_back(*last, *one);
+        std::sort(emptied.begin(), emptied.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : emptied)
+            oneToMany_.erase(entry.second);
+    }
 
     // The owner's set, made empty when the owner has none. Members come in runs of one owner (a
     // document's nodes of one type, a group's nodes), so the owner of the last call is tried

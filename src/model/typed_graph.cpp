@@ -344,18 +344,28 @@ private:
     std::uint32_t last_ = none;
 };
 
+// A place kept as 32 bits, `none` standing for no place at all.
+std::size_t placeOrNone(std::uint32_t place) {
+    return place == OwnersNamed<NodeTypeId>::none ? static_cast<std::size_t>(-1) : place;
+}
+
 } // namespace
 
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
     // Large batches wait on the mappings' memory: their lookups are made as one run.
+    // Their places in the mappings are kept for the removal, which then looks nothing up again.
+    constexpr std::uint32_t nowhere = OwnersNamed<NodeTypeId>::none;
     OwnersNamed<NodeTypeId> types;
-    std::vector<std::uint32_t> typeAt(nodes.size(), OwnersNamed<NodeTypeId>::none);
+    std::vector<std::uint32_t> typeAt(nodes.size(), nowhere);
+    std::vector<std::uint32_t> nodePlace(nodes.size(), nowhere);
     const auto& nodeTypes = nodeTypeMapping_->manyToOne();
     nodeTypes.findEach(
         nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
         [&](std::size_t k, auto found) {
-            if (found != nodeTypes.end())
+            if (found != nodeTypes.end()) {
                 typeAt[k] = types.placeOf(found->second);
+                nodePlace[k] = static_cast<std::uint32_t>(found - nodeTypes.begin());
+            }
         });
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -370,13 +380,15 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
     std::vector<EdgeId> removed = graph_.edit().removeVerticesAt(std::move(vertices));
     if (!nodes.empty())
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
-                               .removeEach(
+                               .removeEachAt(
                                    nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-                                   [&](std::size_t k) -> const NodeTypeId& { return types[typeAt[k]]; });
+                                   [&](std::size_t k) -> const NodeTypeId& { return types[typeAt[k]]; },
+                                   [&](std::size_t k) { return placeOrNone(nodePlace[k]); });
     // An unmapped edge has nothing to remove here.
     std::vector<std::size_t> mapped;
     OwnersNamed<EdgeTypeId> owners;
     std::vector<std::uint32_t> ownerAt;
+    std::vector<std::uint32_t> edgePlace;
     const auto& edgeTypes = edgeTypeMapping_->manyToOne();
     edgeTypes.findEach(
         removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
@@ -384,13 +396,15 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
             if (found != edgeTypes.end()) {
                 mapped.push_back(e);
                 ownerAt.push_back(owners.placeOf(found->second));
+                edgePlace.push_back(static_cast<std::uint32_t>(found - edgeTypes.begin()));
             }
         });
     if (!mapped.empty())
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
-                               .removeEach(
+                               .removeEachAt(
                                    mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
-                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[ownerAt[m]]; });
+                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[ownerAt[m]]; },
+                                   [&](std::size_t m) { return std::size_t{edgePlace[m]}; });
     return removed;
 }
 
@@ -450,10 +464,9 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     // Runs of moves often share their ends and type, which passed the checks with the first of the
     // run; only the edge itself is new.
     // The edges are looked up as one run: the index is far larger than the caches in a large graph.
-    std::vector<bool> held(moves.size(), false);
-    graph_->findEach(
-        moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
-        [&](std::size_t k, const Edge* found) { held[k] = found != nullptr; });
+    // Their places serve the move too.
+    const std::vector<std::size_t> places =
+        graph_->edgePlaces(moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; });
     const EdgeMove* checked = nullptr;
     EdgeEnds ends;
     for (std::size_t k = 0; k < moves.size(); ++k) {
@@ -463,7 +476,7 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
             checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
         if (!sameAsChecked && !metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!held[k])
+        if (!WeightedGraph<Node_>::placed(places[k]))
             throw ZError::edgeNotFound(edge.id);
         if (!sameAsChecked) {
             ends = checkEdgeFits(edge, type);
@@ -477,7 +490,7 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
                            .reassignEach(
                                moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
                                [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
-    graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
+    graph_ = std::move(graph_.edit()).moveEdges(std::move(records), places);
 }
 
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {

@@ -133,6 +133,24 @@ std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& i
     return {std::move(work), chosen.lastChoice};
 }
 
+// The input's records lie apart in memory: a walk in list order through pointers to them fetches
+// the record a few places on (`recordOf` gives its pointer) while it reads the current one.
+template <typename T, typename RecordOf> void fetchAhead(const std::vector<T>& list, std::size_t k, RecordOf recordOf) {
+    constexpr std::size_t ahead = 8;
+    if (k + ahead < list.size()) {
+        const auto* record = recordOf(list[k + ahead]);
+        const char* at = reinterpret_cast<const char*>(record);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(*record) - 1);
+    }
+}
+
+// Frees a working list as soon as it has served: the removal's temporaries then take its pages,
+// already in use, rather than fresh ones at the top of the heap.
+template <typename T> void release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
 // The fold; with `trimmed`, the working graph starts without the item entries of the elements
 // that leave.
 ZGraph fold(const ZGraph& graph, bool trimmed) {
@@ -169,7 +187,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     }
     // The members' vertices, looked up as one run: the index is far larger than the caches when
     // the graph is large.
-    const std::vector<Index> vertices = store.indexOfEach(members);
+    std::vector<Index> vertices = store.indexOfEach(members);
     for (std::size_t m = 0; m < members.size(); ++m) {
         const std::size_t g = memberGroup[m];
         std::size_t& holder = vertices[m] >= 0 ? holderAt[static_cast<std::size_t>(vertices[m])]
@@ -179,6 +197,8 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
         holder = g;
         ++counts[g];
     }
+    release(vertices);
+    release(memberGroup);
 
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group leaves with its ends, values and all.
@@ -201,6 +221,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
                 inner.push_back(&record.weight.id);
         }
     }
+    release(holderAt);
 
     using Type = Notations::FoldGroups;
     const NodeTypeId& foldedType = Type::NodeTypes::foldedGroup();
@@ -215,7 +236,13 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
                 at[static_cast<std::size_t>(found - ads.items.begin())] = true;
         };
         ads.items.findEach(members.size(), [&](std::size_t m) -> const std::string& { return members[m].id; }, mark);
-        ads.items.findEach(inner.size(), [&](std::size_t k) -> const std::string& { return inner[k]->id; }, mark);
+        ads.items.findEach(
+            inner.size(),
+            [&](std::size_t k) -> const std::string& {
+                fetchAhead(inner, k, [](const EdgeId* id) { return id; });
+                return inner[k]->id;
+            },
+            mark);
         AttributeStore kept;
         kept.definitions = ads.definitions;
         kept.used = ads.used;
@@ -227,6 +254,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
             }
         work = ZGraph(graph, ZGraph::Replacements{.ads = std::move(kept)});
     }
+    release(inner);
     if (!graph.has(foldedType)) {
         if (leavingEntries.holds(foldedType.id))
             throw LeavingIdTaken{};
@@ -263,7 +291,11 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
     std::vector<const EdgeTypeId*> typeIds(crossing.size(), nullptr);
     edgeTypes.findEach(
-        crossing.size(), [&](std::size_t k) -> const EdgeId& { return crossing[k].edge->id; },
+        crossing.size(),
+        [&](std::size_t k) -> const EdgeId& {
+            fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
+            return crossing[k].edge->id;
+        },
         [&](std::size_t k, auto found) {
             if (found != edgeTypes.end())
                 typeIds[k] = &found->second;
@@ -292,6 +324,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     for (std::size_t start = 0; start < crossing.size(); start += run) {
         moves.clear();
         for (std::size_t k = start; k < std::min(crossing.size(), start + run); ++k) {
+            fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
             const auto& [edge, from, to] = crossing[k];
             moves.push_back(ZGraph::EdgeMove{Edge(edge->id, from == noGroup ? edge->from : asNodeId(folded[from]),
                                                   to == noGroup ? edge->to : asNodeId(folded[to])),
@@ -299,6 +332,10 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
         }
         work = std::move(work).redirect(moves);
     }
+    release(moves);
+    release(movedTypes);
+    release(typeIds);
+    release(crossing);
 
     // One removal of all members: removing them one by one would renumber the later vertices each
     // time.

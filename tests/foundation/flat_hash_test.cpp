@@ -261,7 +261,7 @@ TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
 TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
     // Batches of every share of the table (both ways of erasing), with keys absent, listed twice,
     // and crowded probe runs; the entries must stand in the same order, and the same keys count as
-    // erased.
+    // erased. The batch by the entries' places, found before, leaves the same.
     using Map = FlatHashMap<int, int, CrowdedHash>;
     std::mt19937 random(5);
     for (int round = 0; round < 400; ++round) {
@@ -270,22 +270,32 @@ TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
         for (int i = 0; i < size; ++i)
             batch.insert_or_assign(static_cast<int>(random() % 900), i);
         Map oneByOne = batch;
+        Map byPlace = batch;
         std::vector<int> keys(random() % (static_cast<std::size_t>(size) + 20));
-        for (int& key : keys)
+        std::vector<std::size_t> places;
+        for (int& key : keys) {
             key = static_cast<int>(random() % 1000);
+            places.push_back(static_cast<std::size_t>(byPlace.find(key) - byPlace.begin()));
+        }
 
         std::vector<std::size_t> erased;
         const std::size_t count =
             batch.eraseEach(keys.size(), [&](std::size_t i) -> const int& { return keys[i]; },
                             [&](std::size_t i) { erased.push_back(i); });
+        std::vector<std::size_t> erasedByPlace;
+        const std::size_t countByPlace = byPlace.eraseAt(keys.size(), [&](std::size_t i) { return places[i]; },
+                                                         [&](std::size_t i) { erasedByPlace.push_back(i); });
         std::vector<std::size_t> expected;
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (oneByOne.erase(keys[i]) != 0)
                 expected.push_back(i);
 
         ASSERT_EQ(erased, expected) << "round " << round;
+        ASSERT_EQ(erasedByPlace, expected) << "round " << round;
         EXPECT_EQ(count, expected.size());
+        EXPECT_EQ(countByPlace, expected.size());
         ASSERT_TRUE(std::equal(batch.begin(), batch.end(), oneByOne.begin(), oneByOne.end())) << "round " << round;
+        ASSERT_TRUE(std::equal(byPlace.begin(), byPlace.end(), oneByOne.begin(), oneByOne.end())) << "round " << round;
         for (int key = 0; key < 1000; ++key)
             ASSERT_EQ(batch.find(key) == batch.end(), oneByOne.find(key) == oneByOne.end()) << key;
         batch.insert_or_assign(1000, 1); // the slots still take new entries

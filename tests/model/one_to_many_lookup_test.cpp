@@ -188,6 +188,7 @@ TEST(OneToManyLookup, EqualityAndHashIgnoreInsertionOrder) {
 TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
     // Batches small and large against the lookup, with members named twice, members and owners it
     // lacks, a wrong owner named, and owners emptied in either order; both maps must iterate alike.
+    // The batch given the back entries' places leaves the same.
     std::mt19937 random(3);
     auto type = [&] { return NodeTypeId("T" + std::to_string(random() % 5)); };
     auto node = [&] { return NodeId("n" + std::to_string(random() % 400)); };
@@ -197,27 +198,35 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
         for (std::size_t i = 0; i < size; ++i)
             batch = std::move(batch).add(node(), type());
         Lookup oneByOne = batch;
+        Lookup byPlace = batch;
         std::vector<NodeId> members(random() % (size + 10));
         std::vector<NodeTypeId> owners;
+        std::vector<std::size_t> places;
         for (NodeId& member : members) {
             member = node();
             const NodeTypeId* owner = batch.one(member);
             owners.push_back(owner && random() % 8 != 0 ? *owner : type());
+            places.push_back(static_cast<std::size_t>(batch.manyToOne().find(member) - batch.manyToOne().begin()));
         }
         batch = std::move(batch).removeEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
+        byPlace = std::move(byPlace).removeEachAt(
+            members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
+            [&](std::size_t k) -> const NodeTypeId& { return owners[k]; }, [&](std::size_t k) { return places[k]; });
         for (std::size_t k = 0; k < members.size(); ++k)
             oneByOne = std::move(oneByOne).remove(members[k], owners[k]);
 
-        const auto& a = batch.oneToMany();
-        const auto& b = oneByOne.oneToMany();
-        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-            return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
-        })) << "round " << round;
-        ASSERT_TRUE(std::equal(batch.manyToOne().begin(), batch.manyToOne().end(), oneByOne.manyToOne().begin(),
-                               oneByOne.manyToOne().end()))
-            << "round " << round;
+        for (const Lookup* tried : {&batch, &byPlace}) {
+            const auto& a = tried->oneToMany();
+            const auto& b = oneByOne.oneToMany();
+            ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+                return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
+            })) << "round " << round;
+            ASSERT_TRUE(std::equal(tried->manyToOne().begin(), tried->manyToOne().end(), oneByOne.manyToOne().begin(),
+                                   oneByOne.manyToOne().end()))
+                << "round " << round;
+        }
     }
 }
 
