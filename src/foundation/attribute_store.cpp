@@ -115,14 +115,14 @@ std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
             const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
             const std::uint32_t first = std::uint32_t{1} << block;
             Interned made{id, text::nfc(id.id)};
-            auto* slots = const_cast<Interned*>(blocks_[block].load(std::memory_order_relaxed));
+            auto* slots = const_cast<Interned*>(blocks_[block]);
             auto* keys = const_cast<std::uint64_t*>(orderKeyBlocks[block].load(std::memory_order_relaxed));
             if (number == first) {
                 // Never freed: the ids live as long as the process, which readers rely on.
                 keys = static_cast<std::uint64_t*>(::operator new(sizeof(std::uint64_t) * first));
                 orderKeyBlocks[block].store(keys, std::memory_order_release);
                 slots = static_cast<Interned*>(::operator new(sizeof(Interned) * first));
-                blocks_[block].store(slots, std::memory_order_release);
+                blocks_[block] = slots;
             }
             keys[number - first] = orderKeyOf(made.canonical);
             new (slots + (number - first)) Interned(std::move(made));
@@ -249,11 +249,15 @@ bool operator==(const ItemValues& a, const ValueTable& b) {
 ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
     // A value is mostly read under the very id it was stored with, and an entry of the same
     // bytes is the id's own (keys are canonically distinct).
-    const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
-    const std::size_t count = size();
-    for (std::size_t k = 0; k < count; ++k)
-        if (text::sameBytes(InternedAttributeIds::id(numbers[k]).id, id.id))
-            return begin() + static_cast<std::ptrdiff_t>(k);
+    const bool inHeap = numbers_[0] == many;
+    const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
+    const std::string* texts = inHeap ? heap_.texts : texts_;
+    const std::size_t count = inHeap ? numbers_[1] : 2;
+    for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
+        const std::string& key = InternedAttributeIds::id(numbers[k]).id;
+        if (key.size() == id.id.size() && text::sameBytes(key, id.id))
+            return const_iterator(numbers + k, texts + k);
+    }
     return findCanonical(id);
 }
 
@@ -321,6 +325,30 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id
             at->second = std::move(value);
         return {at, false};
     }
+    return insertNew(position, number, std::move(value));
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, const std::string& value, bool assign) {
+    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+    const auto [position, found] = locate(number);
+    if (found) {
+        auto at = begin() + static_cast<std::ptrdiff_t>(position);
+        if (assign)
+            at->second = value; // a failing copy leaves the text as it was
+        return {at, false};
+    }
+    if (const std::size_t n = size(); n < 2 && position == n) {
+        // Into the free inline place: nothing moves, so `value` may be the other entry's text,
+        // and a failing copy changes nothing.
+        new (&texts_[n]) std::string(value);
+        numbers_[n] = number;
+        return {begin() + static_cast<std::ptrdiff_t>(n), true};
+    }
+    return insertNew(position, number, std::string(value)); // copied before anything moves
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position, std::uint32_t number,
+                                                            std::string&& value) {
     const std::size_t n = size();
     if (n < 2) {
         if (position < n) { // before the one entry

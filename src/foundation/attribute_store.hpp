@@ -102,10 +102,14 @@ private:
         // Block b holds the numbers from 2^b on, 2^b of them: blocks never move once made. (The
         // mask only tells the compiler that the block is one of the 32.)
         const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
-        return blocks_[block].load(std::memory_order_acquire)[number - (std::uint32_t{1} << block)];
+        return blocks_[block][number - (std::uint32_t{1} << block)];
     }
 
-    static inline std::atomic<const Interned*> blocks_[32]{};
+    // Plain pointers: a block's pointer is written once, before any number in it is given out,
+    // and a thread reads it only for a number that reached it after that (through the lock or
+    // through the values that hold the number), so reads never race the one write. Unlike atomic
+    // loads, a read whose id goes unused costs nothing.
+    static inline const Interned* blocks_[32]{};
 };
 
 /// One element's values as the store keeps them: the entries of a ValueTable in the same order
@@ -201,10 +205,10 @@ public:
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
     template <typename V> std::pair<iterator, bool> emplace(const AttributeId& id, V&& value) {
-        return insertAt(id, std::string(std::forward<V>(value)), false);
+        return insertAt(id, stored(std::forward<V>(value)), false);
     }
     template <typename V> std::pair<iterator, bool> insert_or_assign(const AttributeId& id, V&& value) {
-        return insertAt(id, std::string(std::forward<V>(value)), true);
+        return insertAt(id, stored(std::forward<V>(value)), true);
     }
     std::size_t erase(const AttributeId& id);
 
@@ -229,7 +233,17 @@ private:
     // The entry of the id under that number (canonically equal), else where it would go, and
     // whether it is there.
     [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
+    // A text to store: a string lvalue is copied only where it lands.
+    static const std::string& stored(const std::string& value) noexcept { return value; }
+    template <typename V>
+        requires(!std::is_lvalue_reference_v<V> || !std::is_same_v<std::remove_cvref_t<V>, std::string>)
+    static std::string stored(V&& value) {
+        return std::string(std::forward<V>(value));
+    }
     std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
+    std::pair<iterator, bool> insertAt(const AttributeId& id, const std::string& value, bool assign);
+    // The new entry at the place that `locate` gave.
+    std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, std::string&& value);
     [[nodiscard]] static Heap allocate(std::size_t capacity);
     static void release(const Heap& heap, std::size_t made) noexcept;
     void clear() noexcept;

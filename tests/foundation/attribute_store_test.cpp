@@ -371,6 +371,33 @@ TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
     }
 }
 
+// A value given as a text the element already holds (its own entry's or another's) is stored
+// intact wherever the new entry lands, also when the entries move for it.
+TEST(ItemValues, StoresATextItAlreadyHolds) {
+    const std::string longText(40, 'v'); // past the inline capacity of a string
+    for (const std::size_t held : {1u, 2u, 3u})
+        for (const char* id : {"a", "m", "z"}) {
+            ValueTable reference;
+            ItemValues values;
+            for (const char* key : {"b", "n", "y"})
+                if (reference.size() < held) {
+                    reference.emplace(key, longText + key);
+                    values.emplace(key, longText + key);
+                }
+            for (std::size_t from = 0; from < held; ++from) {
+                ItemValues edited = values;
+                ValueTable expected = reference;
+                const std::string& own = (edited.begin() + static_cast<std::ptrdiff_t>(from))->second;
+                expected.insert_or_assign(id, own);
+                edited.insert_or_assign(id, own);
+                EXPECT_TRUE(edited == expected) << held << id << from;
+                const std::string& again = edited.find(id)->second;
+                edited.insert_or_assign(id, again); // its own text, in place
+                EXPECT_TRUE(edited == expected) << held << id << from;
+            }
+        }
+}
+
 // The store's edits answer as a plain model of maps does, edit by edit, failures included: the
 // same error in the same order of checks, and a failed edit leaves the store as it was. Values
 // move between the two inline places and the array as elements gain and lose them; copies and
