@@ -308,6 +308,9 @@ std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
         if (numbers[k] == number)
             return {k, true};
     const std::uint64_t key = orderKey(number);
+    if (count == 1) // the common second value: one order key decides, mostly
+        if (const std::uint64_t other = orderKey(numbers[0]); other != key)
+            return {static_cast<std::size_t>(other < key), false};
     return orderedPlace(count, [&](std::size_t k) {
         if (const std::uint64_t other = orderKey(numbers[k]); other != key)
             return other < key ? -1 : 1;
