@@ -1,6 +1,11 @@
 #include "foundation/attribute_store.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 #include <utility>
 
 namespace zgraph {
@@ -55,102 +60,382 @@ ValueTable combine(const ValueTable& parent, const ValueTable& child) {
 
 // --- the values of one registered element ---
 
-ItemValues::ItemValues(const ValueTable& table) {
-    if (table.size() == 1)
-        values_ = value_type(*table.begin());
-    else if (table.size() > 1)
-        values_ = std::vector<value_type>(table.begin(), table.end());
+namespace {
+
+// Of each interned id, the first eight bytes of its canonical form, zero-padded, read as a
+// big-endian number: ids whose keys differ are in the order of their keys, so placing a value
+// mostly takes no comparison of texts. Numbered and kept in blocks as the ids are.
+std::atomic<const std::uint64_t*> orderKeyBlocks[32]{};
+
+std::uint64_t orderKeyOf(std::string_view canonical) noexcept {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, canonical.data(), std::min<std::size_t>(sizeof bytes, canonical.size()));
+    std::uint64_t key = 0;
+    for (const unsigned char byte : bytes)
+        key = key << 8 | byte;
+    return key;
 }
 
-ItemValues::iterator ItemValues::find(const AttributeId& id) {
-    return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin());
+std::uint64_t orderKey(std::uint32_t number) noexcept {
+    const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
+    return orderKeyBlocks[block].load(std::memory_order_acquire)[number - (std::uint32_t{1} << block)];
+}
+
+} // namespace
+
+std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
+    // The numbers this thread asked for last answer without the lock, found first by where the
+    // bytes lie: values are mostly set under the ids of a few long-lived definitions. Numbered
+    // bytes never change, so a remembered number is checked against them.
+    struct Recent {
+        const char* bytes = nullptr;
+        std::uint32_t number = none;
+    };
+    constexpr std::size_t remembered = 8;
+    thread_local Recent recent[remembered];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(id.id.data()) >> 3) % remembered];
+    auto holds = [&](std::uint32_t number) {
+        return number != none && text::sameBytes(InternedAttributeIds::id(number).id, id.id);
+    };
+    if (slot.bytes == id.id.data() && holds(slot.number))
+        return slot.number;
+    for (Recent& other : recent)
+        if (holds(other.number)) {
+            slot = {id.id.data(), other.number};
+            return other.number;
+        }
+
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::uint32_t> numbers;
+    std::scoped_lock locked(lock);
+    auto [at, added] = numbers.try_emplace(id.id, none);
+    if (added) {
+        try {
+            const auto number = static_cast<std::uint32_t>(numbers.size());
+            const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
+            const std::uint32_t first = std::uint32_t{1} << block;
+            Interned made{id, text::nfc(id.id)};
+            auto* slots = const_cast<Interned*>(blocks_[block]);
+            auto* keys = const_cast<std::uint64_t*>(orderKeyBlocks[block].load(std::memory_order_relaxed));
+            if (number == first) {
+                // Never freed: the ids live as long as the process, which readers rely on.
+                keys = static_cast<std::uint64_t*>(::operator new(sizeof(std::uint64_t) * first));
+                orderKeyBlocks[block].store(keys, std::memory_order_release);
+                slots = static_cast<Interned*>(::operator new(sizeof(Interned) * first));
+                blocks_[block] = slots;
+            }
+            keys[number - first] = orderKeyOf(made.canonical);
+            new (slots + (number - first)) Interned(std::move(made));
+            at->second = number;
+        } catch (...) {
+            numbers.erase(at);
+            throw;
+        }
+    }
+    slot = {id.id.data(), at->second};
+    return at->second;
+}
+
+ItemValues::ItemValues(const ValueTable& table) {
+    try {
+        for (const auto& [id, text] : table)
+            emplace(id, text);
+    } catch (...) {
+        clear(); // no destructor runs for a constructor that fails
+        throw;
+    }
+}
+
+ItemValues::ItemValues(const ItemValues& other) {
+    const std::size_t n = other.size();
+    if (n <= 2) {
+        // Made one by one, so a failure leaves no value made.
+        if (n >= 1)
+            new (&texts_[0]) std::string(other.texts_[0]);
+        if (n == 2) {
+            try {
+                new (&texts_[1]) std::string(other.texts_[1]);
+            } catch (...) {
+                texts_[0].~basic_string();
+                throw;
+            }
+        }
+        numbers_[0] = other.numbers_[0];
+        numbers_[1] = other.numbers_[1];
+        return;
+    }
+    const Heap heap = allocate(n);
+    std::size_t made = 0;
+    try {
+        for (; made < n; ++made)
+            new (heap.texts + made) std::string(other.heap_.texts[made]);
+    } catch (...) {
+        release(heap, made);
+        throw;
+    }
+    std::copy_n(other.heap_.numbers, n, heap.numbers);
+    new (&heap_) Heap(heap);
+    numbers_[0] = many;
+    numbers_[1] = static_cast<std::uint32_t>(n);
+}
+
+ItemValues::ItemValues(ItemValues&& other) noexcept {
+    numbers_[0] = other.numbers_[0];
+    numbers_[1] = other.numbers_[1];
+    if (other.numbers_[0] == many) {
+        new (&heap_) Heap(other.heap_);
+        other.numbers_[0] = other.numbers_[1] = InternedAttributeIds::none;
+    } else {
+        const std::size_t n = other.size();
+        for (std::size_t k = 0; k < n; ++k)
+            new (&texts_[k]) std::string(std::move(other.texts_[k]));
+        other.clear();
+    }
+}
+
+ItemValues& ItemValues::operator=(const ItemValues& other) {
+    if (this != &other)
+        *this = ItemValues(other);
+    return *this;
+}
+
+ItemValues& ItemValues::operator=(ItemValues&& other) noexcept {
+    if (this != &other) {
+        clear();
+        new (this) ItemValues(std::move(other));
+    }
+    return *this;
+}
+
+ItemValues::Heap ItemValues::allocate(std::size_t capacity) {
+    static_assert(alignof(std::string) >= alignof(std::uint32_t));
+    auto* texts = static_cast<std::string*>(::operator new(capacity * (sizeof(std::string) + sizeof(std::uint32_t))));
+    return Heap{texts, reinterpret_cast<std::uint32_t*>(texts + capacity), capacity};
+}
+
+void ItemValues::release(const Heap& heap, std::size_t made) noexcept {
+    std::destroy_n(heap.texts, made);
+    ::operator delete(heap.texts);
+}
+
+void ItemValues::clear() noexcept {
+    if (numbers_[0] == many) {
+        release(heap_, numbers_[1]);
+    } else {
+        std::destroy_n(texts_, size());
+    }
+    numbers_[0] = numbers_[1] = InternedAttributeIds::none;
+}
+
+ValueTable ItemValues::table() const {
+    ValueTable table;
+    for (const auto& [id, text] : *this)
+        table.emplace_hint(table.end(), id, text);
+    return table;
+}
+
+bool operator==(const ItemValues& a, const ItemValues& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && x.second == y.second;
+           });
+}
+
+bool operator==(const ItemValues& a, const ValueTable& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && x.second == y.second;
+           });
 }
 
 ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
-    auto [at, found] = locate(id);
-    return found ? at : end();
+    // A value is mostly read under the very id it was stored with, and an entry of the same
+    // bytes is the id's own (keys are canonically distinct).
+    const bool inHeap = numbers_[0] == many;
+    const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
+    const std::string* texts = inHeap ? heap_.texts : texts_;
+    const std::size_t count = inHeap ? numbers_[1] : 2;
+    for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
+        const std::string& key = InternedAttributeIds::id(numbers[k]).id;
+        if (key.size() == id.id.size() && text::sameBytes(key, id.id))
+            return const_iterator(numbers + k, texts + k);
+    }
+    return findCanonical(id);
 }
 
-std::pair<ItemValues::const_iterator, bool> ItemValues::locate(const AttributeId& id) const {
-    // An entry of the same bytes is the id's own: keys are canonically distinct. Values are read
-    // and set under the very ids they were stored with, so this mostly answers without an ordered
-    // comparison of texts.
-    const_iterator first = begin();
-    std::size_t count = size();
-    for (const_iterator at = first; at != first + count; ++at)
-        if (text::sameBytes(at->first.id, id.id))
-            return {at, true};
-    // Ordered as the map orders its keys: canonically equal ids are one key. One three-way
-    // comparison per step; an element holds a few values, so short arrays are walked.
+namespace {
+
+// Where a key goes among `count` ordered ones, and whether an equal one is there, given the
+// three-way comparison of the key at a place with it. One comparison per step; an element holds a
+// few values, so short arrays are walked.
+template <typename Compare> std::pair<std::size_t, bool> orderedPlace(std::size_t count, Compare compareAt) {
     constexpr std::size_t walked = 8;
-    while (count > walked) {
-        const std::size_t half = count / 2;
-        const int c = text::compare(first[half].first.id, id.id);
+    std::size_t first = 0;
+    std::size_t left = count;
+    while (left > walked) {
+        const std::size_t half = left / 2;
+        const int c = compareAt(first + half);
         if (c == 0)
             return {first + half, true};
         if (c < 0) {
             first += half + 1;
-            count -= half + 1;
+            left -= half + 1;
         } else {
-            count = half;
+            left = half;
         }
     }
-    for (const_iterator last = first + count; first != last; ++first)
-        if (const int c = text::compare(first->first.id, id.id); c >= 0)
+    for (const std::size_t last = first + left; first != last; ++first)
+        if (const int c = compareAt(first); c >= 0)
             return {first, c == 0};
     return {first, false};
 }
 
+} // namespace
+
+ItemValues::const_iterator ItemValues::findCanonical(const AttributeId& id) const {
+    // Ordered as the map orders its keys: canonically equal ids are one key.
+    const const_iterator entries = begin();
+    const auto [at, found] = orderedPlace(size(), [&](std::size_t k) {
+        return text::compare(InternedAttributeIds::id((entries + static_cast<std::ptrdiff_t>(k)).number()).id, id.id);
+    });
+    return found ? entries + static_cast<std::ptrdiff_t>(at) : end();
+}
+
+std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
+    // The same number is the same bytes: values are mostly set under the ids they were stored
+    // with. Else the interned canonical forms give the place, by their order keys first.
+    const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
+    const std::size_t count = size();
+    for (std::size_t k = 0; k < count; ++k)
+        if (numbers[k] == number)
+            return {k, true};
+    const std::uint64_t key = orderKey(number);
+    if (count == 1) // the common second value: one order key decides, mostly
+        if (const std::uint64_t other = orderKey(numbers[0]); other != key)
+            return {static_cast<std::size_t>(other < key), false};
+    return orderedPlace(count, [&](std::size_t k) {
+        if (const std::uint64_t other = orderKey(numbers[k]); other != key)
+            return other < key ? -1 : 1;
+        return InternedAttributeIds::canonical(numbers[k]).compare(InternedAttributeIds::canonical(number));
+    });
+}
+
 std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, std::string&& value, bool assign) {
-    const auto [place, found] = locate(id);
-    const auto at = begin() + (place - std::as_const(*this).begin());
+    // Everything that may fail comes first: the id's number, then any allocation.
+    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+    const auto [position, found] = locate(number);
     if (found) {
+        auto at = begin() + static_cast<std::ptrdiff_t>(position);
         if (assign)
             at->second = std::move(value);
         return {at, false};
     }
-    if (empty()) {
-        return {&values_.emplace<value_type>(id, std::move(value)), true};
+    return insertNew(position, number, std::move(value));
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, const std::string& value, bool assign) {
+    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+    const auto [position, found] = locate(number);
+    if (found) {
+        auto at = begin() + static_cast<std::ptrdiff_t>(position);
+        if (assign)
+            at->second = value; // a failing copy leaves the text as it was
+        return {at, false};
     }
-    const auto position = at - begin();
-    if (auto* one = std::get_if<value_type>(&values_)) {
-        // The second value: the two made in their places in order. Only the allocation and the
-        // copy of the id may fail; a failure puts the one value back.
-        std::vector<value_type> many;
-        many.reserve(2);
-        if (position == 0) {
-            many.emplace_back(id, std::move(value));
-            many.push_back(std::move(*one));
+    if (const std::size_t n = size(); n < 2 && position == n) {
+        // Into the free inline place: nothing moves, so `value` may be the other entry's text,
+        // and a failing copy changes nothing.
+        new (&texts_[n]) std::string(value);
+        numbers_[n] = number;
+        return {begin() + static_cast<std::ptrdiff_t>(n), true};
+    }
+    return insertNew(position, number, std::string(value)); // copied before anything moves
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position, std::uint32_t number,
+                                                            std::string&& value) {
+    const std::size_t n = size();
+    if (n < 2) {
+        if (position < n) { // before the one entry
+            new (&texts_[1]) std::string(std::move(texts_[0]));
+            texts_[0] = std::move(value);
+            numbers_[1] = numbers_[0];
         } else {
-            many.push_back(std::move(*one));
-            try {
-                many.emplace_back(id, std::move(value));
-            } catch (...) {
-                *one = std::move(many.front());
-                throw;
-            }
+            new (&texts_[n]) std::string(std::move(value));
         }
-        values_ = std::move(many);
-        return {&std::get<std::vector<value_type>>(values_)[position], true};
+        numbers_[position] = number;
+        return {begin() + static_cast<std::ptrdiff_t>(position), true};
     }
-    value_type entry(id, std::move(value)); // before the entries move: the id may be one of them
-    auto& many = std::get<std::vector<value_type>>(values_);
-    auto placed = many.insert(many.begin() + position, std::move(entry));
-    return {&*placed, true};
+    const bool inHeap = numbers_[0] == many;
+    if (!inHeap || n == heap_.capacity) {
+        // Into a new array, twice as large as the one left (four for the two inline values).
+        const Heap grown = allocate(inHeap ? 2 * n : 4);
+        std::string* from = inHeap ? heap_.texts : texts_;
+        const std::uint32_t* fromNumbers = inHeap ? heap_.numbers : numbers_;
+        for (std::size_t k = 0, to = 0; k < n; ++k, ++to) {
+            if (k == position)
+                ++to;
+            new (grown.texts + to) std::string(std::move(from[k]));
+            grown.numbers[to] = fromNumbers[k];
+        }
+        new (grown.texts + position) std::string(std::move(value));
+        grown.numbers[position] = number;
+        if (inHeap)
+            release(heap_, n);
+        else
+            std::destroy_n(texts_, n);
+        new (&heap_) Heap(grown);
+        numbers_[0] = many;
+    } else {
+        // Shifted one place up in the array.
+        std::string* texts = heap_.texts;
+        if (position == n) {
+            new (texts + n) std::string(std::move(value));
+        } else {
+            new (texts + n) std::string(std::move(texts[n - 1]));
+            std::move_backward(texts + position, texts + n - 1, texts + n);
+            texts[position] = std::move(value);
+        }
+        std::copy_backward(heap_.numbers + position, heap_.numbers + n, heap_.numbers + n + 1);
+        heap_.numbers[position] = number;
+    }
+    numbers_[1] = static_cast<std::uint32_t>(n + 1);
+    return {begin() + static_cast<std::ptrdiff_t>(position), true};
 }
 
 std::size_t ItemValues::erase(const AttributeId& id) {
-    auto found = find(id);
-    if (found == end())
+    const const_iterator at = find(id);
+    if (at == end())
         return 0;
-    if (values_.index() == 1) {
-        values_ = std::monostate();
+    const auto position = static_cast<std::size_t>(at - begin());
+    const std::size_t n = size();
+    if (numbers_[0] != many) {
+        if (position == 0 && n == 2) {
+            texts_[0] = std::move(texts_[1]);
+            numbers_[0] = numbers_[1];
+        }
+        texts_[n - 1].~basic_string();
+        numbers_[n - 1] = InternedAttributeIds::none;
         return 1;
     }
-    auto& many = std::get<std::vector<value_type>>(values_);
-    many.erase(many.begin() + (found - begin()));
-    if (many.size() == 1)
-        values_ = value_type(std::move(many.front()));
+    const Heap heap = heap_;
+    if (n == 3) {
+        // Back to the two inline values.
+        std::uint32_t kept[2];
+        heap_.~Heap();
+        for (std::size_t k = 0, to = 0; k < n; ++k) {
+            if (k == position)
+                continue;
+            new (&texts_[to]) std::string(std::move(heap.texts[k]));
+            kept[to++] = heap.numbers[k];
+        }
+        release(heap, n);
+        numbers_[0] = kept[0];
+        numbers_[1] = kept[1];
+        return 1;
+    }
+    std::move(heap.texts + position + 1, heap.texts + n, heap.texts + position);
+    heap.texts[n - 1].~basic_string();
+    std::copy(heap.numbers + position + 1, heap.numbers + n, heap.numbers + position);
+    numbers_[1] = static_cast<std::uint32_t>(n - 1);
     return 1;
 }
 
@@ -195,7 +480,7 @@ template <typename Ordered> typename Ordered::const_iterator sameBytesEntry(cons
             key = &*at;
         else
             key = &at->first;
-        if (key->id == id.id)
+        if (key->id.size() == id.id.size() && text::sameBytes(key->id, id.id))
             return at;
     }
     return table.end();

@@ -23,14 +23,18 @@
 #include "text/text.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -72,71 +76,185 @@ template <AttributeType T> [[nodiscard]] T value(const ValueTable& table, const 
 
 // --- the values of one registered element ---
 
+/// Attribute ids by number, for the whole process: an id's bytes are kept once, under a number
+/// given on first sight, and never change or move, so any thread reads them without a lock. Ids
+/// are few (they come from definitions); a number is four bytes where an id text takes 32.
+class InternedAttributeIds {
+public:
+    /// No id.
+    static constexpr std::uint32_t none = 0;
+
+    /// The number of the id's exact bytes; bytes seen for the first time get the next one.
+    [[nodiscard]] static std::uint32_t numberOf(const AttributeId& id);
+
+    /// The id under a number that `numberOf` gave.
+    [[nodiscard]] static const AttributeId& id(std::uint32_t number) noexcept { return at(number).id; }
+    /// Its canonical (NFC) form: ids compare as their canonical forms compare byte by byte.
+    [[nodiscard]] static std::string_view canonical(std::uint32_t number) noexcept { return at(number).canonical; }
+
+private:
+    struct Interned {
+        AttributeId id;
+        std::string canonical;
+    };
+
+    static const Interned& at(std::uint32_t number) noexcept {
+        // Block b holds the numbers from 2^b on, 2^b of them: blocks never move once made. (The
+        // mask only tells the compiler that the block is one of the 32.)
+        const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
+        return blocks_[block][number - (std::uint32_t{1} << block)];
+    }
+
+    // Plain pointers: a block's pointer is written once, before any number in it is given out,
+    // and a thread reads it only for a number that reached it after that (through the lock or
+    // through the values that hold the number), so reads never race the one write. Unlike atomic
+    // loads, a read whose id goes unused costs nothing.
+    static inline const Interned* blocks_[32]{};
+};
+
 /// One element's values as the store keeps them: the entries of a ValueTable in the same order
-/// (by id), held in one array. The first value sits in the object itself, so that an element with
-/// a single value, the item order every node, edge and group carries, takes no allocation of its
-/// own (a map takes a node per value). Inserting or erasing invalidates iterators.
+/// (by id), each an interned id number and the text. Two values, the item order every node, edge
+/// and group carries and one more, sit in the object itself and take no allocation of their own;
+/// from three on, the entries are held in one array. Inserting or erasing invalidates iterators.
+///
+/// Iterators yield an entry by value whose `first` (the id) and `second` (the text) refer into
+/// the table and the interned ids.
 class ItemValues {
 public:
     using key_type = AttributeId;
     using mapped_type = std::string;
-    using value_type = std::pair<AttributeId, std::string>;
-    using iterator = value_type*;
-    using const_iterator = const value_type*;
 
-    ItemValues() = default;
+    template <bool Const> struct Entry {
+        const AttributeId& first;
+        std::conditional_t<Const, const std::string&, std::string&> second;
+    };
+
+    template <bool Const> class Iterator {
+    public:
+        using Text = std::conditional_t<Const, const std::string, std::string>;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry<Const>;
+        using difference_type = std::ptrdiff_t;
+        using reference = Entry<Const>;
+        struct pointer {
+            Entry<Const> entry;
+            const Entry<Const>* operator->() const noexcept { return &entry; }
+        };
+
+        Iterator() = default;
+        Iterator(const std::uint32_t* number, Text* text) noexcept : number_(number), text_(text) {}
+        operator Iterator<true>() const noexcept
+            requires(!Const)
+        {
+            return {number_, text_};
+        }
+
+        reference operator*() const noexcept { return {InternedAttributeIds::id(*number_), *text_}; }
+        pointer operator->() const noexcept { return {**this}; }
+        Iterator& operator++() noexcept {
+            ++number_;
+            ++text_;
+            return *this;
+        }
+        Iterator operator++(int) noexcept {
+            Iterator was = *this;
+            ++*this;
+            return was;
+        }
+        Iterator operator+(std::ptrdiff_t n) const noexcept { return {number_ + n, text_ + n}; }
+        friend std::ptrdiff_t operator-(const Iterator& a, const Iterator& b) noexcept { return a.number_ - b.number_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) noexcept { return a.number_ == b.number_; }
+
+        /// The interned number of the entry's id.
+        [[nodiscard]] std::uint32_t number() const noexcept { return *number_; }
+
+    private:
+        const std::uint32_t* number_ = nullptr;
+        Text* text_ = nullptr;
+    };
+
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    ItemValues() noexcept {}
     explicit ItemValues(const ValueTable& table);
+    ItemValues(const ItemValues& other);
+    ItemValues(ItemValues&& other) noexcept;
+    ItemValues& operator=(const ItemValues& other);
+    ItemValues& operator=(ItemValues&& other) noexcept;
+    ~ItemValues() { clear(); }
 
     // Inline: every lookup of a value starts with these.
     [[nodiscard]] std::size_t size() const noexcept {
-        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
-            return many->size();
-        return values_.index() == 1 ? 1 : 0;
+        if (numbers_[0] == many)
+            return numbers_[1];
+        return static_cast<std::size_t>(numbers_[0] != InternedAttributeIds::none) +
+               static_cast<std::size_t>(numbers_[1] != InternedAttributeIds::none);
     }
-    [[nodiscard]] bool empty() const noexcept { return values_.index() == 0; }
-    iterator begin() noexcept { return const_cast<iterator>(std::as_const(*this).begin()); }
-    iterator end() noexcept { return begin() + size(); }
-    [[nodiscard]] const_iterator begin() const noexcept {
-        if (const auto* one = std::get_if<value_type>(&values_))
-            return one;
-        if (const auto* many = std::get_if<std::vector<value_type>>(&values_))
-            return many->data();
-        return nullptr;
+    [[nodiscard]] bool empty() const noexcept { return numbers_[0] == InternedAttributeIds::none; }
+    iterator begin() noexcept {
+        return numbers_[0] == many ? iterator(heap_.numbers, heap_.texts) : iterator(numbers_, texts_);
     }
-    [[nodiscard]] const_iterator end() const noexcept { return begin() + size(); }
+    iterator end() noexcept { return begin() + static_cast<std::ptrdiff_t>(size()); }
+    [[nodiscard]] const_iterator begin() const noexcept { return const_cast<ItemValues&>(*this).begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return begin() + static_cast<std::ptrdiff_t>(size()); }
 
-    iterator find(const AttributeId& id);
+    iterator find(const AttributeId& id) { return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin()); }
     [[nodiscard]] const_iterator find(const AttributeId& id) const;
     [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
     template <typename V> std::pair<iterator, bool> emplace(const AttributeId& id, V&& value) {
-        return insertAt(id, std::string(std::forward<V>(value)), false);
+        return insertAt(id, stored(std::forward<V>(value)), false);
     }
     template <typename V> std::pair<iterator, bool> insert_or_assign(const AttributeId& id, V&& value) {
-        return insertAt(id, std::string(std::forward<V>(value)), true);
+        return insertAt(id, stored(std::forward<V>(value)), true);
     }
     std::size_t erase(const AttributeId& id);
 
     /// The same entries as a table.
-    [[nodiscard]] ValueTable table() const { return ValueTable(begin(), end()); }
+    [[nodiscard]] ValueTable table() const;
 
-    friend bool operator==(const ItemValues& a, const ItemValues& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
-    friend bool operator==(const ItemValues& a, const ValueTable& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const value_type& x, const auto& y) {
-            return x.first == y.first && x.second == y.second;
-        });
-    }
+    friend bool operator==(const ItemValues& a, const ItemValues& b);
+    friend bool operator==(const ItemValues& a, const ValueTable& b);
 
 private:
-    // The entry of the id, else where it would go, and whether it is there.
-    [[nodiscard]] std::pair<const_iterator, bool> locate(const AttributeId& id) const;
-    std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
+    // In the first number: the entries are in the array.
+    static constexpr std::uint32_t many = ~std::uint32_t{0};
 
-    // None, the one entry, or two and more in an array (never fewer).
-    std::variant<std::monostate, value_type, std::vector<value_type>> values_;
+    struct Heap {
+        std::string* texts;        // `capacity` of them, the first `numbers_[1]` made
+        std::uint32_t* numbers;    // after the texts, in the same allocation
+        std::size_t capacity;
+    };
+
+    // The entry canonically equal to the id, whose bytes differ, else the end.
+    [[nodiscard]] const_iterator findCanonical(const AttributeId& id) const;
+    // The entry of the id under that number (canonically equal), else where it would go, and
+    // whether it is there.
+    [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
+    // A text to store: a string lvalue is copied only where it lands.
+    static const std::string& stored(const std::string& value) noexcept { return value; }
+    template <typename V>
+        requires(!std::is_lvalue_reference_v<V> || !std::is_same_v<std::remove_cvref_t<V>, std::string>)
+    static std::string stored(V&& value) {
+        return std::string(std::forward<V>(value));
+    }
+    std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
+    std::pair<iterator, bool> insertAt(const AttributeId& id, const std::string& value, bool assign);
+    // The new entry at the place that `locate` gave.
+    std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, std::string&& value);
+    [[nodiscard]] static Heap allocate(std::size_t capacity);
+    static void release(const Heap& heap, std::size_t made) noexcept;
+    void clear() noexcept;
+
+    // Inline: the numbers of up to two ids in order, none for a free place, with their texts.
+    // In the array: `many`, then the count; the texts and numbers are in `heap_`.
+    std::uint32_t numbers_[2] = {InternedAttributeIds::none, InternedAttributeIds::none};
+    union {
+        std::string texts_[2];
+        Heap heap_;
+    };
 };
 
 /// Same ids mapped to canonically equal texts.

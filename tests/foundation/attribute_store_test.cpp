@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <numeric>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zgraph;
@@ -363,6 +369,199 @@ TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
         }
         expectSame(values, step);
     }
+}
+
+// A value given as a text the element already holds (its own entry's or another's) is stored
+// intact wherever the new entry lands, also when the entries move for it.
+TEST(ItemValues, StoresATextItAlreadyHolds) {
+    const std::string longText(40, 'v'); // past the inline capacity of a string
+    for (const std::size_t held : {1u, 2u, 3u})
+        for (const char* id : {"a", "m", "z"}) {
+            ValueTable reference;
+            ItemValues values;
+            for (const char* key : {"b", "n", "y"})
+                if (reference.size() < held) {
+                    reference.emplace(key, longText + key);
+                    values.emplace(key, longText + key);
+                }
+            for (std::size_t from = 0; from < held; ++from) {
+                ItemValues edited = values;
+                ValueTable expected = reference;
+                const std::string& own = (edited.begin() + static_cast<std::ptrdiff_t>(from))->second;
+                expected.insert_or_assign(id, own);
+                edited.insert_or_assign(id, own);
+                EXPECT_TRUE(edited == expected) << held << id << from;
+                const std::string& again = edited.find(id)->second;
+                edited.insert_or_assign(id, again); // its own text, in place
+                EXPECT_TRUE(edited == expected) << held << id << from;
+            }
+        }
+}
+
+// The store's edits answer as a plain model of maps does, edit by edit, failures included: the
+// same error in the same order of checks, and a failed edit leaves the store as it was. Values
+// move between the two inline places and the array as elements gain and lose them; copies and
+// moves of element tables and stores keep their own values.
+TEST(AttributeStore, EditsAnswerAsAPlainModelUnderRandomEdits) {
+    std::vector<AttributeDefinition> pool;
+    for (const char* id : {"node.itemOrder", "node.label", "node.a", "node.b", "node.c", "node.d", "\u00e9", "e\u0301",
+                           "K", "\u212a", "node.z", "node.unregistered"})
+        pool.push_back(def(id, "String"));
+    const Ids targets{"n1", "n2", "e1", "g1", "missing"};
+    struct Model {
+        DefinitionTable definitions;
+        std::map<std::string, ValueTable> items;
+        std::set<AttributeId> used;
+    };
+    Model model;
+    AttributeStore store;
+    for (std::size_t k = 0; k + 1 < pool.size(); k += 2) { // half the pool registered up front
+        store = std::move(store).define(pool[k]);
+        model.definitions.emplace(pool[k].id, pool[k]);
+    }
+    for (std::size_t k = 0; k + 1 < targets.size(); ++k) {
+        store = std::move(store).createItem(targets[k]);
+        model.items[targets[k]];
+    }
+
+    std::mt19937 random(20261213);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto expectSame = [&](const AttributeStore& actual, int step) {
+        ASSERT_EQ(actual.definitions, model.definitions) << step;
+        ASSERT_EQ(actual.used.size(), model.used.size()) << step;
+        for (auto a = actual.used.begin(), m = model.used.begin(); a != actual.used.end(); ++a, ++m)
+            ASSERT_EQ(a->id, m->id) << step; // the first spelling stays
+        ASSERT_EQ(actual.items.size(), model.items.size()) << step;
+        for (const auto& [id, table] : model.items) {
+            const auto item = actual.items.find(id);
+            ASSERT_NE(item, actual.items.end()) << step;
+            ASSERT_EQ(item->second.size(), table.size()) << step;
+            auto expected = table.begin();
+            for (const auto& [key, text] : item->second) {
+                ASSERT_EQ(key.id, expected->first.id) << step;
+                ASSERT_EQ(text, expected->second) << step;
+                ++expected;
+            }
+        }
+    };
+    // The error the model expects for setting `attribute` on `target`, checks in the store's order.
+    auto failure = [&](const std::string& target, const AttributeDefinition& attribute,
+                       bool defines) -> std::optional<ZError> {
+        if (defines)
+            return model.items.contains(target) ? std::nullopt : std::optional(ZError::unknownItem(target));
+        if (!model.definitions.contains(attribute.id))
+            return ZError::attributeNotFound(attribute.id);
+        if (!model.items.contains(target))
+            return ZError::unknownItem(target);
+        return std::nullopt;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& target = targets[pick(targets.size())];
+        const AttributeDefinition& attribute = pool[pick(pool.size())];
+        const Attribute edit = attribute.attributeFromString(std::to_string(pick(100)));
+        switch (pick(6)) {
+        case 0:
+        case 1: { // set, in place or as a value, and the definition on first use
+            const bool defines = pick(3) == 0;
+            const bool inPlace = pick(2) == 0;
+            const AttributeStore before = store;
+            const std::optional<ZError> expected = failure(target, attribute, defines);
+            try {
+                if (defines)
+                    store.defineAndSetInPlace(target, edit);
+                else if (inPlace)
+                    store.setAttributeInPlace(target, edit);
+                else
+                    store = store.setAttribute(target, edit);
+                ASSERT_FALSE(expected) << step << " " << expected->description();
+            } catch (const ZError& e) {
+                ASSERT_TRUE(expected) << step << " " << e.description();
+                EXPECT_EQ(e, *expected) << step;
+                EXPECT_EQ(store, before) << step;
+                break;
+            }
+            if (defines && !model.definitions.contains(attribute.id))
+                model.definitions.emplace(attribute.id, attribute);
+            model.items[target].insert_or_assign(attribute.id, edit.stringValue());
+            model.used.insert(attribute.id);
+            break;
+        }
+        case 2: {
+            const std::optional<std::string> old = value(model.items[targets[0]], attribute.id);
+            const AttributeStore before = store;
+            store = std::move(store).deleteAttribute(target, attribute.id);
+            if (auto item = model.items.find(target); item != model.items.end())
+                item->second.erase(attribute.id);
+            EXPECT_EQ(before.getAttribute(targets[0], attribute.id), old) << step;
+            break;
+        }
+        case 3: {
+            if (!model.items.contains(target)) {
+                expectError([&] { (void)store.getAttribute(target, attribute.id); }, ZError::unknownItem(target));
+                break;
+            }
+            EXPECT_EQ(store.getAttribute(target, attribute.id), value(model.items[target], attribute.id)) << step;
+            const auto item = store.items.find(target);
+            EXPECT_TRUE(item->second == model.items[target]) << step;
+            EXPECT_EQ(item->second.table(), model.items[target]) << step;
+            break;
+        }
+        case 4: { // an edited copy leaves the original as it was
+            AttributeStore copy = store;
+            if (auto item = copy.items.find(targets[pick(targets.size() - 1)]); item != copy.items.end()) {
+                ItemValues moved = std::move(item->second);
+                moved.insert_or_assign(attribute.id, "copy");
+                ItemValues assigned;
+                assigned = moved;
+                item->second = std::move(assigned);
+            }
+            expectSame(store, step);
+            AttributeStore moved = std::move(copy);
+            moved = store;
+            EXPECT_EQ(moved, store) << step;
+            break;
+        }
+        default: // an element leaves and comes back without values
+            if (!model.items.contains(target))
+                break;
+            store = std::move(store).deleteItem(target).createItem(target);
+            model.items[target].clear();
+            break;
+        }
+        expectSame(store, step);
+    }
+}
+
+// Ids are numbered once for the whole process, also when threads ask at the same time: the same
+// bytes get the same number everywhere, and a number reads back as its bytes.
+TEST(InternedAttributeIds, NumbersAgreeAcrossThreads) {
+    std::vector<AttributeId> ids;
+    for (int k = 0; k < 300; ++k)
+        ids.emplace_back("thread.id." + std::to_string(k));
+    ids.emplace_back("\u00e9");
+    ids.emplace_back("e\u0301");
+    std::vector<std::vector<std::uint32_t>> numbers(4, std::vector<std::uint32_t>(ids.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < numbers.size(); ++t)
+        threads.emplace_back([&, t] {
+            std::vector<std::size_t> order(ids.size()); // each thread in its own order
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<std::uint32_t>(t)));
+            for (const std::size_t at : order)
+                numbers[t][at] = InternedAttributeIds::numberOf(ids[at]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::uint32_t> distinct;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        for (const auto& seen : numbers)
+            ASSERT_EQ(seen[k], numbers[0][k]) << ids[k].id;
+        EXPECT_NE(numbers[0][k], InternedAttributeIds::none);
+        EXPECT_EQ(InternedAttributeIds::id(numbers[0][k]).id, ids[k].id);
+        distinct.insert(numbers[0][k]);
+    }
+    EXPECT_EQ(distinct.size(), ids.size()); // canonically equal spellings keep their own numbers
+    EXPECT_EQ(InternedAttributeIds::canonical(InternedAttributeIds::numberOf(AttributeId("e\u0301"))), "\u00e9");
 }
 
 TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {
