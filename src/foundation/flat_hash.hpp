@@ -265,14 +265,28 @@ public:
     }
     template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, KeyHash given, Make&& make) {
         const std::uint32_t h = hashOf(key, given);
-        if (std::size_t i = indexOf(key, h); i != none)
-            return {at(i), false};
+        // The probe for the key ends at the empty slot the new entry takes, unless the slots grow.
+        std::size_t s = none;
+        if (!slots_.empty()) {
+            const std::size_t mask = slots_.size() - 1;
+            for (s = h & mask;; s = (s + 1) & mask) {
+                const std::uint64_t slot = slots_[s];
+                if (slot == 0)
+                    break;
+                if (hashIn(slot) == h && Eq{}(KeyOf{}(entries_[indexIn(slot)]), key))
+                    return {at(indexIn(slot)), false};
+            }
+        }
         if (entries_.size() >= maxSize)
             throw std::length_error("hash table too large");
-        if (entries_.size() + 1 > capacityFor(slots_.size()))
+        const bool grow = entries_.size() + 1 > capacityFor(slots_.size());
+        if (grow)
             rehash(slotsFor(entries_.size() + 1));
         entries_.emplaceMade(make);
-        place(h, entries_.size() - 1);
+        if (grow)
+            place(h, entries_.size() - 1);
+        else
+            slots_[s] = slotValue(h, entries_.size() - 1);
         return {entries_.end() - 1, true};
     }
 
