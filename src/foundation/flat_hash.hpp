@@ -265,14 +265,24 @@ public:
     }
     template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, KeyHash given, Make&& make) {
         const std::uint32_t h = hashOf(key, given);
-        if (std::size_t i = indexOf(key, h); i != none)
-            return {at(i), false};
+        // The probe for the key ends at the empty slot the new entry takes, unless the slots grow.
+        std::size_t s = none;
+        if (!slots_.empty()) {
+            const auto [ended, found] = probe(h, [&](const Key& held) { return Eq{}(held, key); });
+            if (found)
+                return {at(indexIn(slots_[ended])), false};
+            s = ended;
+        }
         if (entries_.size() >= maxSize)
             throw std::length_error("hash table too large");
-        if (entries_.size() + 1 > capacityFor(slots_.size()))
+        const bool grow = entries_.size() + 1 > capacityFor(slots_.size());
+        if (grow)
             rehash(slotsFor(entries_.size() + 1));
         entries_.emplaceMade(make);
-        place(h, entries_.size() - 1);
+        if (grow)
+            place(h, entries_.size() - 1);
+        else
+            slots_[s] = slotValue(h, entries_.size() - 1);
         return {entries_.end() - 1, true};
     }
 
@@ -463,13 +473,20 @@ private:
     template <typename Matches> [[nodiscard]] std::size_t slotWhere(std::uint32_t h, Matches&& matches) const {
         if (slots_.empty())
             return none;
+        const auto [ended, found] = probe(h, matches);
+        return found ? ended : none;
+    }
+    // The slot of the first key of that hash that `matches` accepts, with true; else the empty slot
+    // that ended the probe, where a new key of that hash goes, with false. The slots are not empty.
+    template <typename Matches>
+    [[nodiscard]] std::pair<std::size_t, bool> probe(std::uint32_t h, Matches&& matches) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const std::uint64_t slot = slots_[s];
             if (slot == 0)
-                return none;
+                return {s, false};
             if (hashIn(slot) == h && matches(KeyOf{}(entries_[indexIn(slot)])))
-                return s;
+                return {s, true};
         }
     }
     template <typename Q> [[nodiscard]] std::size_t indexOf(const Q& key, std::uint32_t h) const {
