@@ -5,10 +5,8 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 
-#include <charconv>
 #include <cstddef>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 namespace zgraph {
@@ -96,10 +94,7 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     auto [item, created] = store.items.try_emplace(idHash, id);
     if (!created)
         throw ZError::idCollision(id);
-    // The number's text as asString gives it, written straight into the value.
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, nextItemOrder_).ptr;
-    item->second.emplace(itemOrder.id, std::string_view(digits, static_cast<std::size_t>(written - digits)));
+    item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
     store.markUsed(itemOrder.id);
     ++nextItemOrder_;
 }
