@@ -635,10 +635,12 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
     return std::move(*this);
 }
 
+constinit thread_local AttributeStore::RecentItem AttributeStore::recentItem_;
+
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
     if (!hasDefinition(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
-    auto item = items.find(target);
+    auto item = findItem(items, target, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
@@ -646,7 +648,7 @@ void AttributeStore::setAttributeInPlace(std::string_view target, const Attribut
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
-    auto item = items.find(target);
+    auto item = findItem(items, target, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     // A registered definition is mostly found by its bytes; else one walk finds it or the place
@@ -676,14 +678,17 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
 
 std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
                                                         const AttributeId& attribute) const {
-    auto item = items.find(target);
+    auto item = findItem(items, target, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
 }
 
-void AttributeStore::throwUnknownItem(const std::string& target) {
-    throw ZError::unknownItem(target);
+const ItemValues& AttributeStore::itemValuesByProbe(const std::string& target, KeyHash targetHash) const {
+    auto item = findItem(items, target, [&] { return items.find(target, targetHash); });
+    if (item == items.end())
+        throw ZError::unknownItem(target);
+    return item->second;
 }
 
 ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {

@@ -441,11 +441,9 @@ struct AttributeStore {
 
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
-    [[nodiscard]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
-        auto item = items.find(target, targetHash);
-        if (item == items.end())
-            throwUnknownItem(target);
-        return item->second;
+    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
+        const auto item = nextItem(items, target);
+        return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
     }
 
     /// The element's values whose registered definition has the target (empty for an unknown
@@ -469,7 +467,44 @@ struct AttributeStore {
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 
 private:
-    [[noreturn]] static void throwUnknownItem(const std::string& target);
+    // `itemValues` by the hash table.
+    [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
+
+    // Where this thread last found an element in an item table. Elements are mostly visited in
+    // the order they were registered (a walk over a graph's nodes, then its edges), so the next
+    // two entries are compared with the id first, by their bytes (an entry of the same bytes is
+    // the element's own): a hit reads entries in order rather than a slot anywhere in the table.
+    struct RecentItem {
+        const ItemTable* table = nullptr;
+        std::size_t position = 0;
+    };
+    static constinit thread_local RecentItem recentItem_;
+
+    // The entry of the element when it is one of the two after the last one found, else the end.
+    template <typename Table>
+    [[gnu::always_inline]] static auto nextItem(Table& table, std::string_view target) -> decltype(table.begin()) {
+        RecentItem& recent = recentItem_;
+        if (recent.table == &table)
+            for (std::size_t step = 1; step <= 2; ++step)
+                if (const std::size_t position = recent.position + step; position < table.size())
+                    if (auto at = table.begin() + static_cast<std::ptrdiff_t>(position);
+                        text::sameBytes(at->first, target)) {
+                        recent.position = position;
+                        return at;
+                    }
+        return table.end();
+    }
+    // The entry of the element, next to the last one found or else from `find()`.
+    template <typename Table, typename Find>
+    [[gnu::always_inline]] static auto findItem(Table& table, std::string_view target, Find&& find)
+        -> decltype(table.begin()) {
+        if (auto at = nextItem(table, target); at != table.end())
+            return at;
+        auto at = find();
+        if (at != table.end())
+            recentItem_ = {&table, static_cast<std::size_t>(at - table.begin())};
+        return at;
+    }
 };
 
 static_assert(AttributeModule<AttributeStore>);

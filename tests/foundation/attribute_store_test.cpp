@@ -551,7 +551,7 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
     std::vector<AttributeId> probes;
     for (const AttributeDefinition& definition : pool)
         probes.push_back(definition.id);
-    const Ids targets{"n1", "n2", "e1", "missing"};
+    const Ids targets{"n1", "n2", "n3", "e1", "e2", "g1", "missing"};
 
     DefinitionTable modelDefinitions;
     std::set<AttributeId> modelUsed;
@@ -593,7 +593,7 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
         const std::size_t at = pick(pool.size());
         const Attribute& edit = edits[at];
         const std::string& target = targets[pick(targets.size())];
-        switch (pick(8)) {
+        switch (pick(10)) {
         case 0:
         case 1: { // set, defining on first use
             if (!modelItems.contains(target)) {
@@ -638,6 +638,21 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
             }
             break;
         }
+        case 6: // an element leaves (the last entry takes its place) and comes back without values
+            if (modelItems.contains(target)) {
+                store = std::move(store).deleteItem(target).createItem(target);
+                modelItems[target].clear();
+            }
+            break;
+        case 7: // every element read in the table's order, as a walk over a graph reads them
+            for (const auto& entry : store.items) {
+                const std::string id = entry.first;
+                EXPECT_TRUE(store.itemValues(id, KeyHash{text::hash(id)}) == modelItems.at(id)) << step;
+                EXPECT_EQ(store.getAttribute(id, edit.id()), value(modelItems.at(id), edit.id())) << step;
+            }
+            expectError([&] { (void)store.itemValues(targets.back(), KeyHash{text::hash(targets.back())}); },
+                        ZError::unknownItem(targets.back()));
+            break;
         default: { // reads, under the pool's ids and the rewritten ones
             if (!modelItems.contains(target))
                 break;
