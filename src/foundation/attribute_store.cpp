@@ -678,7 +678,9 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
 
 std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
                                                         const AttributeId& attribute) const {
-    auto item = findItem(items, target, [&] { return items.find(target); });
+    // By the hash table alone: lookups through groups and types, between the reads of a walk over
+    // elements, would move the walk's place in the table.
+    auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
