@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -76,35 +77,66 @@ std::uint64_t orderKeyOf(std::string_view canonical) noexcept {
     return key;
 }
 
-std::uint64_t orderKey(std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline std::uint64_t orderKey(std::uint32_t number) noexcept {
     const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
     return orderKeyBlocks[block].load(std::memory_order_acquire)[number - (std::uint32_t{1} << block)];
 }
 
 } // namespace
 
-std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
-    // The numbers this thread asked for last answer without the lock, found first by where the
-    // bytes lie: values are mostly set under the ids of a few long-lived definitions. Numbered
-    // bytes never change, so a remembered number is checked against them.
-    struct Recent {
-        const char* bytes = nullptr;
-        std::uint32_t number = none;
-    };
-    constexpr std::size_t remembered = 8;
-    thread_local Recent recent[remembered];
-    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(id.id.data()) >> 3) % remembered];
-    auto holds = [&](std::uint32_t number) {
-        return number != none && text::sameBytes(InternedAttributeIds::id(number).id, id.id);
-    };
-    if (slot.bytes == id.id.data() && holds(slot.number))
-        return slot.number;
-    for (Recent& other : recent)
-        if (holds(other.number)) {
-            slot = {id.id.data(), other.number};
-            return other.number;
+// The entry of this thread for the id's bytes, moved to the slot of its address; else none.
+InternedAttributeIds::Recent* InternedAttributeIds::recentElsewhere(std::string_view id) noexcept {
+    Recent& slot = recentSlot(id);
+    if (slot.at == id.data() && slot.holds(id))
+        return &slot;
+    for (Recent& other : recent_)
+        if (other.holds(id)) {
+            if (&other != &slot) {
+                slot = other;
+                slot.at = id.data();
+            }
+            return &slot;
         }
+    return nullptr;
+}
 
+bool InternedAttributeIds::Recent::holds(std::string_view id) const noexcept {
+    if (number == none || size != id.size())
+        return false;
+    if (size <= kept)
+        return text::sameBytes(std::string_view(bytes, size), id);
+    return text::sameBytes(InternedAttributeIds::id(number).id, id);
+}
+
+void InternedAttributeIds::Recent::remember(std::string_view id, std::uint32_t numbered) noexcept {
+    at = id.data();
+    size = id.size();
+    std::memcpy(bytes, id.data(), std::min(kept, id.size()));
+    number = numbered;
+    definitionAt = usedAt = nowhere;
+}
+
+namespace {
+
+using RecentId = InternedAttributeIds::Recent;
+
+// The entry for the id, numbering it first when no entry has its bytes.
+RecentId& recentNumbered(const AttributeId& id) {
+    if (RecentId* recent = InternedAttributeIds::recent(id.id))
+        return *recent;
+    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+    RecentId& slot = InternedAttributeIds::recentSlot(id.id);
+    slot.remember(id.id, number);
+    return slot;
+}
+
+} // namespace
+
+constinit thread_local InternedAttributeIds::Recent InternedAttributeIds::recent_[InternedAttributeIds::recentCount];
+
+std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
+    if (const Recent* known = recent(id.id))
+        return known->number;
     static std::mutex lock;
     static std::unordered_map<std::string, std::uint32_t> numbers;
     std::scoped_lock locked(lock);
@@ -132,7 +164,7 @@ std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
             throw;
         }
     }
-    slot = {id.id.data(), at->second};
+    recentSlot(id.id).remember(id.id, at->second);
     return at->second;
 }
 
@@ -246,17 +278,17 @@ bool operator==(const ItemValues& a, const ValueTable& b) {
            });
 }
 
-ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
-    // A value is mostly read under the very id it was stored with, and an entry of the same
-    // bytes is the id's own (keys are canonically distinct).
+ItemValues::const_iterator ItemValues::findByBytes(const AttributeId& id) const {
     const bool inHeap = numbers_[0] == many;
     const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
     const std::string* texts = inHeap ? heap_.texts : texts_;
     const std::size_t count = inHeap ? numbers_[1] : 2;
     for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
         const std::string& key = InternedAttributeIds::id(numbers[k]).id;
-        if (key.size() == id.id.size() && text::sameBytes(key, id.id))
+        if (text::sameBytes(key, id.id)) {
+            InternedAttributeIds::recentSlot(id.id).remember(id.id, numbers[k]);
             return const_iterator(numbers + k, texts + k);
+        }
     }
     return findCanonical(id);
 }
@@ -299,18 +331,12 @@ ItemValues::const_iterator ItemValues::findCanonical(const AttributeId& id) cons
     return found ? entries + static_cast<std::ptrdiff_t>(at) : end();
 }
 
-std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
-    // The same number is the same bytes: values are mostly set under the ids they were stored
-    // with. Else the interned canonical forms give the place, by their order keys first.
-    const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
-    const std::size_t count = size();
-    for (std::size_t k = 0; k < count; ++k)
-        if (numbers[k] == number)
-            return {k, true};
+namespace {
+
+// The place of a number among `count` ordered ones, none of them the number.
+[[gnu::noinline]] std::pair<std::size_t, bool> placeByOrder(const std::uint32_t* numbers, std::size_t count,
+                                                            std::uint32_t number) {
     const std::uint64_t key = orderKey(number);
-    if (count == 1) // the common second value: one order key decides, mostly
-        if (const std::uint64_t other = orderKey(numbers[0]); other != key)
-            return {static_cast<std::size_t>(other < key), false};
     return orderedPlace(count, [&](std::size_t k) {
         if (const std::uint64_t other = orderKey(numbers[k]); other != key)
             return other < key ? -1 : 1;
@@ -318,9 +344,25 @@ std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
     });
 }
 
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, std::string&& value, bool assign) {
-    // Everything that may fail comes first: the id's number, then any allocation.
-    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+} // namespace
+
+// Inline in the edits below: the common cases take a few instructions.
+[[gnu::always_inline]] inline std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
+    // The same number is the same bytes: values are mostly set under the ids they were stored
+    // with. Else the interned canonical forms give the place, by their order keys first.
+    const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
+    const std::size_t count = size();
+    for (std::size_t k = 0; k < count; ++k)
+        if (numbers[k] == number)
+            return {k, true};
+    if (count == 1) // the common second value: one order key decides, mostly
+        if (const std::uint64_t other = orderKey(numbers[0]), key = orderKey(number); other != key)
+            return {static_cast<std::size_t>(other < key), false};
+    return placeByOrder(numbers, count, number);
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, std::string&& value, bool assign) {
+    // Everything that may fail comes first: the id's number (the caller's), then any allocation.
     const auto [position, found] = locate(number);
     if (found) {
         auto at = begin() + static_cast<std::ptrdiff_t>(position);
@@ -331,8 +373,7 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id
     return insertNew(position, number, std::move(value));
 }
 
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(const AttributeId& id, const std::string& value, bool assign) {
-    const std::uint32_t number = InternedAttributeIds::numberOf(id);
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, const std::string& value, bool assign) {
     const auto [position, found] = locate(number);
     if (found) {
         auto at = begin() + static_cast<std::ptrdiff_t>(position);
@@ -466,34 +507,74 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
 
 namespace {
 
+template <typename Ordered> const AttributeId& keyAt(typename Ordered::const_iterator at) noexcept {
+    if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
+        return *at;
+    else
+        return at->first;
+}
+
 // The entry of a small ordered table (definitions, used ids) whose key has the same bytes as
 // `id`, else the end. Values are set under the ids of the definitions themselves, so a few byte
 // comparisons mostly answer where a tree walk orders canonical forms at each step; a larger
-// table answers by its own lookup.
-template <typename Ordered> typename Ordered::const_iterator sameBytesEntry(const Ordered& table, const AttributeId& id) {
+// table answers by its own lookup. Sets `place` to where it finds the entry (steps from the
+// first entry, or negative from the end).
+template <typename Ordered>
+[[gnu::noinline]] typename Ordered::const_iterator walkBytes(const Ordered& table, const AttributeId& id,
+                                                             std::int8_t& place) {
     constexpr std::size_t scanned = 8;
-    if (table.size() > scanned)
+    const std::size_t size = table.size();
+    if (size > scanned)
         return table.end();
-    for (auto at = table.begin(); at != table.end(); ++at) {
-        const AttributeId* key = nullptr;
-        if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
-            key = &*at;
-        else
-            key = &at->first;
-        if (key->id.size() == id.id.size() && text::sameBytes(key->id, id.id))
+    std::size_t k = 0;
+    for (auto at = table.begin(); at != table.end(); ++at, ++k)
+        if (text::sameBytes(keyAt<Ordered>(at).id, id.id)) {
+            place = static_cast<std::int8_t>(k < size - k ? static_cast<std::ptrdiff_t>(k)
+                                                           : -static_cast<std::ptrdiff_t>(size - k));
             return at;
-    }
+        }
     return table.end();
+}
+
+// The same, looking first at the entry where this thread last found the id in such a table, in
+// a table of any size: mostly the first or the last entry, found without a walk.
+template <typename Ordered>
+[[gnu::always_inline]] inline typename Ordered::const_iterator sameBytesEntry(const Ordered& table, const AttributeId& id,
+                                                                              std::int8_t& place) {
+    if (place == 0 || place == -1) {
+        if (!table.empty()) {
+            const auto at = place == 0 ? table.begin() : std::prev(table.end());
+            if (text::sameBytes(keyAt<Ordered>(at).id, id.id))
+                return at;
+        }
+    } else if (place != RecentId::nowhere) {
+        const std::size_t steps = place >= 0 ? static_cast<std::size_t>(place) : static_cast<std::size_t>(-place) - 1;
+        if (steps < table.size()) {
+            const auto at = place >= 0 ? std::next(table.begin(), place) : std::prev(table.end(), -place);
+            if (text::sameBytes(keyAt<Ordered>(at).id, id.id))
+                return at;
+        }
+    }
+    return walkBytes(table, id, place);
+}
+
+// The place this thread remembers for the id in one kind of table, or a scratch one.
+std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table, std::int8_t& scratch) noexcept {
+    RecentId* recent = InternedAttributeIds::recent(id);
+    return recent ? recent->*table : scratch;
 }
 
 } // namespace
 
 bool AttributeStore::hasDefinition(const AttributeId& id) const {
-    return sameBytesEntry(definitions, id) != definitions.end() || definitions.contains(id);
+    std::int8_t scratch = RecentId::nowhere;
+    std::int8_t& place = rememberedPlace(id.id, &RecentId::definitionAt, scratch);
+    return sameBytesEntry(definitions, id, place) != definitions.end() || definitions.contains(id);
 }
 
 void AttributeStore::markUsed(const AttributeId& id) {
-    if (sameBytesEntry(used, id) == used.end())
+    std::int8_t scratch = RecentId::nowhere;
+    if (sameBytesEntry(used, id, rememberedPlace(id.id, &RecentId::usedAt, scratch)) == used.end())
         used.insert(id);
 }
 
@@ -554,10 +635,12 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
     return std::move(*this);
 }
 
+constinit thread_local AttributeStore::RecentItem AttributeStore::recentItem_;
+
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
     if (!hasDefinition(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
-    auto item = items.find(target);
+    auto item = findItem(items, target, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
@@ -565,17 +648,22 @@ void AttributeStore::setAttributeInPlace(std::string_view target, const Attribut
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
-    auto item = items.find(target);
+    auto item = findItem(items, target, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     // A registered definition is mostly found by its bytes; else one walk finds it or the place
     // of the new one.
     const AttributeId& id = attribute.id();
-    if (sameBytesEntry(definitions, id) == definitions.end())
+    // The id's number comes first, so a failure to give one changes nothing; what this thread
+    // remembers of the id then points at its definition and its used entry.
+    RecentId& recent = recentNumbered(id);
+    const std::uint32_t number = recent.number;
+    if (sameBytesEntry(definitions, id, recent.definitionAt) == definitions.end())
         if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
             definitions.emplace_hint(at, id, attribute.definition());
-    item->second.insert_or_assign(id, attribute.stringValue());
-    markUsed(id);
+    item->second.insert_or_assign(number, attribute.stringValue());
+    if (sameBytesEntry(used, id, recent.usedAt) == used.end())
+        used.insert(id);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
@@ -590,14 +678,16 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
 
 std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
                                                         const AttributeId& attribute) const {
+    // By the hash table alone: lookups through groups and types, between the reads of a walk over
+    // elements, would move the walk's place in the table.
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
 }
 
-const ItemValues& AttributeStore::itemValues(const std::string& target, KeyHash targetHash) const {
-    auto item = items.find(target, targetHash);
+const ItemValues& AttributeStore::itemValuesByProbe(const std::string& target, KeyHash targetHash) const {
+    auto item = findItem(items, target, [&] { return items.find(target, targetHash); });
     if (item == items.end())
         throw ZError::unknownItem(target);
     return item->second;

@@ -28,6 +28,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -92,6 +93,49 @@ public:
     /// Its canonical (NFC) form: ids compare as their canonical forms compare byte by byte.
     [[nodiscard]] static std::string_view canonical(std::uint32_t number) noexcept { return at(number).canonical; }
 
+    /// What this thread last learned of an id text, by where the text lay: the number of its
+    /// bytes, and where a store's definition and used tables last held it. Values are mostly set
+    /// and read under the ids of a few long-lived definitions, so a hit compares an address and
+    /// the bytes, kept here for short ids (numbered bytes never change, so a long one is compared
+    /// with its interned text). A place only tells where to look first: the entry there is
+    /// compared by its bytes, so a table changed in between costs a walk, never a wrong answer.
+    struct Recent {
+        static constexpr std::size_t kept = 16;
+        static constexpr std::int8_t nowhere = -128;
+
+        const char* at = nullptr;
+        std::size_t size = 0;
+        char bytes[kept] = {};
+        std::uint32_t number = none;
+        // Steps from the first entry, or (negative) from the end.
+        std::int8_t definitionAt = nowhere;
+        std::int8_t usedAt = nowhere;
+
+        [[nodiscard]] bool holds(std::string_view id) const noexcept;
+        void remember(std::string_view id, std::uint32_t numbered) noexcept;
+    };
+
+    /// This thread's entry for the id's bytes, none when it has none. Never numbers the id.
+    [[nodiscard, gnu::always_inline]] static Recent* recent(std::string_view id) noexcept {
+        // Inline, the hit on an id of 8 to 16 bytes where it was last seen: two words compare it.
+        Recent& slot = recentSlot(id);
+        const std::size_t n = id.size();
+        if (slot.at == id.data() && slot.size == n && n >= 8 && n <= Recent::kept) {
+            auto word = [](const char* at) {
+                std::uint64_t w;
+                std::memcpy(&w, at, sizeof w);
+                return w;
+            };
+            if (word(slot.bytes) == word(id.data()) && word(slot.bytes + n - 8) == word(id.data() + n - 8))
+                return &slot;
+        }
+        return recentElsewhere(id);
+    }
+    /// The entry the id's address maps to, to be overwritten with what is learned of it.
+    [[nodiscard]] static Recent& recentSlot(std::string_view id) noexcept {
+        return recent_[(reinterpret_cast<std::uintptr_t>(id.data()) >> 3) % recentCount];
+    }
+
 private:
     struct Interned {
         AttributeId id;
@@ -104,6 +148,10 @@ private:
         const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
         return blocks_[block][number - (std::uint32_t{1} << block)];
     }
+
+    static constexpr std::size_t recentCount = 8;
+    static constinit thread_local Recent recent_[recentCount];
+    [[gnu::noinline]] static Recent* recentElsewhere(std::string_view id) noexcept;
 
     // Plain pointers: a block's pointer is written once, before any number in it is given out,
     // and a thread reads it only for a number that reached it after that (through the lock or
@@ -200,15 +248,33 @@ public:
     [[nodiscard]] const_iterator end() const noexcept { return begin() + static_cast<std::ptrdiff_t>(size()); }
 
     iterator find(const AttributeId& id) { return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin()); }
-    [[nodiscard]] const_iterator find(const AttributeId& id) const;
+    [[nodiscard]] const_iterator find(const AttributeId& id) const {
+        // A value is mostly read under the very id it was stored with, and an entry of the same
+        // bytes is the id's own (keys are canonically distinct): its number, when this thread
+        // knows it, else its bytes find it.
+        if (const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id)) {
+            const bool inHeap = numbers_[0] == many;
+            const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
+            const std::size_t count = inHeap ? numbers_[1] : 2;
+            for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k)
+                if (numbers[k] == recent->number)
+                    return const_iterator(numbers + k, inHeap ? heap_.texts + k : texts_ + k);
+            return findCanonical(id);
+        }
+        return findByBytes(id);
+    }
     [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
     template <typename V> std::pair<iterator, bool> emplace(const AttributeId& id, V&& value) {
-        return insertAt(id, stored(std::forward<V>(value)), false);
+        return insertAt(InternedAttributeIds::numberOf(id), stored(std::forward<V>(value)), false);
     }
     template <typename V> std::pair<iterator, bool> insert_or_assign(const AttributeId& id, V&& value) {
-        return insertAt(id, stored(std::forward<V>(value)), true);
+        return insertAt(InternedAttributeIds::numberOf(id), stored(std::forward<V>(value)), true);
+    }
+    /// The same under the id's number from `InternedAttributeIds::numberOf`.
+    std::pair<iterator, bool> insert_or_assign(std::uint32_t number, const std::string& value) {
+        return insertAt(number, value, true);
     }
     std::size_t erase(const AttributeId& id);
 
@@ -230,6 +296,8 @@ private:
 
     // The entry canonically equal to the id, whose bytes differ, else the end.
     [[nodiscard]] const_iterator findCanonical(const AttributeId& id) const;
+    // The entry of the same bytes, found by them, else `findCanonical`'s.
+    [[nodiscard]] const_iterator findByBytes(const AttributeId& id) const;
     // The entry of the id under that number (canonically equal), else where it would go, and
     // whether it is there.
     [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
@@ -240,8 +308,8 @@ private:
     static std::string stored(V&& value) {
         return std::string(std::forward<V>(value));
     }
-    std::pair<iterator, bool> insertAt(const AttributeId& id, std::string&& value, bool assign);
-    std::pair<iterator, bool> insertAt(const AttributeId& id, const std::string& value, bool assign);
+    std::pair<iterator, bool> insertAt(std::uint32_t number, std::string&& value, bool assign);
+    std::pair<iterator, bool> insertAt(std::uint32_t number, const std::string& value, bool assign);
     // The new entry at the place that `locate` gave.
     std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, std::string&& value);
     [[nodiscard]] static Heap allocate(std::size_t capacity);
@@ -373,7 +441,10 @@ struct AttributeStore {
 
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
-    [[nodiscard]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const;
+    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
+        const auto item = nextItem(items, target);
+        return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
+    }
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.
@@ -394,6 +465,46 @@ struct AttributeStore {
     [[nodiscard]] std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
 
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
+
+private:
+    // `itemValues` by the hash table.
+    [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
+
+    // Where this thread last found an element in an item table. Elements are mostly visited in
+    // the order they were registered (a walk over a graph's nodes, then its edges), so the next
+    // two entries are compared with the id first, by their bytes (an entry of the same bytes is
+    // the element's own): a hit reads entries in order rather than a slot anywhere in the table.
+    struct RecentItem {
+        const ItemTable* table = nullptr;
+        std::size_t position = 0;
+    };
+    static constinit thread_local RecentItem recentItem_;
+
+    // The entry of the element when it is one of the two after the last one found, else the end.
+    template <typename Table>
+    [[gnu::always_inline]] static auto nextItem(Table& table, std::string_view target) -> decltype(table.begin()) {
+        RecentItem& recent = recentItem_;
+        if (recent.table == &table)
+            for (std::size_t step = 1; step <= 2; ++step)
+                if (const std::size_t position = recent.position + step; position < table.size())
+                    if (auto at = table.begin() + static_cast<std::ptrdiff_t>(position);
+                        text::sameBytes(at->first, target)) {
+                        recent.position = position;
+                        return at;
+                    }
+        return table.end();
+    }
+    // The entry of the element, next to the last one found or else from `find()`.
+    template <typename Table, typename Find>
+    [[gnu::always_inline]] static auto findItem(Table& table, std::string_view target, Find&& find)
+        -> decltype(table.begin()) {
+        if (auto at = nextItem(table, target); at != table.end())
+            return at;
+        auto at = find();
+        if (at != table.end())
+            recentItem_ = {&table, static_cast<std::size_t>(at - table.begin())};
+        return at;
+    }
 };
 
 static_assert(AttributeModule<AttributeStore>);

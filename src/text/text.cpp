@@ -39,63 +39,9 @@ icu::BreakIterator* characterBreaker() {
     return breaker.get();
 }
 
-std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
-
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 
 [[nodiscard]] bool isAsciiByte(char c) noexcept { return static_cast<unsigned char>(c) < 0x80; }
-
-// `hashBytes` of an ASCII text with the ASCII test in the same pass; false when a byte is not
-// ASCII. Ids are hashed several times per graph edit, and a call into the library's hash after
-// a scan of its own cost twice this. The values are the library's own (its 64-bit byte hash,
-// seed and all), so anything keyed by text hashes and iterates as before.
-bool hashAscii(std::string_view s, std::size_t& out) noexcept {
-    if constexpr (sizeof(std::size_t) != 8 || std::endian::native != std::endian::little) {
-        if (!isAscii(s))
-            return false;
-        out = hashBytes(s);
-        return true;
-    } else {
-        constexpr std::uint64_t mul = 0xc6a4a7935bd1e995ULL;
-        auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
-        const char* p = s.data();
-        const std::size_t length = s.size();
-        const char* const wordsEnd = p + (length & ~std::size_t{7});
-        std::uint64_t hash = 0xc70f6907ULL ^ (length * mul);
-        std::uint64_t high = 0;
-        for (; p != wordsEnd; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            high |= word;
-            hash ^= shiftMix(word * mul) * mul;
-            hash *= mul;
-        }
-        if (const std::size_t rest = length & 7; rest != 0) {
-            std::uint64_t word = 0; // the last bytes, the first of them lowest
-            // Overlapping loads; the bytes they share land in the same place.
-            if (length >= 8) {
-                std::memcpy(&word, p + rest - 8, 8);
-                word >>= 8 * (8 - rest);
-            } else if (rest >= 4) {
-                std::uint32_t low, high4;
-                std::memcpy(&low, p, 4);
-                std::memcpy(&high4, p + rest - 4, 4);
-                word = low | (std::uint64_t{high4} << (8 * (rest - 4)));
-            } else {
-                word = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[rest / 2])} << (8 * (rest / 2)) |
-                       std::uint64_t{static_cast<unsigned char>(p[rest - 1])} << (8 * (rest - 1));
-            }
-            high |= word;
-            hash ^= word;
-            hash *= mul;
-        }
-        if ((high & highBits) != 0)
-            return false;
-        hash = shiftMix(hash) * mul;
-        out = static_cast<std::size_t>(shiftMix(hash));
-        return true;
-    }
-}
 
 std::string fromUnicodeString(const icu::UnicodeString& u) {
     std::string out;
@@ -195,7 +141,7 @@ int compare(std::string_view a, std::string_view b) {
     return compareNfc(a, b);
 }
 
-std::size_t hash(std::string_view s) noexcept {
+std::size_t detail::hashAny(std::string_view s) noexcept {
     if (std::size_t h = 0; hashAscii(s, h)) return h;
     try {
         return hashBytes(nfc(s));

@@ -2,6 +2,7 @@
 // Unicode text core. Every string of the library is UTF-8; texts are equal when canonically
 // equivalent, ordered by their NFC form scalar by scalar, and "characters" are extended grapheme
 // clusters. Nothing outside this library calls ICU.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,7 @@ namespace zgraph::text {
 
 /// Whether the texts hold the same bytes (a sufficient test of `equal`); short ones, as ids mostly
 /// are, without a call.
-[[nodiscard]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
+[[nodiscard, gnu::always_inline]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
@@ -56,7 +57,7 @@ namespace detail {
 
 /// Canonical equivalence. Hash tables keyed by text mostly meet the very bytes they hold: that
 /// answer takes no call.
-[[nodiscard]] inline bool equal(std::string_view a, std::string_view b) {
+[[nodiscard, gnu::always_inline]] inline bool equal(std::string_view a, std::string_view b) {
     return sameBytes(a, b) || detail::equalNfc(a, b);
 }
 
@@ -65,8 +66,75 @@ namespace detail {
 
 [[nodiscard]] inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
 
-/// A hash under which canonically equivalent texts hash alike.
-[[nodiscard]] std::size_t hash(std::string_view s) noexcept;
+namespace detail {
+
+[[nodiscard]] inline std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
+
+// `hashBytes` of an ASCII text with the ASCII test in the same pass; false when a byte is not
+// ASCII. Ids are hashed several times per graph edit, and a call into the library's hash after
+// a scan of its own cost twice this. The values are the library's own (its 64-bit byte hash,
+// seed and all), so anything keyed by text hashes and iterates as before.
+[[nodiscard]] inline bool hashAscii(std::string_view s, std::size_t& out) noexcept {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    if constexpr (sizeof(std::size_t) != 8 || std::endian::native != std::endian::little) {
+        if (!isAscii(s))
+            return false;
+        out = hashBytes(s);
+        return true;
+    } else {
+        constexpr std::uint64_t mul = 0xc6a4a7935bd1e995ULL;
+        auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
+        const char* p = s.data();
+        const std::size_t length = s.size();
+        const char* const wordsEnd = p + (length & ~std::size_t{7});
+        std::uint64_t hash = 0xc70f6907ULL ^ (length * mul);
+        std::uint64_t high = 0;
+        for (; p != wordsEnd; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            high |= word;
+            hash ^= shiftMix(word * mul) * mul;
+            hash *= mul;
+        }
+        if (const std::size_t rest = length & 7; rest != 0) {
+            std::uint64_t word = 0; // the last bytes, the first of them lowest
+            // Overlapping loads; the bytes they share land in the same place.
+            if (length >= 8) {
+                std::memcpy(&word, p + rest - 8, 8);
+                word >>= 8 * (8 - rest);
+            } else if (rest >= 4) {
+                std::uint32_t low, high4;
+                std::memcpy(&low, p, 4);
+                std::memcpy(&high4, p + rest - 4, 4);
+                word = low | (std::uint64_t{high4} << (8 * (rest - 4)));
+            } else {
+                word = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[rest / 2])} << (8 * (rest / 2)) |
+                       std::uint64_t{static_cast<unsigned char>(p[rest - 1])} << (8 * (rest - 1));
+            }
+            high |= word;
+            hash ^= word;
+            hash *= mul;
+        }
+        if ((high & highBits) != 0)
+            return false;
+        hash = shiftMix(hash) * mul;
+        out = static_cast<std::size_t>(shiftMix(hash));
+        return true;
+    }
+}
+
+/// `hash` of any text, out of the way of the inline one for short ASCII texts.
+[[nodiscard]] std::size_t hashAny(std::string_view s) noexcept;
+
+} // namespace detail
+
+/// A hash under which canonically equivalent texts hash alike. Short ASCII texts, as ids mostly
+/// are, take no call.
+[[nodiscard]] inline std::size_t hash(std::string_view s) noexcept {
+    if (std::size_t h = 0; s.size() <= 16 && detail::hashAscii(s, h))
+        return h;
+    return detail::hashAny(s);
+}
 
 /// The extended grapheme clusters ("characters") of the text, in order.
 [[nodiscard]] std::vector<std::string_view> characters(std::string_view s);
@@ -151,11 +219,11 @@ std::vector<std::string_view> splitWhere(std::string_view s, const std::function
 /// Hash functor and comparators for containers keyed by canonical text.
 struct Hash {
     using is_transparent = void;
-    [[nodiscard]] std::size_t operator()(std::string_view s) const noexcept { return hash(s); }
+    [[nodiscard, gnu::always_inline]] std::size_t operator()(std::string_view s) const noexcept { return hash(s); }
 };
 struct Equal {
     using is_transparent = void;
-    [[nodiscard]] bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
+    [[nodiscard, gnu::always_inline]] bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
 };
 struct Less {
     using is_transparent = void;

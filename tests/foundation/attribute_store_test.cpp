@@ -532,6 +532,143 @@ TEST(AttributeStore, EditsAnswerAsAPlainModelUnderRandomEdits) {
     }
 }
 
+// Setting and reading answer as the plain model also when the public tables are written directly
+// between edits (definitions and used ids erased, added, cleared) and when an id's text is
+// rewritten in place, at the same address, to other bytes of the same length: whatever an edit
+// remembers of an id or of where a table held it must be checked against what is there now.
+// The same attribute objects are used again and again, as callers do; some ids are longer than
+// sixteen bytes, some canonically equal in other bytes.
+TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeUnderThem) {
+    std::vector<AttributeDefinition> pool;
+    for (const char* id : {"node.aaaa", "node.bbbb", "node.cccc", "edge.aaaa", "node.first.long.attribute",
+                           "node.other.long.attribute", "group.sixteen.xx", "group.sixteen.yy", "\u00e9", "e\u0301",
+                           "K", "\u212a"})
+        pool.push_back(def(id, "String"));
+    std::vector<Attribute> edits;
+    for (const AttributeDefinition& definition : pool)
+        edits.push_back(definition.attributeFromString("v"));
+    // Ids whose bytes are rewritten in place; each starts as a pool id.
+    std::vector<AttributeId> probes;
+    for (const AttributeDefinition& definition : pool)
+        probes.push_back(definition.id);
+    const Ids targets{"n1", "n2", "n3", "e1", "e2", "g1", "missing"};
+
+    DefinitionTable modelDefinitions;
+    std::set<AttributeId> modelUsed;
+    std::map<std::string, ValueTable> modelItems;
+    AttributeStore store;
+    for (std::size_t k = 0; k + 1 < targets.size(); ++k) {
+        store = std::move(store).createItem(targets[k]);
+        modelItems[targets[k]];
+    }
+    std::mt19937 random(64);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto expectSame = [&](int step) {
+        ASSERT_EQ(store.definitions, modelDefinitions) << step;
+        ASSERT_EQ(store.used.size(), modelUsed.size()) << step;
+        for (auto a = store.used.begin(), m = modelUsed.begin(); a != store.used.end(); ++a, ++m)
+            ASSERT_EQ(a->id, m->id) << step;
+        for (const auto& [id, table] : modelItems)
+            ASSERT_TRUE(store.items.find(id)->second == table) << step;
+    };
+    // An entry erased or added, or (now and then) the table cleared, in the store and the model.
+    auto writeDirectly = [&](auto& actual, auto& model, const AttributeId& id, auto&& add) {
+        switch (pick(3)) {
+        case 0:
+            actual.erase(id);
+            model.erase(id);
+            break;
+        case 1:
+            add(actual);
+            add(model);
+            break;
+        default:
+            if (pick(4) == 0) {
+                actual.clear();
+                model.clear();
+            }
+        }
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const std::size_t at = pick(pool.size());
+        const Attribute& edit = edits[at];
+        const std::string& target = targets[pick(targets.size())];
+        switch (pick(10)) {
+        case 0:
+        case 1: { // set, defining on first use
+            if (!modelItems.contains(target)) {
+                expectError([&] { store.defineAndSetInPlace(target, edit); }, ZError::unknownItem(target));
+                break;
+            }
+            store.defineAndSetInPlace(target, edit);
+            modelDefinitions.try_emplace(edit.id(), edit.definition());
+            modelItems[target].insert_or_assign(edit.id(), edit.stringValue());
+            modelUsed.insert(edit.id());
+            break;
+        }
+        case 2: { // set under a registered definition
+            std::optional<ZError> expected;
+            if (!modelDefinitions.contains(edit.id()))
+                expected = ZError::attributeNotFound(edit.id());
+            else if (!modelItems.contains(target))
+                expected = ZError::unknownItem(target);
+            if (expected) {
+                expectError([&] { store.setAttributeInPlace(target, edit); }, *expected);
+                break;
+            }
+            store.setAttributeInPlace(target, edit);
+            modelItems[target].insert_or_assign(edit.id(), edit.stringValue());
+            modelUsed.insert(edit.id());
+            break;
+        }
+        case 3: // the definitions written directly
+            writeDirectly(store.definitions, modelDefinitions, edit.id(),
+                          [&](DefinitionTable& table) { table.try_emplace(edit.id(), edit.definition()); });
+            break;
+        case 4: // the used ids written directly
+            writeDirectly(store.used, modelUsed, edit.id(), [&](std::set<AttributeId>& table) { table.insert(edit.id()); });
+            break;
+        case 5: { // an id rewritten in place to another pool id of its length
+            AttributeId& probe = probes[at];
+            const std::string& other = pool[pick(pool.size())].id.id;
+            if (other.size() == probe.id.size()) {
+                const char* before = probe.id.data();
+                std::copy(other.begin(), other.end(), probe.id.begin());
+                ASSERT_EQ(probe.id.data(), before);
+            }
+            break;
+        }
+        case 6: // an element leaves (the last entry takes its place) and comes back without values
+            if (modelItems.contains(target)) {
+                store = std::move(store).deleteItem(target).createItem(target);
+                modelItems[target].clear();
+            }
+            break;
+        case 7: // every element read in the table's order, as a walk over a graph reads them
+            for (const auto& entry : store.items) {
+                const std::string id = entry.first;
+                EXPECT_TRUE(store.itemValues(id, KeyHash{text::hash(id)}) == modelItems.at(id)) << step;
+                EXPECT_EQ(store.getAttribute(id, edit.id()), value(modelItems.at(id), edit.id())) << step;
+            }
+            expectError([&] { (void)store.itemValues(targets.back(), KeyHash{text::hash(targets.back())}); },
+                        ZError::unknownItem(targets.back()));
+            break;
+        default: { // reads, under the pool's ids and the rewritten ones
+            if (!modelItems.contains(target))
+                break;
+            const ItemValues& values = store.items.find(target)->second;
+            for (const AttributeId* id : {&edit.id(), static_cast<const AttributeId*>(&probes[at])}) {
+                EXPECT_EQ(value(values, *id), value(modelItems[target], *id)) << step << " " << id->id;
+                EXPECT_EQ(store.getAttribute(target, *id), value(modelItems[target], *id)) << step;
+                EXPECT_EQ(store.hasDefinition(*id), modelDefinitions.contains(*id)) << step;
+            }
+            break;
+        }
+        }
+        expectSame(step);
+    }
+}
+
 // Ids are numbered once for the whole process, also when threads ask at the same time: the same
 // bytes get the same number everywhere, and a number reads back as its bytes.
 TEST(InternedAttributeIds, NumbersAgreeAcrossThreads) {
