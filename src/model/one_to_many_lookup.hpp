@@ -56,7 +56,7 @@ public:
     public:
         class const_iterator {
         public:
-            using iterator_category = std::random_access_iterator_tag;
+            using iterator_category = std::forward_iterator_tag;
             using value_type = Many;
             using difference_type = std::ptrdiff_t;
             using pointer = const Many*;
@@ -66,21 +66,9 @@ public:
             const_iterator(const ManySet* set, std::size_t at) : set_(set), at_(at) {}
             reference operator*() const { return set_->at(at_); }
             pointer operator->() const { return &set_->at(at_); }
-            reference operator[](difference_type n) const { return set_->at(static_cast<std::size_t>(static_cast<difference_type>(at_) + n)); }
             const_iterator& operator++() { ++at_; return *this; }
             const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
-            const_iterator& operator--() { --at_; return *this; }
-            const_iterator operator--(int) { const_iterator old = *this; --at_; return old; }
-            const_iterator& operator+=(difference_type n) { at_ = static_cast<std::size_t>(static_cast<difference_type>(at_) + n); return *this; }
-            const_iterator& operator-=(difference_type n) { return *this += -n; }
-            friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
-            friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
-            friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-            friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-                return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
-            }
             friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-            friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
 
         private:
             const ManySet* set_ = nullptr;
@@ -201,7 +189,7 @@ public:
 
             const_iterator() = default;
             const_iterator(typename BackMap::const_iterator at, const Store* store) : at_(at), store_(store) {}
-            value_type operator*() const { return {at_->first, store_->sets[at_->second.owner].one_}; }
+            value_type operator*() const { return {at_->first, store_->ownerText(at_->first, at_->second)}; }
             pointer operator->() const { return pointer{**this}; }
             const_iterator& operator++() { ++at_; return *this; }
             const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
@@ -267,6 +255,7 @@ public:
                 throw std::invalid_argument("OneToManyLookup: a back entry's owner does not hold its member");
             entry->second.owner = owner->second;
             s.linkStray(set, stray, static_cast<std::uint32_t>(entry - s.back.begin()));
+            s.named(entry->first, one, owner->second);
         }
     }
 
@@ -278,13 +267,13 @@ public:
         if (!store_)
             return nullptr;
         auto it = store_->back.find(many);
-        return it == store_->back.end() ? nullptr : &store_->sets[it->second.owner].one_;
+        return it == store_->back.end() ? nullptr : &store_->ownerText(it->first, it->second);
     }
     [[nodiscard]] const One* one(const Many& many, KeyHash manyHash) const {
         if (!store_)
             return nullptr;
         auto it = store_->back.find(many, manyHash);
-        return it == store_->back.end() ? nullptr : &store_->sets[it->second.owner].one_;
+        return it == store_->back.end() ? nullptr : &store_->ownerText(it->first, it->second);
     }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
@@ -316,15 +305,23 @@ public:
     void insert(M&& many, KeyHash manyHash, O&& one, KeyHash oneHash) {
         Store& s = store();
         const std::uint32_t id = s.ownerOf(one, oneHash);
-        auto found = s.back.find(many, manyHash);
-        if (found == s.back.end()) {
-            s.insertNew(std::forward<M>(many), manyHash, id);
+        // A moved member is moved only when it is new.
+        auto [found, made] = s.back.try_emplace(manyHash, std::forward<M>(many), Link{id, noSlot});
+        const auto at = static_cast<std::uint32_t>(found - s.back.begin());
+        if (made) {
+            try {
+                s.link(id, at, found->first);
+            } catch (...) {
+                s.back.erase(found);
+                throw;
+            }
+            s.named(found->first, one, id);
             return;
         }
         const Link link = found->second;
+        s.named(found->first, one, id);
         if (link.owner == id && link.slot != noSlot)
             return;
-        const auto at = static_cast<std::uint32_t>(found - s.back.begin());
         if (link.slot != noSlot)
             s.unlink(link, at);
         found->second = Link{id, noSlot};
@@ -344,6 +341,7 @@ public:
         try {
             back->second.owner = s.ownerOf(one, oneHash);
             s.link(back->second.owner, at, back->first);
+            s.named(back->first, one, back->second.owner);
         } catch (...) {
             s.back.erase(back);
             throw;
@@ -477,7 +475,7 @@ private:
 
     // Whether two equal members are the same bytes: only then may a set share its member's text
     // with the back entry.
-    static bool sameText(const Many& a, const Many& b) {
+    template <typename T> static bool sameText(const T& a, const T& b) {
         if constexpr (requires { { a.id } -> std::convertible_to<const std::string&>; })
             return a.id == b.id;
         else if constexpr (requires { { a.id.id } -> std::convertible_to<const std::string&>; })
@@ -492,10 +490,14 @@ private:
         std::vector<ManySet> sets;              // by owner number
         std::vector<std::uint32_t> freeIds;     // numbers of dropped owners, for reuse
         std::size_t lastOwner = absent;         // the position in `owners` that `ownerOf` tries first
+        // The owner's text of the back entries that were given the owner in other bytes than its
+        // set's (canonically equal ids).
+        FlatHashMap<Many, One> ownTexts;
 
         Store() = default;
         Store(const Store& other)
-            : back(other.back), owners(other.owners), sets(other.sets), freeIds(other.freeIds), lastOwner(other.lastOwner) {
+            : back(other.back), owners(other.owners), sets(other.sets), freeIds(other.freeIds), lastOwner(other.lastOwner),
+              ownTexts(other.ownTexts) {
             for (ManySet& set : sets)
                 set.back_ = &back;
         }
@@ -552,18 +554,23 @@ private:
 
         ManySet& setOfLink(const Link& link) { return sets[link.owner]; }
         [[nodiscard]] const One& ownerText(const Link& link) const { return sets[link.owner].one_; }
-
-        // A new back entry for a member no set of this owner holds unlinked, linked to the owner.
-        template <typename M> void insertNew(M&& many, KeyHash manyHash, std::uint32_t id) {
-            auto [entry, made] = back.try_emplace(manyHash, std::forward<M>(many), Link{id, noSlot});
-            (void)made;
-            const auto at = static_cast<std::uint32_t>(entry - back.begin());
-            try {
-                link(id, at, entry->first);
-            } catch (...) {
-                back.erase(entry);
-                throw;
-            }
+        // The owner as the member's last naming gave it.
+        [[nodiscard]] const One& ownerText(const Many& many, const Link& link) const {
+            if (!ownTexts.empty())
+                if (auto own = ownTexts.find(many); own != ownTexts.end())
+                    return own->second;
+            return sets[link.owner].one_;
+        }
+        // The member's back entry now names `one`, owner `id`.
+        void named(const Many& many, const One& one, std::uint32_t id) {
+            if (!sameText(one, sets[id].one_))
+                ownTexts.insert_or_assign(many, one);
+            else
+                forgetOwnText(many);
+        }
+        void forgetOwnText(const Many& many) {
+            if (!ownTexts.empty())
+                ownTexts.erase(many);
         }
 
         // Links the back entry at `at`, naming owner `id`, into that owner's set: the member the
@@ -688,6 +695,7 @@ private:
             auto entry = back.begin() + static_cast<std::ptrdiff_t>(at);
             if (entry->second.slot != noSlot)
                 unlink(entry->second, static_cast<std::uint32_t>(at));
+            forgetOwnText(entry->first);
             const std::size_t last = back.size() - 1;
             back.erase(entry);
             if (at != last) // the last entry moved into the hole
@@ -734,6 +742,10 @@ private:
                         eraseBack(static_cast<std::size_t>(found - back.begin()));
                 return;
             }
+            if (!ownTexts.empty())
+                for (std::size_t i = 0; i < count; ++i)
+                    if (placeAt(i) < size)
+                        forgetOwnText((back.begin() + static_cast<std::ptrdiff_t>(placeAt(i)))->first);
             back.eraseAt(count, placeAt);
             for (std::size_t at = 0; at < back.size(); ++at)
                 relink(at);
@@ -748,8 +760,10 @@ private:
             if (old.refs_.empty())
                 dropOwner(was.owner);
             const std::uint32_t id = ownerOf(one, KeyHash{std::hash<One>{}(one)});
-            (back.begin() + static_cast<std::ptrdiff_t>(at))->second = Link{id, noSlot};
+            auto entry = back.begin() + static_cast<std::ptrdiff_t>(at);
+            entry->second = Link{id, noSlot};
             link(id, at, many);
+            named(entry->first, one, id);
         }
 
         void removeOwner(const One& one) {
