@@ -237,26 +237,39 @@ public:
     /// (std::invalid_argument otherwise).
     OneToManyLookup(const OneToManyMap& oneToMany, const ManyToOneMap& manyToOne) {
         Store& s = store();
-        for (const auto& [one, members] : oneToMany) {
-            const std::uint32_t id = s.makeSet(one);
-            s.owners.try_emplace(one, id);
-            ManySet& set = s.sets[id];
-            for (const Many& many : members)
-                s.appendStray(set, many, false);
-        }
+        for (const auto& entry : oneToMany)
+            s.owners.try_emplace(entry.first, s.makeSet(entry.first));
+        s.back.reserve(manyToOne.size());
         for (const auto& [many, one] : manyToOne) {
             auto owner = s.owners.find(one);
-            auto [entry, made] = s.back.try_emplace(many, Link{0, noSlot});
-            if (owner == s.owners.end() || !made)
+            if (owner == s.owners.end())
                 throw std::invalid_argument("OneToManyLookup: a back entry's owner does not hold its member");
-            ManySet& set = s.sets[owner->second];
-            auto stray = set.strays_ ? set.strays_->find(many) : typename StrayMap::iterator{};
-            if (!set.strays_ || stray == set.strays_->end())
-                throw std::invalid_argument("OneToManyLookup: a back entry's owner does not hold its member");
-            entry->second.owner = owner->second;
-            s.linkStray(set, stray, static_cast<std::uint32_t>(entry - s.back.begin()));
+            auto entry = s.back.try_emplace(many, Link{owner->second, noSlot}).first;
             s.named(entry->first, one, owner->second);
         }
+        // The sets in their orders (owner numbers are given in that order); a member whose back
+        // entry names its owner is linked to it.
+        std::uint32_t id = 0;
+        for (const auto& entry : oneToMany) {
+            ManySet& set = s.sets[id];
+            set.refs_.reserve(entry.second.size());
+            for (const Many& many : entry.second) {
+                auto back = s.back.find(many);
+                if (back == s.back.end() || back->second.owner != id) {
+                    s.appendStray(set, many, false);
+                    continue;
+                }
+                back->second.slot = static_cast<std::uint32_t>(set.refs_.size());
+                if (sameText(many, back->first))
+                    set.refs_.push_back(static_cast<std::uint32_t>(back - s.back.begin()));
+                else
+                    s.appendStray(set, many, true);
+            }
+            ++id;
+        }
+        for (const auto& entry : s.back)
+            if (entry.second.slot == noSlot)
+                throw std::invalid_argument("OneToManyLookup: a back entry's owner does not hold its member");
     }
 
     [[nodiscard]] OwnersView oneToMany() const noexcept { return OwnersView(read()); }
@@ -304,7 +317,8 @@ public:
         requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
     void insert(M&& many, KeyHash manyHash, O&& one, KeyHash oneHash) {
         Store& s = store();
-        const std::uint32_t id = s.ownerOf(one, oneHash);
+        bool exact = false;
+        const std::uint32_t id = s.ownerOf(one, oneHash, exact);
         // A moved member is moved only when it is new.
         auto [found, made] = s.back.try_emplace(manyHash, std::forward<M>(many), Link{id, noSlot});
         const auto at = static_cast<std::uint32_t>(found - s.back.begin());
@@ -315,7 +329,8 @@ public:
                 s.back.erase(found);
                 throw;
             }
-            s.named(found->first, one, id);
+            if (!exact) // a new entry has no text of its own for the owner yet
+                s.named(found->first, one, id);
             return;
         }
         const Link link = found->second;
@@ -339,9 +354,11 @@ public:
             return false;
         const auto at = static_cast<std::uint32_t>(back - s.back.begin());
         try {
-            back->second.owner = s.ownerOf(one, oneHash);
+            bool exact = false;
+            back->second.owner = s.ownerOf(one, oneHash, exact);
             s.link(back->second.owner, at, back->first);
-            s.named(back->first, one, back->second.owner);
+            if (!exact)
+                s.named(back->first, one, back->second.owner);
         } catch (...) {
             s.back.erase(back);
             throw;
@@ -508,10 +525,17 @@ private:
         // the last call is tried first; its position needs no upkeep, as the entry there is taken
         // only when it is that owner.
         std::uint32_t ownerOf(const One& one, KeyHash oneHash) {
+            bool exact = false;
+            return ownerOf(one, oneHash, exact);
+        }
+        // The same, `exact` set to whether the owner's text is `one`'s very bytes.
+        std::uint32_t ownerOf(const One& one, KeyHash oneHash, bool& exact) {
             if (lastOwner < owners.size()) {
                 const auto& [owner, id] = *(owners.begin() + static_cast<std::ptrdiff_t>(lastOwner));
-                if (owner == one)
+                if (sameText(owner, one)) {
+                    exact = true;
                     return id;
+                }
             }
             auto found = owners.find(one, oneHash);
             if (found == owners.end()) {
@@ -524,6 +548,7 @@ private:
                 }
             }
             lastOwner = static_cast<std::size_t>(found - owners.begin());
+            exact = sameText(sets[found->second].one_, one);
             return found->second;
         }
         std::uint32_t makeSet(const One& one) {

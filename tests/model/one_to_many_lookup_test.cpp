@@ -469,6 +469,14 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             reference.insert(many, one);
             expectSame(edited, reference, step);
             expectSame(copy, before, step);
+            // Built again from plain maps of its views, in their orders.
+            Lookup::OneToManyMap plainOwners;
+            for (const auto& [heldOne, heldMembers] : copy.oneToMany())
+                plainOwners.try_emplace(heldOne, FlatHashSet<NodeId>(heldMembers.begin(), heldMembers.end()));
+            Lookup::ManyToOneMap plainBacks;
+            for (const auto& [heldMany, heldOne] : copy.manyToOne())
+                plainBacks.try_emplace(heldMany, heldOne);
+            expectSame(Lookup(plainOwners, plainBacks), before, step);
             lookup = std::move(edited).remove(many, one);
             reference.remove(many, one);
             break;
