@@ -51,7 +51,8 @@ public:
     using OneToManyMap = FlatHashMap<One, FlatHashSet<Many>>;
     using ManyToOneMap = FlatHashMap<Many, One>;
 
-    /// An owner's members, in the order a hash set filled by the same edits iterates.
+    /// An owner's members, in the order a hash set filled by the same edits iterates. It reads
+    /// the lookup's entries: valid, as are its copies, while the lookup is not edited.
     class ManySet {
     public:
         class const_iterator {
