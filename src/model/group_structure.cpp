@@ -18,7 +18,7 @@ OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup,
     for (const auto& [owner, members] : lookup.oneToMany()) {
         if (removed.contains(owner))
             continue;
-        typename Lookup::ManySet left;
+        FlatHashSet<Many> left;
         for (const Many& member : members)
             if (kept(member))
                 left.insert(member);

@@ -271,3 +271,222 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
             << "round " << round;
     }
 }
+
+namespace {
+
+// The lookup's rules on plain vectors: entries in the order they came, an erased entry's place
+// taken by the last one, keys compared as ids (canonically); a set is a map to nothing.
+template <typename K, typename V> struct OrderedMap {
+    std::vector<std::pair<K, V>> entries;
+
+    V* find(const K& key) {
+        for (auto& entry : entries)
+            if (entry.first == key)
+                return &entry.second;
+        return nullptr;
+    }
+    V& tryEmplace(const K& key) {
+        if (V* held = find(key))
+            return *held;
+        return entries.emplace_back(key, V{}).second;
+    }
+    bool erase(const K& key) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].first == key) {
+                if (i + 1 != entries.size())
+                    entries[i] = std::move(entries.back());
+                entries.pop_back();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+struct ReferenceLookup {
+    OrderedMap<NodeTypeId, OrderedMap<NodeId, bool>> owners;
+    OrderedMap<NodeId, NodeTypeId> backs;
+
+    void joinSet(const NodeTypeId& one, const NodeId& many) { owners.tryEmplace(one).tryEmplace(many); }
+    void leaveSet(const NodeTypeId& one, const NodeId& many) {
+        if (auto* set = owners.find(one); set && set->erase(many) && set->entries.empty())
+            owners.erase(one);
+    }
+    void insert(const NodeId& many, const NodeTypeId& one) {
+        joinSet(one, many);
+        backs.tryEmplace(many) = one;
+    }
+    bool insertUnowned(const NodeId& many, const NodeTypeId& one) {
+        if (backs.find(many))
+            return false;
+        backs.tryEmplace(many) = one;
+        joinSet(one, many);
+        return true;
+    }
+    void remove(const NodeId& many, const NodeTypeId& one) {
+        leaveSet(one, many);
+        backs.erase(many);
+    }
+    void remove(const NodeTypeId& one) {
+        if (auto* set = owners.find(one)) {
+            for (const auto& member : set->entries)
+                backs.erase(member.first);
+            owners.erase(one);
+        }
+    }
+    void reassign(const NodeId& many, const NodeTypeId& one) {
+        NodeTypeId* back = backs.find(many);
+        if (!back)
+            return insert(many, one);
+        if (*back == one) // the back entry keeps its bytes
+            return joinSet(one, many);
+        leaveSet(NodeTypeId(*back), many);
+        joinSet(one, many);
+        *back = one;
+    }
+};
+
+// Both views, in order and byte for byte, and the readers, against the reference.
+void expectSame(const Lookup& lookup, const ReferenceLookup& reference, int step) {
+    const auto owners = lookup.oneToMany();
+    ASSERT_EQ(owners.size(), reference.owners.entries.size()) << step;
+    auto owner = owners.begin();
+    for (const auto& [one, members] : reference.owners.entries) {
+        const auto [heldOne, heldMembers] = *owner++;
+        ASSERT_EQ(heldOne.id, one.id) << step;
+        ASSERT_EQ(heldMembers.size(), members.entries.size()) << step << " " << one.id;
+        auto member = heldMembers.begin();
+        for (const auto& entry : members.entries) {
+            ASSERT_EQ((member++)->id, entry.first.id) << step << " " << one.id;
+            ASSERT_TRUE(heldMembers.contains(entry.first)) << step << " " << one.id << " " << entry.first.id;
+        }
+        ASSERT_EQ(lookup.many(one), &heldMembers) << step;
+    }
+    const auto backs = lookup.manyToOne();
+    ASSERT_EQ(backs.size(), reference.backs.entries.size()) << step;
+    auto back = backs.begin();
+    for (const auto& [many, one] : reference.backs.entries) {
+        const auto [heldMany, heldOne] = *back++;
+        ASSERT_EQ(heldMany.id, many.id) << step;
+        ASSERT_EQ(heldOne.id, one.id) << step << " " << many.id;
+        const NodeTypeId* named = lookup.one(many);
+        ASSERT_NE(named, nullptr) << step << " " << many.id;
+        ASSERT_EQ(named->id, one.id) << step << " " << many.id;
+    }
+}
+
+} // namespace
+
+TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
+    // Members left in earlier owners' sets, owners emptied and made again, batches of removals
+    // and reassignments, copies edited apart; ids come in two canonically equal byte forms, and
+    // each view must give back the bytes the reference keeps, in its order.
+    std::mt19937 random(29);
+    auto spelled = [&](const char* prefix, unsigned number) {
+        return prefix + std::to_string(number) + (random() % 4 == 0 ? "e\xCC\x81" : "\xC3\xA9");
+    };
+    auto member = [&] { return NodeId(spelled("n", random() % 40)); };
+    auto owner = [&] { return NodeTypeId(spelled("T", random() % 5)); };
+    Lookup lookup;
+    ReferenceLookup reference;
+    for (int step = 0; step < 6000; ++step) {
+        const NodeId many = member();
+        const NodeTypeId one = owner();
+        // The member's own owner, or any owner.
+        const NodeTypeId* named = lookup.one(many);
+        const NodeTypeId ownerOrAny = named && random() % 2 == 0 ? *named : one;
+        switch (random() % 10) {
+        case 0:
+        case 1:
+            lookup.insert(many, hashOf(many), one, hashOf(one));
+            reference.insert(many, one);
+            break;
+        case 2:
+            lookup = std::move(lookup).add(many, one);
+            reference.insert(many, one);
+            break;
+        case 3:
+            ASSERT_EQ(lookup.insertUnowned(NodeId(many), hashOf(many), one, hashOf(one)), reference.insertUnowned(many, one))
+                << step;
+            break;
+        case 4:
+            lookup = std::move(lookup).remove(many, ownerOrAny);
+            reference.remove(many, ownerOrAny);
+            break;
+        case 5:
+            if (random() % 4 == 0) {
+                lookup = std::move(lookup).remove(one);
+                reference.remove(one);
+            }
+            break;
+        case 6:
+            lookup = std::move(lookup).reassign(many, one);
+            reference.reassign(many, one);
+            break;
+        case 7: {
+            // A batch of removals, by key or by the back entries' places.
+            std::vector<NodeId> members;
+            std::vector<NodeTypeId> owners;
+            std::vector<std::size_t> places;
+            const std::size_t count = random() % 30;
+            for (std::size_t k = 0; k < count; ++k) {
+                members.push_back(member());
+                const NodeTypeId* held = lookup.one(members.back());
+                owners.push_back(held && random() % 4 != 0 ? *held : owner());
+                places.push_back(static_cast<std::size_t>(lookup.manyToOne().find(members.back()) - lookup.manyToOne().begin()));
+            }
+            auto manyAt = [&](std::size_t k) -> const NodeId& { return members[k]; };
+            auto oneAt = [&](std::size_t k) -> const NodeTypeId& { return owners[k]; };
+            if (random() % 2 == 0)
+                lookup = std::move(lookup).removeEach(count, manyAt, oneAt);
+            else
+                lookup = std::move(lookup).removeEachAt(count, manyAt, oneAt, [&](std::size_t k) { return places[k]; });
+            for (std::size_t k = 0; k < count; ++k)
+                reference.remove(members[k], owners[k]);
+            break;
+        }
+        case 8: {
+            std::vector<NodeId> members;
+            std::vector<NodeTypeId> owners;
+            for (std::size_t k = random() % 20; k > 0; --k) {
+                members.push_back(member());
+                owners.push_back(owner());
+            }
+            lookup = std::move(lookup).reassignEach(
+                members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
+                [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
+            for (std::size_t k = 0; k < members.size(); ++k)
+                reference.reassign(members[k], owners[k]);
+            break;
+        }
+        default: {
+            // A copy goes on in place of the lookup; the lookup it was copied from stays as it was.
+            const Lookup copy = lookup;
+            ASSERT_EQ(copy, lookup) << step;
+            ASSERT_EQ(std::hash<Lookup>{}(copy), std::hash<Lookup>{}(lookup)) << step;
+            const ReferenceLookup before = reference;
+            Lookup edited = copy.add(many, one);
+            reference.insert(many, one);
+            expectSame(edited, reference, step);
+            expectSame(copy, before, step);
+            // Built again from plain maps of its views, in their orders.
+            Lookup::OneToManyMap plainOwners;
+            for (const auto& [heldOne, heldMembers] : copy.oneToMany())
+                plainOwners.try_emplace(heldOne, FlatHashSet<NodeId>(heldMembers.begin(), heldMembers.end()));
+            Lookup::ManyToOneMap plainBacks;
+            for (const auto& [heldMany, heldOne] : copy.manyToOne())
+                plainBacks.try_emplace(heldMany, heldOne);
+            expectSame(Lookup(plainOwners, plainBacks), before, step);
+            lookup = std::move(edited).remove(many, one);
+            reference.remove(many, one);
+            break;
+        }
+        }
+        expectSame(lookup, reference, step);
+    }
+    // The two byte forms are one id to equality and hashing.
+    const Lookup composed = Lookup().add(NodeId("n\xC3\xA9"), NodeTypeId("T\xC3\xA9"));
+    const Lookup decomposed = Lookup().add(NodeId("ne\xCC\x81"), NodeTypeId("Te\xCC\x81"));
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(std::hash<Lookup>{}(composed), std::hash<Lookup>{}(decomposed));
+}
