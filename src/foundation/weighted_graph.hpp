@@ -7,7 +7,8 @@
 // edge id go through two hash indexes kept beside the lists, so adding and finding cost the same
 // however large the store grows. The indexes name vertices by keys that never change (ascending
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
-// equality.
+// equality. They hold no text of their own: an entry names the first vertex, or first record, of
+// its key, and the text is read there.
 #include "foundation/base_edge.hpp"
 #include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
