@@ -7,15 +7,15 @@
 // edge id go through two hash indexes kept beside the lists, so adding and finding cost the same
 // however large the store grows. The indexes name vertices by keys that never change (ascending
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
-// equality. They hold no text of their own: an entry names the first vertex, or first record, of
-// its key, and the text is read there.
+// equality. The vertex index holds no text of its own: an entry names the first vertex of its key
+// and the text is read there. The edge index keeps a copy of each id: walks of it in its own order
+// read the ids sequentially, where reading each in its record would miss the cache per edge.
 #include "foundation/base_edge.hpp"
 #include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -237,22 +237,20 @@ public:
     }
     /// Whether an edge of that id is here, with the id's hash given: the edge index alone
     /// answers, no record is read.
-    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const {
-        return edgeIndex_.find(id, h) != edgeIndex_.end();
-    }
+    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const { return edgeIndex_.contains(id, h); }
     /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
     /// when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {
         auto it = edgeIndex_.find(id, h);
         if (it == edgeIndex_.end())
             return nullptr;
-        return &recordAt(locationOf(*it));
+        return &recordAt(locationOf(it->second));
     }
     /// `find(idAt(i))` for every i below `count`, in order, given to `visit(i, weight)`; faster
     /// than one `find` after another when the store is larger than the cache.
     template <typename IdAt, typename Visit> void findEach(std::size_t count, IdAt&& idAt, Visit&& visit) const {
         edgeIndex_.findEach(count, std::forward<IdAt>(idAt), [&](std::size_t i, auto found) {
-            visit(i, found == edgeIndex_.end() ? nullptr : &recordAt(locationOf(*found)).weight);
+            visit(i, found == edgeIndex_.end() ? nullptr : &recordAt(locationOf(found->second)).weight);
         });
     }
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
@@ -269,11 +267,11 @@ public:
 
     /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
     /// in the edge index's own order (ids as first added, changed by removals): one sequential
-    /// read of the index, where finding every record by its id would jump through it.
+    /// read, where finding every record by its id would jump through the index.
     template <typename Visit> void forEachEdgeId(Visit&& visit) const {
-        for (const EdgeSlot& slot : edgeIndex_) {
+        for (const auto& [id, slot] : edgeIndex_) {
             const Location at = locationOf(slot);
-            visit(recordAt(at).weight.id, at.u, at.pos);
+            visit(id, at.u, at.pos);
         }
     }
 
@@ -474,7 +472,7 @@ public:
     [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) && {
         auto it = edgeIndex_.find(id);
         if (it != edgeIndex_.end()) {
-            Location at = locationOf(*it);
+            Location at = locationOf(it->second);
             eraseFromList(at.u, {at.pos});
         }
         return std::move(*this);
@@ -593,31 +591,12 @@ private:
     };
     using VertexIndex = detail::FlatHashTable<VertexSlot, Vertex, VertexOfSlot, std::hash<Vertex>, std::equal_to<Vertex>>;
     struct EdgeSlot {
-        Key source = 0;         // the key of the vertex whose list holds the first occurrence
-        std::uint32_t pos = 0;  // its position in that list
-        std::uint32_t count = 0;
+        Key source = 0; // the key of the vertex whose list holds the first occurrence
+        Index pos = 0;  // its position in that list
+        Index count = 0;
     };
-    // The same for the edge index: an entry reads its id in the record it names, so every entry
-    // must name a record of its id whenever the index is used. Edits settle the entries of the
-    // records that go, and find those of the records that move, before changing any list.
-    struct IdOfSlot {
-        const WeightedGraph* owner = nullptr;
-        [[nodiscard]] const EdgeIdentifier& operator()(const EdgeSlot& slot) const noexcept {
-            const Location at = owner->locationOf(slot);
-            assert(owner->valid(at.u) && at.pos < static_cast<Index>(owner->edges_[static_cast<std::size_t>(at.u)].size()));
-            return owner->recordAt(at).weight.id;
-        }
-    };
-    using EdgeIndex = detail::FlatHashTable<EdgeSlot, EdgeIdentifier, IdOfSlot, std::hash<EdgeIdentifier>,
-                                            std::equal_to<EdgeIdentifier>>;
 
-    void bindIndexes() noexcept {
-        vertexIndex_.setKeyOf(VertexOfSlot{this});
-        edgeIndex_.setKeyOf(IdOfSlot{this});
-    }
-    [[nodiscard]] EdgeSlot& edgeSlotAt(std::size_t place) {
-        return *(edgeIndex_.begin() + static_cast<std::ptrdiff_t>(place));
-    }
+    void bindIndexes() noexcept { vertexIndex_.setKeyOf(VertexOfSlot{this}); }
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
         std::vector<V> copy;
@@ -645,7 +624,7 @@ private:
                    : -1;
     }
     [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
-        return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
+        return Location{indexOfKey(slot.source), slot.pos};
     }
     [[nodiscard]] const Record& recordAt(const Location& at) const {
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
@@ -695,13 +674,12 @@ private:
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
         Key source = keys_[static_cast<std::size_t>(at.u)];
-        const auto pos = static_cast<std::uint32_t>(at.pos);
-        auto [it, inserted] = edgeIndex_.findOrAppend(list.back().weight.id, idHash, [&] { return EdgeSlot{source, pos, 0}; });
-        EdgeSlot& slot = *it;
+        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, at.pos, 0});
+        EdgeSlot& slot = it->second;
         ++slot.count;
         if (!inserted && at < locationOf(slot)) {
             slot.source = source;
-            slot.pos = pos;
+            slot.pos = at.pos;
         }
     }
 
@@ -719,59 +697,29 @@ private:
         if (positions.empty())
             return;
         auto& list = edges_[static_cast<std::size_t>(u)];
-        // The ids that go leave the index last position first, while every record is in place.
-        std::vector<EdgeIdentifier> stillHeld; // ids that go here but occur elsewhere
+        std::vector<EdgeIdentifier> removed;
+        removed.reserve(positions.size());
         for (auto p = positions.rbegin(); p != positions.rend(); ++p) {
-            const EdgeIdentifier& id = list[static_cast<std::size_t>(*p)].weight.id;
-            auto it = edgeIndex_.find(id);
-            if (it == edgeIndex_.end())
-                continue;
-            if (--it->count == 0)
-                edgeIndex_.erase(it);
-            else
-                stillHeld.push_back(id);
-        }
-        const auto from = static_cast<std::size_t>(positions.front());
-        const std::vector<std::size_t> staying = placesOfStaying(u, from, [&](std::size_t p) {
-            return std::binary_search(positions.begin(), positions.end(), static_cast<Index>(p));
-        });
-        const std::vector<std::size_t> repaired = placesOf(stillHeld);
-        for (auto p = positions.rbegin(); p != positions.rend(); ++p)
+            removed.push_back(std::move(list[static_cast<std::size_t>(*p)].weight.id));
             list.erase(list.begin() + *p);
+        }
         edgeCount_ -= static_cast<Index>(positions.size());
-        reindexList(u, from, staying);
-        repairFirst(repaired, stillHeld);
+        reindexList(u);
+        for (const auto& id : removed)
+            forgetRecord(id);
     }
 
-    // The places in the edge index of the ids of list u's records from position `from` on that
-    // `gone(p)` does not name, in list order: what `reindexList` needs once they have closed up.
-    template <typename Gone> [[nodiscard]] std::vector<std::size_t> placesOfStaying(Index u, std::size_t from, Gone&& gone) const {
-        const auto& list = edges_[static_cast<std::size_t>(u)];
-        std::vector<std::size_t> at;
-        for (std::size_t p = from; p < list.size(); ++p)
-            if (!gone(p))
-                at.push_back(p);
-        return positionsIn(edgeIndex_, at.size(),
-                           [&](std::size_t k) -> const EdgeIdentifier& { return list[at[k]].weight.id; });
-    }
-    [[nodiscard]] std::vector<std::size_t> placesOf(const std::vector<EdgeIdentifier>& ids) const {
-        return positionsIn(edgeIndex_, ids.size(), [&](std::size_t k) -> const EdgeIdentifier& { return ids[k]; });
-    }
-
-    // After list u lost records at `from` and later, with `places[q - from]` the index place of the
-    // id at q: the ids whose first occurrence lies there point at their first remaining position
-    // (walking backwards, the smallest position is written last). Records before `from` kept their
-    // positions, and so did an id first found there. No lookup: entries may name gone records.
-    void reindexList(Index u, std::size_t from, const std::vector<std::size_t>& places) {
+    // After list u lost records at `from` and later: the ids whose first occurrence lies there
+    // point at their first remaining position (walking backwards, the smallest position is written
+    // last). Records before `from` kept their positions, and so did an id first found there.
+    void reindexList(Index u, std::size_t from = 0) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
         const Key source = keys_[static_cast<std::size_t>(u)];
         for (std::size_t q = list.size(); q-- > from;) {
-            const std::size_t place = places[q - from];
-            if (place == absent)
-                continue;
-            EdgeSlot& slot = edgeSlotAt(place);
-            if (slot.source == source && slot.pos >= from)
-                slot.pos = static_cast<std::uint32_t>(q);
+            auto it = edgeIndex_.find(list[q].weight.id);
+            if (it != edgeIndex_.end() && it->second.source == source &&
+                it->second.pos >= static_cast<Index>(from))
+                it->second.pos = static_cast<Index>(q);
         }
     }
 
@@ -789,7 +737,7 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             if (at[k] == absent)
                 return false;
-            EdgeSlot& slot = edgeSlotAt(at[k]);
+            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
             if (slot.count != 1)
                 return false;
             leaving.push_back(Leaving{locationOf(slot), &slot});
@@ -804,22 +752,8 @@ private:
         if (std::adjacent_find(places.begin(), places.end()) != places.end())
             return false; // an id listed twice
 
-        // Where the records that stay behind them stand in the index, found while all are in place.
-        std::vector<std::vector<std::size_t>> staying;
-        for (std::size_t a = 0; a < places.size();) {
-            const std::size_t b = static_cast<std::size_t>(
-                std::partition_point(places.begin() + static_cast<std::ptrdiff_t>(a), places.end(),
-                                     [&](const Location& l) { return l.u == places[a].u; }) -
-                places.begin());
-            staying.push_back(placesOfStaying(places[a].u, static_cast<std::size_t>(places[a].pos), [&](std::size_t p) {
-                return std::binary_search(places.begin() + static_cast<std::ptrdiff_t>(a),
-                                          places.begin() + static_cast<std::ptrdiff_t>(b),
-                                          Location{places[a].u, static_cast<Index>(p)});
-            }));
-            a = b;
-        }
         // Each list that records leave, closed up once, in order.
-        for (std::size_t a = 0, closed = 0; a < places.size(); ++closed) {
+        for (std::size_t a = 0; a < places.size();) {
             const Index u = places[a].u;
             auto& list = edges_[static_cast<std::size_t>(u)];
             const auto first = static_cast<std::size_t>(places[a].pos);
@@ -833,14 +767,14 @@ private:
             for (; read < list.size(); ++read)
                 list[write++] = std::move(list[read]);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
-            reindexList(u, first, staying[closed]);
+            reindexList(u, first);
         }
         makeRoomFor(records);
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
             leaving[k].slot->source = keys_[u];
-            leaving[k].slot->pos = static_cast<std::uint32_t>(list.size());
+            leaving[k].slot->pos = static_cast<Index>(list.size());
             list.push_back(std::move(records[k]));
         }
         return true;
@@ -868,13 +802,20 @@ private:
         }
     }
 
-    // The entries at the places (`absent`: none), of ids that lost records but still occur, point
-    // at their first occurrence; found without a lookup.
-    void repairFirst(const std::vector<std::size_t>& places, const std::vector<EdgeIdentifier>& ids) {
-        for (std::size_t k = 0; k < ids.size(); ++k)
-            if (places[k] != absent)
-                repairFirst(edgeSlotAt(places[k]), ids[k]);
+    // One record with this id is gone; drop the id or repair its first location.
+    void forgetRecord(const EdgeIdentifier& id) {
+        auto it = edgeIndex_.find(id);
+        if (it == edgeIndex_.end())
+            return;
+        EdgeSlot& slot = it->second;
+        if (--slot.count == 0) {
+            edgeIndex_.erase(it);
+            return;
+        }
+        repairFirst(slot, id);
     }
+
+    // The slot of an id that still occurs points at its first occurrence.
     void repairFirst(EdgeSlot& slot, const EdgeIdentifier& id) {
         if (holdsAt(locationOf(slot), id))
             return;
@@ -883,7 +824,7 @@ private:
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
                     slot.source = keys_[u];
-                    slot.pos = static_cast<std::uint32_t>(p);
+                    slot.pos = static_cast<Index>(p);
                     return;
                 }
     }
@@ -937,54 +878,6 @@ private:
                 renumbered[j] = gone[j] ? -1 : next++;
         }
         forgetVertices(indices, renumbered);
-
-        // The records that go, in edgeList() order, and the kept lists that lose some, each with
-        // its first position lost: read while every record is in place, for the edge index.
-        std::vector<Location> going;
-        std::vector<Location> shortened;
-        constexpr std::size_t ahead = 8; // each list lies apart in memory: one a few on is fetched
-        for (std::size_t j = 0; j < count; ++j) {
-            if (j + ahead < count && !edges_[j + ahead].empty())
-                __builtin_prefetch(edges_[j + ahead].data());
-            const auto& list = edges_[j];
-            const bool all = renumbered[j] < 0;
-            bool first = true;
-            for (std::size_t p = 0; p < list.size(); ++p) {
-                if (all || renumbered[static_cast<std::size_t>(list[p].v)] < 0) {
-                    going.push_back(Location{static_cast<Index>(j), static_cast<Index>(p)});
-                    if (!all && first)
-                        shortened.push_back(going.back());
-                    first = false;
-                }
-            }
-        }
-        // The ids that go counted down, those gone entirely erased in that order; then where the
-        // records that stay in the shortened lists, and the ids still held elsewhere, stand.
-        std::vector<EdgeIdentifier> stillHeld;
-        {
-            const std::vector<std::size_t> at = positionsIn(
-                edgeIndex_, going.size(), [&](std::size_t k) -> const EdgeIdentifier& { return recordAt(going[k]).weight.id; });
-            std::vector<std::size_t> dropped;
-            for (std::size_t k = 0; k < going.size(); ++k) {
-                if (at[k] == absent)
-                    continue;
-                if (--edgeSlotAt(at[k]).count == 0)
-                    dropped.push_back(k);
-                else
-                    stillHeld.push_back(recordAt(going[k]).weight.id);
-            }
-            (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; }, [](std::size_t) {});
-        }
-        std::vector<std::vector<std::size_t>> staying;
-        staying.reserve(shortened.size());
-        for (const Location& from : shortened) {
-            const auto& list = edges_[static_cast<std::size_t>(from.u)];
-            staying.push_back(placesOfStaying(from.u, static_cast<std::size_t>(from.pos), [&](std::size_t p) {
-                return renumbered[static_cast<std::size_t>(list[p].v)] < 0;
-            }));
-        }
-        const std::vector<std::size_t> repaired = placesOf(stillHeld);
-
         std::vector<EdgeIdentifier> removed;
         {
             std::size_t leaving = 0; // the records at least: those of the lists that go
@@ -992,7 +885,10 @@ private:
                 leaving += edges_[static_cast<std::size_t>(i)].size();
             removed.reserve(leaving);
         }
+        std::vector<Index> shortened; // lists (by their new index) that lost records
         std::size_t kept = 0;
+        // Each list lies apart in memory: the records of a list a few on are fetched ahead.
+        constexpr std::size_t ahead = 8;
         for (std::size_t j = 0; j < count; ++j) {
             if (j + ahead < count && !edges_[j + ahead].empty())
                 __builtin_prefetch(edges_[j + ahead].data());
@@ -1015,8 +911,10 @@ private:
                     list[held] = std::move(record);
                 ++held;
             }
-            if (held != list.size())
+            if (held != list.size()) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
+                shortened.push_back(renumbered[j]);
+            }
             if (kept != j) {
                 edges_[kept] = std::move(list);
                 vertices_[kept] = std::move(vertices_[j]);
@@ -1029,11 +927,9 @@ private:
         keys_.resize(kept);
         edgeCount_ -= static_cast<Index>(removed.size());
 
-        for (std::size_t s = 0; s < shortened.size(); ++s) {
-            const Location& from = shortened[s];
-            reindexList(renumbered[static_cast<std::size_t>(from.u)], static_cast<std::size_t>(from.pos), staying[s]);
-        }
-        repairFirst(repaired, stillHeld);
+        for (Index j : shortened)
+            reindexList(j);
+        forgetRecords(removed);
         return removed;
     }
 
@@ -1077,13 +973,30 @@ private:
         return at;
     }
 
+    // `forgetRecord` for each id in turn, the ids that go erased in one pass.
+    void forgetRecords(const std::vector<EdgeIdentifier>& ids) {
+        const std::vector<std::size_t> at =
+            positionsIn(edgeIndex_, ids.size(), [&](std::size_t k) -> const EdgeIdentifier& { return ids[k]; });
+        std::vector<std::size_t> dropped;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            if (at[k] == absent)
+                continue;
+            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
+            if (--slot.count == 0)
+                dropped.push_back(k);
+            else
+                repairFirst(slot, ids[k]);
+        }
+        (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
+    }
+
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;
     Index edgeCount_ = 0;
     std::vector<Key> keys_;
     Key nextKey_ = 0;
     VertexIndex vertexIndex_{VertexOfSlot{this}};
-    EdgeIndex edgeIndex_{IdOfSlot{this}};
+    FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
 };
 
 template <typename T>
