@@ -402,3 +402,126 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
         }
     }
 }
+
+// The indexes read their keys through the vertices and records they name, so an edit that moves
+// or drops records must leave every entry naming the first occurrence of its key. Random edits of
+// every kind, moves and copies included, with texts too long to stay inline; after each, every
+// answer of the indexes is compared with a linear search of the lists, and a copy edited meanwhile
+// must leave its original as it was.
+TEST(WeightedGraph, IndexesNameTheFirstOccurrenceUnderMovesCopiesAndRemovals) {
+    std::mt19937 random(20261214);
+    auto pick = [&](std::size_t n) { return static_cast<std::int64_t>(random() % n); };
+    std::vector<NodeId> names;
+    for (int k = 0; k < 7; ++k)
+        names.emplace_back("a vertex named at some length " + std::to_string(k));
+    std::vector<EdgeId> edgeIds;
+    for (int k = 0; k < 12; ++k)
+        edgeIds.emplace_back("an edge named at some length " + std::to_string(k));
+
+    auto check = [&](const Store& store) {
+        for (const auto& name : names) {
+            std::optional<std::int64_t> first;
+            for (std::int64_t i = 0; i < store.vertexCount() && !first; ++i)
+                if (store[i] == name)
+                    first = i;
+            ASSERT_EQ(store.indexOfVertex(name), first) << name.id;
+            ASSERT_EQ(store.has(name), first.has_value());
+        }
+        const std::vector<std::int64_t> at = store.indexOfEach(names);
+        for (std::size_t k = 0; k < names.size(); ++k)
+            ASSERT_EQ(at[k], store.indexOfVertex(names[k]).value_or(-1));
+
+        // The first record of each id, by a walk of the lists.
+        std::vector<std::optional<std::pair<std::int64_t, std::int64_t>>> firstAt(edgeIds.size());
+        for (std::size_t u = 0; u < store.edges().size(); ++u)
+            for (std::size_t p = 0; p < store.edges()[u].size(); ++p)
+                for (std::size_t k = 0; k < edgeIds.size(); ++k)
+                    if (store.edges()[u][p].weight.id == edgeIds[k] && !firstAt[k])
+                        firstAt[k] = std::pair{static_cast<std::int64_t>(u), static_cast<std::int64_t>(p)};
+        std::vector<const Edge*> found(edgeIds.size());
+        store.findEach(edgeIds.size(), [&](std::size_t k) -> const EdgeId& { return edgeIds[k]; },
+                       [&](std::size_t k, const Edge* edge) { found[k] = edge; });
+        const std::vector<std::size_t> places =
+            store.edgePlaces(edgeIds.size(), [&](std::size_t k) -> const EdgeId& { return edgeIds[k]; });
+        for (std::size_t k = 0; k < edgeIds.size(); ++k) {
+            const EdgeId& id = edgeIds[k];
+            const Edge* expected =
+                firstAt[k] ? &store.edges()[static_cast<std::size_t>(firstAt[k]->first)][static_cast<std::size_t>(firstAt[k]->second)].weight
+                           : nullptr;
+            ASSERT_EQ(store.find(id), expected) << id.id;
+            ASSERT_EQ(found[k], expected) << id.id;
+            ASSERT_EQ(Store::placed(places[k]), expected != nullptr) << id.id;
+            ASSERT_EQ(store.containsEdge(id, KeyHash{std::hash<EdgeId>{}(id)}), expected != nullptr) << id.id;
+        }
+        std::size_t visited = 0;
+        store.forEachEdgeId([&](const EdgeId& id, std::int64_t u, std::int64_t pos) {
+            ++visited;
+            const auto k = static_cast<std::size_t>(std::find(edgeIds.begin(), edgeIds.end(), id) - edgeIds.begin());
+            ASSERT_LT(k, edgeIds.size()) << id.id;
+            ASSERT_EQ(firstAt[k], (std::pair{u, pos})) << id.id;
+        });
+        ASSERT_EQ(visited, static_cast<std::size_t>(std::count_if(firstAt.begin(), firstAt.end(),
+                                                                   [](const auto& f) { return f.has_value(); })));
+    };
+
+    for (int round = 0; round < 20; ++round) {
+        Store store;
+        for (int step = 0; step < 250; ++step) {
+            const auto n = static_cast<std::size_t>(store.vertexCount());
+            const auto what = pick(12);
+            auto someEdge = [&](std::int64_t u, std::int64_t v) { return Edge(edgeIds[static_cast<std::size_t>(pick(edgeIds.size()))], store[u], store[v]); };
+            if (what < 2 || n == 0) {
+                store.appendVertex(names[static_cast<std::size_t>(pick(names.size()))]);
+            } else if (what < 5) {
+                const auto u = pick(n);
+                const auto v = pick(n);
+                store.appendLine(u, v, someEdge(u, v));
+            } else if (what == 5) {
+                store = std::move(store).removeEdge(edgeIds[static_cast<std::size_t>(pick(edgeIds.size()))]);
+            } else if (what == 6) {
+                store = std::move(store).removeAllLines(pick(n), pick(n), pick(2) == 1);
+            } else if (what == 7) {
+                const auto u = pick(n);
+                if (!store.edgesForIndex(u).empty())
+                    store = std::move(store).removeLine(store.edgesForIndex(u)[static_cast<std::size_t>(pick(store.edgesForIndex(u).size()))]);
+            } else if (what == 8) {
+                std::vector<std::int64_t> at;
+                for (auto k = pick(3); k >= 0; --k)
+                    at.push_back(pick(n + 1) - 1);
+                (void)store.removeVerticesAt(at);
+            } else if (what < 11) {
+                // Distinct ids or not, one-pass moves or edits one by one.
+                std::vector<Record> moves;
+                for (auto k = pick(4); k >= 0; --k) {
+                    const auto u = pick(n);
+                    const auto v = pick(n);
+                    moves.emplace_back(u, v, someEdge(u, v));
+                }
+                if (pick(3) != 0) {
+                    std::vector<EdgeId> seen;
+                    std::erase_if(moves, [&](const Record& r) {
+                        if (std::find(seen.begin(), seen.end(), r.weight.id) != seen.end())
+                            return true;
+                        seen.push_back(r.weight.id);
+                        return false;
+                    });
+                }
+                store = std::move(store).moveEdges(std::move(moves));
+            } else {
+                // A copy takes an edit of its own; the original stays as it was.
+                const Store before = store;
+                const std::vector<Record> records = store.edgeList();
+                Store copy = store;
+                if (copy.vertexCount() > 0)
+                    copy = std::move(copy).removeVertexAtIndex(pick(n));
+                copy.appendVertex(names[0]);
+                ASSERT_EQ(store, before);
+                ASSERT_EQ(store.edgeList(), records);
+                ASSERT_NO_FATAL_FAILURE(check(copy));
+                if (pick(2) == 0)
+                    store = std::move(copy);
+            }
+            ASSERT_NO_FATAL_FAILURE(check(store)) << "round " << round << ", step " << step;
+        }
+    }
+}
