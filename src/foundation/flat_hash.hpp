@@ -179,18 +179,10 @@ private:
     std::size_t size_ = 0;
 };
 
-// `KeyOf` reads an entry's key. It may hold state: a table whose entries name their keys by
-// position in an owner's lists reads them through it, and then every entry's key must be readable
-// whenever the table probes, erases or compares.
 template <typename Entry, typename Key, typename KeyOf, typename Hash, typename Eq> class FlatHashTable {
 public:
     using iterator = typename ChunkedEntries<Entry>::iterator;
     using const_iterator = typename ChunkedEntries<Entry>::const_iterator;
-
-    FlatHashTable() = default;
-    explicit FlatHashTable(KeyOf keyOf) : keyOf_(std::move(keyOf)) {}
-    /// Reads the keys through `keyOf` from now on: a copied or moved owner points its table at itself.
-    void setKeyOf(KeyOf keyOf) noexcept { keyOf_ = std::move(keyOf); }
 
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
@@ -303,7 +295,7 @@ public:
         return 1;
     }
     void erase(const_iterator position) {
-        const Key& key = keyOf_(*position);
+        const Key& key = KeyOf{}(*position);
         eraseSlot(slotOf(key, hashOf(key)));
     }
 
@@ -376,7 +368,7 @@ public:
                     listed.push_back(i);
             // The keys are read before anything changes.
             return eraseEach(
-                listed.size(), [&](std::size_t j) -> const Key& { return keyOf_(entries_[placeAt(listed[j])]); },
+                listed.size(), [&](std::size_t j) -> const Key& { return KeyOf{}(entries_[placeAt(listed[j])]); },
                 [&](std::size_t j) { erased(listed[j]); });
         }
         std::vector<std::uint32_t> original(count, gonePlace);
@@ -391,7 +383,7 @@ public:
         if (size() != other.size())
             return false;
         return std::all_of(begin(), end(), [&](const Entry& entry) {
-            auto found = other.find(keyOf_(entry));
+            auto found = other.find(KeyOf{}(entry));
             return found != other.end() && same(entry, *found);
         });
     }
@@ -493,7 +485,7 @@ private:
             const std::uint64_t slot = slots_[s];
             if (slot == 0)
                 return {s, false};
-            if (hashIn(slot) == h && matches(keyOf_(entries_[indexIn(slot)])))
+            if (hashIn(slot) == h && matches(KeyOf{}(entries_[indexIn(slot)])))
                 return {s, true};
         }
     }
@@ -536,7 +528,7 @@ private:
 
         const std::size_t last = entries_.size() - 1;
         if (index != last) {
-            const std::uint32_t h = hashOf(keyOf_(entries_[last]));
+            const std::uint32_t h = hashOf(KeyOf{}(entries_[last]));
             for (std::size_t s = h & mask;; s = (s + 1) & mask) {
                 if (slots_[s] != 0 && indexIn(slots_[s]) == last) {
                     slots_[s] = slotValue(h, index);
@@ -550,7 +542,6 @@ private:
 
     ChunkedEntries<Entry> entries_;
     std::vector<std::uint64_t> slots_; // a power of two in size, or empty
-    [[no_unique_address]] KeyOf keyOf_{};
 };
 
 struct PairKey {

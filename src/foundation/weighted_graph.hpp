@@ -7,9 +7,7 @@
 // edge id go through two hash indexes kept beside the lists, so adding and finding cost the same
 // however large the store grows. The indexes name vertices by keys that never change (ascending
 // in vertex order), so renumbering leaves them alone; they are derived data and take no part in
-// equality. The vertex index holds no text of its own: an entry names the first vertex of its key
-// and the text is read there. The edge index keeps a copy of each id: walks of it in its own order
-// read the ids sequentially, where reading each in its record would miss the cache per edge.
+// equality.
 #include "foundation/base_edge.hpp"
 #include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
@@ -119,33 +117,14 @@ public:
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
           keys_(withRoom(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(other.vertexIndex_),
-          edgeIndex_(other.edgeIndex_) {
-        bindIndexes();
-    }
-    WeightedGraph(WeightedGraph&& other) noexcept
-        : vertices_(std::move(other.vertices_)), edges_(std::move(other.edges_)), edgeCount_(other.edgeCount_),
-          keys_(std::move(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(std::move(other.vertexIndex_)),
-          edgeIndex_(std::move(other.edgeIndex_)) {
-        bindIndexes();
-    }
+          edgeIndex_(other.edgeIndex_) {}
+    WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
             *this = WeightedGraph(other);
         return *this;
     }
-    WeightedGraph& operator=(WeightedGraph&& other) noexcept {
-        if (this != &other) {
-            vertices_ = std::move(other.vertices_);
-            edges_ = std::move(other.edges_);
-            edgeCount_ = other.edgeCount_;
-            keys_ = std::move(other.keys_);
-            nextKey_ = other.nextKey_;
-            vertexIndex_ = std::move(other.vertexIndex_);
-            edgeIndex_ = std::move(other.edgeIndex_);
-            bindIndexes();
-        }
-        return *this;
-    }
+    WeightedGraph& operator=(WeightedGraph&&) noexcept = default;
     ~WeightedGraph() = default;
 
     // ---- Fields and the collection of vertex identifiers ----
@@ -168,14 +147,14 @@ public:
         auto it = vertexIndex_.find(vertex);
         if (it == vertexIndex_.end())
             return std::nullopt;
-        return indexOfKey(it->first);
+        return indexOfKey(it->second.first);
     }
     /// The same with the vertex's hash given.
     [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex, KeyHash h) const {
         auto it = vertexIndex_.find(vertex, h);
         if (it == vertexIndex_.end())
             return std::nullopt;
-        return indexOfKey(it->first);
+        return indexOfKey(it->second.first);
     }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
     /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
@@ -186,12 +165,12 @@ public:
             vertices.size(), [&](std::size_t k) -> const Vertex& { return vertices[k]; },
             [&](std::size_t k, auto found) {
                 if (found != vertexIndex_.end())
-                    indices[k] = indexOfKey(found->first);
+                    indices[k] = indexOfKey(found->second.first);
             });
         return indices;
     }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
-    [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.find(vertex, h) != vertexIndex_.end(); }
+    [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -581,22 +560,11 @@ private:
         Key first = 0;
         Index count = 0;
     };
-    // The vertex index names each vertex by its first key and reads the text there, holding no
-    // copy of its own; so an entry's key must name a vertex of the store whenever the index is used.
-    struct VertexOfSlot {
-        const WeightedGraph* owner = nullptr;
-        [[nodiscard]] const Vertex& operator()(const VertexSlot& slot) const noexcept {
-            return owner->vertices_[static_cast<std::size_t>(owner->indexOfKey(slot.first))];
-        }
-    };
-    using VertexIndex = detail::FlatHashTable<VertexSlot, Vertex, VertexOfSlot, std::hash<Vertex>, std::equal_to<Vertex>>;
     struct EdgeSlot {
         Key source = 0; // the key of the vertex whose list holds the first occurrence
         Index pos = 0;  // its position in that list
         Index count = 0;
     };
-
-    void bindIndexes() noexcept { vertexIndex_.setKeyOf(VertexOfSlot{this}); }
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
         std::vector<V> copy;
@@ -641,8 +609,8 @@ private:
         vertices_.push_back(std::forward<V>(vertex));
         edges_.emplace_back();
         keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.findOrAppend(vertices_.back(), h, [key] { return VertexSlot{key, 0}; });
-        ++it->count;
+        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{key, 0});
+        ++it->second.count;
     }
 
     void insertRecord(Record&& record) {
@@ -877,7 +845,17 @@ private:
             for (std::size_t j = 0; j < count; ++j)
                 renumbered[j] = gone[j] ? -1 : next++;
         }
-        forgetVertices(indices, renumbered);
+        // The index entries of the vertices that go, looked up as one run before anything moves;
+        // an entry's own copy of its vertex then stands for the vertex, which is not kept aside.
+        const std::vector<std::size_t> at = positionsIn(vertexIndex_, indices.size(), [&](std::size_t g) -> const Vertex& {
+            return vertices_[static_cast<std::size_t>(indices[g])];
+        });
+        struct Gone {
+            Key key;
+            Index next; // the new index of the first vertex kept after it
+        };
+        std::vector<Gone> goneVertices;
+        goneVertices.reserve(indices.size());
         std::vector<EdgeIdentifier> removed;
         {
             std::size_t leaving = 0; // the records at least: those of the lists that go
@@ -896,6 +874,7 @@ private:
             if (renumbered[j] < 0) {
                 for (auto& record : list)
                     removed.push_back(std::move(record.weight.id));
+                goneVertices.push_back(Gone{keys_[j], static_cast<Index>(kept)});
                 continue;
             }
             std::size_t held = 0;
@@ -927,38 +906,30 @@ private:
         keys_.resize(kept);
         edgeCount_ -= static_cast<Index>(removed.size());
 
-        for (Index j : shortened)
-            reindexList(j);
-        forgetRecords(removed);
-        return removed;
-    }
-
-    // The vertex index entries of the vertices at the ascending indices, about to go (-1 in
-    // `renumbered`), erased in one pass, or pointed at the first equal vertex that stays. Done
-    // before any vertex moves: the index reads its keys through the vertices.
-    void forgetVertices(const std::vector<Index>& indices, const std::vector<Index>& renumbered) {
-        const std::vector<std::size_t> at = positionsIn(vertexIndex_, indices.size(), [&](std::size_t g) -> const Vertex& {
-            return vertices_[static_cast<std::size_t>(indices[g])];
-        });
+        // The index entries of those that go erased in one pass.
         std::vector<std::size_t> dropped;
-        for (std::size_t g = 0; g < indices.size(); ++g) {
+        for (std::size_t g = 0; g < goneVertices.size(); ++g) {
             if (at[g] == absent)
                 continue;
-            const auto i = static_cast<std::size_t>(indices[g]);
-            VertexSlot& slot = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
+            const Gone& gone = goneVertices[g];
+            auto& [vertex, slot] = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
             if (--slot.count == 0) {
                 dropped.push_back(g);
-            } else if (slot.first == keys_[i]) {
+            } else if (slot.first == gone.key) {
                 // No equal vertex precedes the first one, so the next is found after its place.
-                for (std::size_t k = i + 1; k < vertices_.size(); ++k) {
-                    if (renumbered[k] >= 0 && vertices_[k] == vertices_[i]) {
-                        slot.first = keys_[k];
+                for (Index k = gone.next; k < vertexCount(); ++k) {
+                    if (vertices_[static_cast<std::size_t>(k)] == vertex) {
+                        slot.first = keys_[static_cast<std::size_t>(k)];
                         break;
                     }
                 }
             }
         }
-        (void)vertexIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; }, [](std::size_t) {});
+        (void)vertexIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
+        for (Index j : shortened)
+            reindexList(j);
+        forgetRecords(removed);
+        return removed;
     }
 
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
@@ -995,7 +966,7 @@ private:
     Index edgeCount_ = 0;
     std::vector<Key> keys_;
     Key nextKey_ = 0;
-    VertexIndex vertexIndex_{VertexOfSlot{this}};
+    FlatHashMap<Vertex, VertexSlot> vertexIndex_;
     FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
 };
 
@@ -1012,7 +983,7 @@ WeightedGraph<T>::detectCycles(Index upToLength) const {
     // Identifiers compare by their first equal vertex, as lookups by identifier do.
     std::vector<Index> firstEqual(vertices_.size());
     for (std::size_t k = 0; k < vertices_.size(); ++k)
-        firstEqual[k] = indexOfKey(vertexIndex_.find(vertices_[k])->first);
+        firstEqual[k] = indexOfKey(vertexIndex_.at(vertices_[k]).first);
 
     std::vector<Step> steps;
     std::deque<std::int64_t> queue;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -22,68 +21,7 @@ struct CrowdedHash {
     std::size_t operator()(int key) const noexcept { return static_cast<std::size_t>(key % 7); }
 };
 
-// Entries that name their keys by position in an owner's list of texts, as the graph's indexes
-// do; the key is read through the owner the table is pointed at.
-struct TextAt {
-    const std::vector<std::string>* texts = nullptr;
-    const std::string& operator()(std::size_t position) const noexcept { return (*texts)[position]; }
-};
-struct CrowdedTextHash {
-    std::size_t operator()(const std::string& text) const noexcept { return text.size() % 5; }
-};
-using PositionTable = detail::FlatHashTable<std::size_t, std::string, TextAt, CrowdedTextHash, std::equal_to<std::string>>;
-
 } // namespace
-
-// The texts never move here, so every entry stays readable; the crowded hash makes each lookup,
-// erasure and shifted probe run read keys of other entries through the owner.
-TEST(FlatHashTable, KeysReadThroughAnOwnerAgreeWithAnOrderedMap) {
-    std::vector<std::string> texts;
-    for (int k = 0; k < 200; ++k)
-        texts.push_back(std::string(static_cast<std::size_t>(k % 9), 'x') + "a text past the inline size " + std::to_string(k));
-    PositionTable table{TextAt{&texts}};
-    std::map<std::string, std::size_t> reference;
-    std::mt19937 random(11);
-    auto holds = [](const PositionTable& t, const std::map<std::string, std::size_t>& r) {
-        ASSERT_EQ(t.size(), r.size());
-        for (const auto& [text, position] : r) {
-            auto found = t.find(text);
-            ASSERT_NE(found, t.end()) << text;
-            ASSERT_EQ(*found, position);
-        }
-    };
-    for (int step = 0; step < 6000; ++step) {
-        const auto position = static_cast<std::size_t>(random() % texts.size());
-        const std::string& text = texts[position];
-        if (random() % 3 != 0) {
-            const auto [at, inserted] = table.findOrAppend(text, [&] { return position; });
-            ASSERT_EQ(inserted, reference.emplace(text, position).second);
-            ASSERT_EQ(*at, reference.at(text));
-        } else if (random() % 2 == 0) {
-            ASSERT_EQ(table.erase(text), reference.erase(text));
-        } else {
-            // A batch by places, small or large against the table.
-            std::vector<std::size_t> places;
-            for (auto k = random() % (random() % 2 == 0 ? 3 : 40); k > 0 && !table.empty(); --k)
-                places.push_back(random() % table.size());
-            std::vector<std::string> gone;
-            for (std::size_t place : places)
-                gone.push_back(texts[*(table.begin() + static_cast<std::ptrdiff_t>(place))]);
-            (void)table.eraseAt(places.size(), [&](std::size_t i) { return places[i]; }, [](std::size_t) {});
-            for (const auto& g : gone)
-                reference.erase(g);
-        }
-        if (step % 97 == 0) {
-            ASSERT_NO_FATAL_FAILURE(holds(table, reference)) << "step " << step;
-        }
-    }
-    // A copy pointed at a copy of the owner reads its keys there.
-    std::vector<std::string> copiedTexts = texts;
-    PositionTable copy = table;
-    copy.setKeyOf(TextAt{&copiedTexts});
-    texts.assign(texts.size(), std::string("gone"));
-    ASSERT_NO_FATAL_FAILURE(holds(copy, reference));
-}
 
 TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
     FlatHashMap<int, int, CrowdedHash> flat;
