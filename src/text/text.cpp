@@ -39,7 +39,7 @@ icu::BreakIterator* characterBreaker() {
     return breaker.get();
 }
 
-constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+using detail::highBits;
 
 [[nodiscard]] bool isAsciiByte(char c) noexcept { return static_cast<unsigned char>(c) < 0x80; }
 

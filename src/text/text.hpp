@@ -68,6 +68,9 @@ namespace detail {
 
 namespace detail {
 
+/// The top bit of each byte of a word: a word of ASCII bytes has none of them set.
+inline constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
 [[nodiscard]] inline std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
 
 // `hashBytes` of an ASCII text with the ASCII test in the same pass; false when a byte is not
@@ -75,7 +78,6 @@ namespace detail {
 // a scan of its own cost twice this. The values are the library's own (its 64-bit byte hash,
 // seed and all), so anything keyed by text hashes and iterates as before.
 [[nodiscard]] inline bool hashAscii(std::string_view s, std::size_t& out) noexcept {
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     if constexpr (sizeof(std::size_t) != 8 || std::endian::native != std::endian::little) {
         if (!isAscii(s))
             return false;
