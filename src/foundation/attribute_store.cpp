@@ -134,9 +134,7 @@ RecentId& recentNumbered(const AttributeId& id) {
 
 constinit thread_local InternedAttributeIds::Recent InternedAttributeIds::recent_[InternedAttributeIds::recentCount];
 
-std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
-    if (const Recent* known = recent(id.id))
-        return known->number;
+std::uint32_t InternedAttributeIds::numberElsewhere(const AttributeId& id) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::uint32_t> numbers;
     std::scoped_lock locked(lock);
@@ -352,6 +350,8 @@ namespace {
     // with. Else the interned canonical forms give the place, by their order keys first.
     const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
     const std::size_t count = size();
+    if (count == 0)
+        return {0, false};
     for (std::size_t k = 0; k < count; ++k)
         if (numbers[k] == number)
             return {k, true};
@@ -559,20 +559,20 @@ template <typename Ordered>
 }
 
 // The place this thread remembers for the id in one kind of table, or a scratch one.
-std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table, std::int8_t& scratch) noexcept {
+[[gnu::always_inline]] inline std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table, std::int8_t& scratch) noexcept {
     RecentId* recent = InternedAttributeIds::recent(id);
     return recent ? recent->*table : scratch;
 }
 
 } // namespace
 
-bool AttributeStore::hasDefinition(const AttributeId& id) const {
+bool AttributeStore::hasDefinitionByWalk(const AttributeId& id) const {
     std::int8_t scratch = RecentId::nowhere;
     std::int8_t& place = rememberedPlace(id.id, &RecentId::definitionAt, scratch);
     return sameBytesEntry(definitions, id, place) != definitions.end() || definitions.contains(id);
 }
 
-void AttributeStore::markUsed(const AttributeId& id) {
+void AttributeStore::markUsedByWalk(const AttributeId& id) {
     std::int8_t scratch = RecentId::nowhere;
     if (sameBytesEntry(used, id, rememberedPlace(id.id, &RecentId::usedAt, scratch)) == used.end())
         used.insert(id);

@@ -6,6 +6,7 @@
 #include "model/attributes_node.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -89,12 +90,13 @@ void ZGraph::createStampedItemInPlace(const std::string& id, const AttributeDefi
 
 void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder) {
     // The item entry is made with its stamp in one lookup of the item table: graphs are built by
-    // long runs of these.
+    // long runs of these. The stamp's id is numbered first, so that a failure there changes
+    // nothing; the stamp's text is written where it is kept, and only for a new entry.
+    const std::uint32_t stampId = InternedAttributeIds::numberOf(itemOrder.id);
     AttributeStore& store = ads_.edit();
-    auto [item, created] = store.items.try_emplace(idHash, id);
-    if (!created)
+    auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
+    if (!store.items.try_emplace(idHash, id, stampId, stamp).second)
         throw ZError::idCollision(id);
-    item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
     store.markUsed(itemOrder.id);
     ++nextItemOrder_;
 }
