@@ -5,8 +5,10 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -39,8 +41,10 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
-    if (replacements.ads)
+    if (replacements.ads) {
         ads_ = std::move(*replacements.ads);
+        std::fill(std::begin(stampsReady_), std::end(stampsReady_), InternedAttributeIds::none);
+    }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
@@ -68,8 +72,16 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
+bool ZGraph::stampReady(std::uint32_t number) const noexcept {
+    return number != InternedAttributeIds::none &&
+           std::find(std::begin(stampsReady_), std::end(stampsReady_), number) != std::end(stampsReady_);
+}
+
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_->hasDefinition(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    // The id's number only when this thread has it at hand: asking never numbers an id.
+    const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(itemOrder.id.id);
+    return ((recent && stampReady(recent->number)) || ads_->hasDefinition(itemOrder.id)) &&
+           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -97,7 +109,13 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
     if (!store.items.try_emplace(idHash, id, stampId, stamp).second)
         throw ZError::idCollision(id);
-    store.markUsed(itemOrder.id);
+    if (!stampReady(stampId)) {
+        store.markUsed(itemOrder.id);
+        if (store.hasDefinition(itemOrder.id)) { // known from now on, the latest first
+            std::copy_backward(std::begin(stampsReady_), std::end(stampsReady_) - 1, std::end(stampsReady_));
+            stampsReady_[0] = stampId;
+        }
+    }
     ++nextItemOrder_;
 }
 
