@@ -72,11 +72,6 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
-bool ZGraph::stampReady(std::uint32_t number) const noexcept {
-    return number != InternedAttributeIds::none &&
-           std::find(std::begin(stampsReady_), std::end(stampsReady_), number) != std::end(stampsReady_);
-}
-
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
     // The id's number only when this thread has it at hand: asking never numbers an id.
     const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(itemOrder.id.id);

@@ -522,7 +522,10 @@ private:
     /// The same with the id's hash given.
     void createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder);
     // Whether the id's number is one of `stampsReady_`.
-    [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept;
+    [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept {
+        return number != InternedAttributeIds::none &&
+               (number == stampsReady_[0] || number == stampsReady_[1] || number == stampsReady_[2]);
+    }
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.
