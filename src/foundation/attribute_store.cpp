@@ -121,13 +121,17 @@ namespace {
 using RecentId = InternedAttributeIds::Recent;
 
 // The entry for the id, numbering it first when no entry has its bytes.
-RecentId& recentNumbered(const AttributeId& id) {
-    if (RecentId* recent = InternedAttributeIds::recent(id.id))
-        return *recent;
+[[gnu::noinline]] RecentId& numberedNow(const AttributeId& id) {
     const std::uint32_t number = InternedAttributeIds::numberOf(id);
     RecentId& slot = InternedAttributeIds::recentSlot(id.id);
     slot.remember(id.id, number);
     return slot;
+}
+
+RecentId& recentNumbered(const AttributeId& id) {
+    if (RecentId* recent = InternedAttributeIds::recent(id.id))
+        return *recent;
+    return numberedNow(id);
 }
 
 } // namespace
@@ -350,8 +354,6 @@ namespace {
     // with. Else the interned canonical forms give the place, by their order keys first.
     const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
     const std::size_t count = size();
-    if (count == 0)
-        return {0, false};
     for (std::size_t k = 0; k < count; ++k)
         if (numbers[k] == number)
             return {k, true};

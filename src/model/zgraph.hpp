@@ -523,8 +523,7 @@ private:
     void createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder);
     // Whether the id's number is one of `stampsReady_`.
     [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept {
-        return number != InternedAttributeIds::none &&
-               (number == stampsReady_[0] || number == stampsReady_[1] || number == stampsReady_[2]);
+        return number != InternedAttributeIds::none && (number == stampsReady_[0] || number == stampsReady_[1]);
     }
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
@@ -555,7 +554,7 @@ private:
     // to have marked used, so that stamping under them looks neither up; none where unknown. The
     // edits here never take a definition or a used id out of the store, so this holds until the
     // store is replaced whole, which forgets it.
-    std::uint32_t stampsReady_[3] = {};
+    std::uint32_t stampsReady_[2] = {};
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);
