@@ -561,7 +561,8 @@ template <typename Ordered>
 }
 
 // The place this thread remembers for the id in one kind of table, or a scratch one.
-[[gnu::always_inline]] inline std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table, std::int8_t& scratch) noexcept {
+[[gnu::always_inline]] inline std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table,
+                                                           std::int8_t& scratch) noexcept {
     RecentId* recent = InternedAttributeIds::recent(id);
     return recent ? recent->*table : scratch;
 }

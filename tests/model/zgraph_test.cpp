@@ -538,7 +538,9 @@ TEST(ZGraph, StampsAsAGraphAssembledAfreshWhileItsStoreIsReplaced) {
         }
         case 2: {
             const std::string name = id(), from = id(), to = id();
-            expectSameEdit(step, [&](ZGraph&& x) { return std::move(x).add(edge(name.c_str(), from.c_str(), to.c_str()), tt); });
+            expectSameEdit(step, [&](ZGraph&& x) {
+                return std::move(x).add(edge(name.c_str(), from.c_str(), to.c_str()), tt);
+            });
             break;
         }
         case 3: {
