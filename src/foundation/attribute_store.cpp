@@ -121,22 +121,24 @@ namespace {
 using RecentId = InternedAttributeIds::Recent;
 
 // The entry for the id, numbering it first when no entry has its bytes.
-RecentId& recentNumbered(const AttributeId& id) {
-    if (RecentId* recent = InternedAttributeIds::recent(id.id))
-        return *recent;
+[[gnu::noinline]] RecentId& numberedNow(const AttributeId& id) {
     const std::uint32_t number = InternedAttributeIds::numberOf(id);
     RecentId& slot = InternedAttributeIds::recentSlot(id.id);
     slot.remember(id.id, number);
     return slot;
 }
 
+RecentId& recentNumbered(const AttributeId& id) {
+    if (RecentId* recent = InternedAttributeIds::recent(id.id))
+        return *recent;
+    return numberedNow(id);
+}
+
 } // namespace
 
 constinit thread_local InternedAttributeIds::Recent InternedAttributeIds::recent_[InternedAttributeIds::recentCount];
 
-std::uint32_t InternedAttributeIds::numberOf(const AttributeId& id) {
-    if (const Recent* known = recent(id.id))
-        return known->number;
+std::uint32_t InternedAttributeIds::numberElsewhere(const AttributeId& id) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::uint32_t> numbers;
     std::scoped_lock locked(lock);
@@ -559,20 +561,21 @@ template <typename Ordered>
 }
 
 // The place this thread remembers for the id in one kind of table, or a scratch one.
-std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table, std::int8_t& scratch) noexcept {
+[[gnu::always_inline]] inline std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table,
+                                                           std::int8_t& scratch) noexcept {
     RecentId* recent = InternedAttributeIds::recent(id);
     return recent ? recent->*table : scratch;
 }
 
 } // namespace
 
-bool AttributeStore::hasDefinition(const AttributeId& id) const {
+bool AttributeStore::hasDefinitionByWalk(const AttributeId& id) const {
     std::int8_t scratch = RecentId::nowhere;
     std::int8_t& place = rememberedPlace(id.id, &RecentId::definitionAt, scratch);
     return sameBytesEntry(definitions, id, place) != definitions.end() || definitions.contains(id);
 }
 
-void AttributeStore::markUsed(const AttributeId& id) {
+void AttributeStore::markUsedByWalk(const AttributeId& id) {
     std::int8_t scratch = RecentId::nowhere;
     if (sameBytesEntry(used, id, rememberedPlace(id.id, &RecentId::usedAt, scratch)) == used.end())
         used.insert(id);

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,7 +87,12 @@ public:
     static constexpr std::uint32_t none = 0;
 
     /// The number of the id's exact bytes; bytes seen for the first time get the next one.
-    [[nodiscard]] static std::uint32_t numberOf(const AttributeId& id);
+    [[nodiscard, gnu::always_inline]] static std::uint32_t numberOf(const AttributeId& id) {
+        // Inline, the hit of this thread's entry: ids are mostly numbered again and again.
+        if (const Recent* known = recent(id.id))
+            return known->number;
+        return numberElsewhere(id);
+    }
 
     /// The id under a number that `numberOf` gave.
     [[nodiscard]] static const AttributeId& id(std::uint32_t number) noexcept { return at(number).id; }
@@ -152,6 +158,8 @@ private:
     static constexpr std::size_t recentCount = 8;
     static constinit thread_local Recent recent_[recentCount];
     [[gnu::noinline]] static Recent* recentElsewhere(std::string_view id) noexcept;
+    // `numberOf` without an entry of this thread: under the lock of the numbers.
+    [[gnu::noinline]] static std::uint32_t numberElsewhere(const AttributeId& id);
 
     // Plain pointers: a block's pointer is written once, before any number in it is given out,
     // and a thread reads it only for a number that reached it after that (through the lock or
@@ -226,6 +234,14 @@ public:
 
     ItemValues() noexcept {}
     explicit ItemValues(const ValueTable& table);
+    /// One entry: the id under that number from `InternedAttributeIds::numberOf`, with the text
+    /// `text()` returns, made in its place. An element's first value takes no search.
+    template <typename MakeText>
+        requires std::is_invocable_r_v<std::string, MakeText&>
+    ItemValues(std::uint32_t number, MakeText&& text) {
+        new (&texts_[0]) std::string(text());
+        numbers_[0] = number;
+    }
     ItemValues(const ItemValues& other);
     ItemValues(ItemValues&& other) noexcept;
     ItemValues& operator=(const ItemValues& other);
@@ -413,9 +429,18 @@ struct AttributeStore {
 
     /// Whether a definition is registered under the id. Values are mostly set under the ids of the
     /// definitions themselves, so a small table is first walked comparing bytes.
-    [[nodiscard]] bool hasDefinition(const AttributeId& id) const;
+    [[nodiscard, gnu::always_inline]] bool hasDefinition(const AttributeId& id) const {
+        // Inline, the hit at the first or last entry, where this thread last found the id: the
+        // stamp of every new element asks this.
+        const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
+        return (recent && holdsAtAnEnd(definitions, recent->definitionAt, id.id)) || hasDefinitionByWalk(id);
+    }
     /// Marks the id used (once), found by its bytes first in the same way.
-    void markUsed(const AttributeId& id);
+    [[gnu::always_inline]] void markUsed(const AttributeId& id) {
+        const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
+        if (!recent || !holdsAtAnEnd(used, recent->usedAt, id.id))
+            markUsedByWalk(id);
+    }
 
     /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
     /// the definition used. ZError attributeNotFound when the definition is not registered (tested
@@ -467,6 +492,22 @@ struct AttributeStore {
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 
 private:
+    // Whether the entry at `place`, when that is the first (0) or the last (-1) of the ordered
+    // table (definitions or used ids), has the id's bytes.
+    template <typename Ordered>
+    [[gnu::always_inline]] static bool holdsAtAnEnd(const Ordered& table, std::int8_t place, std::string_view id) {
+        if ((place != 0 && place != -1) || table.empty())
+            return false;
+        const auto at = place == 0 ? table.begin() : std::prev(table.end());
+        if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
+            return text::sameBytes(at->id, id);
+        else
+            return text::sameBytes(at->first.id, id);
+    }
+    // `hasDefinition` and `markUsed` past the entry where the id was last found.
+    [[nodiscard]] bool hasDefinitionByWalk(const AttributeId& id) const;
+    void markUsedByWalk(const AttributeId& id);
+
     // `itemValues` by the hash table.
     [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
 

@@ -5,7 +5,10 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -38,8 +41,10 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
-    if (replacements.ads)
+    if (replacements.ads) {
         ads_ = std::move(*replacements.ads);
+        std::fill(std::begin(stampsReady_), std::end(stampsReady_), InternedAttributeIds::none);
+    }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
@@ -68,7 +73,10 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 // ---- Item order ----
 
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_->hasDefinition(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    // The id's number only when this thread has it at hand: asking never numbers an id.
+    const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(itemOrder.id.id);
+    return ((recent && stampReady(recent->number)) || ads_->hasDefinition(itemOrder.id)) &&
+           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -89,13 +97,20 @@ void ZGraph::createStampedItemInPlace(const std::string& id, const AttributeDefi
 
 void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder) {
     // The item entry is made with its stamp in one lookup of the item table: graphs are built by
-    // long runs of these.
+    // long runs of these. The stamp's id is numbered first, so that a failure there changes
+    // nothing; the stamp's text is written where it is kept, and only for a new entry.
+    const std::uint32_t stampId = InternedAttributeIds::numberOf(itemOrder.id);
     AttributeStore& store = ads_.edit();
-    auto [item, created] = store.items.try_emplace(idHash, id);
-    if (!created)
+    auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
+    if (!store.items.try_emplace(idHash, id, stampId, stamp).second)
         throw ZError::idCollision(id);
-    item->second.emplace(itemOrder.id, zgraph::asString(nextItemOrder_));
-    store.markUsed(itemOrder.id);
+    if (!stampReady(stampId)) {
+        store.markUsed(itemOrder.id);
+        if (store.hasDefinition(itemOrder.id)) { // known from now on, the latest first
+            std::copy_backward(std::begin(stampsReady_), std::end(stampsReady_) - 1, std::end(stampsReady_));
+            stampsReady_[0] = stampId;
+        }
+    }
     ++nextItemOrder_;
 }
 

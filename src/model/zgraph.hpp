@@ -521,6 +521,10 @@ private:
     void createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder);
     /// The same with the id's hash given.
     void createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder);
+    // Whether the id's number is one of `stampsReady_`.
+    [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept {
+        return number != InternedAttributeIds::none && (number == stampsReady_[0] || number == stampsReady_[1]);
+    }
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.
@@ -546,6 +550,11 @@ private:
     CopyOnWrite<AttributeStore> ads_;
     CopyOnWrite<GroupStructure> groupStructure_;
     std::int64_t nextItemOrder_ = 1;
+    // The numbers (InternedAttributeIds) of item-order ids that the store is known to define and
+    // to have marked used, so that stamping under them looks neither up; none where unknown. The
+    // edits here never take a definition or a used id out of the store, so this holds until the
+    // store is replaced whole, which forgets it.
+    std::uint32_t stampsReady_[2] = {};
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);

@@ -371,6 +371,39 @@ TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
     }
 }
 
+// Values made holding their first entry answer as a table holding it, also after later values
+// land before or after it, canonically equal ids replace it and it is erased; the text is made
+// once, in its place, short or past a string's inline capacity.
+TEST(ItemValues, MadeWithItsFirstValueAnswersAsATableOfIt) {
+    const std::vector<AttributeId> ids{"node.itemOrder", "a", "z", "\u00e9", "e\u0301", "K", "\u212a", "node.x"};
+    std::mt19937 random(1214);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (const AttributeId& first : ids)
+        for (const std::string& text : {std::string("1"), std::string("-9223372036854775808"), std::string(40, 't')}) {
+            int made = 0;
+            ItemValues values(InternedAttributeIds::numberOf(first), [&] {
+                ++made;
+                return text;
+            });
+            ValueTable reference{{first, text}};
+            EXPECT_EQ(made, 1);
+            ASSERT_TRUE(values == reference) << first.id;
+            EXPECT_EQ(values.find(first)->second, text);
+            for (int step = 0; step < 40; ++step) {
+                const AttributeId& id = ids[pick(ids.size())];
+                const std::string other = std::to_string(step);
+                if (pick(3) == 0) {
+                    EXPECT_EQ(values.erase(id), reference.erase(id)) << first.id << step;
+                } else {
+                    values.insert_or_assign(id, other);
+                    reference.insert_or_assign(id, other);
+                }
+                ASSERT_TRUE(values == reference) << first.id << step;
+                EXPECT_EQ(value(values, first), value(reference, first)) << first.id << step;
+            }
+        }
+}
+
 // A value given as a text the element already holds (its own entry's or another's) is stored
 // intact wherever the new entry lands, also when the entries move for it.
 TEST(ItemValues, StoresATextItAlreadyHolds) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace zgraph;
 
@@ -61,6 +62,12 @@ TEST(AttributeType, IntegerTextsAndErrors) {
     EXPECT_EQ(fromString<std::int64_t>("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(asString(std::int64_t{-42}), "-42");
     EXPECT_EQ(asString(std::int64_t{0}), "0");
+    // Every length of text, inline in a string and past it, reads back as the value.
+    for (std::int64_t value = 1; value <= std::numeric_limits<std::int64_t>::max() / 10; value *= 10)
+        for (const std::int64_t each : {value, value - 1, 9 * value + (value - 1), -value, -(9 * value + (value - 1))})
+            EXPECT_EQ(asString(each), std::to_string(each));
+    EXPECT_EQ(asString(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+    EXPECT_EQ(asString(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     for (const char* bad : {"", "-", " 7", "1e3", "9223372036854775808", "1.5"})
         expectConversionError([&] { (void)fromString<std::int64_t>(bad); }, bad, "Int");
 }

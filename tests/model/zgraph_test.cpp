@@ -489,3 +489,110 @@ TEST(ZGraph, MissingItemOrderDefinitionIsRefusedBeforeAnyChange) {
         g, [](auto&& x) { return std::forward<decltype(x)>(x).add(G("grp"), Group::root()); },
         ZError::attributeNotFound("group.itemOrder"));
 }
+
+// A graph stamps as one assembled afresh from its parts does, edit by edit, failures included,
+// while its store is replaced with ones that lack item-order definitions or used ids (in place,
+// by copy, or through the constructor) and copies of it are edited: what a graph remembers of
+// its store from earlier stamps must never outlive that store.
+TEST(ZGraph, StampsAsAGraphAssembledAfreshWhileItsStoreIsReplaced) {
+    const std::vector<const AttributeDefinition*> orders{&untypedDefinition<&Attributes::Node::itemOrder>(),
+                                                         &untypedDefinition<&Attributes::Edge::itemOrder>(),
+                                                         &untypedDefinition<&Attributes::Group::itemOrder>()};
+    const EdgeType tt = edgeType("tt", "T", "T");
+    const std::vector<std::string> ids{"a", "b", "c", "d", "e", "f", "g1", "g2"};
+    ZGraph g = ZGraph().add(NT("T")).add(tt);
+    std::mt19937 random(1213);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto id = [&] { return ids[pick(ids.size())]; };
+    // The edit on the graph and on one assembled from its parts: the same error or the same graph.
+    auto expectSameEdit = [&](int step, const std::function<ZGraph(ZGraph&&)>& edit) {
+        ZGraph fresh(g.typedGraph(), g.ads(), g.groupStructure(), g.nextItemOrder());
+        std::optional<ZError> failed, expected;
+        ZGraph done, expectedDone;
+        try {
+            done = pick(2) == 0 ? edit(std::move(g)) : edit(ZGraph(g)); // in place, or on a copy sharing all
+        } catch (const ZError& error) {
+            failed = error;
+        }
+        try {
+            expectedDone = edit(std::move(fresh));
+        } catch (const ZError& error) {
+            expected = error;
+        }
+        ASSERT_EQ(failed.has_value(), expected.has_value()) << step << (expected ? expected->description() : "");
+        if (failed) {
+            EXPECT_EQ(*failed, *expected) << step;
+            return;
+        }
+        ASSERT_EQ(done, expectedDone) << step;
+        g = std::move(done);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        switch (pick(8)) {
+        case 0:
+        case 1: {
+            const std::string node = id();
+            const std::optional<Group> into = pick(2) == 0 ? std::optional(Group::root()) : std::optional(G("g1"));
+            expectSameEdit(step, [&](ZGraph&& x) { return std::move(x).add(NodeId(node), NT("T"), into); });
+            break;
+        }
+        case 2: {
+            const std::string name = id(), from = id(), to = id();
+            expectSameEdit(step, [&](ZGraph&& x) {
+                return std::move(x).add(edge(name.c_str(), from.c_str(), to.c_str()), tt);
+            });
+            break;
+        }
+        case 3: {
+            const std::string group = id();
+            expectSameEdit(step, [&](ZGraph&& x) { return std::move(x).add(G(group.c_str()), Group::root()); });
+            break;
+        }
+        case 4: { // the store replaced by one without a definition or used id, or with them again
+            AttributeStore store = g.ads();
+            const AttributeDefinition& order = *orders[pick(orders.size())];
+            switch (pick(4)) {
+            case 0:
+                store.definitions.erase(order.id);
+                break;
+            case 1:
+                store.used.erase(order.id);
+                break;
+            case 2:
+                store.used.clear();
+                break;
+            default:
+                store.definitions.try_emplace(order.id, order);
+            }
+            switch (pick(3)) {
+            case 0:
+                g = std::move(g).updatedSelfWith({.ads = std::move(store)});
+                break;
+            case 1:
+                g = g.updatedSelfWith({.ads = std::move(store)});
+                break;
+            default:
+                g = ZGraph(g, {.ads = std::move(store)});
+            }
+            break;
+        }
+        case 5: { // an edited copy leaves the graph as it was
+            const ZGraph before = independentCopy(g);
+            ZGraph copy = g;
+            try {
+                copy = std::move(copy).add(NodeId(id()), NT("T"));
+            } catch (const ZError&) {
+            }
+            EXPECT_EQ(g, before) << step;
+            if (pick(2) == 0)
+                g = std::move(copy);
+            break;
+        }
+        default: {
+            const std::string node = id();
+            if (g.has(NodeId(node)))
+                g = std::move(g).delete_(NodeId(node));
+        }
+        }
+    }
+}
