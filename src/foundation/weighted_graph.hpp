@@ -169,6 +169,10 @@ public:
             });
         return indices;
     }
+    /// Starts fetching where the lookups of a vertex, respectively an edge id, of that hash begin,
+    /// so that a caller about to probe several tables waits on their memory reads at once.
+    void prefetchVertex(KeyHash h) const noexcept { vertexIndex_.prefetch(h); }
+    void prefetchEdge(KeyHash h) const noexcept { edgeIndex_.prefetch(h); }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
     [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
