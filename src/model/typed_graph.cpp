@@ -281,6 +281,8 @@ void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toH
     graph_->prefetchVertex(fromHash);
     graph_->prefetchVertex(toHash);
     graph_->prefetchEdge(edgeHash);
+    nodeTypeMapping_->prefetchOne(fromHash);
+    nodeTypeMapping_->prefetchOne(toHash);
 }
 
 TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
