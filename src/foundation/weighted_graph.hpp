@@ -633,7 +633,12 @@ private:
     template <typename W> void emplaceRecord(Index u, Index v, W&& weight, KeyHash idHash) {
         if (!valid(u) || !valid(v))
             return;
-        edges_[static_cast<std::size_t>(u)].emplace_back(u, v, std::forward<W>(weight));
+        auto& list = edges_[static_cast<std::size_t>(u)];
+        // Most lists hold a record or two: the first is made in a block taken for it alone, the
+        // capacity growing as before, without the general path of a growing list.
+        if (list.capacity() == 0)
+            list.reserve(1);
+        list.emplace_back(u, v, std::forward<W>(weight));
         indexLastRecord(u, idHash);
     }
 
