@@ -59,7 +59,10 @@ struct Identifier {
     [[nodiscard]] bool startsWith(std::string_view prefix) const { return text::startsWith(id, prefix); }
     [[nodiscard]] bool startsWithID(const Identifier& prefix) const { return text::startsWith(id, prefix.id); }
 
-    friend bool operator==(const Identifier& a, const Identifier& b) { return text::equal(a.id, b.id); }
+    // Inline in every caller: the common answer, the same bytes, costs less than the call did.
+    [[gnu::always_inline]] friend bool operator==(const Identifier& a, const Identifier& b) {
+        return text::equal(a.id, b.id);
+    }
     friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
         // Ordered tables meet their own key on every hit: the same bytes are the same text
         // without the call that orders canonical forms.

@@ -169,6 +169,10 @@ public:
             });
         return indices;
     }
+    /// Starts fetching where the lookups of a vertex, respectively an edge id, of that hash begin,
+    /// so that a caller about to probe several tables waits on their memory reads at once.
+    void prefetchVertex(KeyHash h) const noexcept { vertexIndex_.prefetch(h); }
+    void prefetchEdge(KeyHash h) const noexcept { edgeIndex_.prefetch(h); }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
     [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
@@ -629,7 +633,12 @@ private:
     template <typename W> void emplaceRecord(Index u, Index v, W&& weight, KeyHash idHash) {
         if (!valid(u) || !valid(v))
             return;
-        edges_[static_cast<std::size_t>(u)].emplace_back(u, v, std::forward<W>(weight));
+        auto& list = edges_[static_cast<std::size_t>(u)];
+        // Most lists hold a record or two: the first is made in a block taken for it alone, the
+        // capacity growing as before, without the general path of a growing list.
+        if (list.capacity() == 0)
+            list.reserve(1);
+        list.emplace_back(u, v, std::forward<W>(weight));
         indexLastRecord(u, idHash);
     }
 

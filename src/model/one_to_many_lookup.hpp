@@ -289,6 +289,8 @@ public:
         auto it = store_->back.find(many, manyHash);
         return it == store_->back.end() ? nullptr : &store_->ownerText(it->first, it->second);
     }
+    /// Starts fetching where `one` of a member of that hash begins its lookup. Changes nothing.
+    void prefetchOne(KeyHash manyHash) const noexcept { if (store_) store_->back.prefetch(manyHash); }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         if (!store_)

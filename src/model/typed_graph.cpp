@@ -277,6 +277,14 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType&
     return ends;
 }
 
+void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept {
+    graph_->prefetchVertex(fromHash);
+    graph_->prefetchVertex(toHash);
+    graph_->prefetchEdge(edgeHash);
+    nodeTypeMapping_->prefetchOne(fromHash);
+    nodeTypeMapping_->prefetchOne(toHash);
+}
+
 TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
     return endsOf(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)});
 }

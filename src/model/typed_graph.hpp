@@ -196,6 +196,8 @@ private:
     // The same where `known` is a node type of the metagraph (or nullptr), such as what it gave
     // for another node: an equal type is not looked up in the metagraph again.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
+    // Starts fetching what adding an edge of those hashes (id, ends) reads first in the indexes.
+    void prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look
     // them up again.

@@ -164,6 +164,9 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     const KeyHash fromHash{std::hash<NodeId>{}(e.from)};
     const KeyHash toHash{std::hash<NodeId>{}(e.to)};
     const KeyHash typeHash{std::hash<EdgeTypeId>{}(type.id)};
+    // The indexes are probed one after another below; their first reads from memory overlap.
+    graph_.prefetchEdgeAdd(edgeHash, fromHash, toHash);
+    ads_->items.prefetch(edgeHash);
     for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
         if (groupStructure_->hasGroupWithId(end->id, endHash))
             throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
