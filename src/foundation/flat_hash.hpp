@@ -338,14 +338,10 @@ public:
         }
         if (entries_.size() >= maxSize)
             throw std::length_error("hash table too large");
-        const bool grow = entries_.size() + 1 > capacityFor(slots_.size());
-        if (grow)
-            rehash(slotsFor(entries_.size() + 1));
+        if (entries_.size() + 1 > capacityFor(slots_.size()))
+            return appendGrowing(h, make);
         entries_.emplaceMade(make);
-        if (grow)
-            place(h, entries_.size() - 1);
-        else
-            slots_[s] = slotValue(h, entries_.size() - 1);
+        slots_[s] = slotValue(h, entries_.size() - 1);
         return {entries_.end() - 1, true};
     }
 
@@ -453,6 +449,15 @@ public:
 
 private:
     static constexpr auto gonePlace = static_cast<std::uint32_t>(-1);
+
+    // `findOrAppend` of a new key when the slots are full: out of line, so that the common path
+    // keeps few registers.
+    template <typename Make> [[gnu::noinline]] std::pair<iterator, bool> appendGrowing(std::uint32_t h, Make& make) {
+        rehash(slotsFor(entries_.size() + 1));
+        entries_.emplaceMade(make);
+        place(h, entries_.size() - 1);
+        return {entries_.end() - 1, true};
+    }
 
     // The large batch of `eraseEach` by the entries' original places (`gonePlace`: none): where each
     // original entry stands is followed as the entries move.
