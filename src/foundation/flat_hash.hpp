@@ -15,9 +15,12 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -128,6 +131,36 @@ public:
     /// Appends the entry `make()` returns, made in its place: a key text is not moved once more
     /// on its way in.
     template <typename Make> void emplaceMade(Make&& make) {
+        // Most appends go into room the last chunk has already: no chunk is made and none moves.
+        if (!chunks_.empty()) {
+            std::vector<Entry>& last = chunks_.back();
+            if (last.size() != last.capacity() && last.size() != chunkSize) {
+                last.emplace_back(Made<Make>{make});
+                ++size_;
+                return;
+            }
+        }
+        emplaceGrowing(make);
+    }
+    void pop_back() {
+        chunks_.back().pop_back();
+        --size_;
+        if (chunks_.back().empty() && chunks_.size() > 1) {
+            chunks_.pop_back();
+            starts_.pop_back();
+        }
+    }
+
+private:
+    // Converts to the entry `make()` gives, so that `emplace_back` initializes the new element
+    // from that call directly.
+    template <typename Make> struct Made {
+        Make& make;
+        operator Entry() const { return make(); }
+    };
+
+    // `emplaceMade` where a chunk is made or the first one grows.
+    template <typename Make> [[gnu::noinline]] void emplaceGrowing(Make& make) {
         const bool newChunk = chunks_.empty() || chunks_.back().size() == chunkSize;
         if (newChunk) {
             std::vector<Entry> chunk;
@@ -149,22 +182,6 @@ public:
         starts_.back() = chunks_.back().data(); // the first chunk may have moved as it grew
         ++size_;
     }
-    void pop_back() {
-        chunks_.back().pop_back();
-        --size_;
-        if (chunks_.back().empty() && chunks_.size() > 1) {
-            chunks_.pop_back();
-            starts_.pop_back();
-        }
-    }
-
-private:
-    // Converts to the entry `make()` gives, so that `emplace_back` initializes the new element
-    // from that call directly.
-    template <typename Make> struct Made {
-        Make& make;
-        operator Entry() const { return make(); }
-    };
 
     void locateChunks() {
         starts_.resize(chunks_.size());
@@ -176,6 +193,52 @@ private:
     // Where each chunk's entries start: a lookup reads one pointer from this short array (kept in
     // the cache by use) rather than a vector's header.
     std::vector<Entry*> starts_;
+    std::size_t size_ = 0;
+};
+
+/// A table's slots, zero for an empty one. Made by calloc: zeroed as one block (or not written
+/// at all when they come as fresh pages) rather than slot by slot.
+class SlotArray {
+public:
+    SlotArray() = default;
+    explicit SlotArray(std::size_t size) : data_(allocate(size, true)), size_(size) {}
+    SlotArray(const SlotArray& other) : data_(allocate(other.size_, false)), size_(other.size_) {
+        if (size_ != 0)
+            std::memcpy(data_, other.data_, size_ * sizeof(std::uint64_t));
+    }
+    SlotArray(SlotArray&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    SlotArray& operator=(SlotArray other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~SlotArray() { std::free(data_); }
+    void swap(SlotArray& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+    }
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    std::uint64_t& operator[](std::size_t i) noexcept { return data_[i]; }
+    const std::uint64_t& operator[](std::size_t i) const noexcept { return data_[i]; }
+    std::uint64_t* begin() noexcept { return data_; }
+    std::uint64_t* end() noexcept { return data_ + size_; }
+    [[nodiscard]] const std::uint64_t* begin() const noexcept { return data_; }
+    [[nodiscard]] const std::uint64_t* end() const noexcept { return data_ + size_; }
+    void clear() noexcept { SlotArray().swap(*this); }
+
+private:
+    static std::uint64_t* allocate(std::size_t size, bool zeroed) {
+        if (size == 0)
+            return nullptr;
+        void* made = zeroed ? std::calloc(size, sizeof(std::uint64_t)) : std::malloc(size * sizeof(std::uint64_t));
+        if (!made)
+            throw std::bad_alloc();
+        return static_cast<std::uint64_t*>(made);
+    }
+
+    std::uint64_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
@@ -275,14 +338,10 @@ public:
         }
         if (entries_.size() >= maxSize)
             throw std::length_error("hash table too large");
-        const bool grow = entries_.size() + 1 > capacityFor(slots_.size());
-        if (grow)
-            rehash(slotsFor(entries_.size() + 1));
+        if (entries_.size() + 1 > capacityFor(slots_.size()))
+            return appendGrowing(h, make);
         entries_.emplaceMade(make);
-        if (grow)
-            place(h, entries_.size() - 1);
-        else
-            slots_[s] = slotValue(h, entries_.size() - 1);
+        slots_[s] = slotValue(h, entries_.size() - 1);
         return {entries_.end() - 1, true};
     }
 
@@ -390,6 +449,15 @@ public:
 
 private:
     static constexpr auto gonePlace = static_cast<std::uint32_t>(-1);
+
+    // `findOrAppend` of a new key when the slots are full: out of line, so that the common path
+    // keeps few registers.
+    template <typename Make> [[gnu::noinline]] std::pair<iterator, bool> appendGrowing(std::uint32_t h, Make& make) {
+        rehash(slotsFor(entries_.size() + 1));
+        entries_.emplaceMade(make);
+        place(h, entries_.size() - 1);
+        return {entries_.end() - 1, true};
+    }
 
     // The large batch of `eraseEach` by the entries' original places (`gonePlace`: none): where each
     // original entry stands is followed as the entries move.
@@ -503,7 +571,7 @@ private:
     }
 
     void rehash(std::size_t slots) {
-        std::vector<std::uint64_t> old(slots, 0);
+        SlotArray old(slots);
         old.swap(slots_);
         for (std::uint64_t slot : old)
             if (slot != 0)
@@ -541,7 +609,7 @@ private:
     }
 
     ChunkedEntries<Entry> entries_;
-    std::vector<std::uint64_t> slots_; // a power of two in size, or empty
+    SlotArray slots_; // a power of two in size, or empty
 };
 
 struct PairKey {

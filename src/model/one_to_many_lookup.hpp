@@ -540,6 +540,10 @@ private:
                     return id;
                 }
             }
+            return findOwner(one, oneHash, exact);
+        }
+        // `ownerOf` past the last call's owner: kept out of line, so that the run's path stays short.
+        [[gnu::noinline]] std::uint32_t findOwner(const One& one, KeyHash oneHash, bool& exact) {
             auto found = owners.find(one, oneHash);
             if (found == owners.end()) {
                 const std::uint32_t id = makeSet(one);
@@ -603,9 +607,19 @@ private:
 
         // Links the back entry at `at`, naming owner `id`, into that owner's set: the member the
         // set holds already (unlinked) is taken; else `inserted` joins at the end.
-        void link(std::uint32_t id, std::uint32_t at, const Many& inserted) {
+        [[gnu::always_inline]] void link(std::uint32_t id, std::uint32_t at, const Many& inserted) {
             ManySet& set = sets[id];
             auto entry = back.begin() + static_cast<std::ptrdiff_t>(at);
+            // The common case, inline: a new entry's own text joins a set without strays.
+            if (!set.strays_ && &inserted == &entry->first && set.refs_.size() < strayBit) {
+                const auto slot = static_cast<std::uint32_t>(set.refs_.size());
+                set.refs_.push_back(at);
+                entry->second.slot = slot;
+                return;
+            }
+            linkSlow(set, entry, at, inserted);
+        }
+        [[gnu::noinline]] void linkSlow(ManySet& set, typename BackMap::iterator entry, std::uint32_t at, const Many& inserted) {
             if (set.strays_) {
                 if (auto stray = set.strays_->find(entry->first); stray != set.strays_->end()) {
                     linkStray(set, stray, at);

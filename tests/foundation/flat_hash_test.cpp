@@ -258,6 +258,26 @@ TEST(ChunkedEntries, AnswersAsAVectorAcrossChunkBoundaries) {
     EXPECT_EQ(moved[0], "after clear");
 }
 
+TEST(ChunkedEntries, AppendsAfterAReserveOfAnySizeAnswerAsAVector) {
+    // A reserve leaves the first chunk with room other than a power of two; appends then fill it,
+    // let it grow past the room and go on into whole chunks, each entry staying where it was put.
+    using Chunked = detail::ChunkedEntries<std::string, 3>;
+    for (const std::size_t reserved : {0, 1, 3, 5, 7, 8, 9, 20}) {
+        Chunked entries;
+        std::vector<std::string> reference;
+        entries.reserve(reserved);
+        for (int i = 0; i < 40; ++i) {
+            reference.push_back("entry " + std::to_string(i) + " of a run long enough to live apart");
+            entries.push_back(reference.back());
+            ASSERT_EQ(entries.size(), reference.size()) << reserved;
+            for (std::size_t k = 0; k < reference.size(); ++k)
+                ASSERT_EQ(entries[k], reference[k]) << "reserved " << reserved << ", entry " << k;
+        }
+        const Chunked copy = entries;
+        EXPECT_TRUE(std::equal(copy.begin(), copy.end(), reference.begin(), reference.end())) << reserved;
+    }
+}
+
 TEST(FlatHashMap, EraseEachLeavesWhatErasingKeyAfterKeyLeaves) {
     // Batches of every share of the table (both ways of erasing), with keys absent, listed twice,
     // and crowded probe runs; the entries must stand in the same order, and the same keys count as
