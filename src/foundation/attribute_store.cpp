@@ -509,13 +509,6 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
 
 namespace {
 
-template <typename Ordered> const AttributeId& keyAt(typename Ordered::const_iterator at) noexcept {
-    if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
-        return *at;
-    else
-        return at->first;
-}
-
 // The entry of a small ordered table (definitions, used ids) whose key has the same bytes as
 // `id`, else the end. Values are set under the ids of the definitions themselves, so a few byte
 // comparisons mostly answer where a tree walk orders canonical forms at each step; a larger
@@ -530,7 +523,7 @@ template <typename Ordered>
         return table.end();
     std::size_t k = 0;
     for (auto at = table.begin(); at != table.end(); ++at, ++k)
-        if (text::sameBytes(keyAt<Ordered>(at).id, id.id)) {
+        if (text::sameBytes(detail::keyAt<Ordered>(at).id, id.id)) {
             place = static_cast<std::int8_t>(k < size - k ? static_cast<std::ptrdiff_t>(k)
                                                            : -static_cast<std::ptrdiff_t>(size - k));
             return at;
@@ -544,16 +537,13 @@ template <typename Ordered>
 [[gnu::always_inline]] inline typename Ordered::const_iterator sameBytesEntry(const Ordered& table, const AttributeId& id,
                                                                               std::int8_t& place) {
     if (place == 0 || place == -1) {
-        if (!table.empty()) {
-            const auto at = place == 0 ? table.begin() : std::prev(table.end());
-            if (text::sameBytes(keyAt<Ordered>(at).id, id.id))
-                return at;
-        }
+        if (const auto at = detail::entryAtAnEnd(table, place, id.id); at != table.end())
+            return at;
     } else if (place != RecentId::nowhere) {
         const std::size_t steps = place >= 0 ? static_cast<std::size_t>(place) : static_cast<std::size_t>(-place) - 1;
         if (steps < table.size()) {
             const auto at = place >= 0 ? std::next(table.begin(), place) : std::prev(table.end(), -place);
-            if (text::sameBytes(keyAt<Ordered>(at).id, id.id))
+            if (text::sameBytes(detail::keyAt<Ordered>(at).id, id.id))
                 return at;
         }
     }

@@ -374,6 +374,29 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 
 // --- the store ---
 
+namespace detail {
+
+/// The id of an entry of an ordered table of ids (definitions, used ids).
+template <typename Ordered> [[nodiscard]] const AttributeId& keyAt(typename Ordered::const_iterator at) noexcept {
+    if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
+        return *at;
+    else
+        return at->first;
+}
+
+/// The entry at `place`, when that is the first (0) or the last (-1) of such a table and has the
+/// id's bytes; else the end.
+template <typename Ordered>
+[[nodiscard, gnu::always_inline]] inline typename Ordered::const_iterator
+entryAtAnEnd(const Ordered& table, std::int8_t place, std::string_view id) {
+    if ((place != 0 && place != -1) || table.empty())
+        return table.end();
+    const auto at = place == 0 ? table.begin() : std::prev(table.end());
+    return text::sameBytes(keyAt<Ordered>(at).id, id) ? at : table.end();
+}
+
+} // namespace detail
+
 struct AttributeStore {
     struct Counts {
         std::int64_t definitions = 0;
@@ -433,12 +456,13 @@ struct AttributeStore {
         // Inline, the hit at the first or last entry, where this thread last found the id: the
         // stamp of every new element asks this.
         const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
-        return (recent && holdsAtAnEnd(definitions, recent->definitionAt, id.id)) || hasDefinitionByWalk(id);
+        return (recent && detail::entryAtAnEnd(definitions, recent->definitionAt, id.id) != definitions.end()) ||
+               hasDefinitionByWalk(id);
     }
     /// Marks the id used (once), found by its bytes first in the same way.
     [[gnu::always_inline]] void markUsed(const AttributeId& id) {
         const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
-        if (!recent || !holdsAtAnEnd(used, recent->usedAt, id.id))
+        if (!recent || detail::entryAtAnEnd(used, recent->usedAt, id.id) == used.end())
             markUsedByWalk(id);
     }
 
@@ -492,18 +516,6 @@ struct AttributeStore {
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 
 private:
-    // Whether the entry at `place`, when that is the first (0) or the last (-1) of the ordered
-    // table (definitions or used ids), has the id's bytes.
-    template <typename Ordered>
-    [[gnu::always_inline]] static bool holdsAtAnEnd(const Ordered& table, std::int8_t place, std::string_view id) {
-        if ((place != 0 && place != -1) || table.empty())
-            return false;
-        const auto at = place == 0 ? table.begin() : std::prev(table.end());
-        if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
-            return text::sameBytes(at->id, id);
-        else
-            return text::sameBytes(at->first.id, id);
-    }
     // `hasDefinition` and `markUsed` past the entry where the id was last found.
     [[nodiscard]] bool hasDefinitionByWalk(const AttributeId& id) const;
     void markUsedByWalk(const AttributeId& id);
