@@ -289,8 +289,25 @@ public:
         auto it = store_->back.find(many, manyHash);
         return it == store_->back.end() ? nullptr : &store_->ownerText(it->first, it->second);
     }
-    /// Starts fetching where `one` of a member of that hash begins its lookup. Changes nothing.
-    void prefetchOne(KeyHash manyHash) const noexcept { if (store_) store_->back.prefetch(manyHash); }
+    /// The same, looking first at the member entry in place `place` of the lookup's member order:
+    /// a caller that knows where the member likely sits (the place of its element in a table
+    /// filled in the same order) saves the search. Any place gives the same answer.
+    [[nodiscard]] const One* one(const Many& many, KeyHash manyHash, std::size_t place) const {
+        if (!store_)
+            return nullptr;
+        if (place < store_->back.size()) {
+            // Members are unique: an entry of the member's very bytes is the one a search finds.
+            const auto& entry = *(store_->back.begin() + static_cast<std::ptrdiff_t>(place));
+            if (sameText(entry.first, many))
+                return &store_->ownerText(entry.first, entry.second);
+        }
+        return one(many, manyHash);
+    }
+    /// Starts fetching the member entry in that place. Changes nothing.
+    void prefetchPlace(std::size_t place) const noexcept {
+        if (store_ && place < store_->back.size())
+            __builtin_prefetch(&*(store_->back.begin() + static_cast<std::ptrdiff_t>(place)));
+    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         if (!store_)

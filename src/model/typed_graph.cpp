@@ -60,7 +60,13 @@ const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash) c
 }
 
 const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const {
-    const NodeTypeId* type = nodeTypeMapping_->one(node, nodeHash);
+    return nodeTypeOf(node, nodeHash, known, std::nullopt);
+}
+
+const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known,
+                                         std::optional<std::int64_t> vertex) const {
+    const NodeTypeId* type = vertex ? nodeTypeMapping_->one(node, nodeHash, static_cast<std::size_t>(*vertex))
+                                    : nodeTypeMapping_->one(node, nodeHash);
     return type && ((known && *type == *known) || metagraph_->has(*type)) ? type : nullptr;
 }
 
@@ -265,13 +271,13 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
                                                const NodeTypeId& toType) const {
-    return checkEdgeFits(edge, record, fromType, toType, KeyHash{std::hash<NodeId>{}(edge.from)},
-                         KeyHash{std::hash<NodeId>{}(edge.to)});
+    return checkEdgeFits(edge, record, fromType, toType,
+                         findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                                               const NodeTypeId& toType, KeyHash fromHash, KeyHash toHash) const {
-    const EdgeEnds ends = endsOf(edge, fromHash, toHash);
+                                               const NodeTypeId& toType, const FoundEnds& found) const {
+    const EdgeEnds ends = endsOf(edge, found);
     if (fromType != record.from || toType != record.to)
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
     return ends;
@@ -281,22 +287,28 @@ void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toH
     graph_->prefetchVertex(fromHash);
     graph_->prefetchVertex(toHash);
     graph_->prefetchEdge(edgeHash);
-    nodeTypeMapping_->prefetchOne(fromHash);
-    nodeTypeMapping_->prefetchOne(toHash);
+}
+
+TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
+    return FoundEnds{graph_->indexOfVertex(edge.from, fromHash), graph_->indexOfVertex(edge.to, toHash)};
+}
+
+void TypedGraph::prefetchNodeTypesOf(const FoundEnds& ends) const noexcept {
+    for (const auto& end : {ends.from, ends.to})
+        if (end)
+            nodeTypeMapping_->prefetchPlace(static_cast<std::size_t>(*end));
 }
 
 TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
-    return endsOf(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)});
+    return endsOf(edge, findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
 }
 
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
-    const auto from = graph_->indexOfVertex(edge.from, fromHash);
-    if (!from)
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found) const {
+    if (!found.from)
         throw ZError::nodeNotFound(edge.from);
-    const auto to = graph_->indexOfVertex(edge.to, toHash);
-    if (!to)
+    if (!found.to)
         throw ZError::nodeNotFound(edge.to);
-    return EdgeEnds{*from, *to};
+    return EdgeEnds{*found.from, *found.to};
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.

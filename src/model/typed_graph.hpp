@@ -196,8 +196,22 @@ private:
     // The same where `known` is a node type of the metagraph (or nullptr), such as what it gave
     // for another node: an equal type is not looked up in the metagraph again.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
+    // The same for a node found at vertex index `vertex`: a node added by `addNodeUnchecked`
+    // has its mapping entry at its vertex's place while neither lost an entry, so that place is
+    // tried before the mapping's own search.
+    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known,
+                                               std::optional<std::int64_t> vertex) const;
     // Starts fetching what adding an edge of those hashes (id, ends) reads first in the indexes.
     void prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept;
+    // The vertex indices of an edge's ends where the graph has them, found before the checks that
+    // use them: no error yet.
+    struct FoundEnds {
+        std::optional<std::int64_t> from;
+        std::optional<std::int64_t> to;
+    };
+    [[nodiscard]] FoundEnds findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const;
+    // Starts fetching the node type mapping's entries in the places of the found ends.
+    void prefetchNodeTypesOf(const FoundEnds& ends) const noexcept;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertex indices of an edge's ends, found by the fit check so that the add need not look
     // them up again.
@@ -212,12 +226,12 @@ private:
     /// The same with the edge type's record and both ends' node types known to the caller.
     EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
                            const NodeTypeId& toType) const;
-    /// The same with the hashes of the ends' ids given.
+    /// The same with the ends as `findEnds` found them.
     EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                           const NodeTypeId& toType, KeyHash fromHash, KeyHash toHash) const;
+                           const NodeTypeId& toType, const FoundEnds& found) const;
     // The ends' vertex indices; ZError nodeNotFound.
     EdgeEnds endsOf(const Edge& edge) const;
-    EdgeEnds endsOf(const Edge& edge, KeyHash fromHash, KeyHash toHash) const;
+    EdgeEnds endsOf(const Edge& edge, const FoundEnds& found) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends);

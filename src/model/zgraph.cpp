@@ -167,6 +167,10 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The indexes are probed one after another below; their first reads from memory overlap.
     graph_.prefetchEdgeAdd(edgeHash, fromHash, toHash);
     ads_->items.prefetch(edgeHash);
+    // The ends' vertices are found first (the checks below report their absence in its turn):
+    // where they are, their places lead to their node types' entries.
+    const TypedGraph::FoundEnds ends = graph_.findEnds(e, fromHash, toHash);
+    graph_.prefetchNodeTypesOf(ends);
     for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
         if (groupStructure_->hasGroupWithId(end->id, endHash))
             throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
@@ -175,11 +179,12 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // not looked up there again.
     const auto& metagraph = graph_.metagraph();
     const auto* found = metagraph.findRecord(type.id, typeHash);
-    const NodeTypeId* fromType = graph_.nodeTypeOf(e.from, fromHash, found ? &metagraph.vertexAtIndex(found->u) : nullptr);
+    const NodeTypeId* fromType =
+        graph_.nodeTypeOf(e.from, fromHash, found ? &metagraph.vertexAtIndex(found->u) : nullptr, ends.from);
     if (!fromType)
         throw ZError::nodeTypeNotFoundForNode(e.from);
     const NodeTypeId* toType =
-        graph_.nodeTypeOf(e.to, toHash, found ? &metagraph.vertexAtIndex(found->v) : fromType);
+        graph_.nodeTypeOf(e.to, toHash, found ? &metagraph.vertexAtIndex(found->v) : fromType, ends.to);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(e.to);
     // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
@@ -189,7 +194,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     const EdgeType* record = &found->weight;
     if (type.from != *fromType || type.to != *toType)
         throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(e, *record, *fromType, *toType, fromHash, toHash);
+    const TypedGraph::EdgeEnds checkedEnds = graph_.checkEdgeFits(e, *record, *fromType, *toType, ends);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     if (!canStamp(order)) {
         checkId(e.id.id);
@@ -197,7 +202,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     }
 
     createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; nothing below can fail
-    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, ends); // checked first
+    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds); // checked first
     return std::move(*this);
 }
 

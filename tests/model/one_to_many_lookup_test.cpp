@@ -139,7 +139,34 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             ASSERT_NE(held, nullptr) << step << " " << many;
             ASSERT_EQ(held->id, one) << step << " " << many;
         }
+        // A guessed place answers as the search, whether it holds the member, another one (the
+        // places shift as members go), or lies past the end.
+        const NodeId probe("n" + std::to_string(random() % 70));
+        const std::size_t size = lookup.manyToOne().size();
+        for (std::size_t place : {std::size_t{0}, static_cast<std::size_t>(random() % (size + 1)), size, size + 5})
+            ASSERT_EQ(lookup.one(probe, hashOf(probe), place), lookup.one(probe)) << step << " " << place;
+        std::size_t place = 0;
+        for (const auto& [at, owner] : lookup.manyToOne()) {
+            if (at == probe) {
+                ASSERT_EQ(lookup.one(probe, hashOf(probe), place), lookup.one(probe)) << step << " " << owner.id;
+            }
+            ++place;
+        }
     }
+}
+
+TEST(OneToManyLookup, AGuessedPlaceOfOtherBytesFindsTheMemberBySearch) {
+    // The member at the place is the same id in other bytes (composed and decomposed e-acute):
+    // the answer is the search's, the owner's own text.
+    Lookup lookup;
+    const NodeId composed("caf\u00e9");
+    const NodeId decomposed("cafe\u0301");
+    lookup.insert(composed, hashOf(composed), NodeTypeId("T"), hashOf(NodeTypeId("T")));
+    const NodeTypeId* found = lookup.one(decomposed, hashOf(decomposed), 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, lookup.one(decomposed));
+    EXPECT_EQ(found->id, "T");
+    EXPECT_EQ(lookup.one(NodeId("other"), hashOf(NodeId("other")), 0), nullptr);
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
