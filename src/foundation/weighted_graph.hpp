@@ -175,6 +175,12 @@ public:
     void prefetchEdge(KeyHash h) const noexcept { edgeIndex_.prefetch(h); }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
     [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
+    /// `has` for lookups that walk the vertices in their order: each is found next to the one
+    /// before, without the index's search (see RecentPlace).
+    [[nodiscard]] bool hasWalking(const Vertex& vertex, KeyHash h) const {
+        return recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); }) !=
+               vertexIndex_.end();
+    }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -221,6 +227,10 @@ public:
     /// Whether an edge of that id is here, with the id's hash given: the edge index alone
     /// answers, no record is read.
     [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const { return edgeIndex_.contains(id, h); }
+    /// `containsEdge` for lookups that walk the edges in their order, as `hasWalking`.
+    [[nodiscard]] bool containsEdgeWalking(const EdgeIdentifier& id, KeyHash h) const {
+        return recentEdge_.find(edgeIndex_, id, idBytes, [&] { return edgeIndex_.find(id, h); }) != edgeIndex_.end();
+    }
     /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
     /// when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {
@@ -969,6 +979,11 @@ private:
         }
         (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
     }
+
+    // Where this thread last found a vertex and an edge id in an index (see RecentPlace).
+    static constinit inline thread_local RecentPlace recentVertex_{};
+    static constinit inline thread_local RecentPlace recentEdge_{};
+    static constexpr auto idBytes = [](const auto& id) -> std::string_view { return id.id; };
 
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;
