@@ -37,22 +37,22 @@ struct KeyHash {
 };
 
 /// Where a key was last found in a table, for lookups that mostly walk a table in the order it
-/// was filled (a graph's nodes, then its edges): such a lookup compares the two entries after
-/// that place with its key first, by their bytes, and a hit reads the entries in order rather
-/// than a slot anywhere in the table. Only an entry of the key's very bytes is taken and keys are
-/// unique, so any remembered place gives the answer the table's own search gives. Tables are told
-/// apart by address: a place in a table that is gone costs a compare, nothing more. Kept per
-/// thread by its users.
+/// was filled (a graph's nodes, then its edges; an element's values one after another): such a
+/// lookup compares the entry at that place and the two after it with its key first, by their
+/// bytes, and a hit reads the entries in order rather than a slot anywhere in the table. Only an
+/// entry of the key's very bytes is taken and keys are unique, so any remembered place gives the
+/// answer the table's own search gives. Tables are told apart by address: a place in a table that
+/// is gone costs a compare, nothing more. Kept per thread by its users.
 struct RecentPlace {
     const void* table = nullptr;
     std::size_t position = 0;
 
-    /// The entry of `key` when it is one of the two after the place in `table`, else the end;
-    /// `bytesOf` gives the bytes of the key and of an entry's key.
+    /// The entry of `key` when it is the one at the place in `table` or one of the two after it,
+    /// else the end; `bytesOf` gives the bytes of the key and of an entry's key.
     template <typename Table, typename Key, typename BytesOf>
     [[gnu::always_inline]] auto next(Table& table, const Key& key, BytesOf&& bytesOf) -> decltype(table.begin()) {
         if (this->table == &table)
-            for (std::size_t step = 1; step <= 2; ++step)
+            for (std::size_t step = 0; step <= 2; ++step)
                 if (const std::size_t at = position + step; at < table.size())
                     if (auto entry = table.begin() + static_cast<std::ptrdiff_t>(at);
                         text::sameBytes(bytesOf(entry->first), bytesOf(key))) {

@@ -156,6 +156,13 @@ public:
             return std::nullopt;
         return indexOfKey(it->second.first);
     }
+    /// `indexOfVertex` for lookups that walk the vertices in their order, as `hasWalking`.
+    [[nodiscard]] std::optional<Index> indexOfVertexWalking(const Vertex& vertex, KeyHash h) const {
+        auto it = recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); });
+        if (it == vertexIndex_.end())
+            return std::nullopt;
+        return indexOfKey(it->second.first);
+    }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
     /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
     /// than one lookup after another when the store is larger than the cache.

@@ -321,9 +321,14 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 // (the store is the same object as its contents change).
                 const NodeId vertex(name);
                 ASSERT_EQ(store.hasWalking(vertex, KeyHash{std::hash<NodeId>{}(vertex)}), first.has_value()) << name;
+                ASSERT_EQ(store.indexOfVertexWalking(vertex, KeyHash{std::hash<NodeId>{}(vertex)}), first) << name;
             }
-            for (std::int64_t i = 0; i < store.vertexCount(); ++i)
+            for (std::int64_t i = 0; i < store.vertexCount(); ++i) {
                 ASSERT_TRUE(store.hasWalking(store[i], KeyHash{std::hash<NodeId>{}(store[i])})) << i;
+                ASSERT_EQ(store.indexOfVertexWalking(store[i], KeyHash{std::hash<NodeId>{}(store[i])}),
+                          store.indexOfVertex(store[i]))
+                    << i;
+            }
             for (const auto& name : edgeNames) {
                 std::optional<Edge> first;
                 for (const auto& r : store.edgeList())
