@@ -628,12 +628,12 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
     return std::move(*this);
 }
 
-constinit thread_local AttributeStore::RecentItem AttributeStore::recentItem_;
+constinit thread_local RecentPlace AttributeStore::recentItem_;
 
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
     if (!hasDefinition(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
-    auto item = findItem(items, target, [&] { return items.find(target); });
+    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     item->second.insert_or_assign(attribute.id(), attribute.stringValue());
@@ -641,7 +641,7 @@ void AttributeStore::setAttributeInPlace(std::string_view target, const Attribut
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
-    auto item = findItem(items, target, [&] { return items.find(target); });
+    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target); });
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     // A registered definition is mostly found by its bytes; else one walk finds it or the place
@@ -680,7 +680,7 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
 }
 
 const ItemValues& AttributeStore::itemValuesByProbe(const std::string& target, KeyHash targetHash) const {
-    auto item = findItem(items, target, [&] { return items.find(target, targetHash); });
+    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target, targetHash); });
     if (item == items.end())
         throw ZError::unknownItem(target);
     return item->second;

@@ -491,7 +491,7 @@ struct AttributeStore {
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
     [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
-        const auto item = nextItem(items, target);
+        const auto item = recentItem_.next(items, std::string_view(target), textBytes);
         return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
     }
 
@@ -523,41 +523,10 @@ private:
     // `itemValues` by the hash table.
     [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
 
-    // Where this thread last found an element in an item table. Elements are mostly visited in
-    // the order they were registered (a walk over a graph's nodes, then its edges), so the next
-    // two entries are compared with the id first, by their bytes (an entry of the same bytes is
-    // the element's own): a hit reads entries in order rather than a slot anywhere in the table.
-    struct RecentItem {
-        const ItemTable* table = nullptr;
-        std::size_t position = 0;
-    };
-    static constinit thread_local RecentItem recentItem_;
-
-    // The entry of the element when it is one of the two after the last one found, else the end.
-    template <typename Table>
-    [[gnu::always_inline]] static auto nextItem(Table& table, std::string_view target) -> decltype(table.begin()) {
-        RecentItem& recent = recentItem_;
-        if (recent.table == &table)
-            for (std::size_t step = 1; step <= 2; ++step)
-                if (const std::size_t position = recent.position + step; position < table.size())
-                    if (auto at = table.begin() + static_cast<std::ptrdiff_t>(position);
-                        text::sameBytes(at->first, target)) {
-                        recent.position = position;
-                        return at;
-                    }
-        return table.end();
-    }
-    // The entry of the element, next to the last one found or else from `find()`.
-    template <typename Table, typename Find>
-    [[gnu::always_inline]] static auto findItem(Table& table, std::string_view target, Find&& find)
-        -> decltype(table.begin()) {
-        if (auto at = nextItem(table, target); at != table.end())
-            return at;
-        auto at = find();
-        if (at != table.end())
-            recentItem_ = {&table, static_cast<std::size_t>(at - table.begin())};
-        return at;
-    }
+    // Where this thread last found an element in an item table: lookups mostly walk the elements
+    // in the order they were registered (a walk over a graph's nodes, then its edges).
+    static constinit thread_local RecentPlace recentItem_;
+    static constexpr auto textBytes = [](std::string_view text) { return text; };
 };
 
 static_assert(AttributeModule<AttributeStore>);

@@ -9,6 +9,8 @@
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
+#include "text/text.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <compare>
@@ -32,6 +34,46 @@ namespace zgraph {
 /// looks the same key up in several containers. Giving any other value breaks the container.
 struct KeyHash {
     std::size_t value = 0;
+};
+
+/// Where a key was last found in a table, for lookups that mostly walk a table in the order it
+/// was filled (a graph's nodes, then its edges; an element's values one after another): such a
+/// lookup compares the entry at that place and the two after it with its key first, by their
+/// bytes, and a hit reads the entries in order rather than a slot anywhere in the table. Only an
+/// entry of the key's very bytes is taken and keys are unique, so any remembered place gives the
+/// answer the table's own search gives. Tables are told apart by address: a place in a table that
+/// is gone costs a compare, nothing more. Kept per thread by its users.
+struct RecentPlace {
+    const void* table = nullptr;
+    std::size_t position = 0;
+
+    /// The entry of `key` when it is the one at the place in `table` or one of the two after it,
+    /// else the end; `bytesOf` gives the bytes of the key and of an entry's key.
+    template <typename Table, typename Key, typename BytesOf>
+    [[gnu::always_inline]] auto next(Table& table, const Key& key, BytesOf&& bytesOf) -> decltype(table.begin()) {
+        if (this->table == &table)
+            for (std::size_t step = 0; step <= 2; ++step)
+                if (const std::size_t at = position + step; at < table.size())
+                    if (auto entry = table.begin() + static_cast<std::ptrdiff_t>(at);
+                        text::sameBytes(bytesOf(entry->first), bytesOf(key))) {
+                        position = at;
+                        return entry;
+                    }
+        return table.end();
+    }
+    /// `next`, else what `search()` finds, remembered when it is an entry.
+    template <typename Table, typename Key, typename BytesOf, typename Search>
+    [[gnu::always_inline]] auto find(Table& table, const Key& key, BytesOf&& bytesOf, Search&& search)
+        -> decltype(table.begin()) {
+        if (auto at = next(table, key, bytesOf); at != table.end())
+            return at;
+        auto at = search();
+        if (at != table.end()) {
+            this->table = &table;
+            position = static_cast<std::size_t>(at - table.begin());
+        }
+        return at;
+    }
 };
 
 namespace detail {

@@ -156,6 +156,13 @@ public:
             return std::nullopt;
         return indexOfKey(it->second.first);
     }
+    /// `indexOfVertex` for lookups that walk the vertices in their order, as `hasWalking`.
+    [[nodiscard]] std::optional<Index> indexOfVertexWalking(const Vertex& vertex, KeyHash h) const {
+        auto it = recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); });
+        if (it == vertexIndex_.end())
+            return std::nullopt;
+        return indexOfKey(it->second.first);
+    }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
     /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
     /// than one lookup after another when the store is larger than the cache.
@@ -175,6 +182,12 @@ public:
     void prefetchEdge(KeyHash h) const noexcept { edgeIndex_.prefetch(h); }
     [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
     [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
+    /// `has` for lookups that walk the vertices in their order: each is found next to the one
+    /// before, without the index's search (see RecentPlace).
+    [[nodiscard]] bool hasWalking(const Vertex& vertex, KeyHash h) const {
+        return recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); }) !=
+               vertexIndex_.end();
+    }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -221,6 +234,10 @@ public:
     /// Whether an edge of that id is here, with the id's hash given: the edge index alone
     /// answers, no record is read.
     [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const { return edgeIndex_.contains(id, h); }
+    /// `containsEdge` for lookups that walk the edges in their order, as `hasWalking`.
+    [[nodiscard]] bool containsEdgeWalking(const EdgeIdentifier& id, KeyHash h) const {
+        return recentEdge_.find(edgeIndex_, id, idBytes, [&] { return edgeIndex_.find(id, h); }) != edgeIndex_.end();
+    }
     /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
     /// when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {
@@ -969,6 +986,11 @@ private:
         }
         (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
     }
+
+    // Where this thread last found a vertex and an edge id in an index (see RecentPlace).
+    static constinit inline thread_local RecentPlace recentVertex_{};
+    static constinit inline thread_local RecentPlace recentEdge_{};
+    static constexpr auto idBytes = [](const auto& id) -> std::string_view { return id.id; };
 
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;

@@ -290,7 +290,9 @@ void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toH
 }
 
 TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
-    return FoundEnds{graph_->indexOfVertex(edge.from, fromHash), graph_->indexOfVertex(edge.to, toHash)};
+    // Edges come mostly in the order of their ends (by source, or along a chain of nodes): the
+    // ends are looked up next to the vertex found last.
+    return FoundEnds{graph_->indexOfVertexWalking(edge.from, fromHash), graph_->indexOfVertexWalking(edge.to, toHash)};
 }
 
 void TypedGraph::prefetchNodeTypesOf(const FoundEnds& ends) const noexcept {

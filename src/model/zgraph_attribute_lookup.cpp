@@ -38,7 +38,7 @@ std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute
     // The item table's slot is fetched while the graph is probed: the two reads overlap.
     const KeyHash nodeHash{text::hash(node.id)};
     ads_->items.prefetch(nodeHash);
-    if (!graph_.graph().has(node, nodeHash))
+    if (!graph_.graph().hasWalking(node, nodeHash))
         throw ZError::nodeNotFound(node);
     const ItemValues& values = ads_->itemValues(node.id, nodeHash);
     if (auto own = values.find(attribute.id); own != values.end())
@@ -88,7 +88,7 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
     const KeyHash edgeHash{text::hash(edge.id)};
     ads_->items.prefetch(edgeHash);
-    if (!graph_.graph().containsEdge(edge, edgeHash))
+    if (!graph_.graph().containsEdgeWalking(edge, edgeHash))
         throw ZError::edgeNotFound(edge);
     const ItemValues& values = ads_->itemValues(edge.id, edgeHash);
     if (auto own = values.find(attribute.id); own != values.end())
