@@ -287,7 +287,7 @@ ItemValues::const_iterator ItemValues::findByBytes(const AttributeId& id) const 
     const text::SmallText* texts = inHeap ? heap_.texts : texts_;
     const std::size_t count = inHeap ? numbers_[1] : 2;
     for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
-        const std::string& key = InternedAttributeIds::id(numbers[k]).id;
+        const std::string_view key = InternedAttributeIds::id(numbers[k]).id;
         if (text::sameBytes(key, id.id)) {
             InternedAttributeIds::recentSlot(id.id).remember(id.id, numbers[k]);
             return const_iterator(numbers + k, texts + k);
@@ -669,10 +669,10 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
     return value(item->second, attribute);
 }
 
-const ItemValues& AttributeStore::itemValuesByProbe(const std::string& target, KeyHash targetHash) const {
+const ItemValues& AttributeStore::itemValuesByProbe(std::string_view target, KeyHash targetHash) const {
     auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target, targetHash); });
     if (item == items.end())
-        throw ZError::unknownItem(target);
+        throw ZError::unknownItem(std::string(target));
     return item->second;
 }
 

@@ -404,7 +404,7 @@ struct AttributeStore {
 
     /// Element id text to its values; ids compare canonically. A hash table: graphs register
     /// elements one by one by the ten thousand.
-    using ItemTable = FlatHashMap<std::string, ItemValues, text::Hash, text::Equal>;
+    using ItemTable = FlatHashMap<text::SmallText, ItemValues, text::Hash, text::Equal>;
 
     /// Registered definitions. Writing here directly bypasses the checks of `define`.
     DefinitionTable definitions;
@@ -485,8 +485,8 @@ struct AttributeStore {
 
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
-    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
-        const auto item = recentItem_.next(items, std::string_view(target), textBytes);
+    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(std::string_view target, KeyHash targetHash) const {
+        const auto item = recentItem_.next(items, target, textBytes);
         return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
     }
 
@@ -516,7 +516,7 @@ private:
     void markUsedByWalk(const AttributeId& id);
 
     // `itemValues` by the hash table.
-    [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
+    [[nodiscard]] const ItemValues& itemValuesByProbe(std::string_view target, KeyHash targetHash) const;
 
     // Where this thread last found an element in an item table: lookups mostly walk the elements
     // in the order they were registered (a walk over a graph's nodes, then its edges).

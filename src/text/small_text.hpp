@@ -1,5 +1,6 @@
 #pragma once
-// A text in 16 bytes: up to 15 bytes in the object itself, a longer one in a block of its own.
+// A text in 16 bytes: up to 15 bytes in the object itself, a longer one in a block of its own;
+// either way the bytes are followed by a zero.
 // Tables that hold a text per element (attribute values, most of them a word or a number) keep
 // half of what a std::string takes, and a short text still allocates nothing.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -64,14 +66,42 @@ public:
     [[nodiscard]] std::string str() const { return std::string(view()); }
     operator std::string_view() const noexcept { return view(); }
     operator std::string() const { return str(); }
+    /// The bytes followed by a zero.
+    [[nodiscard]] const char* c_str() const noexcept { return data(); }
+    [[nodiscard]] const char* begin() const noexcept { return data(); }
+    [[nodiscard]] const char* end() const noexcept { return data() + size(); }
+    [[nodiscard]] bool starts_with(std::string_view prefix) const noexcept { return view().starts_with(prefix); }
+    [[nodiscard]] bool ends_with(std::string_view suffix) const noexcept { return view().ends_with(suffix); }
 
-    friend bool operator==(const SmallText& a, const SmallText& b) noexcept { return a.view() == b.view(); }
-    friend bool operator==(const SmallText& a, std::string_view b) noexcept { return a.view() == b; }
+    [[gnu::always_inline]] friend bool operator==(const SmallText& a, const SmallText& b) noexcept {
+        return a.view() == b.view();
+    }
+    [[gnu::always_inline]] friend bool operator==(const SmallText& a, std::string_view b) noexcept {
+        return a.view() == b;
+    }
+
+    // Joined with other text as a std::string would be.
+    friend std::string operator+(const SmallText& a, std::string_view b) { return join(a.view(), b); }
+    friend std::string operator+(std::string_view a, const SmallText& b) { return join(a, b.view()); }
+    friend std::string operator+(const SmallText& a, const SmallText& b) { return join(a.view(), b.view()); }
+    friend std::string operator+(const SmallText& a, const char* b) { return join(a.view(), b); }
+    friend std::string operator+(const char* a, const SmallText& b) { return join(a, b.view()); }
+    friend std::string operator+(const SmallText& a, const std::string& b) { return join(a.view(), b); }
+    friend std::string operator+(const std::string& a, const SmallText& b) { return join(a, b.view()); }
+    friend std::string operator+(std::string&& a, const SmallText& b) { return std::move(a.append(b.view())); }
+    friend std::ostream& operator<<(std::ostream& out, const SmallText& t) { return out << t.view(); }
 
 private:
     // The last byte tells the form: inline, 15 less the size (so a 15-byte text ends in a zero);
     // in a block, `heapTag`, with the block's address and the size before it.
     static constexpr std::size_t tagAt = 15;
+
+    [[nodiscard]] static std::string join(std::string_view a, std::string_view b) {
+        std::string joined;
+        joined.reserve(a.size() + b.size());
+        joined.append(a).append(b);
+        return joined;
+    }
     static constexpr unsigned char heapTag = 0x80;
 
     [[nodiscard]] bool inHeap() const noexcept { return static_cast<unsigned char>(bytes_[tagAt]) == heapTag; }
@@ -94,8 +124,9 @@ private:
         }
         if (n > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("text too long");
-        char* at = static_cast<char*>(::operator new(n));
+        char* at = static_cast<char*>(::operator new(n + 1));
         std::memcpy(at, text.data(), n);
+        at[n] = '\0';
         const auto size = static_cast<std::uint32_t>(n);
         std::memset(bytes_, 0, sizeof bytes_);
         std::memcpy(bytes_, &at, sizeof at);

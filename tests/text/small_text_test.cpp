@@ -19,6 +19,7 @@ TEST(SmallText, HoldsEveryLengthAcrossTheInlineLimitThroughCopiesMovesAndAssignm
         EXPECT_EQ(made.view(), text);
         EXPECT_EQ(made.size(), text.size());
         EXPECT_EQ(made.empty(), text.empty());
+        EXPECT_EQ(made.c_str()[text.size()], '\0');
         SmallText copy(made);
         EXPECT_EQ(copy, made);
         EXPECT_NE(copy.data(), made.data());
@@ -48,4 +49,22 @@ TEST(SmallText, AssigningItsOwnBytesKeepsThem) {
         t = same;
         EXPECT_EQ(t.view(), text.substr(1));
     }
+}
+
+TEST(SmallText, JoinsAndComparesAsAString) {
+    const SmallText shortText("node");
+    const SmallText longText(std::string(20, 'n'));
+    const std::string s = "s";
+    EXPECT_EQ(shortText + ".x", "node.x");
+    EXPECT_EQ("x." + shortText, "x.node");
+    EXPECT_EQ(s + shortText, "snode");
+    EXPECT_EQ(std::string("t") + shortText, "tnode");
+    EXPECT_EQ(shortText + s, "nodes");
+    EXPECT_EQ(shortText + longText, "node" + std::string(20, 'n'));
+    EXPECT_EQ(shortText + std::string_view("v"), "nodev");
+    EXPECT_TRUE(shortText == std::string_view("node"));
+    EXPECT_FALSE(shortText == longText);
+    EXPECT_TRUE(longText.starts_with("nn") && longText.ends_with("nn") && !shortText.starts_with("nodes"));
+    const std::string converted = longText;
+    EXPECT_EQ(converted, std::string(20, 'n'));
 }
