@@ -80,10 +80,11 @@ namespace detail {
 
 /// A sequence of entries by position, kept in chunks of `chunkSize`: the first chunk grows as a
 /// vector does, so that a small table stays small; later chunks are allocated whole and never
-/// move. Only the last entry is ever removed. Chunks are large (16,384 entries by default): with
-/// small ones a big table's entries lie scattered among other allocations, and lookups into it
-/// were measured slower.
-template <typename Entry, std::size_t chunkBits = 14> class ChunkedEntries {
+/// move. Only the last entry is ever removed. Chunks are large (32,768 entries by default, about
+/// a megabyte for the entries of the big tables): with small ones a big table's entries lie
+/// scattered among other allocations, and lookups into it were measured slower, and graphs built
+/// one after another in a process were measured to fault their memory in afresh each time.
+template <typename Entry, std::size_t chunkBits = 15> class ChunkedEntries {
 
 public:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
