@@ -26,7 +26,7 @@ public:
 
     [[nodiscard]] ZElementKind kind() const noexcept { return static_cast<ZElementKind>(payload_.index()); }
     /// The id text of the node, edge or group.
-    [[nodiscard]] const std::string& elementId() const;
+    [[nodiscard]] const text::SmallText& elementId() const;
     [[nodiscard]] const Payload& payload() const noexcept { return payload_; }
 
     // Same case and same id: a node and a group sharing an id text are different targets.
@@ -37,9 +37,9 @@ private:
     Payload payload_;
 };
 
-inline const std::string& ZCommandTarget::elementId() const {
+inline const text::SmallText& ZCommandTarget::elementId() const {
     return std::visit(
-        [](const auto& element) -> const std::string& {
+        [](const auto& element) -> const text::SmallText& {
             if constexpr (std::is_same_v<std::decay_t<decltype(element)>, Group>)
                 return element.id.id;
             else

@@ -185,12 +185,12 @@ ItemValues::ItemValues(const ItemValues& other) {
     if (n <= 2) {
         // Made one by one, so a failure leaves no value made.
         if (n >= 1)
-            new (&texts_[0]) std::string(other.texts_[0]);
+            new (&texts_[0]) text::SmallText(other.texts_[0]);
         if (n == 2) {
             try {
-                new (&texts_[1]) std::string(other.texts_[1]);
+                new (&texts_[1]) text::SmallText(other.texts_[1]);
             } catch (...) {
-                texts_[0].~basic_string();
+                texts_[0].~SmallText();
                 throw;
             }
         }
@@ -202,7 +202,7 @@ ItemValues::ItemValues(const ItemValues& other) {
     std::size_t made = 0;
     try {
         for (; made < n; ++made)
-            new (heap.texts + made) std::string(other.heap_.texts[made]);
+            new (heap.texts + made) text::SmallText(other.heap_.texts[made]);
     } catch (...) {
         release(heap, made);
         throw;
@@ -222,7 +222,7 @@ ItemValues::ItemValues(ItemValues&& other) noexcept {
     } else {
         const std::size_t n = other.size();
         for (std::size_t k = 0; k < n; ++k)
-            new (&texts_[k]) std::string(std::move(other.texts_[k]));
+            new (&texts_[k]) text::SmallText(std::move(other.texts_[k]));
         other.clear();
     }
 }
@@ -242,8 +242,9 @@ ItemValues& ItemValues::operator=(ItemValues&& other) noexcept {
 }
 
 ItemValues::Heap ItemValues::allocate(std::size_t capacity) {
-    static_assert(alignof(std::string) >= alignof(std::uint32_t));
-    auto* texts = static_cast<std::string*>(::operator new(capacity * (sizeof(std::string) + sizeof(std::uint32_t))));
+    static_assert(alignof(text::SmallText) >= alignof(std::uint32_t));
+    auto* texts = static_cast<text::SmallText*>(
+        ::operator new(capacity * (sizeof(text::SmallText) + sizeof(std::uint32_t))));
     return Heap{texts, reinterpret_cast<std::uint32_t*>(texts + capacity), capacity};
 }
 
@@ -283,10 +284,10 @@ bool operator==(const ItemValues& a, const ValueTable& b) {
 ItemValues::const_iterator ItemValues::findByBytes(const AttributeId& id) const {
     const bool inHeap = numbers_[0] == many;
     const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
-    const std::string* texts = inHeap ? heap_.texts : texts_;
+    const text::SmallText* texts = inHeap ? heap_.texts : texts_;
     const std::size_t count = inHeap ? numbers_[1] : 2;
     for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
-        const std::string& key = InternedAttributeIds::id(numbers[k]).id;
+        const std::string_view key = InternedAttributeIds::id(numbers[k]).id;
         if (text::sameBytes(key, id.id)) {
             InternedAttributeIds::recentSlot(id.id).remember(id.id, numbers[k]);
             return const_iterator(numbers + k, texts + k);
@@ -363,19 +364,9 @@ namespace {
     return placeByOrder(numbers, count, number);
 }
 
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, std::string&& value, bool assign) {
-    // Everything that may fail comes first: the id's number (the caller's), then any allocation.
-    const auto [position, found] = locate(number);
-    if (found) {
-        auto at = begin() + static_cast<std::ptrdiff_t>(position);
-        if (assign)
-            at->second = std::move(value);
-        return {at, false};
-    }
-    return insertNew(position, number, std::move(value));
-}
-
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, const std::string& value, bool assign) {
+std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, std::string_view value, bool assign) {
+    // Everything that may fail comes first: the id's number (the caller's), then the copy of the
+    // text, made before anything moves (`value` may be another entry's text).
     const auto [position, found] = locate(number);
     if (found) {
         auto at = begin() + static_cast<std::ptrdiff_t>(position);
@@ -384,25 +375,24 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number,
         return {at, false};
     }
     if (const std::size_t n = size(); n < 2 && position == n) {
-        // Into the free inline place: nothing moves, so `value` may be the other entry's text,
-        // and a failing copy changes nothing.
-        new (&texts_[n]) std::string(value);
+        // Into the free inline place: nothing moves, and a failing copy changes nothing.
+        new (&texts_[n]) text::SmallText(value);
         numbers_[n] = number;
         return {begin() + static_cast<std::ptrdiff_t>(n), true};
     }
-    return insertNew(position, number, std::string(value)); // copied before anything moves
+    return insertNew(position, number, text::SmallText(value));
 }
 
 std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position, std::uint32_t number,
-                                                            std::string&& value) {
+                                                            text::SmallText&& value) {
     const std::size_t n = size();
     if (n < 2) {
         if (position < n) { // before the one entry
-            new (&texts_[1]) std::string(std::move(texts_[0]));
+            new (&texts_[1]) text::SmallText(std::move(texts_[0]));
             texts_[0] = std::move(value);
             numbers_[1] = numbers_[0];
         } else {
-            new (&texts_[n]) std::string(std::move(value));
+            new (&texts_[n]) text::SmallText(std::move(value));
         }
         numbers_[position] = number;
         return {begin() + static_cast<std::ptrdiff_t>(position), true};
@@ -411,15 +401,15 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position
     if (!inHeap || n == heap_.capacity) {
         // Into a new array, twice as large as the one left (four for the two inline values).
         const Heap grown = allocate(inHeap ? 2 * n : 4);
-        std::string* from = inHeap ? heap_.texts : texts_;
+        text::SmallText* from = inHeap ? heap_.texts : texts_;
         const std::uint32_t* fromNumbers = inHeap ? heap_.numbers : numbers_;
         for (std::size_t k = 0, to = 0; k < n; ++k, ++to) {
             if (k == position)
                 ++to;
-            new (grown.texts + to) std::string(std::move(from[k]));
+            new (grown.texts + to) text::SmallText(std::move(from[k]));
             grown.numbers[to] = fromNumbers[k];
         }
-        new (grown.texts + position) std::string(std::move(value));
+        new (grown.texts + position) text::SmallText(std::move(value));
         grown.numbers[position] = number;
         if (inHeap)
             release(heap_, n);
@@ -429,11 +419,11 @@ std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position
         numbers_[0] = many;
     } else {
         // Shifted one place up in the array.
-        std::string* texts = heap_.texts;
+        text::SmallText* texts = heap_.texts;
         if (position == n) {
-            new (texts + n) std::string(std::move(value));
+            new (texts + n) text::SmallText(std::move(value));
         } else {
-            new (texts + n) std::string(std::move(texts[n - 1]));
+            new (texts + n) text::SmallText(std::move(texts[n - 1]));
             std::move_backward(texts + position, texts + n - 1, texts + n);
             texts[position] = std::move(value);
         }
@@ -455,7 +445,7 @@ std::size_t ItemValues::erase(const AttributeId& id) {
             texts_[0] = std::move(texts_[1]);
             numbers_[0] = numbers_[1];
         }
-        texts_[n - 1].~basic_string();
+        texts_[n - 1].~SmallText();
         numbers_[n - 1] = InternedAttributeIds::none;
         return 1;
     }
@@ -467,7 +457,7 @@ std::size_t ItemValues::erase(const AttributeId& id) {
         for (std::size_t k = 0, to = 0; k < n; ++k) {
             if (k == position)
                 continue;
-            new (&texts_[to]) std::string(std::move(heap.texts[k]));
+            new (&texts_[to]) text::SmallText(std::move(heap.texts[k]));
             kept[to++] = heap.numbers[k];
         }
         release(heap, n);
@@ -476,7 +466,7 @@ std::size_t ItemValues::erase(const AttributeId& id) {
         return 1;
     }
     std::move(heap.texts + position + 1, heap.texts + n, heap.texts + position);
-    heap.texts[n - 1].~basic_string();
+    heap.texts[n - 1].~SmallText();
     std::copy(heap.numbers + position + 1, heap.numbers + n, heap.numbers + position);
     numbers_[1] = static_cast<std::uint32_t>(n - 1);
     return 1;
@@ -679,10 +669,10 @@ std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
     return value(item->second, attribute);
 }
 
-const ItemValues& AttributeStore::itemValuesByProbe(const std::string& target, KeyHash targetHash) const {
+const ItemValues& AttributeStore::itemValuesByProbe(std::string_view target, KeyHash targetHash) const {
     auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target, targetHash); });
     if (item == items.end())
-        throw ZError::unknownItem(target);
+        throw ZError::unknownItem(std::string(target));
     return item->second;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/zerror.hpp"
+#include "text/small_text.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
@@ -178,16 +179,16 @@ private:
 class ItemValues {
 public:
     using key_type = AttributeId;
-    using mapped_type = std::string;
+    using mapped_type = text::SmallText;
 
     template <bool Const> struct Entry {
         const AttributeId& first;
-        std::conditional_t<Const, const std::string&, std::string&> second;
+        std::conditional_t<Const, const text::SmallText&, text::SmallText&> second;
     };
 
     template <bool Const> class Iterator {
     public:
-        using Text = std::conditional_t<Const, const std::string, std::string>;
+        using Text = std::conditional_t<Const, const text::SmallText, text::SmallText>;
         using iterator_category = std::forward_iterator_tag;
         using value_type = Entry<Const>;
         using difference_type = std::ptrdiff_t;
@@ -239,7 +240,7 @@ public:
     template <typename MakeText>
         requires std::is_invocable_r_v<std::string, MakeText&>
     ItemValues(std::uint32_t number, MakeText&& text) {
-        new (&texts_[0]) std::string(text());
+        new (&texts_[0]) text::SmallText(text());
         numbers_[0] = number;
     }
     ItemValues(const ItemValues& other);
@@ -289,7 +290,7 @@ public:
         return insertAt(InternedAttributeIds::numberOf(id), stored(std::forward<V>(value)), true);
     }
     /// The same under the id's number from `InternedAttributeIds::numberOf`.
-    std::pair<iterator, bool> insert_or_assign(std::uint32_t number, const std::string& value) {
+    std::pair<iterator, bool> insert_or_assign(std::uint32_t number, std::string_view value) {
         return insertAt(number, value, true);
     }
     std::size_t erase(const AttributeId& id);
@@ -305,7 +306,7 @@ private:
     static constexpr std::uint32_t many = ~std::uint32_t{0};
 
     struct Heap {
-        std::string* texts;        // `capacity` of them, the first `numbers_[1]` made
+        text::SmallText* texts;    // `capacity` of them, the first `numbers_[1]` made
         std::uint32_t* numbers;    // after the texts, in the same allocation
         std::size_t capacity;
     };
@@ -318,16 +319,10 @@ private:
     // whether it is there.
     [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
     // A text to store: a string lvalue is copied only where it lands.
-    static const std::string& stored(const std::string& value) noexcept { return value; }
-    template <typename V>
-        requires(!std::is_lvalue_reference_v<V> || !std::is_same_v<std::remove_cvref_t<V>, std::string>)
-    static std::string stored(V&& value) {
-        return std::string(std::forward<V>(value));
-    }
-    std::pair<iterator, bool> insertAt(std::uint32_t number, std::string&& value, bool assign);
-    std::pair<iterator, bool> insertAt(std::uint32_t number, const std::string& value, bool assign);
+    template <typename V> static std::string_view stored(const V& value) noexcept { return std::string_view(value); }
+    std::pair<iterator, bool> insertAt(std::uint32_t number, std::string_view value, bool assign);
     // The new entry at the place that `locate` gave.
-    std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, std::string&& value);
+    std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, text::SmallText&& value);
     [[nodiscard]] static Heap allocate(std::size_t capacity);
     static void release(const Heap& heap, std::size_t made) noexcept;
     void clear() noexcept;
@@ -336,7 +331,7 @@ private:
     // In the array: `many`, then the count; the texts and numbers are in `heap_`.
     std::uint32_t numbers_[2] = {InternedAttributeIds::none, InternedAttributeIds::none};
     union {
-        std::string texts_[2];
+        text::SmallText texts_[2];
         Heap heap_;
     };
 };
@@ -409,7 +404,7 @@ struct AttributeStore {
 
     /// Element id text to its values; ids compare canonically. A hash table: graphs register
     /// elements one by one by the ten thousand.
-    using ItemTable = FlatHashMap<std::string, ItemValues, text::Hash, text::Equal>;
+    using ItemTable = FlatHashMap<text::SmallText, ItemValues, text::Hash, text::Equal>;
 
     /// Registered definitions. Writing here directly bypasses the checks of `define`.
     DefinitionTable definitions;
@@ -490,8 +485,8 @@ struct AttributeStore {
 
     /// The element's values, found with the target's hash given (`text::hash` of it); ZError
     /// unknownItem when the element is not registered. Valid until the store changes.
-    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(const std::string& target, KeyHash targetHash) const {
-        const auto item = recentItem_.next(items, std::string_view(target), textBytes);
+    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(std::string_view target, KeyHash targetHash) const {
+        const auto item = recentItem_.next(items, target, textBytes);
         return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
     }
 
@@ -521,7 +516,7 @@ private:
     void markUsedByWalk(const AttributeId& id);
 
     // `itemValues` by the hash table.
-    [[nodiscard]] const ItemValues& itemValuesByProbe(const std::string& target, KeyHash targetHash) const;
+    [[nodiscard]] const ItemValues& itemValuesByProbe(std::string_view target, KeyHash targetHash) const;
 
     // Where this thread last found an element in an item table: lookups mostly walk the elements
     // in the order they were registered (a walk over a graph's nodes, then its edges).

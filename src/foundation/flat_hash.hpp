@@ -80,10 +80,11 @@ namespace detail {
 
 /// A sequence of entries by position, kept in chunks of `chunkSize`: the first chunk grows as a
 /// vector does, so that a small table stays small; later chunks are allocated whole and never
-/// move. Only the last entry is ever removed. Chunks are large (16,384 entries by default): with
-/// small ones a big table's entries lie scattered among other allocations, and lookups into it
-/// were measured slower.
-template <typename Entry, std::size_t chunkBits = 14> class ChunkedEntries {
+/// move. Only the last entry is ever removed. Chunks are large (32,768 entries by default, about
+/// a megabyte for the entries of the big tables): with small ones a big table's entries lie
+/// scattered among other allocations, and lookups into it were measured slower, and graphs built
+/// one after another in a process were measured to fault their memory in afresh each time.
+template <typename Entry, std::size_t chunkBits = 15> class ChunkedEntries {
 
 public:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
@@ -368,7 +369,7 @@ public:
     template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, Make&& make) {
         return findOrAppend(key, KeyHash{Hash{}(key)}, std::forward<Make>(make));
     }
-    template <typename Make> std::pair<iterator, bool> findOrAppend(const Key& key, KeyHash given, Make&& make) {
+    template <typename Q, typename Make> std::pair<iterator, bool> findOrAppend(const Q& key, KeyHash given, Make&& make) {
         const std::uint32_t h = hashOf(key, given);
         // The probe for the key ends at the empty slot the new entry takes, unless the slots grow.
         std::size_t s = none;
@@ -387,7 +388,7 @@ public:
         return {entries_.end() - 1, true};
     }
 
-    std::size_t erase(const Key& key) {
+    template <typename Q = Key> std::size_t erase(const Q& key) {
         const std::uint32_t h = hashOf(key);
         const std::size_t slot = slotOf(key, h);
         if (slot == none)
@@ -708,18 +709,28 @@ public:
     template <typename Q>
         requires requires { typename Hash::is_transparent; }
     [[nodiscard]] bool contains(const Q& key) const { return table_.contains(key); }
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; }
+    iterator find(const Q& key, KeyHash h) { return table_.find(key, h); }
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; }
+    [[nodiscard]] const_iterator find(const Q& key, KeyHash h) const { return table_.find(key, h); }
     /// `find(keyAt(i))` for every i below `count`, in order, given to `visit(i, found)`; faster
     /// than one `find` after another when the map is larger than the cache.
     template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
         table_.findEach(count, std::forward<KeyAt>(keyAt), std::forward<Visit>(visit));
     }
-    [[nodiscard]] const V& at(const K& key) const {
+    template <typename Q = K>
+        requires std::same_as<Q, K> || requires { typename Hash::is_transparent; }
+    [[nodiscard]] const V& at(const Q& key) const {
         auto found = find(key);
         if (found == end())
             throw std::out_of_range("FlatHashMap::at");
         return found->second;
     }
-    V& at(const K& key) {
+    template <typename Q = K>
+        requires std::same_as<Q, K> || requires { typename Hash::is_transparent; }
+    V& at(const Q& key) {
         auto found = find(key);
         if (found == end())
             throw std::out_of_range("FlatHashMap::at");
@@ -753,6 +764,21 @@ public:
                               std::forward_as_tuple(std::forward<Args>(args)...));
         });
     }
+    // With a transparent hash and equality, the key is made from another form (a text view) only
+    // for a new entry.
+    template <typename Q, typename... Args>
+        requires requires { typename Hash::is_transparent; } && (!std::same_as<Q, K>) && std::constructible_from<K, const Q&>
+    std::pair<iterator, bool> try_emplace(const Q& key, Args&&... args) {
+        return try_emplace(KeyHash{Hash{}(key)}, key, std::forward<Args>(args)...);
+    }
+    template <typename Q, typename... Args>
+        requires requires { typename Hash::is_transparent; } && (!std::same_as<Q, K>) && std::constructible_from<K, const Q&>
+    std::pair<iterator, bool> try_emplace(KeyHash h, const Q& key, Args&&... args) {
+        return table_.findOrAppend(key, h, [&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(K(key)),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
     template <typename Key, typename M>
         requires std::same_as<std::remove_cvref_t<Key>, K>
     std::pair<iterator, bool> insert_or_assign(KeyHash h, Key&& key, M&& value) {
@@ -776,6 +802,11 @@ public:
     V& operator[](const K& key) { return try_emplace(key).first->second; }
 
     std::size_t erase(const K& key) { return table_.erase(key); }
+    template <typename Q>
+        requires requires { typename Hash::is_transparent; } && (!std::same_as<Q, K>)
+    std::size_t erase(const Q& key) {
+        return table_.erase(key);
+    }
     void erase(const_iterator position) { table_.erase(position); }
     /// `erase(keyAt(i))` for every i below `count`, in order, with `erased(i)` called for each key
     /// that was held; the same result, faster for a large share of the map. Returns how many went.

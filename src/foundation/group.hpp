@@ -22,6 +22,7 @@ struct Group {
     /// From the id text; any text is accepted.
     explicit Group(std::string rawValue) : id(std::move(rawValue)) {}
     explicit Group(std::string_view rawValue) : id(rawValue) {}
+    explicit Group(const text::SmallText& rawValue) : id(rawValue) {}
     explicit Group(const char* rawValue) : id(rawValue) {}
     [[nodiscard]] static Group fromRawValue(std::string rawValue) { return Group(std::move(rawValue)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Typed text identifiers: the kind parameter exists only at compile time, the value is the text.
+#include "text/small_text.hpp"
 #include "text/text.hpp"
 
 #include <compare>
@@ -32,19 +33,20 @@ struct TransformStep;
 
 template <typename T>
 struct Identifier {
-    std::string id;
+    text::SmallText id;
 
     Identifier() = default;
     /// From a text literal.
-    Identifier(const char* text) : id(text) {}
+    Identifier(const char* text) : id(std::string_view(text)) {}
     /// From a text value (the raw-value and string initialisers are the same operation).
-    explicit Identifier(std::string text) : id(std::move(text)) {}
+    explicit Identifier(const std::string& text) : id(text) {}
     explicit Identifier(std::string_view text) : id(text) {}
+    explicit Identifier(const text::SmallText& text) : id(text) {}
 
-    [[nodiscard]] static Identifier fromRawValue(std::string text) { return Identifier(std::move(text)); }
+    [[nodiscard]] static Identifier fromRawValue(std::string_view text) { return Identifier(text); }
 
-    [[nodiscard]] const std::string& description() const noexcept { return id; }
-    [[nodiscard]] const std::string& rawValue() const noexcept { return id; }
+    [[nodiscard]] std::string description() const { return id; }
+    [[nodiscard]] std::string rawValue() const { return id; }
 
     /// The identifier's text, ".", then the suffix; nothing is validated.
     [[nodiscard]] Identifier add(std::string_view suffix) const {
@@ -52,7 +54,7 @@ struct Identifier {
         text.reserve(id.size() + 1 + suffix.size());
         text.append(id).push_back('.');
         text.append(suffix);
-        return Identifier(std::move(text));
+        return Identifier(std::string_view(text));
     }
 
     /// Whole-character prefix test under canonical equivalence.

@@ -513,9 +513,9 @@ private:
     // Whether two equal members are the same bytes: only then may a set share its member's text
     // with the back entry.
     template <typename T> static bool sameText(const T& a, const T& b) {
-        if constexpr (requires { { a.id } -> std::convertible_to<const std::string&>; })
+        if constexpr (requires { { a.id } -> std::convertible_to<std::string_view>; })
             return a.id == b.id;
-        else if constexpr (requires { { a.id.id } -> std::convertible_to<const std::string&>; })
+        else if constexpr (requires { { a.id.id } -> std::convertible_to<std::string_view>; })
             return a.id.id == b.id.id;
         else
             return a == b;

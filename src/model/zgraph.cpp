@@ -86,16 +86,16 @@ void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
         throw ZError::other("No item order number is left for a new element");
 }
 
-void ZGraph::checkId(const std::string& id) const {
+void ZGraph::checkId(std::string_view id) const {
     if (ads_->items.contains(id))
-        throw ZError::idCollision(id);
+        throw ZError::idCollision(std::string(id));
 }
 
-void ZGraph::createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder) {
+void ZGraph::createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder) {
     createStampedItemInPlace(id, KeyHash{text::hash(id)}, itemOrder);
 }
 
-void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder) {
+void ZGraph::createStampedItemInPlace(std::string_view id, KeyHash idHash, const AttributeDefinition& itemOrder) {
     // The item entry is made with its stamp in one lookup of the item table: graphs are built by
     // long runs of these. The stamp's id is numbered first, so that a failure there changes
     // nothing; the stamp's text is written where it is kept, and only for a new entry.
@@ -103,7 +103,7 @@ void ZGraph::createStampedItemInPlace(const std::string& id, KeyHash idHash, con
     AttributeStore& store = ads_.edit();
     auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
     if (!store.items.try_emplace(idHash, id, stampId, stamp).second)
-        throw ZError::idCollision(id);
+        throw ZError::idCollision(std::string(id));
     if (!stampReady(stampId)) {
         store.markUsed(itemOrder.id);
         if (store.hasDefinition(itemOrder.id)) { // known from now on, the latest first
@@ -280,7 +280,7 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
             groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
     // The item entries of the nodes, then of their edges, in one pass over the item table.
     if (!ids.empty())
-        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> const std::string& {
+        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
             return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
         });
     return std::move(*this);

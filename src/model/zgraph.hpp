@@ -511,16 +511,16 @@ public:
 
 private:
     /// ZError idCollision when the id has an item entry.
-    void checkId(const std::string& id) const;
+    void checkId(std::string_view id) const;
     /// Whether the store defines the item-order attribute and a number is left to stamp; the
     /// check throws attributeNotFound, respectively other, when not.
     [[nodiscard]] bool canStamp(const AttributeDefinition& itemOrder) const;
     void checkCanStamp(const AttributeDefinition& itemOrder) const;
     /// Makes the id's item entry, stamped with the next item order, and counts it; ZError
     /// idCollision when the id has one. `canStamp` is checked before.
-    void createStampedItemInPlace(const std::string& id, const AttributeDefinition& itemOrder);
+    void createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder);
     /// The same with the id's hash given.
-    void createStampedItemInPlace(const std::string& id, KeyHash idHash, const AttributeDefinition& itemOrder);
+    void createStampedItemInPlace(std::string_view id, KeyHash idHash, const AttributeDefinition& itemOrder);
     // Whether the id's number is one of `stampsReady_`.
     [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept {
         return number != InternedAttributeIds::none && (number == stampsReady_[0] || number == stampsReady_[1]);
@@ -528,7 +528,7 @@ private:
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.
-    [[nodiscard]] std::string inherited(std::optional<Group> innermost, const std::string* type,
+    [[nodiscard]] std::string inherited(std::optional<Group> innermost, const text::SmallText* type,
                           const AttributeDefinition& attribute) const;
     // `inherited` for a node without a value of its own, given the type its mapping names.
     [[nodiscard]] std::string inheritedByNode(const NodeId& node, const NodeTypeId* mapped,

@@ -13,7 +13,7 @@ namespace zgraph {
 
 // ---- Single lookups ----
 
-std::string ZGraph::inherited(std::optional<Group> innermost, const std::string* type,
+std::string ZGraph::inherited(std::optional<Group> innermost, const text::SmallText* type,
                               const AttributeDefinition& attribute) const {
     for (std::optional<Group> group = std::move(innermost); group; group = groupStructure_->parentGroup(*group))
         if (auto value = ads_->getAttribute(group->id.id, attribute.id))
@@ -51,7 +51,7 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
     const std::vector<NodeId>& nodes = graph_.nodes();
     auto nodeAt = [&](std::size_t k) -> const NodeId& { return nodes.at(places[k]); };
     std::vector<const ItemValues*> items(places.size(), nullptr);
-    ads_->items.findEach(places.size(), [&](std::size_t k) -> const std::string& { return nodeAt(k).id; },
+    ads_->items.findEach(places.size(), [&](std::size_t k) -> std::string_view { return nodeAt(k).id; },
                          [&](std::size_t k, auto found) {
                              if (found != ads_->items.end())
                                  items[k] = &found->second;

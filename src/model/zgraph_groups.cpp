@@ -101,7 +101,7 @@ ZGraph ZGraph::delete_(const std::vector<Group>& list) && {
     GroupStructure rest = groupStructure_->remove(groups);
     groupStructure_ = std::move(rest);
     if (!groups.empty())
-        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> const std::string& { return groups[k].id.id; });
+        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
     return std::move(*this);
 }
 

@@ -235,10 +235,10 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
             if (found != ads.items.end())
                 at[static_cast<std::size_t>(found - ads.items.begin())] = true;
         };
-        ads.items.findEach(members.size(), [&](std::size_t m) -> const std::string& { return members[m].id; }, mark);
+        ads.items.findEach(members.size(), [&](std::size_t m) -> std::string_view { return members[m].id; }, mark);
         ads.items.findEach(
             inner.size(),
-            [&](std::size_t k) -> const std::string& {
+            [&](std::size_t k) -> std::string_view {
                 fetchAhead(inner, k, [](const EdgeId* id) { return id; });
                 return inner[k]->id;
             },

@@ -318,7 +318,7 @@ std::string ZGLExporter::reconstructZNotation(const ZGraph& graph, std::string_v
     typeLines.clear();
     for (const EdgeType& type : graph.edgeTypes()) {
         if (isFallback(type.id.id) || extension.edgeTypes.contains(type.id)) continue;
-        for (const std::string* id : {&type.id.id, &type.from.id, &type.to.id})
+        for (const text::SmallText* id : {&type.id.id, &type.from.id, &type.to.id})
             ZGLExportText::requireIdentifier(*id);
         if (auto line = edgeTypeSpec(type, graph, baseGraph)) typeLines += "\t" + *line + "\n";
     }

@@ -663,11 +663,14 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
             break;
         case 5: { // an id rewritten in place to another pool id of its length
             AttributeId& probe = probes[at];
-            const std::string& other = pool[pick(pool.size())].id.id;
+            const text::SmallText& other = pool[pick(pool.size())].id.id;
             if (other.size() == probe.id.size()) {
+                // A short id is held in the object: rewritten, its bytes stay where they were.
                 const char* before = probe.id.data();
-                std::copy(other.begin(), other.end(), probe.id.begin());
-                ASSERT_EQ(probe.id.data(), before);
+                probe.id = std::string_view(other);
+                if (other.size() <= text::SmallText::inlineCapacity) {
+                    ASSERT_EQ(probe.id.data(), before);
+                }
             }
             break;
         }

@@ -280,7 +280,7 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
             owners.push_back(keep ? owner : NodeTypeId((mode == 2 ? "T" : "U") + std::to_string(random() % 3)));
         }
         if (random() % 5 == 0)
-            members.push_back(NodeId(random() % 2 == 0 ? "absent" : (members.empty() ? "n0" : members.front().id))),
+            members.push_back(NodeId(random() % 2 == 0 ? "absent" : (members.empty() ? "n0" : members.front().id.str()))),
                 owners.push_back(NodeTypeId("U0"));
         batch = std::move(batch).reassignEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },

@@ -179,7 +179,7 @@ TEST(AttributeSetting, FindByName) {
     for (const Case& c : cases) {
         auto found = g.findAttributeByName(c.name, c.target);
         if (c.found)
-            EXPECT_EQ(found ? found->id.id : "none", *c.found) << c.name;
+            EXPECT_EQ(found ? found->id.id.str() : "none", *c.found) << c.name;
         else
             EXPECT_EQ(found, std::nullopt) << c.name;
     }
