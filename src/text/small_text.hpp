@@ -1,8 +1,8 @@
 #pragma once
 // A text in 16 bytes: up to 15 bytes in the object itself, a longer one in a block of its own;
-// either way the bytes are followed by a zero.
-// Tables that hold a text per element (attribute values, most of them a word or a number) keep
-// half of what a std::string takes, and a short text still allocates nothing.
+// either way the bytes are followed by a zero. The graph's tables hold a few ids and values per
+// element, mostly a name or a number: in this form they take half of what a std::string takes,
+// and a short one still allocates nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
