@@ -283,11 +283,11 @@ public:
     [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
-    template <typename V> std::pair<iterator, bool> emplace(const AttributeId& id, V&& value) {
-        return insertAt(InternedAttributeIds::numberOf(id), stored(std::forward<V>(value)), false);
+    std::pair<iterator, bool> emplace(const AttributeId& id, std::string_view value) {
+        return insertAt(InternedAttributeIds::numberOf(id), value, false);
     }
-    template <typename V> std::pair<iterator, bool> insert_or_assign(const AttributeId& id, V&& value) {
-        return insertAt(InternedAttributeIds::numberOf(id), stored(std::forward<V>(value)), true);
+    std::pair<iterator, bool> insert_or_assign(const AttributeId& id, std::string_view value) {
+        return insertAt(InternedAttributeIds::numberOf(id), value, true);
     }
     /// The same under the id's number from `InternedAttributeIds::numberOf`.
     std::pair<iterator, bool> insert_or_assign(std::uint32_t number, std::string_view value) {
@@ -318,8 +318,6 @@ private:
     // The entry of the id under that number (canonically equal), else where it would go, and
     // whether it is there.
     [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
-    // A text to store: a string lvalue is copied only where it lands.
-    template <typename V> static std::string_view stored(const V& value) noexcept { return std::string_view(value); }
     std::pair<iterator, bool> insertAt(std::uint32_t number, std::string_view value, bool assign);
     // The new entry at the place that `locate` gave.
     std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, text::SmallText&& value);

@@ -80,7 +80,8 @@ public:
         return a.view() == b;
     }
 
-    // Joined with other text as a std::string would be.
+    // Joined with other text as a std::string would be (a literal or a string converts to a
+    // view and to a string alike, so each has its own form).
     friend std::string operator+(const SmallText& a, std::string_view b) { return join(a.view(), b); }
     friend std::string operator+(std::string_view a, const SmallText& b) { return join(a, b.view()); }
     friend std::string operator+(const SmallText& a, const SmallText& b) { return join(a.view(), b.view()); }
@@ -95,6 +96,7 @@ private:
     // The last byte tells the form: inline, 15 less the size (so a 15-byte text ends in a zero);
     // in a block, `heapTag`, with the block's address and the size before it.
     static constexpr std::size_t tagAt = 15;
+    static constexpr unsigned char heapTag = 0x80;
 
     [[nodiscard]] static std::string join(std::string_view a, std::string_view b) {
         std::string joined;
@@ -102,7 +104,6 @@ private:
         joined.append(a).append(b);
         return joined;
     }
-    static constexpr unsigned char heapTag = 0x80;
 
     [[nodiscard]] bool inHeap() const noexcept { return static_cast<unsigned char>(bytes_[tagAt]) == heapTag; }
     [[nodiscard]] char* heapData() const noexcept {
