@@ -581,10 +581,12 @@ private:
         Key first = 0;
         Index count = 0;
     };
+    // Position and count in 32 bits each keep an index entry at 32 bytes: no list holds 2^32
+    // records, and no id occurs that often.
     struct EdgeSlot {
-        Key source = 0; // the key of the vertex whose list holds the first occurrence
-        Index pos = 0;  // its position in that list
-        Index count = 0;
+        Key source = 0;         // the key of the vertex whose list holds the first occurrence
+        std::uint32_t pos = 0;  // its position in that list
+        std::uint32_t count = 0;
     };
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
@@ -613,7 +615,7 @@ private:
                    : -1;
     }
     [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
-        return Location{indexOfKey(slot.source), slot.pos};
+        return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
     }
     [[nodiscard]] const Record& recordAt(const Location& at) const {
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
@@ -668,12 +670,13 @@ private:
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
         Key source = keys_[static_cast<std::size_t>(at.u)];
-        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, at.pos, 0});
+        auto [it, inserted] =
+            edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, static_cast<std::uint32_t>(at.pos), 0});
         EdgeSlot& slot = it->second;
         ++slot.count;
         if (!inserted && at < locationOf(slot)) {
             slot.source = source;
-            slot.pos = at.pos;
+            slot.pos = static_cast<std::uint32_t>(at.pos);
         }
     }
 
@@ -713,7 +716,7 @@ private:
             auto it = edgeIndex_.find(list[q].weight.id);
             if (it != edgeIndex_.end() && it->second.source == source &&
                 it->second.pos >= static_cast<Index>(from))
-                it->second.pos = static_cast<Index>(q);
+                it->second.pos = static_cast<std::uint32_t>(q);
         }
     }
 
@@ -818,7 +821,7 @@ private:
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
                     slot.source = keys_[u];
-                    slot.pos = static_cast<Index>(p);
+                    slot.pos = static_cast<std::uint32_t>(p);
                     return;
                 }
     }
