@@ -62,12 +62,14 @@ template <typename W> [[nodiscard]] std::string weightDescription(const W& weigh
 template <std::equality_comparable W> struct WeightedEdge {
     using Weight = W;
 
-    std::int64_t u = 0;
-    std::int64_t v = 0;
+    // Vertex indices, which a graph keeps below 2^31: in 32 bits each, a graph's many records
+    // take a quarter less room beside their weight.
+    std::int32_t u = 0;
+    std::int32_t v = 0;
     W weight;
 
-    WeightedEdge(std::int64_t source, std::int64_t target, const W& w) : u(source), v(target), weight(w) {}
-    WeightedEdge(std::int64_t source, std::int64_t target, W&& w) : u(source), v(target), weight(std::move(w)) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, const W& w) : u(end(source)), v(end(target)), weight(w) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, W&& w) : u(end(source)), v(end(target)), weight(std::move(w)) {}
 
     [[nodiscard]] WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
 
@@ -79,6 +81,14 @@ template <std::equality_comparable W> struct WeightedEdge {
     friend bool operator==(const WeightedEdge& a, const WeightedEdge& b) {
         return a.u == b.u && a.v == b.v && a.weight == b.weight;
     }
+
+private:
+    // An end no vertex index can be is kept as -1, which no graph takes for a vertex either.
+    static std::int32_t end(std::int64_t index) noexcept {
+        return index >= 0 && index <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(index) : -1;
+    }
+
+public:
 
     // Ordered by weight alone where the weight is ordered; the ends play no part.
     friend bool operator<(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
