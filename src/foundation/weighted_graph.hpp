@@ -587,10 +587,14 @@ private:
     };
     // The first occurrence (in vertex order) of a vertex identifier or an edge id, and how many
     // occurrences there are: callers keep both unique, but the store does not enforce it.
+    // A vertex's slot packs the key in 40 bits and the count in 24, for index entries of 24 bytes:
+    // a graph hands out fewer than 2^40 keys, and a vertex occurs fewer than 2^24 times.
     struct VertexSlot {
-        Key first = 0;
-        Index count = 0;
+        std::uint64_t first : 40 = 0;
+        std::uint64_t count : 24 = 0;
     };
+    static constexpr Key keyLimit = Key{1} << 40;
+    static constexpr std::uint64_t countLimit = (std::uint64_t{1} << 24) - 1;
     // Position and count in 32 bits each keep an index entry at 32 bytes: no list holds 2^32
     // records, and no id occurs that often.
     struct EdgeSlot {
@@ -614,6 +618,8 @@ private:
 
     /// The index of the vertex with that key, or -1 when it is gone.
     [[nodiscard]] Index indexOfKey(Key key) const noexcept {
+        if (keys_.empty()) // the keys are the indices
+            return key >= 0 && key < vertexCount() ? key : -1;
         // Keys are unique and ascend from 0, so a vertex's index is at most its key, and equal to it
         // until an earlier vertex is removed: the common case needs no search.
         const auto bound = static_cast<std::size_t>(std::min<Key>(key, vertexCount()));
@@ -624,6 +630,8 @@ private:
                    ? static_cast<Index>(it - keys_.begin())
                    : -1;
     }
+    // The key of the vertex at index i.
+    [[nodiscard]] Key keyAt(std::size_t i) const noexcept { return keys_.empty() ? static_cast<Key>(i) : keys_[i]; }
     [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
         return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
     }
@@ -638,12 +646,23 @@ private:
         insertVertex(std::forward<V>(vertex), h);
     }
     template <typename V> void insertVertex(V&& vertex, KeyHash h) {
-        Key key = nextKey_++;
+        const Key key = nextKey_;
+        if (key >= keyLimit)
+            throw std::length_error("too many vertices added to one graph");
         vertices_.push_back(std::forward<V>(vertex));
         edges_.emplace_back();
-        keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{key, 0});
+        if (!keys_.empty())
+            keys_.push_back(key);
+        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint64_t>(key), 0});
+        if (it->second.count == countLimit) {
+            vertices_.pop_back();
+            edges_.pop_back();
+            if (!keys_.empty())
+                keys_.pop_back();
+            throw std::length_error("a vertex added too often to one graph");
+        }
         ++it->second.count;
+        ++nextKey_;
     }
 
     void insertRecord(Record&& record) {
@@ -679,7 +698,7 @@ private:
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
-        Key source = keys_[static_cast<std::size_t>(at.u)];
+        Key source = keyAt(static_cast<std::size_t>(at.u));
         auto [it, inserted] =
             edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, static_cast<std::uint32_t>(at.pos), 0});
         EdgeSlot& slot = it->second;
@@ -721,7 +740,7 @@ private:
     // last). Records before `from` kept their positions, and so did an id first found there.
     void reindexList(Index u, std::size_t from = 0) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
-        const Key source = keys_[static_cast<std::size_t>(u)];
+        const Key source = keyAt(static_cast<std::size_t>(u));
         for (std::size_t q = list.size(); q-- > from;) {
             auto it = edgeIndex_.find(list[q].weight.id);
             if (it != edgeIndex_.end() && it->second.source == source &&
@@ -780,7 +799,7 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
-            leaving[k].slot->source = keys_[u];
+            leaving[k].slot->source = keyAt(u);
             leaving[k].slot->pos = static_cast<Index>(list.size());
             list.push_back(std::move(records[k]));
         }
@@ -830,7 +849,7 @@ private:
         for (std::size_t u = 0; u < edges_.size(); ++u)
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
-                    slot.source = keys_[u];
+                    slot.source = keyAt(u);
                     slot.pos = static_cast<std::uint32_t>(p);
                     return;
                 }
@@ -876,6 +895,11 @@ private:
         if (indices.empty())
             return {};
         const std::size_t count = vertices_.size();
+        if (keys_.empty()) { // the keys were the indices: listed, as removing may part them
+            keys_.resize(count);
+            for (std::size_t j = 0; j < count; ++j)
+                keys_[j] = static_cast<Key>(j);
+        }
         // The new index of every vertex, -1 for those that go.
         std::vector<Index> renumbered(count);
         {
@@ -954,11 +978,11 @@ private:
             auto& [vertex, slot] = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
             if (--slot.count == 0) {
                 dropped.push_back(g);
-            } else if (slot.first == gone.key) {
+            } else if (static_cast<Key>(slot.first) == gone.key) {
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
                     if (vertices_[static_cast<std::size_t>(k)] == vertex) {
-                        slot.first = keys_[static_cast<std::size_t>(k)];
+                        slot.first = keyAt(static_cast<std::size_t>(k));
                         break;
                     }
                 }
@@ -968,6 +992,12 @@ private:
         for (Index j : shortened)
             reindexList(j);
         forgetRecords(removed);
+        // Keys that ascend from 0 without a gap are the indices again: the list goes, and the next
+        // key is the next index (no index entry names a key of a vertex that went).
+        if (keys_.empty() || keys_.back() == static_cast<Key>(keys_.size()) - 1) {
+            std::vector<Key>().swap(keys_);
+            nextKey_ = vertexCount();
+        }
         return removed;
     }
 
@@ -1008,6 +1038,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;
     Index edgeCount_ = 0;
+    // Each vertex's key, by index; empty while the keys are the indices (and the next key is the
+    // vertex count), as they are until a vertex other than the last is removed.
     std::vector<Key> keys_;
     Key nextKey_ = 0;
     FlatHashMap<Vertex, VertexSlot> vertexIndex_;
