@@ -127,7 +127,7 @@ public:
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
           keys_(withRoom(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(other.vertexIndex_),
-          edgeIndex_(other.edgeIndex_) {}
+          edgeIndex_(other.edgeIndex_), repeats_(other.repeats_) {}
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
@@ -587,20 +587,17 @@ private:
     };
     // The first occurrence (in vertex order) of a vertex identifier or an edge id, and how many
     // occurrences there are: callers keep both unique, but the store does not enforce it.
-    // A vertex's slot packs the key in 40 bits and the count in 24, for index entries of 24 bytes:
-    // a graph hands out fewer than 2^40 keys, and a vertex occurs fewer than 2^24 times.
+    // Slots of 8 bytes keep the index entries at 24 bytes: a graph hands out fewer than 2^32 keys,
+    // and an edge id's occurrences after its first are counted apart, in `repeats_`.
     struct VertexSlot {
-        std::uint64_t first : 40 = 0;
-        std::uint64_t count : 24 = 0;
-    };
-    static constexpr Key keyLimit = Key{1} << 40;
-    static constexpr std::uint64_t countLimit = (std::uint64_t{1} << 24) - 1;
-    // Position and count in 32 bits each keep an index entry at 32 bytes: no list holds 2^32
-    // records, and no id occurs that often.
-    struct EdgeSlot {
-        Key source = 0;         // the key of the vertex whose list holds the first occurrence
-        std::uint32_t pos = 0;  // its position in that list
+        std::uint32_t first = 0;
         std::uint32_t count = 0;
+    };
+    static constexpr Key keyLimit = Key{1} << 32;
+    static constexpr std::uint32_t countLimit = std::numeric_limits<std::uint32_t>::max();
+    struct EdgeSlot {
+        std::uint32_t source = 0; // the key of the vertex whose list holds the first occurrence
+        std::uint32_t pos = 0;    // its position in that list: no list holds 2^32 records
     };
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
@@ -653,7 +650,7 @@ private:
         edges_.emplace_back();
         if (!keys_.empty())
             keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint64_t>(key), 0});
+        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 0});
         if (it->second.count == countLimit) {
             vertices_.pop_back();
             edges_.pop_back();
@@ -698,14 +695,16 @@ private:
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
-        Key source = keyAt(static_cast<std::size_t>(at.u));
-        auto [it, inserted] =
-            edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, static_cast<std::uint32_t>(at.pos), 0});
+        const auto source = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(at.u)));
+        const auto pos = static_cast<std::uint32_t>(at.pos);
+        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, pos});
+        if (inserted)
+            return;
         EdgeSlot& slot = it->second;
-        ++slot.count;
-        if (!inserted && at < locationOf(slot)) {
+        ++repeats_.try_emplace(list.back().weight.id, 0).first->second;
+        if (at < locationOf(slot)) {
             slot.source = source;
-            slot.pos = static_cast<std::uint32_t>(at.pos);
+            slot.pos = pos;
         }
     }
 
@@ -743,7 +742,7 @@ private:
         const Key source = keyAt(static_cast<std::size_t>(u));
         for (std::size_t q = list.size(); q-- > from;) {
             auto it = edgeIndex_.find(list[q].weight.id);
-            if (it != edgeIndex_.end() && it->second.source == source &&
+            if (it != edgeIndex_.end() && it->second.source == static_cast<std::uint32_t>(source) &&
                 it->second.pos >= static_cast<Index>(from))
                 it->second.pos = static_cast<std::uint32_t>(q);
         }
@@ -763,8 +762,8 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             if (at[k] == absent)
                 return false;
-            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
-            if (slot.count != 1)
+            auto& [id, slot] = *(edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]));
+            if (repeated(id))
                 return false;
             leaving.push_back(Leaving{locationOf(slot), &slot});
         }
@@ -799,8 +798,8 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
-            leaving[k].slot->source = keyAt(u);
-            leaving[k].slot->pos = static_cast<Index>(list.size());
+            leaving[k].slot->source = static_cast<std::uint32_t>(keyAt(u));
+            leaving[k].slot->pos = static_cast<std::uint32_t>(list.size());
             list.push_back(std::move(records[k]));
         }
         return true;
@@ -833,12 +832,25 @@ private:
         auto it = edgeIndex_.find(id);
         if (it == edgeIndex_.end())
             return;
-        EdgeSlot& slot = it->second;
-        if (--slot.count == 0) {
+        if (!dropRepeat(id)) {
             edgeIndex_.erase(it);
             return;
         }
-        repairFirst(slot, id);
+        repairFirst(it->second, id);
+    }
+
+    // Whether the id occurs more than once.
+    [[nodiscard]] bool repeated(const EdgeIdentifier& id) const { return !repeats_.empty() && repeats_.contains(id); }
+    // One occurrence of the id is gone: true when it had more than one, so that the id stays.
+    bool dropRepeat(const EdgeIdentifier& id) {
+        if (repeats_.empty())
+            return false;
+        auto it = repeats_.find(id);
+        if (it == repeats_.end())
+            return false;
+        if (--it->second == 0)
+            repeats_.erase(it);
+        return true;
     }
 
     // The slot of an id that still occurs points at its first occurrence.
@@ -849,7 +861,7 @@ private:
         for (std::size_t u = 0; u < edges_.size(); ++u)
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
-                    slot.source = keyAt(u);
+                    slot.source = static_cast<std::uint32_t>(keyAt(u));
                     slot.pos = static_cast<std::uint32_t>(p);
                     return;
                 }
@@ -982,7 +994,7 @@ private:
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
                     if (vertices_[static_cast<std::size_t>(k)] == vertex) {
-                        slot.first = keyAt(static_cast<std::size_t>(k));
+                        slot.first = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(k)));
                         break;
                     }
                 }
@@ -1021,11 +1033,10 @@ private:
         for (std::size_t k = 0; k < ids.size(); ++k) {
             if (at[k] == absent)
                 continue;
-            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
-            if (--slot.count == 0)
+            if (!dropRepeat(ids[k]))
                 dropped.push_back(k);
             else
-                repairFirst(slot, ids[k]);
+                repairFirst((edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second, ids[k]);
         }
         (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
     }
@@ -1044,6 +1055,9 @@ private:
     Key nextKey_ = 0;
     FlatHashMap<Vertex, VertexSlot> vertexIndex_;
     FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
+    // For each edge id that occurs more than once, how many times after its first; callers keep
+    // ids unique, so this is mostly empty.
+    FlatHashMap<EdgeIdentifier, std::uint32_t> repeats_;
 };
 
 template <typename T>
