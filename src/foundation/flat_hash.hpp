@@ -1,10 +1,12 @@
 #pragma once
 // Hash maps and sets for the graph's indexes: the entries sit in insertion order in chunks of
-// positions and an open-addressing table of 64-bit slots finds them. A slot holds the entry's
-// position and 32 bits of its hash, so a lookup reads one slot and, on a hash match, one entry; an
-// insert allocates only when a chunk or the slot array grows, and moving a container moves two
-// arrays. Entries never move as a table grows: a large index neither copies its entries at each
-// doubling nor holds two arrays of them at once.
+// positions and an open-addressing table of 32-bit slots finds them. A slot holds the entry's
+// position in its low bits, as many as the table has slots, and the hash's bits above those in
+// the rest, so a lookup reads one slot and, on a match of those bits, one entry; an insert
+// allocates only when a chunk or the slot array grows, and moving a container moves two arrays.
+// Entries never move as a table grows: a large index neither copies its entries at each doubling
+// nor holds two arrays of them at once. A slot does not keep the bits of its home, so growing the
+// slots and closing the gap an erasure leaves hash the keys they move again.
 //
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
@@ -247,7 +249,7 @@ public:
     explicit SlotArray(std::size_t size) : data_(allocate(size, true)), size_(size) {}
     SlotArray(const SlotArray& other) : data_(allocate(other.size_, false)), size_(other.size_) {
         if (size_ != 0)
-            std::memcpy(data_, other.data_, size_ * sizeof(std::uint64_t));
+            std::memcpy(data_, other.data_, size_ * sizeof(Slot));
     }
     SlotArray(SlotArray&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
@@ -261,27 +263,29 @@ public:
         std::swap(size_, other.size_);
     }
 
+    using Slot = std::uint32_t;
+
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
-    std::uint64_t& operator[](std::size_t i) noexcept { return data_[i]; }
-    const std::uint64_t& operator[](std::size_t i) const noexcept { return data_[i]; }
-    std::uint64_t* begin() noexcept { return data_; }
-    std::uint64_t* end() noexcept { return data_ + size_; }
-    [[nodiscard]] const std::uint64_t* begin() const noexcept { return data_; }
-    [[nodiscard]] const std::uint64_t* end() const noexcept { return data_ + size_; }
+    Slot& operator[](std::size_t i) noexcept { return data_[i]; }
+    const Slot& operator[](std::size_t i) const noexcept { return data_[i]; }
+    Slot* begin() noexcept { return data_; }
+    Slot* end() noexcept { return data_ + size_; }
+    [[nodiscard]] const Slot* begin() const noexcept { return data_; }
+    [[nodiscard]] const Slot* end() const noexcept { return data_ + size_; }
     void clear() noexcept { SlotArray().swap(*this); }
 
 private:
-    static std::uint64_t* allocate(std::size_t size, bool zeroed) {
+    static Slot* allocate(std::size_t size, bool zeroed) {
         if (size == 0)
             return nullptr;
-        void* made = zeroed ? std::calloc(size, sizeof(std::uint64_t)) : std::malloc(size * sizeof(std::uint64_t));
+        void* made = zeroed ? std::calloc(size, sizeof(Slot)) : std::malloc(size * sizeof(Slot));
         if (!made)
             throw std::bad_alloc();
-        return static_cast<std::uint64_t*>(made);
+        return static_cast<Slot*>(made);
     }
 
-    std::uint64_t* data_ = nullptr;
+    Slot* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
@@ -338,8 +342,8 @@ public:
             if (slots_.empty())
                 return;
             const std::uint32_t h = hashes[i % (2 * ahead)];
-            const std::uint64_t slot = slots_[h & mask];
-            if (slot != 0 && hashIn(slot) == h)
+            const Slot slot = slots_[h & mask];
+            if (slot != 0 && hashMatches(slot, h))
                 __builtin_prefetch(&entries_[indexIn(slot)]);
         };
         for (std::size_t i = 0; i < std::min(count, ahead); ++i)
@@ -433,8 +437,8 @@ public:
                 }
                 for (std::size_t i = start; i < stop; ++i) {
                     const std::uint32_t h = hashes[i - start];
-                    const std::uint64_t slot = slots_[h & mask];
-                    if (slot != 0 && hashIn(slot) == h)
+                    const Slot slot = slots_[h & mask];
+                    if (slot != 0 && hashMatches(slot, h))
                         __builtin_prefetch(&entries_[indexIn(slot)]);
                 }
                 for (std::size_t i = start; i < stop; ++i) {
@@ -531,21 +535,18 @@ private:
         }
         if (left == size)
             return 0;
-        // Each remaining entry's hash, from the slot that held it; then the slots again.
-        std::vector<std::uint32_t> hashes(size);
-        for (std::uint64_t slot : slots_)
-            if (slot != 0)
-                hashes[indexIn(slot)] = hashIn(slot);
-        std::fill(slots_.begin(), slots_.end(), 0);
-        for (std::size_t p = 0; p < left; ++p)
-            place(hashes[holder[p]], p);
         while (entries_.size() > left)
             entries_.pop_back();
+        // The slots again, from the remaining entries' keys.
+        std::fill(slots_.begin(), slots_.end(), 0);
+        for (std::size_t p = 0; p < left; ++p)
+            place(hashAt(p), p);
         return size - left;
     }
 
+    using Slot = SlotArray::Slot;
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    // Positions and hashes share a slot of 32 bits each; position + 1, so that 0 is empty.
+    // A slot holds position + 1, so that 0 is empty, and fewer entries than slots are held.
     static constexpr std::size_t maxSize = std::size_t{1} << 31;
     static constexpr std::size_t minSlots = 8;
 
@@ -558,11 +559,15 @@ private:
         const auto h = static_cast<std::uint64_t>(given.value);
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    [[nodiscard]] static std::uint64_t slotValue(std::uint32_t h, std::size_t index) {
-        return (std::uint64_t{h} << 32) | static_cast<std::uint64_t>(index + 1);
+    // The bits of a slot that hold the position: those of a slot's number. The hash's bits below
+    // them choose the home slot, so the bits above them are the ones worth comparing.
+    [[nodiscard]] Slot positionBits() const noexcept { return static_cast<Slot>(slots_.size() - 1); }
+    [[nodiscard]] Slot slotValue(std::uint32_t h, std::size_t index) const noexcept {
+        return (h & ~positionBits()) | static_cast<Slot>(index + 1);
     }
-    [[nodiscard]] static std::size_t indexIn(std::uint64_t slot) { return static_cast<std::size_t>(slot & 0xffffffffu) - 1; }
-    [[nodiscard]] static std::uint32_t hashIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+    [[nodiscard]] std::size_t indexIn(Slot slot) const noexcept { return static_cast<std::size_t>(slot & positionBits()) - 1; }
+    [[nodiscard]] bool hashMatches(Slot slot, std::uint32_t h) const noexcept { return ((slot ^ h) & ~positionBits()) == 0; }
+    [[nodiscard]] std::uint32_t hashAt(std::size_t index) const { return hashOf(KeyOf{}(entries_[index])); }
     // At most three quarters of the slots are used: probe runs stay within a cache line or two,
     // and the slot array, a large share of a big index's memory, stays small.
     [[nodiscard]] static std::size_t capacityFor(std::size_t slots) { return slots / 4 * 3; }
@@ -592,11 +597,12 @@ private:
     template <typename Matches>
     [[nodiscard]] std::pair<std::size_t, bool> probe(std::uint32_t h, Matches&& matches) const {
         const std::size_t mask = slots_.size() - 1;
+        const auto positions = static_cast<Slot>(mask);
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-            const std::uint64_t slot = slots_[s];
+            const Slot slot = slots_[s];
             if (slot == 0)
                 return {s, false};
-            if (hashIn(slot) == h && matches(KeyOf{}(entries_[indexIn(slot)])))
+            if (((slot ^ h) & ~positions) == 0 && matches(KeyOf{}(entries_[(slot & positions) - 1])))
                 return {s, true};
         }
     }
@@ -614,11 +620,9 @@ private:
     }
 
     void rehash(std::size_t slots) {
-        SlotArray old(slots);
-        old.swap(slots_);
-        for (std::uint64_t slot : old)
-            if (slot != 0)
-                place(hashIn(slot), indexIn(slot));
+        slots_ = SlotArray(slots); // the old slots go first: their bits are of no use to the new
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            place(hashAt(i), i);
     }
 
     // Empties the slot (shifting later slots of the run back, so no lookup stops early) and
@@ -627,7 +631,7 @@ private:
         const std::size_t index = indexIn(slots_[hole]);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t next = (hole + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
-            const std::size_t home = hashIn(slots_[next]) & mask;
+            const std::size_t home = hashAt(indexIn(slots_[next])) & mask;
             // The entry may move to the hole when its home does not lie in (hole, next].
             const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
             if (!stays) {

@@ -62,12 +62,14 @@ template <typename W> [[nodiscard]] std::string weightDescription(const W& weigh
 template <std::equality_comparable W> struct WeightedEdge {
     using Weight = W;
 
-    std::int64_t u = 0;
-    std::int64_t v = 0;
+    // Vertex indices, which a graph keeps below 2^31: in 32 bits each, a graph's many records
+    // take a quarter less room beside their weight.
+    std::int32_t u = 0;
+    std::int32_t v = 0;
     W weight;
 
-    WeightedEdge(std::int64_t source, std::int64_t target, const W& w) : u(source), v(target), weight(w) {}
-    WeightedEdge(std::int64_t source, std::int64_t target, W&& w) : u(source), v(target), weight(std::move(w)) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, const W& w) : u(end(source)), v(end(target)), weight(w) {}
+    WeightedEdge(std::int64_t source, std::int64_t target, W&& w) : u(end(source)), v(end(target)), weight(std::move(w)) {}
 
     [[nodiscard]] WeightedEdge reversed() const { return WeightedEdge(v, u, weight); }
 
@@ -79,6 +81,14 @@ template <std::equality_comparable W> struct WeightedEdge {
     friend bool operator==(const WeightedEdge& a, const WeightedEdge& b) {
         return a.u == b.u && a.v == b.v && a.weight == b.weight;
     }
+
+private:
+    // An end no vertex index can be is kept as -1, which no graph takes for a vertex either.
+    static std::int32_t end(std::int64_t index) noexcept {
+        return index >= 0 && index <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(index) : -1;
+    }
+
+public:
 
     // Ordered by weight alone where the weight is ordered; the ends play no part.
     friend bool operator<(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
@@ -117,7 +127,7 @@ public:
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
           keys_(withRoom(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(other.vertexIndex_),
-          edgeIndex_(other.edgeIndex_) {}
+          edgeIndex_(other.edgeIndex_), repeats_(other.repeats_) {}
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
@@ -577,14 +587,17 @@ private:
     };
     // The first occurrence (in vertex order) of a vertex identifier or an edge id, and how many
     // occurrences there are: callers keep both unique, but the store does not enforce it.
+    // Slots of 8 bytes keep the index entries at 24 bytes: a graph hands out fewer than 2^32 keys,
+    // and an edge id's occurrences after its first are counted apart, in `repeats_`.
     struct VertexSlot {
-        Key first = 0;
-        Index count = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
+    static constexpr Key keyLimit = Key{1} << 32;
+    static constexpr std::uint32_t countLimit = std::numeric_limits<std::uint32_t>::max();
     struct EdgeSlot {
-        Key source = 0; // the key of the vertex whose list holds the first occurrence
-        Index pos = 0;  // its position in that list
-        Index count = 0;
+        std::uint32_t source = 0; // the key of the vertex whose list holds the first occurrence
+        std::uint32_t pos = 0;    // its position in that list: no list holds 2^32 records
     };
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
@@ -602,6 +615,8 @@ private:
 
     /// The index of the vertex with that key, or -1 when it is gone.
     [[nodiscard]] Index indexOfKey(Key key) const noexcept {
+        if (keys_.empty()) // the keys are the indices
+            return key >= 0 && key < vertexCount() ? key : -1;
         // Keys are unique and ascend from 0, so a vertex's index is at most its key, and equal to it
         // until an earlier vertex is removed: the common case needs no search.
         const auto bound = static_cast<std::size_t>(std::min<Key>(key, vertexCount()));
@@ -612,8 +627,10 @@ private:
                    ? static_cast<Index>(it - keys_.begin())
                    : -1;
     }
+    // The key of the vertex at index i.
+    [[nodiscard]] Key keyAt(std::size_t i) const noexcept { return keys_.empty() ? static_cast<Key>(i) : keys_[i]; }
     [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
-        return Location{indexOfKey(slot.source), slot.pos};
+        return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
     }
     [[nodiscard]] const Record& recordAt(const Location& at) const {
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
@@ -626,12 +643,23 @@ private:
         insertVertex(std::forward<V>(vertex), h);
     }
     template <typename V> void insertVertex(V&& vertex, KeyHash h) {
-        Key key = nextKey_++;
+        const Key key = nextKey_;
+        if (key >= keyLimit)
+            throw std::length_error("too many vertices added to one graph");
         vertices_.push_back(std::forward<V>(vertex));
         edges_.emplace_back();
-        keys_.push_back(key);
-        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{key, 0});
+        if (!keys_.empty())
+            keys_.push_back(key);
+        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 0});
+        if (it->second.count == countLimit) {
+            vertices_.pop_back();
+            edges_.pop_back();
+            if (!keys_.empty())
+                keys_.pop_back();
+            throw std::length_error("a vertex added too often to one graph");
+        }
         ++it->second.count;
+        ++nextKey_;
     }
 
     void insertRecord(Record&& record) {
@@ -667,13 +695,16 @@ private:
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
-        Key source = keys_[static_cast<std::size_t>(at.u)];
-        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, at.pos, 0});
+        const auto source = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(at.u)));
+        const auto pos = static_cast<std::uint32_t>(at.pos);
+        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, pos});
+        if (inserted)
+            return;
         EdgeSlot& slot = it->second;
-        ++slot.count;
-        if (!inserted && at < locationOf(slot)) {
+        ++repeats_.try_emplace(list.back().weight.id, 0).first->second;
+        if (at < locationOf(slot)) {
             slot.source = source;
-            slot.pos = at.pos;
+            slot.pos = pos;
         }
     }
 
@@ -708,12 +739,12 @@ private:
     // last). Records before `from` kept their positions, and so did an id first found there.
     void reindexList(Index u, std::size_t from = 0) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
-        const Key source = keys_[static_cast<std::size_t>(u)];
+        const Key source = keyAt(static_cast<std::size_t>(u));
         for (std::size_t q = list.size(); q-- > from;) {
             auto it = edgeIndex_.find(list[q].weight.id);
-            if (it != edgeIndex_.end() && it->second.source == source &&
+            if (it != edgeIndex_.end() && it->second.source == static_cast<std::uint32_t>(source) &&
                 it->second.pos >= static_cast<Index>(from))
-                it->second.pos = static_cast<Index>(q);
+                it->second.pos = static_cast<std::uint32_t>(q);
         }
     }
 
@@ -731,8 +762,8 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             if (at[k] == absent)
                 return false;
-            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
-            if (slot.count != 1)
+            auto& [id, slot] = *(edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]));
+            if (repeated(id))
                 return false;
             leaving.push_back(Leaving{locationOf(slot), &slot});
         }
@@ -767,8 +798,8 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
-            leaving[k].slot->source = keys_[u];
-            leaving[k].slot->pos = static_cast<Index>(list.size());
+            leaving[k].slot->source = static_cast<std::uint32_t>(keyAt(u));
+            leaving[k].slot->pos = static_cast<std::uint32_t>(list.size());
             list.push_back(std::move(records[k]));
         }
         return true;
@@ -801,12 +832,25 @@ private:
         auto it = edgeIndex_.find(id);
         if (it == edgeIndex_.end())
             return;
-        EdgeSlot& slot = it->second;
-        if (--slot.count == 0) {
+        if (!dropRepeat(id)) {
             edgeIndex_.erase(it);
             return;
         }
-        repairFirst(slot, id);
+        repairFirst(it->second, id);
+    }
+
+    // Whether the id occurs more than once.
+    [[nodiscard]] bool repeated(const EdgeIdentifier& id) const { return !repeats_.empty() && repeats_.contains(id); }
+    // One occurrence of the id is gone: true when it had more than one, so that the id stays.
+    bool dropRepeat(const EdgeIdentifier& id) {
+        if (repeats_.empty())
+            return false;
+        auto it = repeats_.find(id);
+        if (it == repeats_.end())
+            return false;
+        if (--it->second == 0)
+            repeats_.erase(it);
+        return true;
     }
 
     // The slot of an id that still occurs points at its first occurrence.
@@ -817,8 +861,8 @@ private:
         for (std::size_t u = 0; u < edges_.size(); ++u)
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
-                    slot.source = keys_[u];
-                    slot.pos = static_cast<Index>(p);
+                    slot.source = static_cast<std::uint32_t>(keyAt(u));
+                    slot.pos = static_cast<std::uint32_t>(p);
                     return;
                 }
     }
@@ -863,6 +907,11 @@ private:
         if (indices.empty())
             return {};
         const std::size_t count = vertices_.size();
+        if (keys_.empty()) { // the keys were the indices: listed, as removing may part them
+            keys_.resize(count);
+            for (std::size_t j = 0; j < count; ++j)
+                keys_[j] = static_cast<Key>(j);
+        }
         // The new index of every vertex, -1 for those that go.
         std::vector<Index> renumbered(count);
         {
@@ -941,11 +990,11 @@ private:
             auto& [vertex, slot] = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
             if (--slot.count == 0) {
                 dropped.push_back(g);
-            } else if (slot.first == gone.key) {
+            } else if (static_cast<Key>(slot.first) == gone.key) {
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
                     if (vertices_[static_cast<std::size_t>(k)] == vertex) {
-                        slot.first = keys_[static_cast<std::size_t>(k)];
+                        slot.first = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(k)));
                         break;
                     }
                 }
@@ -955,6 +1004,12 @@ private:
         for (Index j : shortened)
             reindexList(j);
         forgetRecords(removed);
+        // Keys that ascend from 0 without a gap are the indices again: the list goes, and the next
+        // key is the next index (no index entry names a key of a vertex that went).
+        if (keys_.empty() || keys_.back() == static_cast<Key>(keys_.size()) - 1) {
+            std::vector<Key>().swap(keys_);
+            nextKey_ = vertexCount();
+        }
         return removed;
     }
 
@@ -978,11 +1033,10 @@ private:
         for (std::size_t k = 0; k < ids.size(); ++k) {
             if (at[k] == absent)
                 continue;
-            EdgeSlot& slot = (edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second;
-            if (--slot.count == 0)
+            if (!dropRepeat(ids[k]))
                 dropped.push_back(k);
             else
-                repairFirst(slot, ids[k]);
+                repairFirst((edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second, ids[k]);
         }
         (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
     }
@@ -995,10 +1049,15 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;
     Index edgeCount_ = 0;
+    // Each vertex's key, by index; empty while the keys are the indices (and the next key is the
+    // vertex count), as they are until a vertex other than the last is removed.
     std::vector<Key> keys_;
     Key nextKey_ = 0;
     FlatHashMap<Vertex, VertexSlot> vertexIndex_;
     FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
+    // For each edge id that occurs more than once, how many times after its first; callers keep
+    // ids unique, so this is mostly empty.
+    FlatHashMap<EdgeIdentifier, std::uint32_t> repeats_;
 };
 
 template <typename T>

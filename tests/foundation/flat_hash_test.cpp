@@ -20,11 +20,14 @@ namespace {
 struct CrowdedHash {
     std::size_t operator()(int key) const noexcept { return static_cast<std::size_t>(key % 7); }
 };
+// Every key in one home slot, told apart only by the bits above those that choose it, fewer of
+// which a slot keeps as the table grows.
+struct SameHomeHash {
+    std::size_t operator()(int key) const noexcept { return static_cast<std::size_t>(key) << 20; }
+};
 
-} // namespace
-
-TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
-    FlatHashMap<int, int, CrowdedHash> flat;
+template <typename Hash> void agreesWithAnOrderedMap() {
+    FlatHashMap<int, int, Hash> flat;
     std::map<int, int> reference;
     std::mt19937 random(7);
     for (int step = 0; step < 20000; ++step) {
@@ -53,6 +56,13 @@ TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
             }
         }
     }
+}
+
+} // namespace
+
+TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
+    agreesWithAnOrderedMap<CrowdedHash>();
+    agreesWithAnOrderedMap<SameHomeHash>();
 }
 
 TEST(FlatHashMap, KeysCompareCanonicallyAndEqualityIgnoresOrder) {

@@ -48,6 +48,11 @@ TEST(WeightedEdge, RecordBasics) {
     EXPECT_NE(back, r);
     EXPECT_EQ(r, Record(0, 2, edge("e1", "a", "c")));
     EXPECT_NE(std::hash<Record>{}(r), std::hash<Record>{}(back));
+    // An end that no vertex index can be stays one, rather than wrapping onto a vertex.
+    const Record far(std::int64_t{1} << 32, -7, edge("e2", "a", "c"));
+    EXPECT_EQ(far.u, -1);
+    EXPECT_EQ(far.v, -1);
+    EXPECT_EQ(Store().addVertex(NodeId("a")).addLine(Record(0, std::int64_t{1} << 32, edge("e3", "a", "a"))).edgeCount(), 0);
     static_assert(WeightedEdgeProtocol<Record>);
     static_assert(!std::totally_ordered<Record>, "BaseEdge has no order, so neither have its records");
 
