@@ -597,7 +597,7 @@ private:
     template <typename Matches>
     [[nodiscard]] std::pair<std::size_t, bool> probe(std::uint32_t h, Matches&& matches) const {
         const std::size_t mask = slots_.size() - 1;
-        const auto positions = static_cast<Slot>(mask);
+        const auto positions = static_cast<Slot>(mask); // positionBits(), read once for the loop
         for (std::size_t s = h & mask;; s = (s + 1) & mask) {
             const Slot slot = slots_[s];
             if (slot == 0)

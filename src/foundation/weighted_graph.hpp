@@ -89,7 +89,6 @@ private:
     }
 
 public:
-
     // Ordered by weight alone where the weight is ordered; the ends play no part.
     friend bool operator<(const WeightedEdge& a, const WeightedEdge& b) requires std::totally_ordered<W> {
         return a.weight < b.weight;
