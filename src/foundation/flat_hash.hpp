@@ -807,7 +807,8 @@ public:
 
     std::size_t erase(const K& key) { return table_.erase(key); }
     template <typename Q>
-        requires requires { typename Hash::is_transparent; } && (!std::same_as<Q, K>)
+        requires requires { typename Hash::is_transparent; } && (!std::same_as<Q, K>) &&
+                 (!std::convertible_to<const Q&, const_iterator>)
     std::size_t erase(const Q& key) {
         return table_.erase(key);
     }

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -626,8 +627,10 @@ private:
                    ? static_cast<Index>(it - keys_.begin())
                    : -1;
     }
-    // The key of the vertex at index i.
+    // The key of the vertex at index i, and the same in the 32 bits an index slot keeps (keys
+    // stay below `keyLimit`).
     [[nodiscard]] Key keyAt(std::size_t i) const noexcept { return keys_.empty() ? static_cast<Key>(i) : keys_[i]; }
+    [[nodiscard]] std::uint32_t slotKeyAt(std::size_t i) const noexcept { return static_cast<std::uint32_t>(keyAt(i)); }
     [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
         return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
     }
@@ -694,7 +697,7 @@ private:
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
-        const auto source = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(at.u)));
+        const std::uint32_t source = slotKeyAt(static_cast<std::size_t>(at.u));
         const auto pos = static_cast<std::uint32_t>(at.pos);
         auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, pos});
         if (inserted)
@@ -738,10 +741,10 @@ private:
     // last). Records before `from` kept their positions, and so did an id first found there.
     void reindexList(Index u, std::size_t from = 0) {
         const auto& list = edges_[static_cast<std::size_t>(u)];
-        const Key source = keyAt(static_cast<std::size_t>(u));
+        const std::uint32_t source = slotKeyAt(static_cast<std::size_t>(u));
         for (std::size_t q = list.size(); q-- > from;) {
             auto it = edgeIndex_.find(list[q].weight.id);
-            if (it != edgeIndex_.end() && it->second.source == static_cast<std::uint32_t>(source) &&
+            if (it != edgeIndex_.end() && it->second.source == source &&
                 it->second.pos >= static_cast<Index>(from))
                 it->second.pos = static_cast<std::uint32_t>(q);
         }
@@ -797,7 +800,7 @@ private:
         for (std::size_t k = 0; k < records.size(); ++k) {
             const auto u = static_cast<std::size_t>(records[k].u);
             auto& list = edges_[u];
-            leaving[k].slot->source = static_cast<std::uint32_t>(keyAt(u));
+            leaving[k].slot->source = slotKeyAt(u);
             leaving[k].slot->pos = static_cast<std::uint32_t>(list.size());
             list.push_back(std::move(records[k]));
         }
@@ -860,7 +863,7 @@ private:
         for (std::size_t u = 0; u < edges_.size(); ++u)
             for (std::size_t p = 0; p < edges_[u].size(); ++p)
                 if (edges_[u][p].weight.id == id) {
-                    slot.source = static_cast<std::uint32_t>(keyAt(u));
+                    slot.source = slotKeyAt(u);
                     slot.pos = static_cast<std::uint32_t>(p);
                     return;
                 }
@@ -908,8 +911,7 @@ private:
         const std::size_t count = vertices_.size();
         if (keys_.empty()) { // the keys were the indices: listed, as removing may part them
             keys_.resize(count);
-            for (std::size_t j = 0; j < count; ++j)
-                keys_[j] = static_cast<Key>(j);
+            std::iota(keys_.begin(), keys_.end(), Key{0});
         }
         // The new index of every vertex, -1 for those that go.
         std::vector<Index> renumbered(count);
@@ -993,7 +995,7 @@ private:
                 // No equal vertex precedes the first one, so the next is found after its place.
                 for (Index k = gone.next; k < vertexCount(); ++k) {
                     if (vertices_[static_cast<std::size_t>(k)] == vertex) {
-                        slot.first = static_cast<std::uint32_t>(keyAt(static_cast<std::size_t>(k)));
+                        slot.first = slotKeyAt(static_cast<std::size_t>(k));
                         break;
                     }
                 }
