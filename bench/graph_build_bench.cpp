@@ -5,7 +5,8 @@
 // edge ids, as the peer walks its graph's nodes and edges), copying a built graph, one `const&`
 // add on it, and the `g = g.add(...)` loop; then it runs the networkx peer (the shared peer
 // script, through bench/graph_build_peer.py) on the same sizes and prints both medians and their
-// ratios, and the peak resident set of a process that builds N = 300,000 on either side.
+// ratios, and the peak resident set and the time of a process that builds N = 300,000 on either
+// side.
 // Goals: ZGraph at least 10 times as fast as networkx for the build at N = 100,000 and 300,000 and
 // for setting and reading at 100,000; 300,000 at most 3.5 times 100,000; at most a third of
 // networkx's peak resident set.
@@ -15,6 +16,8 @@
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -245,18 +248,24 @@ std::optional<std::filesystem::path> peerScript() {
     return std::nullopt;
 }
 
-// The peak resident set in bytes that the command's process reports on its last line of output
-// ("peak <bytes>", from VmHWM, which starts afresh with the process's own image); nothing when it
-// failed. Both sides report it the same way.
-std::optional<double> peakResidentBytes(const std::string& command) {
+// What a process that builds one graph reports on its last line of output: "peak <bytes> cpu
+// <seconds>", its peak resident set (VmHWM, which starts afresh with the process's own image) and
+// the processor time of the build. Both sides report them the same way.
+struct OneBuild {
+    double peakBytes = 0;
+    double seconds = 0;
+};
+
+// What the command's process reports; nothing when it failed.
+std::optional<OneBuild> oneBuild(const std::string& command) {
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         return std::nullopt;
-    double bytes = 0;
-    const bool read = std::fscanf(out, " peak %lf", &bytes) == 1;
+    OneBuild build;
+    const bool read = std::fscanf(out, " peak %lf cpu %lf", &build.peakBytes, &build.seconds) == 2;
     if (pclose(out) != 0 || !read)
         return std::nullopt;
-    return bytes;
+    return build;
 }
 
 // This process's peak resident set in bytes, from /proc/self/status; 0 where that is missing.
@@ -273,6 +282,22 @@ double ownPeakResidentBytes() {
     return kilobytes * 1024;
 }
 
+// Between the repetitions in one process both sides keep what they free for their next build.
+// Left as it is, glibc hands freed memory back to the system after each teardown, and on a virtual
+// machine the pages taken again can cost more than the build; how much it hands back moves with
+// the sizes of the arrays, so the medians would measure that. This process tells glibc itself;
+// the peer's python allocates through glibc (rather than its own arenas, which it unmaps when
+// they empty) with the same settings. A process that builds one graph keeps the defaults.
+constexpr int keptFreedBytes = 1 << 30;
+constexpr int mappedFromBytes = 32 << 20; // the largest glibc takes
+constexpr const char* peerKeepsFreedMemory =
+    "PYTHONMALLOC=malloc GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432 ";
+
+void keepFreedMemory() {
+    if (mallopt(M_TRIM_THRESHOLD, keptFreedBytes) == 0 || mallopt(M_MMAP_THRESHOLD, mappedFromBytes) == 0)
+        std::printf("glibc did not take the settings that keep freed memory\n");
+}
+
 std::string peerPrefix(const std::filesystem::path& peer) {
     return "python3 '" ZG_BENCH_DIR "/graph_build_peer.py' '" + peer.string() + "' ";
 }
@@ -284,7 +309,7 @@ std::map<std::string, std::map<std::int64_t, double>> runPeer(const std::filesys
         std::printf("No comparison with networkx: python3 with networkx is not available\n");
         return figures;
     }
-    const std::string command = peerPrefix(peer) + "times " + std::to_string(attributeSize) + " " + std::to_string(rssSize);
+    const std::string command = peerKeepsFreedMemory + peerPrefix(peer) + "times " + std::to_string(attributeSize) + " " + std::to_string(rssSize);
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         return figures;
@@ -352,15 +377,18 @@ void printFigures() {
 
     std::error_code noPath;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
-    const auto ours = peakResidentBytes("'" + self.string() + "' --peak-rss-child " + std::to_string(rssSize));
-    const auto them = peakResidentBytes(peerPrefix(*peer) + "build " + std::to_string(rssSize));
+    const auto ours = oneBuild("'" + self.string() + "' --peak-rss-child " + std::to_string(rssSize));
+    const auto them = oneBuild(peerPrefix(*peer) + "build " + std::to_string(rssSize));
     if (ours && them) {
         const double elements = 2.0 * rssSize;
-        const double ratio = *ours / *them;
+        const double ratio = ours->peakBytes / them->peakBytes;
         std::printf("Peak resident set building N = %s: ZGraph %.0f MB (%.0f bytes per node or edge), networkx %.0f MB "
                     "(%.0f bytes); ZGraph / networkx %.2f, goal (at most 0.33) %s\n",
-                    zgbench::grouped(rssSize).c_str(), *ours / 1e6, *ours / elements, *them / 1e6, *them / elements,
-                    ratio, ratio <= 1.0 / 3 ? "met" : "missed");
+                    zgbench::grouped(rssSize).c_str(), ours->peakBytes / 1e6, ours->peakBytes / elements,
+                    them->peakBytes / 1e6, them->peakBytes / elements, ratio, ratio <= 1.0 / 3 ? "met" : "missed");
+        std::printf("The same build alone in a new process, every page fresh: ZGraph %.1f ms, networkx %.1f ms; "
+                    "networkx / ZGraph %.1f\n",
+                    ours->seconds * 1e3, them->seconds * 1e3, them->seconds / ours->seconds);
     } else {
         std::printf("No peak resident set comparison: a measuring process failed\n");
     }
@@ -371,11 +399,13 @@ void printFigures() {
 int main(int argc, char** argv) {
     // The process the peak resident set is measured on: it builds one graph and ends.
     if (argc == 3 && std::strcmp(argv[1], "--peak-rss-child") == 0) {
-        ZGraph g = build(std::atoll(argv[2]));
+        ZGraph g;
+        const double seconds = timed([&] { g = build(std::atoll(argv[2])); });
         benchmark::DoNotOptimize(g);
-        std::printf("peak %.0f\n", ownPeakResidentBytes());
+        std::printf("peak %.0f cpu %.6f\n", ownPeakResidentBytes(), seconds);
         return 0;
     }
+    keepFreedMemory();
     if (!zgbench::runBenchmarks(argc, argv))
         return 1;
     printFigures();

@@ -3,8 +3,9 @@ the first argument) and times, for each N, its build, setting a value on every n
 reading every value back, each the median of three runs in processor time, printed as lines "<what> <N> <ms>".
 
     graph_build_peer.py PEER.py times N...    the figures above
-    graph_build_peer.py PEER.py build N       one build, then "peak <bytes>": the process's peak
-                                              resident set (VmHWM)
+    graph_build_peer.py PEER.py build N       one build, then "peak <bytes> cpu <seconds>": the
+                                              process's peak resident set (VmHWM) and the
+                                              processor time of the build
 """
 import importlib.util, sys, time
 
@@ -35,7 +36,8 @@ def read_labels(g):
 def median_ms(run):
     ts = []
     for _ in range(3):
-        t = time.process_time(); run(); ts.append(time.process_time() - t)
+        t = time.process_time(); made = run(); ts.append(time.process_time() - t)
+        del made  # tearing a built graph down is not timed, as on the ZGraph side
     ts.sort()
     return ts[1] * 1000
 
@@ -43,10 +45,10 @@ def median_ms(run):
 if __name__ == '__main__':
     peer, mode, sizes = load(sys.argv[1]), sys.argv[2], [int(a) for a in sys.argv[3:]]
     if mode == 'build':
-        g = peer.build(sizes[0])
+        t = time.process_time(); g = peer.build(sizes[0]); t = time.process_time() - t
         with open('/proc/self/status') as status:
             kb = next(int(line.split()[1]) for line in status if line.startswith('VmHWM:'))
-        print('peak', kb * 1024)
+        print('peak', kb * 1024, 'cpu', '%.6f' % t)
         sys.exit(0)
     for n in sizes:
         print('build', n, '%.3f' % median_ms(lambda: peer.build(n)), flush=True)

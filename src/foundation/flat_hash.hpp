@@ -621,8 +621,24 @@ private:
 
     void rehash(std::size_t slots) {
         slots_ = SlotArray(slots); // the old slots go first: their bits are of no use to the new
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            place(hashAt(i), i);
+        // Each entry's home slot is fetched while the entries before it are placed: a large
+        // table's slots lie far outside the cache, and the writes would each wait on memory.
+        constexpr std::size_t ahead = 16;
+        std::uint32_t hashes[ahead];
+        const std::size_t mask = slots - 1;
+        const std::size_t count = entries_.size();
+        auto fetch = [&](std::size_t i) {
+            hashes[i % ahead] = hashAt(i);
+            __builtin_prefetch(&slots_[hashes[i % ahead] & mask], 1);
+        };
+        for (std::size_t i = 0; i < count && i < ahead; ++i)
+            fetch(i);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t h = hashes[i % ahead];
+            if (i + ahead < count)
+                fetch(i + ahead);
+            place(h, i);
+        }
     }
 
     // Empties the slot (shifting later slots of the run back, so no lookup stops early) and
