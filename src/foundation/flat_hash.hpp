@@ -539,8 +539,7 @@ private:
             entries_.pop_back();
         // The slots again, from the remaining entries' keys.
         std::fill(slots_.begin(), slots_.end(), 0);
-        for (std::size_t p = 0; p < left; ++p)
-            place(hashAt(p), p);
+        placeAll();
         return size - left;
     }
 
@@ -621,11 +620,16 @@ private:
 
     void rehash(std::size_t slots) {
         slots_ = SlotArray(slots); // the old slots go first: their bits are of no use to the new
+        placeAll();
+    }
+
+    // Places every entry in the empty slots by its key's hash.
+    void placeAll() {
         // Each entry's home slot is fetched while the entries before it are placed: a large
         // table's slots lie far outside the cache, and the writes would each wait on memory.
         constexpr std::size_t ahead = 16;
         std::uint32_t hashes[ahead];
-        const std::size_t mask = slots - 1;
+        const std::size_t mask = slots_.size() - 1;
         const std::size_t count = entries_.size();
         auto fetch = [&](std::size_t i) {
             hashes[i % ahead] = hashAt(i);
