@@ -290,8 +290,12 @@ double ownPeakResidentBytes() {
 // they empty) with the same settings. A process that builds one graph keeps the defaults.
 constexpr int keptFreedBytes = 1 << 30;
 constexpr int mappedFromBytes = 32 << 20; // the largest glibc takes
-constexpr const char* peerKeepsFreedMemory =
-    "PYTHONMALLOC=malloc GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432 ";
+
+// The environment in which the peer keeps freed memory as this process does.
+std::string peerKeepsFreedMemory() {
+    return "PYTHONMALLOC=malloc GLIBC_TUNABLES=glibc.malloc.trim_threshold=" + std::to_string(keptFreedBytes) +
+           ":glibc.malloc.mmap_threshold=" + std::to_string(mappedFromBytes) + " ";
+}
 
 void keepFreedMemory() {
     if (mallopt(M_TRIM_THRESHOLD, keptFreedBytes) == 0 || mallopt(M_MMAP_THRESHOLD, mappedFromBytes) == 0)
@@ -309,7 +313,7 @@ std::map<std::string, std::map<std::int64_t, double>> runPeer(const std::filesys
         std::printf("No comparison with networkx: python3 with networkx is not available\n");
         return figures;
     }
-    const std::string command = peerKeepsFreedMemory + peerPrefix(peer) + "times " + std::to_string(attributeSize) + " " + std::to_string(rssSize);
+    const std::string command = peerKeepsFreedMemory() + peerPrefix(peer) + "times " + std::to_string(attributeSize) + " " + std::to_string(rssSize);
     FILE* out = popen(command.c_str(), "r");
     if (!out)
         return figures;
