@@ -403,7 +403,7 @@ public:
     }
 
     void reserve(std::size_t n) {
-        settle();
+        settleOwn();
         entries_.reserve(n);
         if (n > capacityFor(slots_.size()))
             rehash(slotsFor(n));
@@ -419,7 +419,7 @@ public:
         return findOrAppend(key, KeyHash{Hash{}(key)}, std::forward<Make>(make));
     }
     template <typename Q, typename Make> std::pair<iterator, bool> findOrAppend(const Q& key, KeyHash given, Make&& make) {
-        settle();
+        settleOwn();
         const std::uint32_t h = hashOf(key, given);
         // The probe for the key ends at the empty slot the new entry takes, unless the slots grow.
         std::size_t s = none;
@@ -455,7 +455,7 @@ public:
     }
 
     template <typename Q = Key> std::size_t erase(const Q& key) {
-        settle();
+        settleOwn();
         const std::uint32_t h = hashOf(key);
         const std::size_t slot = slotOf(key, h);
         if (slot == none)
@@ -464,7 +464,7 @@ public:
         return 1;
     }
     void erase(const_iterator position) {
-        settle();
+        settleOwn();
         const Key& key = KeyOf{}(*position);
         eraseSlot(slotOf(key, hashOf(key)));
     }
@@ -476,7 +476,7 @@ public:
     /// ahead, moves the entries as `erase` would and places the slots once, rather than repairing
     /// a probe run and finding a moved entry's slot per key.
     template <typename KeyAt, typename Erased> std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased) {
-        settle();
+        settleOwn();
         const std::size_t size = entries_.size();
         if (count == 0 || size == 0)
             return 0;
@@ -529,7 +529,7 @@ public:
     /// the order of iteration as it stands before the call (`size()` or more: none), for a caller
     /// that has found the entries already: a large batch then looks nothing up again.
     template <typename PlaceAt, typename Erased> std::size_t eraseAt(std::size_t count, PlaceAt&& placeAt, Erased&& erased) {
-        settle();
+        settleOwn();
         const std::size_t size = entries_.size();
         if (count == 0 || size == 0)
             return 0;
@@ -701,6 +701,11 @@ private:
     void settle() const {
         if (placed_.get() != entries_.size()) [[unlikely]]
             placeUnplaced();
+    }
+    // The same for an edit, which has the table to itself: no lock.
+    void settleOwn() {
+        if (const std::size_t placed = placed_.get(); placed != entries_.size()) [[unlikely]]
+            placeFrom(placed, true);
     }
     [[gnu::noinline]] void placeUnplaced() const noexcept {
         const std::lock_guard<std::mutex> lock(placingLock());

@@ -432,9 +432,16 @@ public:
     void appendVertex(const Vertex& vertex) { insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
-    /// The same with the hash of the vertex, respectively of the weight's id, given.
-    /// Whether the vertex was new to the graph.
+    /// The same with the hash of the vertex, respectively of the weight's id, given; the vertex
+    /// form answers whether the vertex was new to the graph.
     bool appendVertex(const Vertex& vertex, KeyHash h) { return insertVertex(vertex, h); }
+    /// The same for a caller that knows the graph holds no such vertex: its index entry is
+    /// appended without looking it up.
+    void appendNewVertex(const Vertex& vertex) {
+        const Key key = pushVertex(vertex);
+        vertexIndex_.emplaceNew(vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 1});
+        ++nextKey_;
+    }
     void appendLine(Index from, Index to, const Weight& weight, KeyHash idHash) { emplaceRecord(from, to, weight, idHash); }
     /// The same for a caller that knows the graph holds no line of the weight's id: the id's index
     /// entry is appended without looking the id up.
@@ -656,13 +663,7 @@ private:
         insertVertex(std::forward<V>(vertex), h);
     }
     template <typename V> bool insertVertex(V&& vertex, KeyHash h) {
-        const Key key = nextKey_;
-        if (key >= keyLimit)
-            throw std::length_error("too many vertices added to one graph");
-        vertices_.push_back(std::forward<V>(vertex));
-        edges_.emplace_back();
-        if (!keys_.empty())
-            keys_.push_back(key);
+        const Key key = pushVertex(std::forward<V>(vertex));
         auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 0});
         if (it->second.count == countLimit) {
             vertices_.pop_back();
@@ -674,6 +675,18 @@ private:
         ++it->second.count;
         ++nextKey_;
         return inserted;
+    }
+
+    // Appends the vertex and its empty list, unindexed, under the next key, which it returns.
+    template <typename V> Key pushVertex(V&& vertex) {
+        const Key key = nextKey_;
+        if (key >= keyLimit)
+            throw std::length_error("too many vertices added to one graph");
+        vertices_.push_back(std::forward<V>(vertex));
+        edges_.emplace_back();
+        if (!keys_.empty())
+            keys_.push_back(key);
+        return key;
     }
 
     void insertRecord(Record&& record) {

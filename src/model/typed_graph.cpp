@@ -223,10 +223,14 @@ void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const {
-    if (!metagraph_->has(type, typeHash))
-        throw ZError::nodeTypeNotFound(type);
+    checkNodeType(type, typeHash);
     if (graph_->has(node, nodeHash))
         throw ZError::nodeAlreadyExists(node);
+}
+
+void TypedGraph::checkNodeType(const NodeTypeId& type, KeyHash typeHash) const {
+    if (!metagraph_->has(type, typeHash))
+        throw ZError::nodeTypeNotFound(type);
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
@@ -250,9 +254,14 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
     addNodeUnchecked(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
 }
 
-void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) {
+void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
+                                  bool idIsNew) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    const bool added = graph.appendVertex(node, nodeHash);
+    bool added = true;
+    if (idIsNew)
+        graph.appendNewVertex(node);
+    else
+        added = graph.appendVertex(node, nodeHash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
     if (added && mappingsInGraph_)
         nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);

@@ -189,7 +189,12 @@ private:
     // The graph document's node add hashes each id once and passes the hashes down: the same
     // checks and edit as `checkAdd` and `addNodeUnchecked`.
     void checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const;
-    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash);
+    // `idIsNew`: the caller knows the graph holds no node of that id, so the indexes keyed by it
+    // take the node without looking it up; the caller then checks only the type (`checkNodeType`).
+    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
+                          bool idIsNew = false);
+    // The first check of a node add: ZError nodeTypeNotFound.
+    void checkNodeType(const NodeTypeId& type, KeyHash typeHash) const;
     // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;

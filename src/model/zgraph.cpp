@@ -61,6 +61,9 @@ bool ZGraph::partsAgreeWhole() const {
     for (const auto& [node, group] : groupStructure_->nodes_.manyToOne())
         if (!graph_.has(node))
             return false;
+    for (const NodeId& node : graph_.nodes())
+        if (!ads_->items.contains(node.id))
+            return false;
     bool agree = true;
     graph_.graph().forEachEdgeId([&](const EdgeId& id, auto, auto) { agree = agree && ads_->items.contains(id.id); });
     return agree;
@@ -148,9 +151,13 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     const KeyHash idHash{std::hash<NodeId>{}(id)};
     const KeyHash typeHash{std::hash<NodeTypeId>{}(type)};
     const KeyHash groupHash{into ? std::hash<Group>{}(*into) : 0};
-    // The vertex index is probed first and the item table after: their first reads overlap.
-    ads_->items.prefetch(idHash);
-    graph_.checkAdd(id, idHash, type, typeHash);
+    // While the parts agree, every node has an item entry: an id the item table lacks names no
+    // node, and the vertex index is not probed for it.
+    const bool idIsNew = partsAgree_ && ads_->items.find(std::string_view(id.id), idHash) == ads_->items.end();
+    if (idIsNew)
+        graph_.checkNodeType(type, typeHash);
+    else
+        graph_.checkAdd(id, idHash, type, typeHash);
     if (!canStamp(order) || (into && !groupStructure_->has(*into, groupHash))) {
         checkId(id.id);
         checkCanStamp(order);
@@ -162,12 +169,12 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // in a graph assembled unchecked) would make it fail. While the parts agree there is none, and
     // the node, new to the graph, joins its group without being looked up.
     if (into) {
-        if (partsAgree_)
+        if (idIsNew)
             groupStructure_.edit().putNewInto(*into, groupHash, id);
         else
             groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
     }
-    graph_.addNodeUnchecked(id, idHash, type, typeHash); // checked first
+    graph_.addNodeUnchecked(id, idHash, type, typeHash, idIsNew); // checked first
     return std::move(*this);
 }
 

@@ -557,10 +557,10 @@ private:
     // edits here never take a definition or a used id out of the store, so this holds until the
     // store is replaced whole, which forgets it.
     std::uint32_t stampsReady_[2] = {};
-    // Every node the group structure places is a vertex of the typed graph, and every edge of it
-    // has an item entry. The edits here keep it so; a graph assembled from parts is looked at
-    // whole. While it holds, a node or edge id new to the item table is new to the indexes keyed
-    // by it, which then take it without looking it up.
+    // Every node the group structure places is a vertex of the typed graph, and every node and
+    // edge of it has an item entry. The edits here keep it so; a graph assembled from parts is
+    // looked at whole. While it holds, a node or edge id new to the item table is new to the
+    // indexes keyed by it, which then take it without looking it up.
     bool partsAgree_ = true;
 };
 
