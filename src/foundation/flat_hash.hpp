@@ -694,30 +694,31 @@ private:
 
     // Every lookup starts here: it places the entries appended unplaced first. Lookups on a
     // const table may run at once in several threads; the first to take the lock places them.
-    static const FlatHashTable& settled(const FlatHashTable& table) {
-        table.settle();
-        return table;
-    }
     void settle() const {
         if (placed_.get() != entries_.size()) [[unlikely]]
             placeUnplaced();
     }
-    // The same for an edit, which has the table to itself: no lock.
-    void settleOwn() {
-        if (const std::size_t placed = placed_.get(); placed != entries_.size()) [[unlikely]]
-            placeFrom(placed, true);
-    }
     [[gnu::noinline]] void placeUnplaced() const noexcept {
         const std::lock_guard<std::mutex> lock(placingLock());
         if (const std::size_t placed = placed_.get(); placed != entries_.size())
-            placeFrom(placed, true);
+            placeFrom(placed);
+    }
+    // The same for an edit, which has the table to itself: no lock.
+    void settleOwn() {
+        if (const std::size_t placed = placed_.get(); placed != entries_.size()) [[unlikely]]
+            placeFrom(placed);
+    }
+    static const FlatHashTable& settled(const FlatHashTable& table) {
+        table.settle();
+        return table;
     }
 
     // Places every entry in the empty slots by its key's hash.
-    void placeAll() { placeFrom(0, false); }
-    // Places the entries from `first` on; `unplaced` when they were appended unplaced, whose keys
-    // a debug build checks are new, as their appender vouched.
-    void placeFrom(std::size_t first, [[maybe_unused]] bool unplaced) const {
+    void placeAll() { placeFrom(0); }
+    // Places the entries from `first` on. A debug build checks that the keys of those appended
+    // unplaced are new, as their appender vouched.
+    void placeFrom(std::size_t first) const {
+        [[maybe_unused]] const std::size_t vouched = placed_.get();
         // Each entry's home slot is fetched while the entries before it are placed: a large
         // table's slots lie far outside the cache, and the writes would each wait on memory.
         constexpr std::size_t ahead = 16;
@@ -734,7 +735,7 @@ private:
             const std::uint32_t h = hashes[i % ahead];
             if (i + ahead < count)
                 fetch(i + ahead);
-            assert(!unplaced || !probe(h, [&](const Key& held) { return Eq{}(held, KeyOf{}(entries_[i])); }).second);
+            assert(i < vouched || !probe(h, [&](const Key& held) { return Eq{}(held, KeyOf{}(entries_[i])); }).second);
             place(h, i);
         }
         placed_.set(count);

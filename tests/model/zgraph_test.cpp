@@ -212,6 +212,12 @@ TEST(ZGraph, AddingAnElementReplacesALeftoverEntryOfItsIdInTheOtherIndexes) {
     EXPECT_EQ(again.typedGraph().edgeType(EdgeId("e")), edgeType("ac", "A", "C"));
     EXPECT_EQ(typeMembers(again, ET("ab")), 1u);
     EXPECT_EQ(again.delete_(EdgeId("e")).typedGraph().counts().edges, 1);
+
+    // Node "a" without an item entry is still refused as a node that exists.
+    const ZGraph noItem(base.typedGraph(), base.ads().deleteItem("a"), base.groupStructure(), base.nextItemOrder());
+    expectFailure(
+        noItem, [](auto&& x) { return std::forward<decltype(x)>(x).add(N("a"), NT("B"), G("g")); },
+        ZError::nodeAlreadyExists(N("a")));
 }
 
 TEST(ZGraph, EdgeChecksInOrder) {
