@@ -69,6 +69,14 @@ ZGraph build(std::int64_t n) {
     }
     for (std::int64_t i = 0; i < n; ++i)
         g = std::move(g).add(Edge(edgeId(i), nodeId(i), nodeId((i + 1) % n)), edgeType);
+    // A lookup in each index the adds fill, as the first reader of the graph makes: an index that
+    // took its entries without looking them up places them now, and the build's time counts it.
+    if (n > 0) {
+        benchmark::DoNotOptimize(g.typedGraph().nodeType(nodeId(n - 1)));
+        benchmark::DoNotOptimize(g.group(nodeId(n - 1)));
+        benchmark::DoNotOptimize(g.typedGraph().edgeType(edgeId(n - 1)));
+        benchmark::DoNotOptimize(g.typedGraph().has(edgeId(n - 1)));
+    }
     return g;
 }
 

@@ -8,12 +8,17 @@
 // nor holds two arrays of them at once. A slot does not keep the bits of its home, so growing the
 // slots and closing the gap an erasure leaves hash the keys they move again.
 //
+// A caller that knows a key is new may append its entry unplaced: the next lookup places the run
+// of such entries at once, fetching their slots ahead, where placing each as it came would wait
+// on a slot's memory per entry in a table larger than the cache.
+//
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
 #include "text/text.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <compare>
 #include <concepts>
@@ -24,6 +29,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -289,10 +295,46 @@ private:
     std::size_t size_ = 0;
 };
 
+/// How many of a table's entries have their slots; those past it were appended unplaced. A
+/// lookup on a table shared between threads may place them from any of them, so the count is
+/// read with acquire ordering and written with release, under `placingLock` where a lookup places.
+class PlacedCount {
+public:
+    PlacedCount() = default;
+    PlacedCount(const PlacedCount& other) noexcept : count_(other.get()) {}
+    PlacedCount& operator=(const PlacedCount& other) noexcept {
+        set(other.get());
+        return *this;
+    }
+
+    [[nodiscard]] std::size_t get() const noexcept { return count_.load(std::memory_order_acquire); }
+    void set(std::size_t count) noexcept { count_.store(count, std::memory_order_release); }
+
+private:
+    std::atomic<std::size_t> count_{0};
+};
+
+inline std::mutex& placingLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 template <typename Entry, typename Key, typename KeyOf, typename Hash, typename Eq> class FlatHashTable {
 public:
     using iterator = typename ChunkedEntries<Entry>::iterator;
     using const_iterator = typename ChunkedEntries<Entry>::const_iterator;
+
+    FlatHashTable() = default;
+    // A copy places the source's unplaced entries first: another thread's lookup may be placing them.
+    FlatHashTable(const FlatHashTable& other)
+        : entries_(settled(other).entries_), slots_(other.slots_), placed_(other.placed_) {}
+    FlatHashTable(FlatHashTable&&) noexcept = default;
+    FlatHashTable& operator=(const FlatHashTable& other) {
+        if (this != &other)
+            *this = FlatHashTable(other);
+        return *this;
+    }
+    FlatHashTable& operator=(FlatHashTable&&) noexcept = default;
 
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
@@ -319,7 +361,7 @@ public:
     /// Starts fetching the slot where a lookup of a key of that hash begins: a caller about to
     /// probe another table first lets both reads from memory overlap. Changes nothing.
     void prefetch(KeyHash h) const noexcept {
-        if (!slots_.empty())
+        if (!slots_.empty() && placed_.get() == entries_.size())
             __builtin_prefetch(&slots_[folded(h) & (slots_.size() - 1)]);
     }
 
@@ -329,6 +371,7 @@ public:
     /// the cache waits on many memory reads at once rather than on each in turn. `keyAt` is called
     /// up to three times per key and must answer the same each time.
     template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        settle();
         constexpr std::size_t ahead = 64; // keys whose slot is fetched; half as many for entries
         std::uint32_t hashes[2 * ahead] = {};
         const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
@@ -360,6 +403,7 @@ public:
     }
 
     void reserve(std::size_t n) {
+        settleOwn();
         entries_.reserve(n);
         if (n > capacityFor(slots_.size()))
             rehash(slotsFor(n));
@@ -367,6 +411,7 @@ public:
     void clear() noexcept {
         entries_.clear();
         slots_.clear();
+        placed_.set(0);
     }
 
     /// The entry of the key, made by `make()` and appended when there is none.
@@ -374,6 +419,7 @@ public:
         return findOrAppend(key, KeyHash{Hash{}(key)}, std::forward<Make>(make));
     }
     template <typename Q, typename Make> std::pair<iterator, bool> findOrAppend(const Q& key, KeyHash given, Make&& make) {
+        settleOwn();
         const std::uint32_t h = hashOf(key, given);
         // The probe for the key ends at the empty slot the new entry takes, unless the slots grow.
         std::size_t s = none;
@@ -389,10 +435,27 @@ public:
             return appendGrowing(h, make);
         entries_.emplaceMade(make);
         slots_[s] = slotValue(h, entries_.size() - 1);
+        placed_.set(entries_.size());
         return {entries_.end() - 1, true};
     }
 
+    /// Appends the entry `make()` gives, for a key the caller knows the table does not hold. Its
+    /// slot waits for the next lookup, which places a run of such entries with their slots
+    /// fetched ahead: a long run of appends to a table larger than the cache then does not wait
+    /// on a slot's memory at each one. The slots grow here as `findOrAppend` grows them, so that
+    /// placing never allocates.
+    template <typename Make> iterator appendNew(Make&& make) {
+        static_assert(std::is_nothrow_invocable_v<Hash, const Key&>, "a lookup places unplaced entries and must not fail");
+        if (entries_.size() >= maxSize)
+            throw std::length_error("hash table too large");
+        if (entries_.size() + 1 > capacityFor(slots_.size()))
+            rehash(slotsFor(entries_.size() + 1));
+        entries_.emplaceMade(make);
+        return entries_.end() - 1;
+    }
+
     template <typename Q = Key> std::size_t erase(const Q& key) {
+        settleOwn();
         const std::uint32_t h = hashOf(key);
         const std::size_t slot = slotOf(key, h);
         if (slot == none)
@@ -401,6 +464,7 @@ public:
         return 1;
     }
     void erase(const_iterator position) {
+        settleOwn();
         const Key& key = KeyOf{}(*position);
         eraseSlot(slotOf(key, hashOf(key)));
     }
@@ -412,6 +476,7 @@ public:
     /// ahead, moves the entries as `erase` would and places the slots once, rather than repairing
     /// a probe run and finding a moved entry's slot per key.
     template <typename KeyAt, typename Erased> std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased) {
+        settleOwn();
         const std::size_t size = entries_.size();
         if (count == 0 || size == 0)
             return 0;
@@ -464,6 +529,7 @@ public:
     /// the order of iteration as it stands before the call (`size()` or more: none), for a caller
     /// that has found the entries already: a large batch then looks nothing up again.
     template <typename PlaceAt, typename Erased> std::size_t eraseAt(std::size_t count, PlaceAt&& placeAt, Erased&& erased) {
+        settleOwn();
         const std::size_t size = entries_.size();
         if (count == 0 || size == 0)
             return 0;
@@ -503,6 +569,7 @@ private:
         rehash(slotsFor(entries_.size() + 1));
         entries_.emplaceMade(make);
         place(h, entries_.size() - 1);
+        placed_.set(entries_.size());
         return {entries_.end() - 1, true};
     }
 
@@ -586,6 +653,7 @@ private:
         return slotWhere(h, [&](const Key& held) { return Eq{}(held, key); });
     }
     template <typename Matches> [[nodiscard]] std::size_t slotWhere(std::uint32_t h, Matches&& matches) const {
+        settle();
         if (slots_.empty())
             return none;
         const auto [ended, found] = probe(h, matches);
@@ -610,7 +678,8 @@ private:
         return s == none ? none : indexIn(slots_[s]);
     }
 
-    void place(std::uint32_t h, std::size_t index) {
+    // Writes only the slots: a const lookup places the entries appended unplaced.
+    void place(std::uint32_t h, std::size_t index) const {
         const std::size_t mask = slots_.size() - 1;
         std::size_t s = h & mask;
         while (slots_[s] != 0)
@@ -623,8 +692,33 @@ private:
         placeAll();
     }
 
+    // Every lookup starts here: it places the entries appended unplaced first. Lookups on a
+    // const table may run at once in several threads; the first to take the lock places them.
+    void settle() const {
+        if (placed_.get() != entries_.size()) [[unlikely]]
+            placeUnplaced();
+    }
+    [[gnu::noinline]] void placeUnplaced() const noexcept {
+        const std::lock_guard<std::mutex> lock(placingLock());
+        if (const std::size_t placed = placed_.get(); placed != entries_.size())
+            placeFrom(placed);
+    }
+    // The same for an edit, which has the table to itself: no lock.
+    void settleOwn() {
+        if (const std::size_t placed = placed_.get(); placed != entries_.size()) [[unlikely]]
+            placeFrom(placed);
+    }
+    static const FlatHashTable& settled(const FlatHashTable& table) {
+        table.settle();
+        return table;
+    }
+
     // Places every entry in the empty slots by its key's hash.
-    void placeAll() {
+    void placeAll() { placeFrom(0); }
+    // Places the entries from `first` on. A debug build checks that the keys of those appended
+    // unplaced are new, as their appender vouched.
+    void placeFrom(std::size_t first) const {
+        [[maybe_unused]] const std::size_t vouched = placed_.get();
         // Each entry's home slot is fetched while the entries before it are placed: a large
         // table's slots lie far outside the cache, and the writes would each wait on memory.
         constexpr std::size_t ahead = 16;
@@ -635,14 +729,16 @@ private:
             hashes[i % ahead] = hashAt(i);
             __builtin_prefetch(&slots_[hashes[i % ahead] & mask], 1);
         };
-        for (std::size_t i = 0; i < count && i < ahead; ++i)
+        for (std::size_t i = first; i < count && i < first + ahead; ++i)
             fetch(i);
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = first; i < count; ++i) {
             const std::uint32_t h = hashes[i % ahead];
             if (i + ahead < count)
                 fetch(i + ahead);
+            assert(i < vouched || !probe(h, [&](const Key& held) { return Eq{}(held, KeyOf{}(entries_[i])); }).second);
             place(h, i);
         }
+        placed_.set(count);
     }
 
     // Empties the slot (shifting later slots of the run back, so no lookup stops early) and
@@ -673,10 +769,14 @@ private:
             entries_[index] = std::move(entries_[last]);
         }
         entries_.pop_back();
+        placed_.set(entries_.size());
     }
 
     ChunkedEntries<Entry> entries_;
-    SlotArray slots_; // a power of two in size, or empty
+    // A power of two in size, or empty. Both are written by a const lookup that places the entries
+    // appended unplaced, which changes no answer.
+    mutable SlotArray slots_;
+    mutable PlacedCount placed_;
 };
 
 struct PairKey {
@@ -800,6 +900,16 @@ public:
     std::pair<iterator, bool> try_emplace(KeyHash h, const Q& key, Args&&... args) {
         return table_.findOrAppend(key, h, [&] {
             return value_type(std::piecewise_construct, std::forward_as_tuple(K(key)),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        });
+    }
+    /// Appends an entry for a key the caller knows the map does not hold, without looking it up
+    /// (see `FlatHashTable::appendNew`).
+    template <typename Key, typename... Args>
+        requires std::same_as<std::remove_cvref_t<Key>, K>
+    iterator emplaceNew(Key&& key, Args&&... args) {
+        return table_.appendNew([&] {
+            return value_type(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)),
                               std::forward_as_tuple(std::forward<Args>(args)...));
         });
     }

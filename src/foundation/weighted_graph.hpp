@@ -432,9 +432,27 @@ public:
     void appendVertex(const Vertex& vertex) { insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
-    /// The same with the hash of the vertex, respectively of the weight's id, given.
-    void appendVertex(const Vertex& vertex, KeyHash h) { insertVertex(vertex, h); }
+    /// The same with the hash of the vertex, respectively of the weight's id, given; the vertex
+    /// form answers whether the vertex was new to the graph.
+    bool appendVertex(const Vertex& vertex, KeyHash h) { return insertVertex(vertex, h); }
+    /// The same for a caller that knows the graph holds no such vertex: its index entry is
+    /// appended without looking it up.
+    void appendNewVertex(const Vertex& vertex) {
+        const Key key = pushVertex(vertex);
+        vertexIndex_.emplaceNew(vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 1});
+        ++nextKey_;
+    }
     void appendLine(Index from, Index to, const Weight& weight, KeyHash idHash) { emplaceRecord(from, to, weight, idHash); }
+    /// The same for a caller that knows the graph holds no line of the weight's id: the id's index
+    /// entry is appended without looking the id up.
+    void appendNewLine(Index from, Index to, const Weight& weight) {
+        if (!pushRecord(from, to, weight))
+            return;
+        const auto& list = edges_[static_cast<std::size_t>(from)];
+        ++edgeCount_;
+        edgeIndex_.emplaceNew(list.back().weight.id, EdgeSlot{slotKeyAt(static_cast<std::size_t>(from)),
+                                                              static_cast<std::uint32_t>(list.size() - 1)});
+    }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
     /// leaves the store unchanged.
@@ -644,14 +662,8 @@ private:
         const KeyHash h{std::hash<Vertex>{}(vertex)};
         insertVertex(std::forward<V>(vertex), h);
     }
-    template <typename V> void insertVertex(V&& vertex, KeyHash h) {
-        const Key key = nextKey_;
-        if (key >= keyLimit)
-            throw std::length_error("too many vertices added to one graph");
-        vertices_.push_back(std::forward<V>(vertex));
-        edges_.emplace_back();
-        if (!keys_.empty())
-            keys_.push_back(key);
+    template <typename V> bool insertVertex(V&& vertex, KeyHash h) {
+        const Key key = pushVertex(std::forward<V>(vertex));
         auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 0});
         if (it->second.count == countLimit) {
             vertices_.pop_back();
@@ -662,6 +674,19 @@ private:
         }
         ++it->second.count;
         ++nextKey_;
+        return inserted;
+    }
+
+    // Appends the vertex and its empty list, unindexed, under the next key, which it returns.
+    template <typename V> Key pushVertex(V&& vertex) {
+        const Key key = nextKey_;
+        if (key >= keyLimit)
+            throw std::length_error("too many vertices added to one graph");
+        vertices_.push_back(std::forward<V>(vertex));
+        edges_.emplace_back();
+        if (!keys_.empty())
+            keys_.push_back(key);
+        return key;
     }
 
     void insertRecord(Record&& record) {
@@ -678,15 +703,20 @@ private:
         emplaceRecord(u, v, std::forward<W>(weight), h);
     }
     template <typename W> void emplaceRecord(Index u, Index v, W&& weight, KeyHash idHash) {
+        if (pushRecord(u, v, std::forward<W>(weight)))
+            indexLastRecord(u, idHash);
+    }
+    // Appends the record to list u, unindexed; false for an end out of range.
+    template <typename W> bool pushRecord(Index u, Index v, W&& weight) {
         if (!valid(u) || !valid(v))
-            return;
+            return false;
         auto& list = edges_[static_cast<std::size_t>(u)];
         // Most lists hold a record or two: the first is made in a block taken for it alone, the
         // capacity growing as before, without the general path of a growing list.
         if (list.capacity() == 0)
             list.reserve(1);
         list.emplace_back(u, v, std::forward<W>(weight));
-        indexLastRecord(u, idHash);
+        return true;
     }
 
     // Counts and indexes the record just appended to list u, by its own copy of the id.

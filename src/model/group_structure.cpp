@@ -189,6 +189,10 @@ void GroupStructure::putInto(const Group& group, KeyHash groupHash, const NodeId
     nodes_.insert(node, nodeHash, group, groupHash);
 }
 
+void GroupStructure::putNewInto(const Group& group, KeyHash groupHash, const NodeId& node) {
+    nodes_.insertNew(node, group, groupHash);
+}
+
 void GroupStructure::removeNode(const NodeId& node, const Group* parent) {
     if (parent) {
         Group owner = *parent; // the lookup's own copy goes with the entry

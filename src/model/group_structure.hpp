@@ -122,6 +122,8 @@ private:
     // Puts the node into the group, out of the group that held it, also when the group holds it
     // already; no checks. The group must be registered.
     void putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash);
+    // The same for a node the caller knows no group holds or names, taken without looking it up.
+    void putNewInto(const Group& group, KeyHash groupHash, const NodeId& node);
     // Takes the node, respectively the subgroup, out of the group that holds it (nullptr for none).
     void removeNode(const NodeId& node, const Group* parent);
     void removeChild(const Group& child, const Group* parent);

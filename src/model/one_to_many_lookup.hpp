@@ -362,6 +362,26 @@ public:
         found->second = Link{id, noSlot};
         s.link(id, at, many);
     }
+    /// What `insert` gives for a member the caller knows has no back entry: the back entry is
+    /// appended without looking the member up, and placed in the back map's index at its next
+    /// lookup (see `FlatHashTable::appendNew`).
+    template <typename M, typename O>
+        requires std::same_as<std::remove_cvref_t<M>, Many> && std::same_as<std::remove_cvref_t<O>, One>
+    void insertNew(M&& many, const O& one, KeyHash oneHash) {
+        Store& s = store();
+        bool exact = false;
+        const std::uint32_t id = s.ownerOf(one, oneHash, exact);
+        auto back = s.back.emplaceNew(std::forward<M>(many), Link{id, noSlot});
+        const auto at = static_cast<std::uint32_t>(back - s.back.begin());
+        try {
+            s.link(id, at, back->first);
+            if (!exact) // a new entry has no text of its own for the owner yet
+                s.named(back->first, one, id);
+        } catch (...) {
+            s.back.erase(back);
+            throw;
+        }
+    }
     /// What `insert` with the hashes gives for a member that names no owner yet, the back map
     /// looked up once; false, with nothing changed, when the member names an owner already. A
     /// moved member is moved only when it is inserted.

@@ -19,7 +19,9 @@ TypedGraph::TypedGraph(const TypedGraph& previous, Replacements replacements)
       nodeTypeMapping_(replacements.nodeTypes ? std::move(*replacements.nodeTypes)
                                               : previous.nodeTypeMapping_),
       edgeTypeMapping_(replacements.edgeTypes ? std::move(*replacements.edgeTypes)
-                                              : previous.edgeTypeMapping_) {}
+                                              : previous.edgeTypeMapping_),
+      mappingsInGraph_(previous.mappingsInGraph_ && !replacements.graph && !replacements.nodeTypes &&
+                       !replacements.edgeTypes) {}
 
 TypedGraph TypedGraph::withMetagraphFrom(const TypedGraph& other) {
     TypedGraph result;
@@ -32,6 +34,8 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) const& {
 }
 
 TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
+    if (replacements.graph || replacements.nodeTypes || replacements.edgeTypes)
+        mappingsInGraph_ = false;
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
     if (replacements.metagraph)
@@ -219,10 +223,14 @@ void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const {
-    if (!metagraph_->has(type, typeHash))
-        throw ZError::nodeTypeNotFound(type);
+    checkNodeType(type, typeHash);
     if (graph_->has(node, nodeHash))
         throw ZError::nodeAlreadyExists(node);
+}
+
+void TypedGraph::checkNodeType(const NodeTypeId& type, KeyHash typeHash) const {
+    if (!metagraph_->has(type, typeHash))
+        throw ZError::nodeTypeNotFound(type);
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
@@ -246,11 +254,19 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
     addNodeUnchecked(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
 }
 
-void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) {
+void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
+                                  bool idIsNew) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendVertex(node, nodeHash);
+    bool added = true;
+    if (idIsNew)
+        graph.appendNewVertex(node);
+    else
+        added = graph.appendVertex(node, nodeHash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
-    nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
+    if (added && mappingsInGraph_)
+        nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);
+    else
+        nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -321,16 +337,23 @@ void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
 }
 
 void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
-    addEdgeUnchecked(edge, KeyHash{std::hash<EdgeId>{}(edge.id)}, type, KeyHash{std::hash<EdgeTypeId>{}(type)}, ends);
+    addEdgeUnchecked(edge, KeyHash{std::hash<EdgeId>{}(edge.id)}, type, KeyHash{std::hash<EdgeTypeId>{}(type)}, ends,
+                     false);
 }
 
 void TypedGraph::addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash,
-                                  EdgeEnds ends) {
+                                  EdgeEnds ends, bool idIsNew) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendLine(ends.from, ends.to, edge, edgeHash);
+    if (idIsNew)
+        graph.appendNewLine(ends.from, ends.to, edge);
+    else
+        graph.appendLine(ends.from, ends.to, edge, edgeHash);
     // The record's own id: the argument may have been an entry of the list that grew.
-    edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, edgeHash,
-                                   type, typeHash);
+    const EdgeId& id = graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id;
+    if (idIsNew && mappingsInGraph_)
+        edgeTypeMapping_.edit().insertNew(id, type, typeHash);
+    else
+        edgeTypeMapping_.edit().insert(id, edgeHash, type, typeHash);
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
@@ -518,6 +541,8 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
     if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
+    if (mappingsInGraph_ && !graph_->has(node))
+        mappingsInGraph_ = false;
     if (const NodeTypeId* mapped = nodeTypeMapping_->one(node)) {
         NodeTypeId old = *mapped;
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(node, old);
@@ -528,6 +553,8 @@ void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
     if (!metagraph_->find(type))
         throw ZError::edgeTypeNotFound(type);
+    if (mappingsInGraph_ && !graph_->find(edge))
+        mappingsInGraph_ = false;
     if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
         EdgeTypeId old = *mapped;
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, old);

@@ -189,7 +189,12 @@ private:
     // The graph document's node add hashes each id once and passes the hashes down: the same
     // checks and edit as `checkAdd` and `addNodeUnchecked`.
     void checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const;
-    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash);
+    // `idIsNew`: the caller knows the graph holds no node of that id, so the indexes keyed by it
+    // take the node without looking it up; the caller then checks only the type (`checkNodeType`).
+    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
+                          bool idIsNew = false);
+    // The first check of a node add: ZError nodeTypeNotFound.
+    void checkNodeType(const NodeTypeId& type, KeyHash typeHash) const;
     // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
     [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;
@@ -234,7 +239,10 @@ private:
     EdgeEnds endsOf(const Edge& edge, const FoundEnds& found) const;
     void addEdgeUnchecked(Edge edge, EdgeTypeId type);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
-    void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends);
+    // `idIsNew`: the caller knows the graph holds no edge of that id, so the indexes keyed by it
+    // take the edge without looking it up.
+    void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends,
+                          bool idIsNew);
     void deleteNodeInPlace(NodeId node);
     /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
     std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);
@@ -254,6 +262,11 @@ private:
     CopyOnWrite<WeightedGraph<NodeType_>> metagraph_;
     CopyOnWrite<NodeTypeMapping> nodeTypeMapping_;
     CopyOnWrite<EdgeTypeMapping> edgeTypeMapping_;
+    // Every node the node type mapping names is a vertex and every edge it names an edge of the
+    // graph. The edits keep it so, but for setting the type of an element the graph lacks; a graph
+    // assembled from parts is not taken to be so. While it holds, a node or edge new to the graph
+    // is new to its mapping, which then takes it without looking it up.
+    bool mappingsInGraph_ = true;
 };
 
 } // namespace zgraph

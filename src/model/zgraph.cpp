@@ -25,14 +25,17 @@ ZGraph::ZGraph()
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
     : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),
-      nextItemOrder_(nextItemOrder) {}
+      nextItemOrder_(nextItemOrder), partsAgree_(partsAgreeWhole()) {}
 
 ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
     : graph_(replacements.graph ? std::move(*replacements.graph) : base.graph_),
       ads_(replacements.ads ? std::move(*replacements.ads) : base.ads_),
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
-      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)) {}
+      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
+      partsAgree_(base.partsAgree_ && !replacements.graph && !replacements.ads && !replacements.groupStructure
+                      ? true
+                      : partsAgreeWhole()) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
@@ -49,7 +52,21 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
         nextItemOrder_ = *replacements.nextItemOrder;
+    if (replacements.graph || replacements.ads || replacements.groupStructure)
+        partsAgree_ = partsAgreeWhole();
     return std::move(*this);
+}
+
+bool ZGraph::partsAgreeWhole() const {
+    for (const auto& [node, group] : groupStructure_->nodes_.manyToOne())
+        if (!graph_.has(node))
+            return false;
+    for (const NodeId& node : graph_.nodes())
+        if (!ads_->items.contains(node.id))
+            return false;
+    bool agree = true;
+    graph_.graph().forEachEdgeId([&](const EdgeId& id, auto, auto) { agree = agree && ads_->items.contains(id.id); });
+    return agree;
 }
 
 ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
@@ -134,7 +151,13 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     const KeyHash idHash{std::hash<NodeId>{}(id)};
     const KeyHash typeHash{std::hash<NodeTypeId>{}(type)};
     const KeyHash groupHash{into ? std::hash<Group>{}(*into) : 0};
-    graph_.checkAdd(id, idHash, type, typeHash);
+    // While the parts agree, every node has an item entry: an id the item table lacks names no
+    // node, and the vertex index is not probed for it.
+    const bool idIsNew = partsAgree_ && ads_->items.find(std::string_view(id.id), idHash) == ads_->items.end();
+    if (idIsNew)
+        graph_.checkNodeType(type, typeHash);
+    else
+        graph_.checkAdd(id, idHash, type, typeHash);
     if (!canStamp(order) || (into && !groupStructure_->has(*into, groupHash))) {
         checkId(id.id);
         checkCanStamp(order);
@@ -143,10 +166,15 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
 
     createStampedItemInPlace(id.id, idHash, order); // the id check; nothing below can fail
     // Without the check of the public edit: a leftover entry of an earlier node of this id (only
-    // in a graph assembled unchecked) would make it fail.
-    if (into)
-        groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
-    graph_.addNodeUnchecked(id, idHash, type, typeHash); // checked first
+    // in a graph assembled unchecked) would make it fail. While the parts agree there is none, and
+    // the node, new to the graph, joins its group without being looked up.
+    if (into) {
+        if (idIsNew)
+            groupStructure_.edit().putNewInto(*into, groupHash, id);
+        else
+            groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
+    }
+    graph_.addNodeUnchecked(id, idHash, type, typeHash, idIsNew); // checked first
     return std::move(*this);
 }
 
@@ -202,7 +230,8 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     }
 
     createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; nothing below can fail
-    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds); // checked first
+    // The item entry just made was the id's first, so while the parts agree no edge has the id.
+    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds, partsAgree_); // checked first
     return std::move(*this);
 }
 

@@ -543,6 +543,8 @@ private:
     [[nodiscard]] std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
     void setNodeSizeInPlace(const NodeId& node);
     [[nodiscard]] IconRegistry declaredIconRegistry() const;
+    // Whether the parts agree as `partsAgree_` says, looked at whole.
+    [[nodiscard]] bool partsAgreeWhole() const;
 
     // Copies share the typed graph's collections, the store and the group structure; an edit
     // copies only what it changes, and only while another graph still shares it.
@@ -555,6 +557,11 @@ private:
     // edits here never take a definition or a used id out of the store, so this holds until the
     // store is replaced whole, which forgets it.
     std::uint32_t stampsReady_[2] = {};
+    // Every node the group structure places is a vertex of the typed graph, and every node and
+    // edge of it has an item entry. The edits here keep it so; a graph assembled from parts is
+    // looked at whole. While it holds, a node or edge id new to the item table is new to the
+    // indexes keyed by it, which then take it without looking it up.
+    bool partsAgree_ = true;
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zgraph;
@@ -32,10 +34,16 @@ template <typename Hash> void agreesWithAnOrderedMap() {
     std::mt19937 random(7);
     for (int step = 0; step < 20000; ++step) {
         const int key = static_cast<int>(random() % 300);
-        switch (random() % 3) {
+        switch (random() % 4) {
         case 0:
             flat.insert_or_assign(key, step);
             reference.insert_or_assign(key, step);
+            break;
+        case 3: // a key known to be new is appended unplaced, unless it is held
+            if (!reference.contains(key)) {
+                flat.emplaceNew(key, step);
+                reference.emplace(key, step);
+            }
             break;
         case 1:
             flat.try_emplace(key, step);
@@ -45,11 +53,13 @@ template <typename Hash> void agreesWithAnOrderedMap() {
             EXPECT_EQ(flat.erase(key), reference.erase(key));
         }
         if (step % 997 == 0) {
-            ASSERT_EQ(flat.size(), reference.size());
+            // Read through a copy, made while entries may wait unplaced.
+            const FlatHashMap<int, int, Hash> seen = flat;
+            ASSERT_EQ(seen.size(), reference.size());
             for (int k = 0; k < 300; ++k) {
-                auto found = flat.find(k);
+                auto found = seen.find(k);
                 auto expected = reference.find(k);
-                ASSERT_EQ(found == flat.end(), expected == reference.end()) << k;
+                ASSERT_EQ(found == seen.end(), expected == reference.end()) << k;
                 if (expected != reference.end()) {
                     EXPECT_EQ(found->second, expected->second) << k;
                 }
@@ -63,6 +73,28 @@ template <typename Hash> void agreesWithAnOrderedMap() {
 TEST(FlatHashMap, AgreesWithAnOrderedMapUnderRandomInsertsAndErasures) {
     agreesWithAnOrderedMap<CrowdedHash>();
     agreesWithAnOrderedMap<SameHomeHash>();
+}
+
+TEST(FlatHashMap, ConstLookupsFromManyThreadsFindEntriesAppendedUnplaced) {
+    constexpr int count = 20000;
+    FlatHashMap<std::string, int> map;
+    for (int i = 0; i < count; ++i)
+        map.emplaceNew("k" + std::to_string(i), i);
+    const FlatHashMap<std::string, int>& shared = map;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&shared, &wrong, t] {
+            for (int i = t; i < count + 50; i += 3) {
+                auto found = shared.find("k" + std::to_string(i));
+                if (i < count ? found == shared.end() || found->second != i : found != shared.end())
+                    ++wrong;
+            }
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared.size(), static_cast<std::size_t>(count));
 }
 
 TEST(FlatHashMap, KeysCompareCanonicallyAndEqualityIgnoresOrder) {

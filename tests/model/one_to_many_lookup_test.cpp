@@ -94,7 +94,11 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             break;
         case 2: {
             const bool unowned = !backs.contains(member);
-            EXPECT_EQ(lookup.insertUnowned(NodeId(member), hashOf(many), one, hashOf(one)), unowned) << step;
+            // A member with no back entry may be inserted without being looked up.
+            if (unowned && random() % 2 == 0)
+                lookup.insertNew(NodeId(member), one, hashOf(one));
+            else
+                EXPECT_EQ(lookup.insertUnowned(NodeId(member), hashOf(many), one, hashOf(one)), unowned) << step;
             if (unowned) {
                 owners[owner].insert(member);
                 backs[member] = owner;

@@ -179,6 +179,47 @@ TEST(ZGraph, AddingANodeReplacesALeftoverGroupEntryOfItsId) {
     }
 }
 
+TEST(ZGraph, AddingAnElementReplacesALeftoverEntryOfItsIdInTheOtherIndexes) {
+    const ZGraph base = sample();
+    auto typeMembers = [](const ZGraph& g, const auto& type) {
+        const auto* members = [&] {
+            if constexpr (std::is_same_v<std::decay_t<decltype(type)>, NodeTypeId>)
+                return g.typedGraph().nodeTypeMapping().many(type);
+            else
+                return g.typedGraph().edgeTypeMapping().many(type);
+        }();
+        return members ? members->size() : 0;
+    };
+    // Types set for a node and an edge the graph lacks leave mapping entries of their ids.
+    const ZGraph retyped = base.setNodeType(N("x"), NT("B")).setEdgeType(EdgeId("f"), ET("ac"));
+    const ZGraph added = retyped.add(N("x"), NT("A")).add(edge("f", "x", "b"), edgeType("ab", "A", "B"));
+    EXPECT_EQ(added.typedGraph().nodeType(N("x")), NT("A"));
+    EXPECT_EQ(added.typedGraph().edgeType(EdgeId("f")), edgeType("ab", "A", "B"));
+    // The earlier type's set keeps the member, as the mapping keeps a member its caller did not
+    // remove; the member names the later type only.
+    EXPECT_EQ(typeMembers(added, NT("A")), 2u);
+    EXPECT_EQ(typeMembers(added, NT("B")), 2u);
+    EXPECT_EQ(typeMembers(added, ET("ab")), 2u);
+    EXPECT_EQ(typeMembers(added, ET("ac")), 1u);
+    EXPECT_EQ(added.typedGraph().nodeTypeMapping().manyToOne().size(), 4u);
+    EXPECT_EQ(added.typedGraph().edgeTypeMapping().manyToOne().size(), 2u);
+
+    // A graph assembled unchecked whose edge "e" has no item entry: a new edge of that id is taken
+    // beside it, its type the later one.
+    const ZGraph g(base.typedGraph(), base.ads().deleteItem("e"), base.groupStructure(), base.nextItemOrder());
+    const ZGraph again = g.add(edge("e", "a", "c"), edgeType("ac", "A", "C"));
+    EXPECT_EQ(again.typedGraph().counts().edges, 2);
+    EXPECT_EQ(again.typedGraph().edgeType(EdgeId("e")), edgeType("ac", "A", "C"));
+    EXPECT_EQ(typeMembers(again, ET("ab")), 1u);
+    EXPECT_EQ(again.delete_(EdgeId("e")).typedGraph().counts().edges, 1);
+
+    // Node "a" without an item entry is still refused as a node that exists.
+    const ZGraph noItem(base.typedGraph(), base.ads().deleteItem("a"), base.groupStructure(), base.nextItemOrder());
+    expectFailure(
+        noItem, [](auto&& x) { return std::forward<decltype(x)>(x).add(N("a"), NT("B"), G("g")); },
+        ZError::nodeAlreadyExists(N("a")));
+}
+
 TEST(ZGraph, EdgeChecksInOrder) {
     const ZGraph g = sample();
     auto addEdge = [&](Edge e, EdgeType t, const ZError& expected) {
