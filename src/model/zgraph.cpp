@@ -33,9 +33,8 @@ ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
       nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
-      partsAgree_(base.partsAgree_ && !replacements.graph && !replacements.ads && !replacements.groupStructure
-                      ? true
-                      : partsAgreeWhole()) {}
+      partsAgree_((base.partsAgree_ && !replacements.graph && !replacements.ads && !replacements.groupStructure) ||
+                  partsAgreeWhole()) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
