@@ -448,10 +448,8 @@ public:
     void appendNewLine(Index from, Index to, const Weight& weight) {
         if (!pushRecord(from, to, weight))
             return;
-        const auto& list = edges_[static_cast<std::size_t>(from)];
         ++edgeCount_;
-        edgeIndex_.emplaceNew(list.back().weight.id, EdgeSlot{slotKeyAt(static_cast<std::size_t>(from)),
-                                                              static_cast<std::uint32_t>(list.size() - 1)});
+        edgeIndex_.emplaceNew(edges_[static_cast<std::size_t>(from)].back().weight.id, lastRecordSlot(from));
     }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
@@ -727,17 +725,19 @@ private:
         const auto& list = edges_[static_cast<std::size_t>(u)];
         Location at{u, static_cast<Index>(list.size()) - 1};
         ++edgeCount_;
-        const std::uint32_t source = slotKeyAt(static_cast<std::size_t>(at.u));
-        const auto pos = static_cast<std::uint32_t>(at.pos);
-        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, EdgeSlot{source, pos});
+        const EdgeSlot last = lastRecordSlot(u);
+        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, last);
         if (inserted)
             return;
         EdgeSlot& slot = it->second;
         ++repeats_.try_emplace(list.back().weight.id, 0).first->second;
-        if (at < locationOf(slot)) {
-            slot.source = source;
-            slot.pos = pos;
-        }
+        if (at < locationOf(slot))
+            slot = last;
+    }
+    // The index entry of the record last in list u.
+    [[nodiscard]] EdgeSlot lastRecordSlot(Index u) const {
+        return EdgeSlot{slotKeyAt(static_cast<std::size_t>(u)),
+                        static_cast<std::uint32_t>(edges_[static_cast<std::size_t>(u)].size() - 1)};
     }
 
     [[nodiscard]] std::vector<Index> positionsTo(Index from, Index to) const {
