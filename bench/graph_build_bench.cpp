@@ -8,9 +8,10 @@
 // prints both medians and their ratios. The build is compared twice: warm, the repetitions in one
 // process, and cold, one build in each of three fresh processes per side, as a user's program
 // builds; the cold processes of N = 300,000 also give the peak resident set.
-// Both sides run with their allocator's default settings for every figure, as a user's program
-// does: no mallopt here, python's own allocator and no GLIBC_TUNABLES for the peer. glibc then
-// hands a torn-down graph's memory back, so a warm repetition takes many of its pages afresh.
+// networkx runs with python's own allocator, as its users run it, which keeps freed memory in
+// its arenas between repetitions; the warm repetitions here keep theirs too (mallopt), so that
+// neither side's warm figure measures the pages it takes afresh. The fresh processes of the cold
+// figure run with the default settings on both sides.
 // Goals: the build at least 10 times as fast as networkx's warm and 8 times cold at N = 100,000
 // and 300,000; 300,000 at most 3.5 times 100,000; setting at least 10 and reading at least 20
 // times as fast at 100,000; at most a quarter of networkx's peak resident set at 300,000.
@@ -20,6 +21,8 @@
 #include "model/zgraph.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -455,8 +458,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::printf(
-        "Allocator: both sides with their default settings for every figure (no mallopt; python's own "
-        "allocator, no PYTHONMALLOC or GLIBC_TUNABLES for networkx and the fresh processes).\n");
+        "Allocator: networkx with python's own allocator (no PYTHONMALLOC or GLIBC_TUNABLES); the warm "
+        "repetitions here keep freed memory (mallopt), the fresh processes of both sides run with defaults.\n");
+    // Set in this process only: the fresh processes start from the defaults.
+    if (mallopt(M_TRIM_THRESHOLD, 1 << 30) == 0 || mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0)
+        std::printf("glibc did not take the settings that keep freed memory\n");
     if (const char* tunables = std::getenv("GLIBC_TUNABLES"))
         std::printf("But this process was started with GLIBC_TUNABLES=%s: its own figures do not have the "
                     "default settings.\n",
