@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 namespace ZembrelLegacyImport {
@@ -141,6 +142,25 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
     return lowercasedFirst(pair.from) + "To" + pair.to;
 }
 
+// Every id the graph holds: elements of all kinds share one id space.
+std::vector<std::string> heldIds(const ZGraph& graph) {
+    std::vector<std::string> ids;
+    for (const zgraph::NodeTypeId& type : graph.nodeTypes())
+        ids.push_back(type.id.str());
+    for (const zgraph::EdgeType& type : graph.edgeTypes())
+        ids.push_back(type.id.id.str());
+    for (const zgraph::GroupTypeId& type : graph.groupTypes())
+        ids.push_back(type.id.str());
+    ids.push_back(Group::root().id.id.str());
+    for (const Group& group : graph.groups())
+        ids.push_back(group.id.id.str());
+    for (const zgraph::NodeId& node : graph.nodes())
+        ids.push_back(node.id.str());
+    for (const zgraph::Edge& edge : graph.edges())
+        ids.push_back(edge.id.id.str());
+    return ids;
+}
+
 // A name the exporter would take for the built-in notation of that key.
 bool isRegistryKey(std::string_view name) {
     return zgraph::Notations::NotationRegistry::builtIn().entry(name) != nullptr;
@@ -230,17 +250,32 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     const std::optional<std::string> builtin =
         primary ? LegacyNotationMap::zglNotation(*primary) : std::optional<std::string>();
 
-    // One ZGL node type per legacy node type, in order of first use.
-    NodeTypePlan plan;
-    for (const Node* node : nodes)
-        plan.resolve(*node->nodeType(), builtin, report);
-
-    // The graph with its notation, the carried-over types and the Annotation extension.
+    // The graph with its notation.
     ZGraph graph = ZGraph().defineStandardAttributes();
     if (builtin)
         if (const zgraph::NotationEntry* entry =
                 zgraph::Notations::NotationRegistry::builtIn().entry(*builtin))
             graph = entry->install(std::move(graph));
+
+    // One ZGL node type per legacy node type, in order of first use. A carried-over name keeps
+    // clear of every id the graph holds, and of the Annotation extension's types when some type
+    // needs them, which come after the carried-over types.
+    std::vector<const NodeType*> usedTypes;
+    std::unordered_set<const NodeType*> seenTypes;
+    for (const Node* node : nodes)
+        if (seenTypes.insert(node->nodeType()).second)
+            usedTypes.push_back(node->nodeType());
+    std::vector<std::string> taken = heldIds(graph);
+    if (std::ranges::any_of(usedTypes, [&](const NodeType* type) {
+            return NodeTypePlan::resolvesToAnnotation(*type, builtin);
+        }))
+        for (const zgraph::NodeTypeId& type : zgraph::Notations::Annotation::NodeTypes::all())
+            taken.push_back(type.id.str());
+    NodeTypePlan plan(taken);
+    for (const NodeType* type : usedTypes)
+        plan.resolve(*type, builtin, report);
+
+    // The carried-over types and the Annotation extension.
     for (const CarriedOverType& type : plan.carried())
         graph = install(type, std::move(graph), report);
     if (plan.needsAnnotation()) {

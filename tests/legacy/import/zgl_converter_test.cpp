@@ -167,6 +167,51 @@ TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
     }
 }
 
+// A carried-over name keeps clear of the installed notation's types and of the Annotation
+// extension's when the document takes it on, which happens after the carried-over types.
+TEST(ConverterCarriedOverNames, KeepClearOfEveryTypeTheGraphHoldsOrWillHold) {
+    struct Typed {
+        std::string notation, type, label;
+    };
+    struct Case {
+        std::vector<Typed> nodes;
+        Texts types; // of the nodes, in order
+    } const cases[] = {
+        // IBIS is primary; its Answer is installed although no Idea is used.
+        {{{"IBIS", "Question", "Why?"}, {"IBIS", "Question", "How?"}, {"Gadgets", "Answer", "Yes"}},
+         {"Question", "Question", "Answer_"}},
+        // The document's own notation; a Basics note takes on the extension after the own types.
+        {{{"Gadgets", "Warning", "Careful"}, {"Basics", "Note", "See"}}, {"Warning_", "Annotation"}},
+        {{{"Gadgets", "Annotation", "Aside"}, {"Basics", "Note", "See"}}, {"Annotation_", "Annotation"}},
+        // Without the extension the names are free.
+        {{{"Gadgets", "Warning", "Careful"}}, {"Warning"}},
+    };
+    for (const Case& c : cases) {
+        zgtest::LegacyDocumentWriter doc;
+        std::map<std::string, ManagedObject*> notations;
+        for (const Typed& typed : c.nodes) {
+            ManagedObject*& notation = notations[typed.notation];
+            if (!notation)
+                notation = &doc.domain(typed.notation);
+            doc.node(doc.nodeType(*notation, typed.type), typed.label);
+        }
+        const auto& database = dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+        ConversionReport report;
+        ZGraph g;
+        try {
+            g = ZGLConverterTestAccess::buildGraph(database, "Plan", report);
+        } catch (const zgraph::ZError& error) {
+            ADD_FAILURE() << c.types.back() << ": " << error.description();
+            continue;
+        }
+        Texts types;
+        for (const NodeId& id : g.nodes())
+            types.push_back(g.nodeType(id).id.str());
+        EXPECT_EQ(types, c.types);
+        EXPECT_NO_THROW((void)ZGLConverter().convert(database, "Plan")) << c.types.back();
+    }
+}
+
 TEST_F(ConverterTest, DocumentWithoutTypedNodes) {
     typeless("b").setValue("uid", std::int64_t{2222200009});
     typeless("a").setValue("uid", std::int64_t{2222200003});
