@@ -142,6 +142,11 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
     return lowercasedFirst(pair.from) + "To" + pair.to;
 }
 
+// The id of the edge written for a legacy edge.
+std::string edgeId(const Edge& edge) {
+    return "e" + std::to_string(edge.uid());
+}
+
 // Every id the graph holds: elements of all kinds share one id space.
 std::vector<std::string> heldIds(const ZGraph& graph) {
     std::vector<std::string> ids;
@@ -402,7 +407,12 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
 ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<const Node*>& nodes,
                                   const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
                                   const TypePairs& reversedPairs, ZGraph graph, ConversionReport& report) {
+    // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
     IdentifierMinter minter(idLength);
+    for (std::string& id : heldIds(graph))
+        minter.reserve(std::move(id));
+    for (const Edge* edge : edges)
+        minter.reserve(edgeId(*edge));
     GroupFor groupFor;
 
     std::vector<const Cluster*> topLevel;
@@ -460,7 +470,7 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
                                                                     " to " + targetType.id));
             continue;
         }
-        const zgraph::Edge written(zgraph::EdgeId("e" + uid), source, target);
+        const zgraph::Edge written(zgraph::EdgeId(edgeId(*edge)), source, target);
         graph = std::move(graph).add(written, *chosen);
 
         auto setText = [&](const zgraph::TypedAttributeDefinition<std::string>& definition,

@@ -152,9 +152,26 @@ TEST_F(ConverterTest, ErrorTexts) {
                  ("Could not write ZGL: " + cause.description()).c_str());
 }
 
-TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
+// Ids share one space with the installed notation's types and the edges' ids, which are not
+// minted: a group or node named like one of them takes the next free suffix.
+TEST_F(ConverterTest, MintedIdsKeepClearOfTheGraphsOtherIds) {
     ManagedObject& a = node("IBIS", "Question", "e4444400007");
     ManagedObject& b = node("IBIS", "Idea", "Yes");
+    doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
+    node("IBIS", "Question", "Why?", &doc.cluster("answered_by"));
+    const ZGraph g = graph();
+    EXPECT_EQ(groupIds(g), Texts{"answered_by_2"});
+    EXPECT_EQ(nodeIds(g), (Texts{"e4444400007_2", "yes", "why"}));
+    EXPECT_EQ(edgeIds(g), Texts{"e4444400007:e4444400007_2>yes:answered_by"});
+    EXPECT_NO_THROW((void)zgl());
+}
+
+// A document the graph cannot take fails whole, with the error that stopped it: here two edges
+// of one uid.
+TEST_F(ConverterTest, AFailedDocumentCarriesTheErrorThatStoppedIt) {
+    ManagedObject& a = node("IBIS", "Question", "Why?");
+    ManagedObject& b = node("IBIS", "Idea", "Yes");
+    doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
     doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
     try {
         (void)ZGLConverter().convert(database(), "Plan");
