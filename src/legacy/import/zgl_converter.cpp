@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -164,6 +165,44 @@ std::vector<std::string> heldIds(const ZGraph& graph) {
     for (const zgraph::Edge& edge : graph.edges())
         ids.push_back(edge.id.id.str());
     return ids;
+}
+
+// A cluster converted at the top level: one without a parent, or one at which a cycle of parents
+// closes.
+struct TopLevelCluster {
+    const Cluster* cluster;
+    bool closesACycle;
+};
+
+// The database's clusters without a parent and, where parents run in a cycle, the cluster at which
+// it closes: walking up from each cluster in uid order, the first cluster met twice on one walk.
+// Ordered by uid. Every cluster is walked through once, so a cycle costs no more than a chain.
+std::vector<TopLevelCluster> topLevelClusters(const Database& database) {
+    const ZembrelDataModel::EntitySet<Cluster> all = database.clusters();
+    std::vector<const Cluster*> clusters(all.begin(), all.end());
+    sortByUid(clusters);
+    std::vector<const Cluster*> top;
+    std::unordered_set<const Cluster*> closing;
+    std::unordered_map<const Cluster*, std::size_t> walkOf;
+    for (std::size_t walk = 0; walk < clusters.size(); ++walk) {
+        if (!clusters[walk]->parent())
+            top.push_back(clusters[walk]);
+        for (const Cluster* above = clusters[walk]; above; above = above->parent()) {
+            auto [met, first] = walkOf.try_emplace(above, walk);
+            if (first)
+                continue;
+            if (met->second == walk) {
+                top.push_back(above);
+                closing.insert(above);
+            }
+            break;
+        }
+    }
+    sortByUid(top);
+    std::vector<TopLevelCluster> result;
+    for (const Cluster* cluster : top)
+        result.push_back({cluster, closing.contains(cluster)});
+    return result;
 }
 
 // A name the exporter would take for the built-in notation of that key.
@@ -415,13 +454,14 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         minter.reserve(edgeId(*edge));
     GroupFor groupFor;
 
-    std::vector<const Cluster*> topLevel;
-    for (const Cluster* cluster : database.clusters())
-        if (!cluster->parent())
-            topLevel.push_back(cluster);
-    sortByUid(topLevel);
-    for (const Cluster* cluster : topLevel)
+    for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
         graph = addCluster(*cluster, Group::root(), std::move(graph), groupFor, minter);
+        if (closesACycle)
+            report.notes.push_back(
+                Note::dropped("parent of cluster " + std::to_string(cluster->uid()),
+                              "its parents lead back to it; written as the top-level group '" +
+                                  groupFor.at(cluster).id.id + "'"));
+    }
 
     std::unordered_map<const Node*, zgraph::NodeId> nodeIds;
     for (const Node* node : nodes) {

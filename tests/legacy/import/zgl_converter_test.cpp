@@ -491,14 +491,69 @@ TEST_F(ConverterTest, GroupsAndNodesShareOneMinter) {
 }
 
 TEST_F(ConverterTest, NodesOfUnreachableClustersGoToTheRoot) {
-    // Two clusters that are each other's parent: no top-level cluster leads to them.
-    ManagedObject& a = doc.cluster("A");
-    ManagedObject& b = doc.cluster("B", &a);
-    a.setToOne("parent", &b);
-    node("IBIS", "Question", "Q", &b);
+    // A cluster below one that is not the document's: no top-level cluster leads to it.
+    ManagedObject& outside = doc.cluster("Outside");
+    outside.setToOne("database", nullptr);
+    node("IBIS", "Question", "Q", &doc.cluster("B", &outside));
     const ZGraph g = graph();
     EXPECT_TRUE(g.groups().empty());
     EXPECT_EQ(g.group(NodeId("q")), Group::root());
+    EXPECT_TRUE(report.notes.empty());
+}
+
+// Walking up from each cluster in uid order, the first cluster met twice is where a cycle of
+// parents closes: it is written at the top level, in its uid's place, with everything below it.
+TEST_F(ConverterTest, ClusterCyclesBreakWhereTheyClose) {
+    ManagedObject& tail = doc.cluster("Tail"); // 1111100001, below X
+    ManagedObject& x = doc.cluster("X");       // 1111100002
+    ManagedObject& y = doc.cluster("Y", &x);   // 1111100003
+    x.setToOne("parent", &y);
+    tail.setToOne("parent", &x);
+    doc.cluster("Top");                        // 1111100004
+    ManagedObject& self = doc.cluster("Self"); // 1111100005, its own parent
+    self.setToOne("parent", &self);
+    node("IBIS", "Question", "Q", &y);
+    node("IBIS", "Question", "R", &self);
+    const ZGraph g = graph();
+    EXPECT_EQ(groupIds(g), (Texts{"x", "tail", "y", "top", "self"}));
+    EXPECT_EQ(g.parentGroup(Group("x")), Group::root());
+    EXPECT_EQ(g.parentGroup(Group("tail")), Group("x"));
+    EXPECT_EQ(g.parentGroup(Group("y")), Group("x"));
+    EXPECT_EQ(g.parentGroup(Group("self")), Group::root());
+    EXPECT_EQ(g.group(NodeId("q")), Group("y"));
+    EXPECT_EQ(g.group(NodeId("r")), Group("self"));
+    EXPECT_EQ(report.notes,
+              (Notes{Note::dropped("parent of cluster 1111100002",
+                                   "its parents lead back to it; written as the top-level group 'x'"),
+                     Note::dropped("parent of cluster 1111100005",
+                                   "its parents lead back to it; written as the top-level group 'self'")}));
+}
+
+// Stored cycles load: the document converts with the cycle broken.
+TEST(ConverterDocument, ClusterCyclesInAStoreConvert) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zg-converter-cycles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const std::string_view storeType : {objectstore::SQLiteStoreType, objectstore::BinaryStoreType}) {
+        const std::filesystem::path url = dir / (std::string(storeType) + ".zembrel");
+        {
+            zgtest::LegacyDocumentWriter doc;
+            ManagedObject& a = doc.cluster("A");
+            ManagedObject& b = doc.cluster("B", &a);
+            a.setToOne("parent", &b);
+            doc.node(doc.nodeType(doc.domain("IBIS"), "Question"), "Q", &b);
+            doc.write(url, storeType);
+        }
+        const LegacyDocument document(url);
+        const ConversionResult result = ZGLConverter().convert(document);
+        for (const std::string group : {"group a \"A\" {", "group b \"B\" {"})
+            EXPECT_NE(result.zgl().find(group), std::string::npos) << storeType << ":\n" << result.zgl();
+        EXPECT_EQ(result.report().notes,
+                  Notes{Note::dropped("parent of cluster 1111100001",
+                                      "its parents lead back to it; written as the top-level group 'a'")})
+            << storeType;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConverterTest, ClusterValues) {
