@@ -75,40 +75,20 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
         }
     }
 
-    // One-to-one pairs: an object is the partner of at most one other; hierarchies: no cycles.
+    // One-to-one pairs: an object is the partner of at most one other. A hierarchy (a to-one
+    // relationship of an entity to itself, such as a parent) may hold a cycle: the references are
+    // sound, and the entity classes that walk one keep their walks bounded.
     for (const EntityDescription& entity : model.entities()) {
         for (const RelationshipDescription& rel : entity.relationships()) {
-            if (!rel.isPersisted || rel.isToMany() || !rel.inverseRelationship) continue;
-            if (!rel.inverseRelationship->isToMany()) {
-                std::vector<std::size_t> partner(objects.size(), none);
-                for (std::size_t i = 0; i < objects.size(); ++i) {
-                    if (objects[i].entity != &entity || objects[i].relationshipValues[rel.index].empty()) continue;
-                    const std::size_t t = objects[i].relationshipValues[rel.index].front();
-                    if (partner[t] != none && partner[t] != i)
-                        throw damaged(objectName(objects[t]) + " is the " + rel.name + " of two objects");
-                    partner[t] = i;
-                }
-            } else if (rel.destinationEntity == &entity) {
-                // Follow each chain; a chain that reaches an object of its own walk is a cycle.
-                std::vector<std::size_t> walk(objects.size(), none);
-                std::vector<bool> done(objects.size(), false);
-                for (std::size_t start = 0; start < objects.size(); ++start) {
-                    if (objects[start].entity != &entity || done[start]) continue;
-                    std::size_t i = start;
-                    while (!done[i]) {
-                        if (walk[i] == start) throw damaged(objectName(objects[i]) + ": " + rel.name + " forms a cycle");
-                        walk[i] = start;
-                        const auto& next = objects[i].relationshipValues[rel.index];
-                        if (next.empty()) break;
-                        i = next.front();
-                    }
-                    for (i = start; !done[i] && walk[i] == start;) {
-                        done[i] = true;
-                        const auto& next = objects[i].relationshipValues[rel.index];
-                        if (next.empty()) break;
-                        i = next.front();
-                    }
-                }
+            if (!rel.isPersisted || rel.isToMany() || !rel.inverseRelationship || rel.inverseRelationship->isToMany())
+                continue;
+            std::vector<std::size_t> partner(objects.size(), none);
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                if (objects[i].entity != &entity || objects[i].relationshipValues[rel.index].empty()) continue;
+                const std::size_t t = objects[i].relationshipValues[rel.index].front();
+                if (partner[t] != none && partner[t] != i)
+                    throw damaged(objectName(objects[t]) + " is the " + rel.name + " of two objects");
+                partner[t] = i;
             }
         }
     }

@@ -42,10 +42,10 @@ StoreContents emptyStoreContents(const ManagedObjectModel& model, std::string_vi
 
 /// Checks contents read from the store at `url` before they reach a context, and brings values
 /// into their canonical form: record shapes, unique positive primary keys, attribute values that
-/// fit (conformValue), references to existing objects of the destination entity, at most one
-/// partner in one-to-one pairs, and no cycles in hierarchies (a to-one relationship of an entity
-/// to itself whose inverse is to-many, such as a parent). Duplicate references in a to-many
-/// relationship are merged. Throws ObjectStoreError::damagedStore.
+/// fit (conformValue), references to existing objects of the destination entity and at most one
+/// partner in one-to-one pairs. A cycle in a hierarchy (a to-one relationship of an entity to
+/// itself whose inverse is to-many, such as a parent) loads as stored. Duplicate references in a
+/// to-many relationship are merged. Throws ObjectStoreError::damagedStore.
 void validateStoreContents(const ManagedObjectModel& model, StoreContents& contents, const std::filesystem::path& url);
 
 /// Metadata keys.

@@ -257,10 +257,6 @@ TEST(BinaryStore, DamagedContentBehindAValidChecksumIsAnError) {
          seal(itemAndOwner, Records{}.count(1).record(1).refs({0}).count(1).record(1).refs({}).bytes),
          "instead of a Owner"},
         {"bytes after the last record", seal(items({}, {}), Records{}.count(0).u8(0).bytes), "after its last record"},
-        {"a parent cycle",
-         seal(items({}, {"parent"}), Records{}.count(3).record(1).refs({1}).record(2).refs({2}).record(3).refs({1}).bytes),
-         "parent forms a cycle"},
-        {"its own parent", seal(items({}, {"parent"}), Records{}.count(1).record(1).refs({0}).bytes), "forms a cycle"},
         {"two Items with one key", seal(items({}, {}), Records{}.count(2).record(4).record(4).bytes),
          "two Item objects with primary key 4"},
         {"a shared one-to-one partner",
@@ -272,6 +268,30 @@ TEST(BinaryStore, DamagedContentBehindAValidChecksumIsAnError) {
         std::string description;
         EXPECT_EQ(failureOf(row.file, *model, &description), Case::damagedStore) << row.name;
         EXPECT_NE(description.find(row.message), std::string::npos) << row.name << ": " << description;
+    }
+}
+
+// The references of a cycle of parents are sound: it reads as stored, and the classes that walk a
+// hierarchy keep their walks bounded.
+TEST(BinaryStore, AParentCycleReadsAsStored) {
+    const auto model = fixtures::kitchenSinkModel();
+    const auto items = schema({entity("Item", {}, {"parent"})});
+    const struct {
+        const char* name;
+        Bytes file;
+        std::vector<std::size_t> parents; // of each record, by position
+    } rows[] = {
+        {"a parent cycle",
+         seal(items, Records{}.count(3).record(1).refs({1}).record(2).refs({2}).record(3).refs({1}).bytes), {1, 2, 1}},
+        {"its own parent", seal(items, Records{}.count(1).record(1).refs({0}).bytes), {0}},
+    };
+    const std::size_t parent = model->entityNamed("Item").relationship("parent")->index;
+    for (const auto& row : rows) {
+        StoreContents contents = decodeBinaryStore(row.file, *model, "store");
+        ASSERT_NO_THROW(validateStoreContents(*model, contents, "store")) << row.name;
+        std::vector<std::size_t> parents;
+        for (const ObjectRecord& r : contents.objects) parents.push_back(r.relationshipValues[parent].at(0));
+        EXPECT_EQ(parents, row.parents) << row.name;
     }
 }
 

@@ -188,6 +188,33 @@ TEST(SQLiteReader, ToleratesMissingAndUnknownColumnsAndTables) {
     for (auto* t : loaded.all("NodeType")) EXPECT_TRUE(t->toMany("suggestedOutgoing").empty());
 }
 
+// Clusters whose parents form a cycle load with their links as stored; the legacy model walks
+// them boundedly and the converter breaks the cycle.
+TEST(SQLiteReader, ClusterCyclesLoadAsStored) {
+    TemporaryDirectory dir;
+    const struct {
+        const char* name;
+        const char* statements;
+        const char* outerParent;
+    } cases[] = {
+        {"cluster cycle",
+         "UPDATE ZCLUSTER SET ZPARENT = (SELECT Z_PK FROM ZCLUSTER WHERE ZLABEL = 'Inner') WHERE ZLABEL = 'Outer'", "Inner"},
+        {"cluster is its own parent", "UPDATE ZCLUSTER SET ZPARENT = Z_PK WHERE ZLABEL = 'Outer'", "Outer"},
+    };
+    for (const auto& c : cases) {
+        const auto url = dir.path() / (std::string(c.name) + ".zembrel");
+        writeDocument(url);
+        sql(url, c.statements);
+        auto loaded = load(url, documentModel());
+        ASSERT_FALSE(loaded.error) << c.name << ": " << loaded.error->description();
+        for (ManagedObject* cluster : loaded.all("Cluster")) {
+            if (cluster->stringValue("label") == "Outer") {
+                EXPECT_EQ(cluster->toOne("parent")->stringValue("label"), c.outerParent) << c.name;
+            }
+        }
+    }
+}
+
 TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
     TemporaryDirectory dir;
     const auto valid = dir.path() / "valid.zembrel";
@@ -240,10 +267,6 @@ TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
          bySql("ALTER TABLE ZNODE ADD COLUMN Z8_NODETYPE INTEGER; UPDATE ZNODE SET Z8_NODETYPE = 3"), C::damagedStore},
         {"row of another entity", bySql("UPDATE ZNODE SET Z_ENT = 3"), C::damagedStore},
         {"primary key not positive", bySql("UPDATE ZDOMAIN SET Z_PK = -1"), C::damagedStore},
-        {"cluster cycle",
-         bySql("UPDATE ZCLUSTER SET ZPARENT = (SELECT Z_PK FROM ZCLUSTER WHERE ZLABEL = 'Inner') WHERE ZLABEL = 'Outer'"),
-         C::damagedStore},
-        {"cluster is its own parent", bySql("UPDATE ZCLUSTER SET ZPARENT = Z_PK WHERE ZLABEL = 'Outer'"), C::damagedStore},
         {"metadata that is no property list", metadataBlob({1, 2, 3}), C::damagedStore},
         {"metadata that is no dictionary", metadataBlob(PropertyList(PropertyList::Array{}).toBinary()), C::damagedStore},
         {"metadata nested too deeply", metadataBlob(deepList), C::damagedStore},

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ZembrelLegacyImport {
 
@@ -27,6 +28,9 @@ public:
     /// `preferred`, else of `fallback`, else "n"; kept clear of the reserved words, then made
     /// unique with "_2", "_3", ... The suffixes come on top of the length limit.
     std::string mint(std::optional<std::string_view> preferred, std::string_view fallback);
+
+    /// Counts the id as handed out, so that `mint` never returns it: for ids taken otherwise.
+    void reserve(std::string id) { used_.insert(std::move(id)); }
 
     /// The 17 lower-case words that ZGL reads as keywords.
     static const std::set<std::string>& reserved();

@@ -25,10 +25,18 @@ bool isAnnotationType(std::string_view name) {
 // Icons are drawn at this size when a legacy size cannot be written.
 constexpr double defaultIconSize = 24;
 
+// What the mapping tables answer for the type, whose local name is given.
+NodeTypeResolution resolution(const ZembrelDataModel::NodeType& nodeType, std::string_view localName,
+                              std::optional<std::string_view> into) {
+    const ZembrelDataModel::Domain* domain = nodeType.domain();
+    const bool isFromBasics = domain && LegacyNotationMap::isBasics(*domain);
+    return LegacyNotationMap::resolve(localName, nodeType.label(), into, isFromBasics);
+}
+
 } // namespace
 
 void NodeTypePlan::assign(const ZembrelDataModel::NodeType& nodeType, std::string name) {
-    names_.insert(name);
+    taken_.insert(name);
     types_.emplace(&nodeType, std::move(name));
 }
 
@@ -37,19 +45,14 @@ void NodeTypePlan::resolve(const ZembrelDataModel::NodeType& nodeType, std::opti
     if (types_.contains(&nodeType))
         return;
 
-    const ZembrelDataModel::Domain* domain = nodeType.domain();
-    const bool isFromBasics = domain && LegacyNotationMap::isBasics(*domain);
     const std::string local = localName(nodeType);
-    const std::optional<std::string> label = nodeType.label();
-    const std::string legacyName = label.value_or(local);
-
-    const NodeTypeResolution resolution = LegacyNotationMap::resolve(local, label, into, isFromBasics);
+    const std::string legacyName = nodeType.label().value_or(local);
     std::visit(
         [&](const auto& r) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, NodeTypeResolution::CarryOver>) {
                 std::string name = r.name;
-                while (names_.contains(name))
+                while (taken_.contains(name))
                     name.push_back('_');
                 assign(nodeType, name);
                 carried_.emplace_back(nodeType, name);
@@ -63,7 +66,19 @@ void NodeTypePlan::resolve(const ZembrelDataModel::NodeType& nodeType, std::opti
                         ConversionReport::Note::nodeTypeApproximated(legacyName, r.name, r.reason));
             }
         },
-        resolution.payload());
+        resolution(nodeType, local, into).payload());
+}
+
+bool NodeTypePlan::resolvesToAnnotation(const ZembrelDataModel::NodeType& nodeType,
+                                        std::optional<std::string_view> into) {
+    return std::visit(
+        [](const auto& r) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(r)>, NodeTypeResolution::CarryOver>)
+                return false;
+            else
+                return isAnnotationType(r.name);
+        },
+        resolution(nodeType, localName(nodeType), into).payload());
 }
 
 std::string NodeTypePlan::localName(const ZembrelDataModel::NodeType& nodeType) {

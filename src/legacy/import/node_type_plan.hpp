@@ -2,10 +2,11 @@
 // Which ZGL node type each legacy node type becomes in one conversion. The plan resolves every
 // legacy node type once, in the order in which kept nodes first use it, so notes and carried-over
 // types come in that order; a type without a counterpart in the document's built-in notation is
-// carried over under a name of its own, made unique against the names the plan has handed out.
-// `install` later declares each carried-over type in the graph with its look.
+// carried over under a name of its own, made unique against the names the plan has handed out
+// and the ids the graph holds besides (its notation's types, and the Annotation extension's when
+// it will take them on). `install` later declares each carried-over type in the graph with its look.
 //
-//     NodeTypePlan plan;
+//     NodeTypePlan plan(idsOfTheGraph);
 //     for (const Node* node : keptNodes) plan.resolve(*node->nodeType(), "IBIS", report);
 //     for (const auto& type : plan.carried()) graph = install(type, std::move(graph), report);
 #include "foundation/color.hpp"
@@ -60,6 +61,11 @@ private:
 
 class NodeTypePlan {
 public:
+    NodeTypePlan() = default;
+    /// A plan whose carried-over names keep clear of `taken` as well: the ids the graph holds or
+    /// will hold besides the plan's types.
+    explicit NodeTypePlan(const std::vector<std::string>& taken) : taken_(taken.begin(), taken.end()) {}
+
     /// Legacy node type, by object identity, to its ZGL node type name. A lookup table only: its
     /// order is the hash table's, so nothing may be written out in it.
     using Types = std::unordered_map<const ZembrelDataModel::NodeType*, std::string>;
@@ -74,6 +80,11 @@ public:
     /// by "."), else the part after the id's last ".".
     [[nodiscard]] static std::string localName(const ZembrelDataModel::NodeType& nodeType);
 
+    /// Whether `resolve` would map the type onto "Annotation" or "Warning", so that the graph
+    /// takes on the Annotation extension.
+    [[nodiscard]] static bool resolvesToAnnotation(const ZembrelDataModel::NodeType& nodeType,
+                                                   std::optional<std::string_view> into);
+
     [[nodiscard]] const Types& types() const noexcept { return types_; }
     /// The carried-over types in the order they were first resolved.
     [[nodiscard]] const std::vector<CarriedOverType>& carried() const noexcept { return carried_; }
@@ -86,8 +97,8 @@ private:
     Types types_;
     std::vector<CarriedOverType> carried_;
     bool needsAnnotation_ = false;
-    // Every value of types_, for the uniqueness test of carried-over names.
-    std::set<std::string, zgraph::text::Less> names_;
+    // What a carried-over name may not be: every value of types_, and the ids taken besides.
+    std::set<std::string, zgraph::text::Less> taken_;
 };
 
 /// Where `install` finds artwork for an icon name the graph model does not know.

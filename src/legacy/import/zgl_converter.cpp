@@ -27,6 +27,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace ZembrelLegacyImport {
@@ -141,6 +143,68 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
     return lowercasedFirst(pair.from) + "To" + pair.to;
 }
 
+// The id of the edge written for a legacy edge.
+std::string edgeId(const Edge& edge) {
+    return "e" + std::to_string(edge.uid());
+}
+
+// Every id the graph holds: elements of all kinds share one id space.
+std::vector<std::string> heldIds(const ZGraph& graph) {
+    std::vector<std::string> ids;
+    for (const zgraph::NodeTypeId& type : graph.nodeTypes())
+        ids.push_back(type.id.str());
+    for (const zgraph::EdgeType& type : graph.edgeTypes())
+        ids.push_back(type.id.id.str());
+    for (const zgraph::GroupTypeId& type : graph.groupTypes())
+        ids.push_back(type.id.str());
+    ids.push_back(Group::root().id.id.str());
+    for (const Group& group : graph.groups())
+        ids.push_back(group.id.id.str());
+    for (const zgraph::NodeId& node : graph.nodes())
+        ids.push_back(node.id.str());
+    for (const zgraph::Edge& edge : graph.edges())
+        ids.push_back(edge.id.id.str());
+    return ids;
+}
+
+// A cluster converted at the top level: one without a parent, or one at which a cycle of parents
+// closes.
+struct TopLevelCluster {
+    const Cluster* cluster;
+    bool closesACycle;
+};
+
+// The database's clusters without a parent and, where parents run in a cycle, the cluster at which
+// it closes: walking up from each cluster in uid order, the first cluster met twice on one walk.
+// Ordered by uid. Every cluster is walked through once, so a cycle costs no more than a chain.
+std::vector<TopLevelCluster> topLevelClusters(const Database& database) {
+    const ZembrelDataModel::EntitySet<Cluster> all = database.clusters();
+    std::vector<const Cluster*> clusters(all.begin(), all.end());
+    sortByUid(clusters);
+    std::vector<const Cluster*> top;
+    std::unordered_set<const Cluster*> closing;
+    std::unordered_map<const Cluster*, std::size_t> walkOf;
+    for (std::size_t walk = 0; walk < clusters.size(); ++walk) {
+        if (!clusters[walk]->parent())
+            top.push_back(clusters[walk]);
+        for (const Cluster* above = clusters[walk]; above; above = above->parent()) {
+            auto [met, first] = walkOf.try_emplace(above, walk);
+            if (first)
+                continue;
+            if (met->second == walk) {
+                top.push_back(above);
+                closing.insert(above);
+            }
+            break;
+        }
+    }
+    sortByUid(top);
+    std::vector<TopLevelCluster> result;
+    for (const Cluster* cluster : top)
+        result.push_back({cluster, closing.contains(cluster)});
+    return result;
+}
+
 // A name the exporter would take for the built-in notation of that key.
 bool isRegistryKey(std::string_view name) {
     return zgraph::Notations::NotationRegistry::builtIn().entry(name) != nullptr;
@@ -230,17 +294,32 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     const std::optional<std::string> builtin =
         primary ? LegacyNotationMap::zglNotation(*primary) : std::optional<std::string>();
 
-    // One ZGL node type per legacy node type, in order of first use.
-    NodeTypePlan plan;
-    for (const Node* node : nodes)
-        plan.resolve(*node->nodeType(), builtin, report);
-
-    // The graph with its notation, the carried-over types and the Annotation extension.
+    // The graph with its notation.
     ZGraph graph = ZGraph().defineStandardAttributes();
     if (builtin)
         if (const zgraph::NotationEntry* entry =
                 zgraph::Notations::NotationRegistry::builtIn().entry(*builtin))
             graph = entry->install(std::move(graph));
+
+    // One ZGL node type per legacy node type, in order of first use. A carried-over name keeps
+    // clear of every id the graph holds, and of the Annotation extension's types when some type
+    // needs them, which come after the carried-over types.
+    std::vector<const NodeType*> usedTypes;
+    std::unordered_set<const NodeType*> seenTypes;
+    for (const Node* node : nodes)
+        if (seenTypes.insert(node->nodeType()).second)
+            usedTypes.push_back(node->nodeType());
+    std::vector<std::string> taken = heldIds(graph);
+    if (std::ranges::any_of(usedTypes, [&](const NodeType* type) {
+            return NodeTypePlan::resolvesToAnnotation(*type, builtin);
+        }))
+        for (const zgraph::NodeTypeId& type : zgraph::Notations::Annotation::NodeTypes::all())
+            taken.push_back(type.id.str());
+    NodeTypePlan plan(taken);
+    for (const NodeType* type : usedTypes)
+        plan.resolve(*type, builtin, report);
+
+    // The carried-over types and the Annotation extension.
     for (const CarriedOverType& type : plan.carried())
         graph = install(type, std::move(graph), report);
     if (plan.needsAnnotation()) {
@@ -367,16 +446,22 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
 ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<const Node*>& nodes,
                                   const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
                                   const TypePairs& reversedPairs, ZGraph graph, ConversionReport& report) {
+    // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
     IdentifierMinter minter(idLength);
+    for (std::string& id : heldIds(graph))
+        minter.reserve(std::move(id));
+    for (const Edge* edge : edges)
+        minter.reserve(edgeId(*edge));
     GroupFor groupFor;
 
-    std::vector<const Cluster*> topLevel;
-    for (const Cluster* cluster : database.clusters())
-        if (!cluster->parent())
-            topLevel.push_back(cluster);
-    sortByUid(topLevel);
-    for (const Cluster* cluster : topLevel)
+    for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
         graph = addCluster(*cluster, Group::root(), std::move(graph), groupFor, minter);
+        if (closesACycle)
+            report.notes.push_back(
+                Note::dropped("parent of cluster " + std::to_string(cluster->uid()),
+                              "its parents lead back to it; written as the top-level group '" +
+                                  groupFor.at(cluster).id.id + "'"));
+    }
 
     std::unordered_map<const Node*, zgraph::NodeId> nodeIds;
     for (const Node* node : nodes) {
@@ -425,7 +510,7 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
                                                                     " to " + targetType.id));
             continue;
         }
-        const zgraph::Edge written(zgraph::EdgeId("e" + uid), source, target);
+        const zgraph::Edge written(zgraph::EdgeId(edgeId(*edge)), source, target);
         graph = std::move(graph).add(written, *chosen);
 
         auto setText = [&](const zgraph::TypedAttributeDefinition<std::string>& definition,

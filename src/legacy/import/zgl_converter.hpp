@@ -91,6 +91,8 @@ private:
                     const std::vector<const ZembrelDataModel::Node*>& nodes, ConversionReport& report);
 
     /// Clusters as groups, then the nodes, then the edges (those of reversed pairs turned round).
+    /// A cycle of cluster parents is broken where it closes: that cluster becomes a top-level
+    /// group, with a note. Group and node ids keep clear of the graph's other ids and the edges'.
     [[nodiscard]] static zgraph::ZGraph addStructure(const ZembrelDataModel::Database& database,
                                                      const std::vector<const ZembrelDataModel::Node*>& nodes,
                                                      const std::vector<const ZembrelDataModel::Edge*>& edges,

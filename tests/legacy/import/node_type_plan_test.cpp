@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -102,6 +103,27 @@ TEST_F(NodeTypePlanTest, CarriedOverNamesKeepClearOfEarlierMappingsOnly) {
     answers.resolve(idea, "IBIS", report);
     answers.resolve(answer, "IBIS", report);
     EXPECT_EQ(answers.types().at(&answer), "Answer_");
+}
+
+// The ids the graph holds besides the plan's types are taken too; mappings are not compared.
+TEST_F(NodeTypePlanTest, CarriedOverNamesKeepClearOfTheIdsTaken) {
+    NodeTypePlan taken(std::vector<std::string>{"Answer", "Question", "Warning"});
+    const std::pair<const NodeType*, std::string> cases[] = {
+        {&type("Gadgets", "Answer"), "Answer_"},
+        {&type("IBIS", "Question"), "Question"},
+        {&type("Gadgets", "Warning"), "Warning_"},
+    };
+    for (const auto& [legacy, expected] : cases) {
+        taken.resolve(*legacy, "IBIS", report);
+        EXPECT_EQ(taken.types().at(legacy), expected);
+    }
+}
+
+TEST_F(NodeTypePlanTest, ResolvingToAnnotationIsKnownBeforehand) {
+    EXPECT_TRUE(NodeTypePlan::resolvesToAnnotation(type("Basics", "Note"), "IBIS"));
+    EXPECT_TRUE(NodeTypePlan::resolvesToAnnotation(type("Basics", "Problem"), std::nullopt));
+    EXPECT_FALSE(NodeTypePlan::resolvesToAnnotation(type("Gadgets", "Warning"), "IBIS"));
+    EXPECT_FALSE(NodeTypePlan::resolvesToAnnotation(type("IBIS", "Question"), "IBIS"));
 }
 
 TEST_F(NodeTypePlanTest, OnlyTheAnnotationTypesThemselvesNeedTheExtension) {

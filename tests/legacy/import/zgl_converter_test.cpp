@@ -152,9 +152,26 @@ TEST_F(ConverterTest, ErrorTexts) {
                  ("Could not write ZGL: " + cause.description()).c_str());
 }
 
-TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
+// Ids share one space with the installed notation's types and the edges' ids, which are not
+// minted: a group or node named like one of them takes the next free suffix.
+TEST_F(ConverterTest, MintedIdsKeepClearOfTheGraphsOtherIds) {
     ManagedObject& a = node("IBIS", "Question", "e4444400007");
     ManagedObject& b = node("IBIS", "Idea", "Yes");
+    doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
+    node("IBIS", "Question", "Why?", &doc.cluster("answered_by"));
+    const ZGraph g = graph();
+    EXPECT_EQ(groupIds(g), Texts{"answered_by_2"});
+    EXPECT_EQ(nodeIds(g), (Texts{"e4444400007_2", "yes", "why"}));
+    EXPECT_EQ(edgeIds(g), Texts{"e4444400007:e4444400007_2>yes:answered_by"});
+    EXPECT_NO_THROW((void)zgl());
+}
+
+// A document the graph cannot take fails whole, with the error that stopped it: here two edges
+// of one uid.
+TEST_F(ConverterTest, AFailedDocumentCarriesTheErrorThatStoppedIt) {
+    ManagedObject& a = node("IBIS", "Question", "Why?");
+    ManagedObject& b = node("IBIS", "Idea", "Yes");
+    doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
     doc.edge(a, b).setValue("uid", std::int64_t{4444400007});
     try {
         (void)ZGLConverter().convert(database(), "Plan");
@@ -164,6 +181,51 @@ TEST_F(ConverterTest, NodeLabelledLikeAnEdgeIdFailsTheDocument) {
         EXPECT_EQ(error.error(), zgraph::ZError::idCollision("e4444400007"));
         EXPECT_EQ(error.description(),
                   "Could not build the graph: " + zgraph::ZError::idCollision("e4444400007").description());
+    }
+}
+
+// A carried-over name keeps clear of the installed notation's types and of the Annotation
+// extension's when the document takes it on, which happens after the carried-over types.
+TEST(ConverterCarriedOverNames, KeepClearOfEveryTypeTheGraphHoldsOrWillHold) {
+    struct Typed {
+        std::string notation, type, label;
+    };
+    struct Case {
+        std::vector<Typed> nodes;
+        Texts types; // of the nodes, in order
+    } const cases[] = {
+        // IBIS is primary; its Answer is installed although no Idea is used.
+        {{{"IBIS", "Question", "Why?"}, {"IBIS", "Question", "How?"}, {"Gadgets", "Answer", "Yes"}},
+         {"Question", "Question", "Answer_"}},
+        // The document's own notation; a Basics note takes on the extension after the own types.
+        {{{"Gadgets", "Warning", "Careful"}, {"Basics", "Note", "See"}}, {"Warning_", "Annotation"}},
+        {{{"Gadgets", "Annotation", "Aside"}, {"Basics", "Note", "See"}}, {"Annotation_", "Annotation"}},
+        // Without the extension the names are free.
+        {{{"Gadgets", "Warning", "Careful"}}, {"Warning"}},
+    };
+    for (const Case& c : cases) {
+        zgtest::LegacyDocumentWriter doc;
+        std::map<std::string, ManagedObject*> notations;
+        for (const Typed& typed : c.nodes) {
+            ManagedObject*& notation = notations[typed.notation];
+            if (!notation)
+                notation = &doc.domain(typed.notation);
+            doc.node(doc.nodeType(*notation, typed.type), typed.label);
+        }
+        const auto& database = dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+        ConversionReport report;
+        ZGraph g;
+        try {
+            g = ZGLConverterTestAccess::buildGraph(database, "Plan", report);
+        } catch (const zgraph::ZError& error) {
+            ADD_FAILURE() << c.types.back() << ": " << error.description();
+            continue;
+        }
+        Texts types;
+        for (const NodeId& id : g.nodes())
+            types.push_back(g.nodeType(id).id.str());
+        EXPECT_EQ(types, c.types);
+        EXPECT_NO_THROW((void)ZGLConverter().convert(database, "Plan")) << c.types.back();
     }
 }
 
@@ -429,14 +491,69 @@ TEST_F(ConverterTest, GroupsAndNodesShareOneMinter) {
 }
 
 TEST_F(ConverterTest, NodesOfUnreachableClustersGoToTheRoot) {
-    // Two clusters that are each other's parent: no top-level cluster leads to them.
-    ManagedObject& a = doc.cluster("A");
-    ManagedObject& b = doc.cluster("B", &a);
-    a.setToOne("parent", &b);
-    node("IBIS", "Question", "Q", &b);
+    // A cluster below one that is not the document's: no top-level cluster leads to it.
+    ManagedObject& outside = doc.cluster("Outside");
+    outside.setToOne("database", nullptr);
+    node("IBIS", "Question", "Q", &doc.cluster("B", &outside));
     const ZGraph g = graph();
     EXPECT_TRUE(g.groups().empty());
     EXPECT_EQ(g.group(NodeId("q")), Group::root());
+    EXPECT_TRUE(report.notes.empty());
+}
+
+// Walking up from each cluster in uid order, the first cluster met twice is where a cycle of
+// parents closes: it is written at the top level, in its uid's place, with everything below it.
+TEST_F(ConverterTest, ClusterCyclesBreakWhereTheyClose) {
+    ManagedObject& tail = doc.cluster("Tail"); // 1111100001, below X
+    ManagedObject& x = doc.cluster("X");       // 1111100002
+    ManagedObject& y = doc.cluster("Y", &x);   // 1111100003
+    x.setToOne("parent", &y);
+    tail.setToOne("parent", &x);
+    doc.cluster("Top");                        // 1111100004
+    ManagedObject& self = doc.cluster("Self"); // 1111100005, its own parent
+    self.setToOne("parent", &self);
+    node("IBIS", "Question", "Q", &y);
+    node("IBIS", "Question", "R", &self);
+    const ZGraph g = graph();
+    EXPECT_EQ(groupIds(g), (Texts{"x", "tail", "y", "top", "self"}));
+    EXPECT_EQ(g.parentGroup(Group("x")), Group::root());
+    EXPECT_EQ(g.parentGroup(Group("tail")), Group("x"));
+    EXPECT_EQ(g.parentGroup(Group("y")), Group("x"));
+    EXPECT_EQ(g.parentGroup(Group("self")), Group::root());
+    EXPECT_EQ(g.group(NodeId("q")), Group("y"));
+    EXPECT_EQ(g.group(NodeId("r")), Group("self"));
+    EXPECT_EQ(report.notes,
+              (Notes{Note::dropped("parent of cluster 1111100002",
+                                   "its parents lead back to it; written as the top-level group 'x'"),
+                     Note::dropped("parent of cluster 1111100005",
+                                   "its parents lead back to it; written as the top-level group 'self'")}));
+}
+
+// Stored cycles load: the document converts with the cycle broken.
+TEST(ConverterDocument, ClusterCyclesInAStoreConvert) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zg-converter-cycles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const std::string_view storeType : {objectstore::SQLiteStoreType, objectstore::BinaryStoreType}) {
+        const std::filesystem::path url = dir / (std::string(storeType) + ".zembrel");
+        {
+            zgtest::LegacyDocumentWriter doc;
+            ManagedObject& a = doc.cluster("A");
+            ManagedObject& b = doc.cluster("B", &a);
+            a.setToOne("parent", &b);
+            doc.node(doc.nodeType(doc.domain("IBIS"), "Question"), "Q", &b);
+            doc.write(url, storeType);
+        }
+        const LegacyDocument document(url);
+        const ConversionResult result = ZGLConverter().convert(document);
+        for (const std::string group : {"group a \"A\" {", "group b \"B\" {"})
+            EXPECT_NE(result.zgl().find(group), std::string::npos) << storeType << ":\n" << result.zgl();
+        EXPECT_EQ(result.report().notes,
+                  Notes{Note::dropped("parent of cluster 1111100001",
+                                      "its parents lead back to it; written as the top-level group 'a'")})
+            << storeType;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConverterTest, ClusterValues) {
