@@ -1,9 +1,11 @@
 #include "cli/atomic_write.hpp"
 
+#include "objectstore/removal_list.hpp"
 #include "objectstore/uuid.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -34,8 +36,16 @@ void writeAtomically(const std::filesystem::path& destination, std::string_view 
     // Hidden, and unique so that two runs writing the same destination never share it.
     const std::filesystem::path temporary =
         destination.parent_path() / ("." + name + "." + objectstore::makeUUIDString() + ".tmp");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) fail(errno, name);
+    // Listed for removal while it exists, so that an interrupted run leaves nothing beside the
+    // destination.
+    std::optional<objectstore::RemovalListing> listing;
+    int fd = -1;
+    {
+        const objectstore::RemovalSignalsBlocked blocked;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) fail(errno, name);
+        listing.emplace(temporary, objectstore::RemovalListing::Kind::file);
+    }
     try {
         writeAll(fd, bytes, name);
         if (::fsync(fd) != 0) fail(errno, name);

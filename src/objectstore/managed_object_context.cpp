@@ -3,6 +3,7 @@
 #include "objectstore/object_store_error.hpp"
 #include "objectstore/persistent_store.hpp"
 #include "objectstore/persistent_store_coordinator.hpp"
+#include "objectstore/save_validation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -611,23 +612,6 @@ const ManagedObjectContext::Snapshot* ManagedObjectContext::snapshotOf(const Man
     return nullptr;
 }
 
-namespace {
-
-FrameworkError validationError(std::int64_t code, ManagedObject& object, const std::string& key, std::string text) {
-    FrameworkError error{.code = code, .domain = std::string(NSCocoaErrorDomain)};
-    error.userInfo.emplace(NSValidationObjectErrorKey, &object);
-    error.userInfo.emplace(NSValidationKeyErrorKey, key);
-    error.userInfo.emplace(NSLocalizedDescriptionKey, std::move(text));
-    return error;
-}
-
-/// No upper bound: 0, or the largest count (read as a signed number it is negative or the maximum).
-bool isUnbounded(std::int64_t maxCount) {
-    return maxCount <= 0 || maxCount == std::numeric_limits<std::int64_t>::max();
-}
-
-} // namespace
-
 std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() const {
     std::vector<ManagedObject*> objects;
     for (const auto* list : {&inserted_, &updated_, &deleted_}) objects.insert(objects.end(), list->begin(), list->end());
@@ -637,7 +621,6 @@ std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() con
 
     std::vector<FrameworkError> errors;
     for (ManagedObject* o : objects) {
-        const std::string& entity = o->entity_->name();
         if (o->deleted_) {
             for (const auto& rel : o->entity_->relationships()) {
                 if (rel.deleteRule != DeleteRule::denyDeleteRule) continue;
@@ -646,39 +629,20 @@ std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() con
                                                        [](const ManagedObject* t) { return !t->deleted_; })
                                          : o->toOneSlot(rel) && !o->toOneSlot(rel)->deleted_;
                 if (related)
-                    errors.push_back(validationError(NSValidationRelationshipDeniedDeleteError, *o, rel.name,
-                                                     "The " + entity + " cannot be deleted while its " + rel.name +
-                                                         " relationship holds objects."));
+                    errors.push_back(validationError(NSValidationRelationshipDeniedDeleteError, o, rel.name,
+                                                     "The " + o->entity_->name() + " cannot be deleted while its " +
+                                                         rel.name + " relationship holds objects."));
             }
             continue;
         }
-        for (const auto& a : o->entity_->attributes())
-            if (!a.isOptional && !hasValue(o->values_[a.index]))
-                errors.push_back(validationError(NSValidationMissingMandatoryPropertyError, *o, a.name,
-                                                 entity + "." + a.name + " is a required value."));
-        for (const auto& rel : o->entity_->relationships()) {
-            if (!rel.isToMany()) {
-                if (!rel.isOptional && !o->toOneSlot(rel))
-                    errors.push_back(validationError(NSValidationMissingMandatoryPropertyError, *o, rel.name,
-                                                     entity + "." + rel.name + " is a required value."));
-                continue;
-            }
-            const auto count = static_cast<std::int64_t>(o->toManySlot(rel).size());
-            if (count == 0 && rel.isOptional) continue;
-            if (count < std::max<std::int64_t>(rel.minCount, rel.isOptional ? 0 : 1))
-                errors.push_back(validationError(NSValidationRelationshipLacksMinimumCountError, *o, rel.name,
-                                                 "Too few items in " + entity + "." + rel.name + "."));
-            else if (!isUnbounded(rel.maxCount) && count > rel.maxCount)
-                errors.push_back(validationError(NSValidationRelationshipExceedsMaximumCountError, *o, rel.name,
-                                                 "Too many items in " + entity + "." + rel.name + "."));
-        }
+        appendSaveRuleErrors(
+            *o->entity_, o->allValues(),
+            [o](const RelationshipDescription& rel) -> std::size_t {
+                return rel.isToMany() ? o->toManySlot(rel).size() : (o->toOneSlot(rel) ? 1 : 0);
+            },
+            o, errors);
     }
-    if (errors.empty()) return std::nullopt;
-    if (errors.size() == 1) return std::move(errors.front());
-    FrameworkError multiple{.code = NSValidationMultipleErrorsError, .domain = std::string(NSCocoaErrorDomain)};
-    multiple.userInfo.emplace(NSLocalizedDescriptionKey, std::string("Multiple validation errors occurred."));
-    multiple.userInfo.emplace(NSDetailedErrorsKey, std::move(errors));
-    return multiple;
+    return combinedValidationError(std::move(errors));
 }
 
 void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents contents) {

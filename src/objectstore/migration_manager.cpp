@@ -1,6 +1,7 @@
 #include "objectstore/migration_manager.hpp"
 
 #include "objectstore/object_store_error.hpp"
+#include "objectstore/save_validation.hpp"
 #include "objectstore/sqlite_store.hpp"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ void MigrationManager::migrateStore(const std::filesystem::path& sourceURL, cons
     StoreContents contents = source.readAll(*source_);
     validateStoreContents(*source_, contents, sourceURL);
     StoreContents mapped = mapContents(std::move(contents), mapping);
+    // A store the destination model refuses would fail every later save of its objects.
+    if (auto error = validationErrorForSaving(mapped)) throw ObjectStoreError::validationFailed(std::move(*error));
     SQLiteStore destination(PersistentStoreDescription{.url = destinationURL});
     try {
         destination.writeAll(*destination_, mapped);

@@ -21,8 +21,9 @@ public:
 
     /// Writes the objects of the SQLite store at `sourceURL`, mapped, into a new SQLite store at
     /// `destinationURL`, where nothing may be yet. The mapping must be one between this manager's
-    /// models. Throws ObjectStoreError (the source's read errors, damagedStore, storeWriteFailed);
-    /// a destination written in part is removed.
+    /// models. Throws ObjectStoreError (the source's read errors, damagedStore, storeWriteFailed,
+    /// and validationFailed, with nothing written, when the destination model refuses the mapped
+    /// objects as a save would); a destination written in part is removed.
     void migrateStore(const std::filesystem::path& sourceURL, const MappingModel& mapping,
                       const std::filesystem::path& destinationURL) const;
 

@@ -174,11 +174,18 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     if (entry == nullptr) document += reconstructZNotation(graph, notation) + "\n";
 
     std::vector<std::string> notationList{notation};
+    std::vector<std::string_view> extensionNames;
     const std::string extensions = graph.getGraphAttribute(Attributes::Group::extensions().asDefinition());
     if (!extensions.empty())
         for (std::string_view piece : text::components(extensions, ",")) {
             if (piece.empty()) continue;
-            ZGLExportText::requireIdentifier(text::trimmed(piece));
+            const std::string_view name = text::trimmed(piece);
+            ZGLExportText::requireIdentifier(name);
+            // The reader installs an extension once for each time it is named, and a second
+            // install fails: a list naming one twice does not read back.
+            if (std::ranges::any_of(extensionNames, [&](std::string_view named) { return text::equal(named, name); }))
+                throw ZError::conversionError(extensions, "ZGL extension list");
+            extensionNames.push_back(name);
             notationList.emplace_back(piece);
         }
 

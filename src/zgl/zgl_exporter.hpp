@@ -27,7 +27,9 @@ class ZGLExporter final : public ZForExportAGraph {
 public:
     /// ZError: documentExportOfTransformedGraph for a transformed graph; conversionError(text,
     /// "ZGL identifier") for an id, type, key or name written bare that does not lex as one
-    /// identifier; the graph model's lookup errors; the baseline's and the notation block's errors.
+    /// identifier; conversionError(the stored list, "ZGL extension list") for extensions that name
+    /// one extension twice; the graph model's lookup errors; the baseline's and the notation
+    /// block's errors.
     [[nodiscard]] std::string export_(const ZGraph& graph) const override;
 
     /// The `znotation` block of a notation that is no registry key, ending with "}" and a line

@@ -131,3 +131,45 @@ TEST(MigrationManager, KeepsKeysRefusesAnExistingDestinationAndChecksFit) {
     EXPECT_FALSE(sqliteStoreFits(source, *from));
     EXPECT_THROW((void)sqliteStoreFits(dir.path() / "missing", *from), ObjectStoreError);
 }
+
+TEST(MigrationManager, RefusesObjectsTheDestinationModelWouldNotSave) {
+    TemporaryDirectory dir("migration-refused");
+    const auto from = itemModel(T::stringAttributeType);
+    const auto source = dir.path() / "source.sqlite";
+    {
+        PersistentContainer container("source", from);
+        container.setPersistentStoreDescriptions({{.url = source}});
+        container.loadPersistentStores({});
+        for (const char* value : {"a", "b"})
+            container.viewContext().insertNewObject("Item").setValue("value", std::string(value));
+        container.viewContext().save();
+    }
+    // A new required attribute: without a default no item has a value for it.
+    const auto colour = [](AttributeValue defaultValue) {
+        return itemModel(T::stringAttributeType, false,
+                         {{.name = "colour", .attributeType = T::stringAttributeType, .isOptional = false,
+                           .defaultValue = std::move(defaultValue)}});
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<const ManagedObjectModel> to;
+        std::string refusal;
+    } cases[] = {
+        {"without a default", colour(AttributeValue()),
+         "Validation failed: Item.colour is a required value. Item.colour is a required value."},
+        {"with a default", colour(AttributeValue(std::string("red"))), ""},
+    };
+    for (const auto& c : cases) {
+        const auto destination = dir.path() / (std::string(c.what) + ".sqlite");
+        const MigrationManager manager(from, c.to);
+        try {
+            manager.migrateStore(source, *MappingModel::inferred(from, c.to), destination);
+            EXPECT_EQ(c.refusal, "") << c.what;
+            EXPECT_TRUE(sqliteStoreFits(destination, *c.to)) << c.what;
+        } catch (const ObjectStoreError& e) {
+            EXPECT_EQ(e.case_(), ObjectStoreError::Case::validationFailed) << c.what;
+            EXPECT_EQ(e.description(), c.refusal) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(destination)) << c.what;
+        }
+    }
+}

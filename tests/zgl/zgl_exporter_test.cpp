@@ -11,6 +11,7 @@
 #include "notations/registry/notation_registry.hpp"
 #include "zgl/lexer.hpp"
 #include "zgl/writer_documents.hpp"
+#include "zgl/zgraph_parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,20 @@ TEST(ZGLExporterTest, RefusesTextsThatDoNotReadBackAsOneIdentifier) {
     }
 }
 
+TEST(ZGLExporterTest, RefusesAnExtensionNamedTwice) {
+    // Written as stored, the list would not read back: the second install of Annotation fails.
+    EXPECT_THROW((void)ZGraphParser<>().parse("zgraph g: IBIS, Annotation, Annotation \"\" {\n}\n"), ZError);
+    for (const char* extensions : {"Annotation,Annotation", ",Annotation,, Annotation,", "Other,Annotation,Other"}) {
+        try {
+            const std::string document =
+                exported(ibis().setGraphAttribute(Attributes::Group::extensions().attribute(extensions)));
+            ADD_FAILURE() << extensions << " written:\n" << document;
+        } catch (const ZError& error) {
+            EXPECT_EQ(error, ZError::conversionError(extensions, "ZGL extension list")) << error.description();
+        }
+    }
+}
+
 TEST(ZGLExporterTest, RefusesATransformedGraph) {
     const ZGraph graph = marking(ibis(), {StepIds::foldGroups()});
     EXPECT_THROW((void)exported(graph), ZError);
@@ -124,8 +139,8 @@ TEST(ZGLExporterTest, WritesTheHeaderFromIdExtensionsLabelAndComments) {
     };
     const Case cases[] = {
         {"extensions lose empty pieces but keep blanks",
-         ibis().setGraphAttribute(Attributes::Group::extensions().attribute(",Annotation,, Annotation,")),
-         "zgraph g: IBIS, Annotation,  Annotation \"\" {\n}\n"},
+         ibis().setGraphAttribute(Attributes::Group::extensions().attribute(",Annotation,, Other,")),
+         "zgraph g: IBIS, Annotation,  Other \"\" {\n}\n"},
         {"label escaped",
          ibis().setGraphAttribute(Attributes::Group::label().attribute("a \"b\" \\ c")),
          "zgraph g: IBIS \"a \\\"b\\\" \\\\ c\" {\n}\n"},

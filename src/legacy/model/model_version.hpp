@@ -185,8 +185,9 @@ template <ModelVersion V> [[nodiscard]] std::vector<MigrationStep> migrationStep
 /// `targetURL`; the source is only read. A store of no known version prints "issue loading file.
 /// Potentially unknown file version." on standard output and nothing changes. Each hop writes a
 /// temporary store; the target is replaced once every hop has succeeded, then the source is
-/// removed when `deleteSource` asks for it and it is not the target. A failing hop throws its
-/// error (ObjectStoreError) with its temporary stores removed and the target untouched. With a
+/// removed when `deleteSource` asks for it and it is not the target. A failing hop, also one
+/// whose objects the destination model refuses as a save would, throws its error
+/// (ObjectStoreError) with its temporary stores removed, the target untouched and the source kept. With a
 /// progress, a child standing for all its units counts one unit per hop.
 template <ModelVersion V>
 void migrateStore(const std::filesystem::path& sourceURL, const std::filesystem::path& targetURL, V targetVersion,

@@ -276,6 +276,22 @@ TEST_F(MigrationTest, AFailingStepLeavesTargetAndSourceAsTheyWere) {
     EXPECT_TRUE(temporaryDirectoryIsEmpty());
 }
 
+TEST_F(MigrationTest, AStepTheDestinationModelRefusesLeavesTargetAndSourceAsTheyWere) {
+    // Test 4 gains a required attribute without a default, which no migrated item can have.
+    const std::string colour = attribute("colour", 700, "<key>optional</key><false/>");
+    useBundle(dir_.path() / "bundle", {},
+              {{"Test.momd/Test 4.mom",
+                model("Test 4", attribute("title", 700) + attribute("size", 500) + countAttribute + colour)}});
+    const auto source = dir_.path() / "old.store";
+    const auto target = dir_.path() / "new.store";
+    writeStore(source, TV::test_3);
+    std::ofstream(target) << "the user's target";
+    const auto before = zgtest::directorySnapshot(dir_.path());
+    EXPECT_THROW(migrateStore(source, target, TV::test_4, true), objectstore::ObjectStoreError);
+    EXPECT_TRUE(zgtest::directorySnapshot(dir_.path()) == before);
+    EXPECT_TRUE(temporaryDirectoryIsEmpty());
+}
+
 TEST_F(MigrationTest, VersionsWithoutAModelArePassedOverInDetection) {
     const auto url = dir_.path() / "doc.store";
     writeStore(url, TV::test_2);
