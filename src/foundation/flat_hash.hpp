@@ -15,6 +15,7 @@
 // Erasing moves the last entry into the hole, so the order of iteration is the insertion order
 // changed by erasures: deterministic, but not sorted. Inserting or erasing invalidates iterators,
 // pointers and references into the container.
+#include "foundation/hash.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
@@ -37,12 +38,6 @@
 #include <vector>
 
 namespace zgraph {
-
-/// A key's hash as the container's own hash function gives it, computed once by an edit that
-/// looks the same key up in several containers. Giving any other value breaks the container.
-struct KeyHash {
-    std::size_t value = 0;
-};
 
 /// Where a key was last found in a table, for lookups that mostly walk a table in the order it
 /// was filled (a graph's nodes, then its edges; an element's values one after another): such a

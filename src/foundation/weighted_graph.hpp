@@ -3,26 +3,31 @@
 // the records leaving it in insertion order. A record points from one vertex index to another and
 // carries the edge's own record as its weight.
 //
-// Indices are positions, so removing a vertex renumbers every later one. Lookups by vertex and by
-// edge id go through two hash indexes kept beside the lists, so adding and finding cost the same
-// however large the store grows. The indexes name vertices by keys that never change (ascending
-// in vertex order), so renumbering leaves them alone; they are derived data and take no part in
-// equality.
+// Indices are positions, so removing a vertex renumbers every later one. Each vertex id maps to
+// the index of its first vertex, and each edge id to a dense handle that names its entry (its
+// first record, how many records carry it, its place in forEachEdgeId's order), in one abseil
+// table each; everything else is vectors. The tables are derived data and take no part in
+// equality. Every change either completes or, when it throws, leaves the store as it was; the
+// removals that undo an append allocate nothing.
 #include "foundation/base_edge.hpp"
-#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
+#include "text/text.hpp"
+
+#include <absl/container/flat_hash_map.h>
 
 #include <algorithm>
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -112,6 +117,123 @@ template <typename E> struct CycleListing {
     bool complete = true;
 };
 
+namespace detail {
+
+/// An id given by its very bytes: it matches only an entry of those bytes, so finding it takes
+/// none of the normalizing that comparing other spellings does, and allocates nothing.
+struct IdSpelling {
+    std::string_view bytes;
+};
+
+// The ids' own canonical hash and equality, and the same for an `IdSpelling`.
+struct IdHash {
+    using is_transparent = void;
+    template <typename T> [[nodiscard]] std::size_t operator()(const Identifier<T>& id) const noexcept {
+        return std::hash<Identifier<T>>{}(id);
+    }
+    [[nodiscard]] std::size_t operator()(IdSpelling id) const noexcept { return text::hash(id.bytes); }
+};
+struct IdEqual {
+    using is_transparent = void;
+    template <typename T>
+    [[nodiscard]] bool operator()(const Identifier<T>& a, const Identifier<T>& b) const {
+        return a == b;
+    }
+    template <typename T> [[nodiscard]] bool operator()(const Identifier<T>& a, IdSpelling b) const noexcept {
+        return text::sameBytes(a.id, b.bytes);
+    }
+};
+
+/// Ids to 32-bit values, in abseil's map. An abseil table whose growth fails to allocate is left
+/// broken (it takes the new capacity before the memory, in copying too), so this one grows only by
+/// building a larger table aside and swapping it in: after `reserveMore`, an insertion can fail
+/// only in comparing ids, before it changes anything.
+template <typename Id> class IdTable {
+    using Map = absl::flat_hash_map<Id, std::uint32_t, IdHash, IdEqual>;
+
+public:
+    using iterator = typename Map::iterator;
+    using const_iterator = typename Map::const_iterator;
+
+    IdTable() = default;
+    // A copy keeps room for an eighth more ids: copies are made to be edited.
+    IdTable(const IdTable& other) : map_(built(other.map_, other.map_.size() + other.map_.size() / 8)) {}
+    IdTable(IdTable&&) noexcept = default;
+    IdTable& operator=(const IdTable& other) {
+        if (this != &other)
+            *this = IdTable(other);
+        return *this;
+    }
+    IdTable& operator=(IdTable&&) noexcept = default;
+    ~IdTable() = default;
+
+    [[nodiscard]] const_iterator begin() const noexcept { return map_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return map_.end(); }
+    [[nodiscard]] iterator end() noexcept { return map_.end(); }
+    [[nodiscard]] const_iterator find(const Id& id) const { return map_.find(id); }
+    [[nodiscard]] iterator find(const Id& id) { return map_.find(id); }
+    [[nodiscard]] bool contains(const Id& id) const { return map_.contains(id); }
+    [[nodiscard]] iterator find(IdSpelling spelling) noexcept { return map_.find(spelling); }
+
+    /// Room for `more` insertions that allocate nothing.
+    void reserveMore(std::size_t more) {
+        if (!roomy(map_.capacity(), map_.size() + more)) {
+            Map grown = built(map_, map_.size() + more);
+            map_.swap(grown);
+        }
+    }
+    /// The id's entry, made with `value` when there is none (after `reserveMore`).
+    std::pair<iterator, bool> insert(Id&& id, std::uint32_t value) {
+        assert(roomy(map_.capacity(), map_.size() + 1));
+        return map_.try_emplace(std::move(id), value);
+    }
+    void erase(iterator entry) noexcept { map_.erase(entry); }
+    /// Gives each entry the value `renumbered(value)` gives, erasing those it gives none for.
+    template <typename Renumbered> void renumber(Renumbered&& renumbered) noexcept {
+        for (auto entry = map_.begin(); entry != map_.end();) {
+            if (const std::optional<std::uint32_t> now = renumbered(entry->second)) {
+                entry->second = *now;
+                ++entry;
+            } else {
+                map_.erase(entry++);
+            }
+        }
+    }
+
+    /// The entry that holds `value`, found without allocating: by its id's spelling when the key
+    /// has those bytes, else by walking the table.
+    [[nodiscard]] iterator entryHolding(std::string_view spelling, std::uint32_t value) noexcept {
+        auto entry = map_.find(IdSpelling{spelling});
+        if (entry == map_.end() || entry->second != value)
+            entry = std::find_if(map_.begin(), map_.end(), [&](const auto& e) { return e.second == value; });
+        return entry;
+    }
+
+private:
+    // abseil allocates in inserting only into a table of up to 16 slots, or one more than 25/32
+    // full; below that it makes room by clearing erased slots in place.
+    [[nodiscard]] static bool roomy(std::size_t capacity, std::size_t size) noexcept {
+        return capacity > 16 && size * 32 <= capacity * 25;
+    }
+    [[nodiscard]] static Map built(const Map& from, std::size_t room) {
+        if (room == 0)
+            return Map();
+        std::size_t capacity = 31;
+        while (!roomy(capacity, room))
+            capacity = 2 * capacity + 1;
+        Map to(capacity);
+        for (const auto& [id, value] : from) {
+            Id key = id; // made outside the table: a copy that fails there would leave a hole
+            to.try_emplace(std::move(key), value);
+        }
+        return to;
+    }
+
+    Map map_;
+};
+
+} // namespace detail
+
 template <typename T> class WeightedGraph {
 public:
     using Index = std::int64_t;
@@ -122,12 +244,12 @@ public:
     using const_iterator = typename std::vector<Vertex>::const_iterator;
 
     WeightedGraph() = default;
-    // A copy keeps room for an eighth more vertices, as the hash indexes do: copies are made to be
-    // edited, and a copy's first added vertex would otherwise move every list at once.
+    // A copy keeps room for an eighth more vertices and ids: copies are made to be edited, and a
+    // copy's first added vertex would otherwise move every list at once.
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
-          keys_(withRoom(other.keys_)), nextKey_(other.nextKey_), vertexIndex_(other.vertexIndex_),
-          edgeIndex_(other.edgeIndex_), repeats_(other.repeats_) {}
+          firstEqual_(withRoom(other.firstEqual_)), vertexIds_(other.vertexIds_), edgeIds_(other.edgeIds_),
+          edgeIdEntries_(withRoom(other.edgeIdEntries_)), edgeIdOrder_(withRoom(other.edgeIdOrder_)) {}
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
@@ -154,50 +276,21 @@ public:
 
     /// Position of the first equal vertex.
     [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const {
-        auto it = vertexIndex_.find(vertex);
-        if (it == vertexIndex_.end())
+        auto entry = vertexIds_.find(vertex);
+        if (entry == vertexIds_.end())
             return std::nullopt;
-        return indexOfKey(it->second.first);
-    }
-    /// The same with the vertex's hash given.
-    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex, KeyHash h) const {
-        auto it = vertexIndex_.find(vertex, h);
-        if (it == vertexIndex_.end())
-            return std::nullopt;
-        return indexOfKey(it->second.first);
-    }
-    /// `indexOfVertex` for lookups that walk the vertices in their order, as `hasWalking`.
-    [[nodiscard]] std::optional<Index> indexOfVertexWalking(const Vertex& vertex, KeyHash h) const {
-        auto it = recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); });
-        if (it == vertexIndex_.end())
-            return std::nullopt;
-        return indexOfKey(it->second.first);
+        return static_cast<Index>(entry->second);
     }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
-    /// `indexOfVertex` of each vertex, -1 for one the store lacks, looked up as one run: faster
-    /// than one lookup after another when the store is larger than the cache.
+    /// `indexOfVertex` of each vertex, -1 for one the store lacks.
     [[nodiscard]] std::vector<Index> indexOfEach(const std::vector<Vertex>& vertices) const {
-        std::vector<Index> indices(vertices.size(), -1);
-        vertexIndex_.findEach(
-            vertices.size(), [&](std::size_t k) -> const Vertex& { return vertices[k]; },
-            [&](std::size_t k, auto found) {
-                if (found != vertexIndex_.end())
-                    indices[k] = indexOfKey(found->second.first);
-            });
+        std::vector<Index> indices;
+        indices.reserve(vertices.size());
+        for (const auto& vertex : vertices)
+            indices.push_back(indexOfVertex(vertex).value_or(-1));
         return indices;
     }
-    /// Starts fetching where the lookups of a vertex, respectively an edge id, of that hash begin,
-    /// so that a caller about to probe several tables waits on their memory reads at once.
-    void prefetchVertex(KeyHash h) const noexcept { vertexIndex_.prefetch(h); }
-    void prefetchEdge(KeyHash h) const noexcept { edgeIndex_.prefetch(h); }
-    [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIndex_.contains(vertex); }
-    [[nodiscard]] bool has(const Vertex& vertex, KeyHash h) const { return vertexIndex_.contains(vertex, h); }
-    /// `has` for lookups that walk the vertices in their order: each is found next to the one
-    /// before, without the index's search (see RecentPlace).
-    [[nodiscard]] bool hasWalking(const Vertex& vertex, KeyHash h) const {
-        return recentVertex_.find(vertexIndex_, vertex, idBytes, [&] { return vertexIndex_.find(vertex, h); }) !=
-               vertexIndex_.end();
-    }
+    [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIds_.contains(vertex); }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -234,56 +327,57 @@ public:
         return all;
     }
 
-    /// The weight of the first record, in edgeList() order, with that id; nullptr when none.
-    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const { return find(id, KeyHash{std::hash<EdgeIdentifier>{}(id)}); }
-    /// The same with the id's hash given.
-    [[nodiscard]] const Weight* find(const EdgeIdentifier& id, KeyHash h) const {
-        const Record* record = findRecord(id, h);
-        return record ? &record->weight : nullptr;
-    }
-    /// Whether an edge of that id is here, with the id's hash given: the edge index alone
-    /// answers, no record is read.
-    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash h) const { return edgeIndex_.contains(id, h); }
-    /// `containsEdge` for lookups that walk the edges in their order, as `hasWalking`.
-    [[nodiscard]] bool containsEdgeWalking(const EdgeIdentifier& id, KeyHash h) const {
-        return recentEdge_.find(edgeIndex_, id, idBytes, [&] { return edgeIndex_.find(id, h); }) != edgeIndex_.end();
-    }
-    /// The first record, in edgeList() order, with that id, with the id's hash given; nullptr
-    /// when none.
-    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash h) const {
-        auto it = edgeIndex_.find(id, h);
-        if (it == edgeIndex_.end())
+    /// The first record, in edgeList() order, with that id; nullptr when none.
+    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id) const {
+        auto entry = edgeIds_.find(id);
+        if (entry == edgeIds_.end())
             return nullptr;
-        return &recordAt(locationOf(it->second));
+        return &recordAt(edgeIdEntries_[entry->second].first());
     }
-    /// `find(idAt(i))` for every i below `count`, in order, given to `visit(i, weight)`; faster
-    /// than one `find` after another when the store is larger than the cache.
-    template <typename IdAt, typename Visit> void findEach(std::size_t count, IdAt&& idAt, Visit&& visit) const {
-        edgeIndex_.findEach(count, std::forward<IdAt>(idAt), [&](std::size_t i, auto found) {
-            visit(i, found == edgeIndex_.end() ? nullptr : &recordAt(locationOf(found->second)).weight);
-        });
+    /// The weight of that record; nullptr when none.
+    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
+        const Record* record = findRecord(id);
+        return record ? &record->weight : nullptr;
     }
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
         const Weight* weight = find(id);
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
     }
 
-    /// Where the edge of each id `idAt(i)` stands in the store's own index, looked up as one run, for
-    /// `moveEdges`; `placed` tells the ids the store holds. Valid until the store changes.
+    /// The handle of the edge of each id `idAt(i)`, for `moveEdges`; `placed` tells the ids the
+    /// store holds. Valid until the store changes.
     template <typename IdAt> [[nodiscard]] std::vector<std::size_t> edgePlaces(std::size_t count, IdAt&& idAt) const {
-        return positionsIn(edgeIndex_, count, std::forward<IdAt>(idAt));
+        std::vector<std::size_t> places(count, absent);
+        for (std::size_t k = 0; k < count; ++k)
+            if (auto entry = edgeIds_.find(idAt(k)); entry != edgeIds_.end())
+                places[k] = entry->second;
+        return places;
     }
     [[nodiscard]] static bool placed(std::size_t place) noexcept { return place != absent; }
 
     /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
-    /// in the edge index's own order (ids as first added, changed by removals): one sequential
-    /// read, where finding every record by its id would jump through the index.
+    /// ids as first added, changed by removals (the id added last takes the place of one that
+    /// goes): one sequential read, where finding every record by its id would jump through the
+    /// index.
     template <typename Visit> void forEachEdgeId(Visit&& visit) const {
-        for (const auto& [id, slot] : edgeIndex_) {
-            const Location at = locationOf(slot);
-            visit(id, at.u, at.pos);
+        for (const std::uint32_t handle : edgeIdOrder_) {
+            const Location at = edgeIdEntries_[handle].first();
+            visit(recordAt(at).weight.id, at.u, at.pos);
         }
     }
+
+    // The same lookups and edits with an id's hash given, or a lookup to fetch ahead: the hash
+    // tables find their ids alone.
+    [[nodiscard]] std::optional<Index> indexOfVertexWalking(const Vertex& vertex, KeyHash) const {
+        return indexOfVertex(vertex);
+    }
+    [[nodiscard]] bool has(const Vertex& vertex, KeyHash) const { return has(vertex); }
+    [[nodiscard]] bool hasWalking(const Vertex& vertex, KeyHash) const { return has(vertex); }
+    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash) const { return edgeIds_.contains(id); }
+    [[nodiscard]] bool containsEdgeWalking(const EdgeIdentifier& id, KeyHash h) const { return containsEdge(id, h); }
+    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash) const { return findRecord(id); }
+    void prefetchVertex(KeyHash) const noexcept {}
+    void prefetchEdge(KeyHash) const noexcept {}
 
     [[nodiscard]] std::vector<Vertex> neighborsForIndex(Index i) const {
         std::vector<Vertex> out;
@@ -418,6 +512,7 @@ public:
     [[nodiscard]] CycleListing<Record> listCycles(std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
     // ---- Changing: `const&` returns a changed copy, `&&` changes in place ----
+    // Every change either completes or, when it throws, leaves the store as it was.
 
     [[nodiscard]] WeightedGraph addVertex(Vertex vertex) const& {
         return WeightedGraph(*this).addVertex(std::move(vertex));
@@ -428,28 +523,48 @@ public:
     }
 
     /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
-    /// alone changes it without moving the whole store out and back at each edit.
-    void appendVertex(const Vertex& vertex) { insertVertex(vertex); }
+    /// alone changes it without moving the whole store out and back at each edit. The vertex
+    /// form answers whether the vertex was new to the graph.
+    bool appendVertex(const Vertex& vertex) { return insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
-    /// The same with the hash of the vertex, respectively of the weight's id, given; the vertex
-    /// form answers whether the vertex was new to the graph.
-    bool appendVertex(const Vertex& vertex, KeyHash h) { return insertVertex(vertex, h); }
-    /// The same for a caller that knows the graph holds no such vertex: its index entry is
-    /// appended without looking it up.
-    void appendNewVertex(const Vertex& vertex) {
-        const Key key = pushVertex(vertex);
-        vertexIndex_.emplaceNew(vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 1});
-        ++nextKey_;
+    // The same with a hash given, or for a caller that knows the vertex or the line's id is new.
+    bool appendVertex(const Vertex& vertex, KeyHash) { return insertVertex(vertex); }
+    void appendNewVertex(const Vertex& vertex) { insertVertex(vertex); }
+    void appendLine(Index from, Index to, const Weight& weight, KeyHash) { emplaceRecord(from, to, weight); }
+    void appendNewLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
+
+    /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
+    void eraseLastVertex() noexcept {
+        assert(!vertices_.empty() && edges_.back().empty());
+        const auto last = static_cast<std::uint32_t>(vertices_.size() - 1);
+        if (firstEqual_.back() == last)
+            vertexIds_.erase(vertexIds_.entryHolding(vertices_.back().id, last));
+        vertices_.pop_back();
+        edges_.pop_back();
+        firstEqual_.pop_back();
     }
-    void appendLine(Index from, Index to, const Weight& weight, KeyHash idHash) { emplaceRecord(from, to, weight, idHash); }
-    /// The same for a caller that knows the graph holds no line of the weight's id: the id's index
-    /// entry is appended without looking the id up.
-    void appendNewLine(Index from, Index to, const Weight& weight) {
-        if (!pushRecord(from, to, weight))
-            return;
-        ++edgeCount_;
-        edgeIndex_.emplaceNew(edges_[static_cast<std::size_t>(from)].back().weight.id, lastRecordSlot(from));
+    /// Undoes appending the last record of list `from`. Allocates nothing unless the store holds
+    /// the record's id more than once in other spellings than the record's own (comparing those
+    /// normalizes the ids), which the graph document never makes.
+    void eraseLastLine(Index from) noexcept {
+        assert(valid(from) && !edges_[static_cast<std::size_t>(from)].empty());
+        auto& list = edges_[static_cast<std::size_t>(from)];
+        const Location at{from, static_cast<Index>(list.size()) - 1};
+        const auto entry = entryOfRecord(at);
+        const std::uint32_t handle = entry->second;
+        EdgeIdEntry& e = edgeIdEntries_[handle];
+        if (e.count > 1 && e.first() == at) { // the id's next record is in a later list
+            const auto none = [](Location) { return false; };
+            e.setFirst(firstWith(list.back().weight.id, Location{from + 1, 0}, none));
+        }
+        list.pop_back();
+        --edgeCount_;
+        if (--e.count == 0) {
+            leaveOrder(e.order);
+            edgeIds_.erase(entry);
+            closeHandle(handle);
+        }
     }
 
     /// Appends the record to the list of its u. A record whose ends are not both vertex indices
@@ -483,7 +598,7 @@ public:
             const auto& list = edges_[static_cast<std::size_t>(record.u)];
             for (std::size_t p = 0; p < list.size(); ++p) {
                 if (list[p] == record) {
-                    eraseFromList(record.u, {static_cast<Index>(p)});
+                    eraseRecords({Location{record.u, static_cast<Index>(p)}});
                     break;
                 }
             }
@@ -496,18 +611,14 @@ public:
     /// Removes the first record, in edgeList() order, whose weight has that id.
     [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) const& { return WeightedGraph(*this).removeEdge(id); }
     [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) && {
-        auto it = edgeIndex_.find(id);
-        if (it != edgeIndex_.end()) {
-            Location at = locationOf(it->second);
-            eraseFromList(at.u, {at.pos});
-        }
+        eraseEdge(id);
         return std::move(*this);
     }
 
     /// For each record in turn, what removing the edge with its weight's id and adding the record
     /// give. When every id occurs once in the store and once in the list and every end is a vertex
-    /// index, the lists the records leave are closed up once each and the edge index entries are
-    /// changed in place rather than dropped and made again.
+    /// index, the lists the records leave are closed up once each and the ids keep their entries
+    /// (and their place in forEachEdgeId's order).
     [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) const& {
         return WeightedGraph(*this).moveEdges(std::move(records));
     }
@@ -520,11 +631,13 @@ public:
     /// is: a batch whose edges were found for its checks is not looked up again.
     [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records, const std::vector<std::size_t>& places) && {
         if (!moveDistinctEdges(records, places)) {
+            // One change after another, on a copy that replaces the store only when all are made.
+            WeightedGraph moved(*this);
             for (auto& record : records) {
-                const EdgeIdentifier id = record.weight.id;
-                *this = std::move(*this).removeEdge(id);
-                insertRecord(std::move(record));
+                moved.eraseEdge(record.weight.id);
+                moved.insertRecord(std::move(record));
             }
+            *this = std::move(moved);
         }
         return std::move(*this);
     }
@@ -535,9 +648,14 @@ public:
     }
     [[nodiscard]] WeightedGraph removeAllLines(Index from, Index to, bool bidirectional) && {
         if (valid(from) && valid(to)) {
-            eraseFromList(from, positionsTo(from, to));
-            if (bidirectional)
-                eraseFromList(to, positionsTo(to, from));
+            // The ids are let go list after list, each from its end.
+            std::vector<Location> going = positionsTo(from, to);
+            std::reverse(going.begin(), going.end());
+            if (bidirectional && from != to) {
+                const std::vector<Location> back = positionsTo(to, from);
+                going.insert(going.end(), back.rbegin(), back.rend());
+            }
+            eraseRecords(going);
         }
         return std::move(*this);
     }
@@ -592,29 +710,56 @@ public:
     }
 
 private:
-    // A vertex's key is handed out once, in insertion order, so keys ascend with the vertex index
-    // and an index is found from its key by binary search.
-    using Key = std::int64_t;
-
     struct Location {
         Index u = 0;
         Index pos = 0;
         friend auto operator<=>(const Location&, const Location&) = default;
     };
-    // The first occurrence (in vertex order) of a vertex identifier or an edge id, and how many
-    // occurrences there are: callers keep both unique, but the store does not enforce it.
-    // Slots of 8 bytes keep the index entries at 24 bytes: a graph hands out fewer than 2^32 keys,
-    // and an edge id's occurrences after its first are counted apart, in `repeats_`.
-    struct VertexSlot {
-        std::uint32_t first = 0;
+    // An edge id's entry: where its first record (in edgeList() order) stands, how many records
+    // carry the id (callers keep ids unique, but the store does not enforce it), and the entry's
+    // place in forEachEdgeId's order.
+    struct EdgeIdEntry {
+        std::int32_t u = 0;
+        std::uint32_t pos = 0;
         std::uint32_t count = 0;
+        std::uint32_t order = 0;
+
+        [[nodiscard]] Location first() const noexcept { return Location{u, pos}; }
+        void setFirst(Location at) noexcept {
+            u = static_cast<std::int32_t>(at.u);
+            pos = static_cast<std::uint32_t>(at.pos);
+        }
     };
-    static constexpr Key keyLimit = Key{1} << 32;
-    static constexpr std::uint32_t countLimit = std::numeric_limits<std::uint32_t>::max();
-    struct EdgeSlot {
-        std::uint32_t source = 0; // the key of the vertex whose list holds the first occurrence
-        std::uint32_t pos = 0;    // its position in that list: no list holds 2^32 records
+    using EdgeIdTable = detail::IdTable<EdgeIdentifier>;
+    using EdgeIdEntryAt = typename EdgeIdTable::iterator;
+    // Where records stand once those at `gone` (sorted) have left their lists and, when
+    // `renumbered` is given, the vertices it numbers -1 have gone with theirs.
+    struct Shrunk {
+        const std::vector<Location>& gone;
+        const std::vector<Index>* renumbered = nullptr;
+
+        [[nodiscard]] bool goes(Location at) const noexcept {
+            return std::binary_search(gone.begin(), gone.end(), at);
+        }
+        [[nodiscard]] Location after(Location at) const noexcept {
+            const auto list = std::lower_bound(gone.begin(), gone.end(), Location{at.u, 0});
+            const auto before = std::lower_bound(list, gone.end(), at) - list;
+            const Index u = renumbered ? (*renumbered)[static_cast<std::size_t>(at.u)] : at.u;
+            return Location{u, at.pos - before};
+        }
     };
+    // Edge id handles, each with a place of a record.
+    using HandlePlaces = std::vector<std::pair<std::uint32_t, Location>>;
+    // What letting go of records does to the edge id entries, found before anything changes.
+    struct Release {
+        std::vector<EdgeIdEntryAt> entries; // of each record, in the order the ids are let go
+        HandlePlaces firsts;                // ids that keep records but lose the first: the next
+        std::vector<std::uint32_t> freed;   // handles of the ids that go, descending
+    };
+
+    static constexpr std::size_t absent = static_cast<std::size_t>(-1);
+    // Record ends are kept in 32 bits.
+    static constexpr auto vertexLimit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
     template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
         std::vector<V> copy;
@@ -622,216 +767,229 @@ private:
         copy.insert(copy.end(), from.begin(), from.end());
         return copy;
     }
+    // Room for one more element, so that the push that follows cannot fail.
+    template <typename V> static void roomForOne(std::vector<V>& v) {
+        if (v.size() == v.capacity())
+            v.reserve(v.empty() ? 1 : 2 * v.size());
+    }
 
     [[nodiscard]] bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
     [[nodiscard]] static std::size_t checkedIndex(Index i) {
         // A negative index becomes a huge one and fails the bounds check of at().
         return static_cast<std::size_t>(i);
     }
-
-    /// The index of the vertex with that key, or -1 when it is gone.
-    [[nodiscard]] Index indexOfKey(Key key) const noexcept {
-        if (keys_.empty()) // the keys are the indices
-            return key >= 0 && key < vertexCount() ? key : -1;
-        // Keys are unique and ascend from 0, so a vertex's index is at most its key, and equal to it
-        // until an earlier vertex is removed: the common case needs no search.
-        const auto bound = static_cast<std::size_t>(std::min<Key>(key, vertexCount()));
-        if (bound < keys_.size() && keys_[bound] == key)
-            return static_cast<Index>(bound);
-        auto it = std::lower_bound(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(bound), key);
-        return it != keys_.begin() + static_cast<std::ptrdiff_t>(bound) && *it == key
-                   ? static_cast<Index>(it - keys_.begin())
-                   : -1;
-    }
-    // The key of the vertex at index i, and the same in the 32 bits an index slot keeps (keys
-    // stay below `keyLimit`).
-    [[nodiscard]] Key keyAt(std::size_t i) const noexcept { return keys_.empty() ? static_cast<Key>(i) : keys_[i]; }
-    [[nodiscard]] std::uint32_t slotKeyAt(std::size_t i) const noexcept { return static_cast<std::uint32_t>(keyAt(i)); }
-    [[nodiscard]] Location locationOf(const EdgeSlot& slot) const noexcept {
-        return Location{indexOfKey(slot.source), static_cast<Index>(slot.pos)};
-    }
-    [[nodiscard]] const Record& recordAt(const Location& at) const {
+    [[nodiscard]] const Record& recordAt(const Location& at) const noexcept {
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    // The index takes the list's copy of the vertex; the argument may have been an entry of
-    // that list before it grew.
-    template <typename V> void insertVertex(V&& vertex) {
-        const KeyHash h{std::hash<Vertex>{}(vertex)};
-        insertVertex(std::forward<V>(vertex), h);
-    }
-    template <typename V> bool insertVertex(V&& vertex, KeyHash h) {
-        const Key key = pushVertex(std::forward<V>(vertex));
-        auto [it, inserted] = vertexIndex_.try_emplace(h, vertices_.back(), VertexSlot{static_cast<std::uint32_t>(key), 0});
-        if (it->second.count == countLimit) {
-            vertices_.pop_back();
-            edges_.pop_back();
-            if (!keys_.empty())
-                keys_.pop_back();
-            throw std::length_error("a vertex added too often to one graph");
-        }
-        ++it->second.count;
-        ++nextKey_;
-        return inserted;
-    }
-
-    // Appends the vertex and its empty list, unindexed, under the next key, which it returns.
-    template <typename V> Key pushVertex(V&& vertex) {
-        const Key key = nextKey_;
-        if (key >= keyLimit)
+    // Appends the vertex, given as its own copy: the caller's may be an entry of the list about to
+    // grow. True when its id is new.
+    bool insertVertex(Vertex vertex) {
+        if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
-        vertices_.push_back(std::forward<V>(vertex));
+        roomForOne(vertices_);
+        roomForOne(edges_);
+        roomForOne(firstEqual_);
+        vertexIds_.reserveMore(1);
+        const auto index = static_cast<std::uint32_t>(vertices_.size());
+        const auto [entry, added] = vertexIds_.insert(Vertex(vertex), index);
+        // Nothing below can fail.
+        firstEqual_.push_back(entry->second);
+        vertices_.push_back(std::move(vertex));
         edges_.emplace_back();
-        if (!keys_.empty())
-            keys_.push_back(key);
-        return key;
+        return added;
     }
 
-    void insertRecord(Record&& record) {
+    // The record is made before anything grows: the weight may be one of a list's records.
+    template <typename W> void emplaceRecord(Index u, Index v, W&& weight) {
+        if (valid(u) && valid(v))
+            insertRecord(Record(u, v, std::forward<W>(weight)));
+    }
+    void insertRecord(Record record) {
         if (!valid(record.u) || !valid(record.v))
             return;
-        const Index u = record.u;
-        edges_[static_cast<std::size_t>(u)].push_back(std::move(record));
-        indexLastRecord(u);
-    }
-
-    // The record made in its place at the end of its list: the weight is copied or moved once.
-    template <typename W> void emplaceRecord(Index u, Index v, W&& weight) {
-        const KeyHash h{std::hash<EdgeIdentifier>{}(weight.id)};
-        emplaceRecord(u, v, std::forward<W>(weight), h);
-    }
-    template <typename W> void emplaceRecord(Index u, Index v, W&& weight, KeyHash idHash) {
-        if (pushRecord(u, v, std::forward<W>(weight)))
-            indexLastRecord(u, idHash);
-    }
-    // Appends the record to list u, unindexed; false for an end out of range.
-    template <typename W> bool pushRecord(Index u, Index v, W&& weight) {
-        if (!valid(u) || !valid(v))
-            return false;
-        auto& list = edges_[static_cast<std::size_t>(u)];
-        // Most lists hold a record or two: the first is made in a block taken for it alone, the
-        // capacity growing as before, without the general path of a growing list.
-        if (list.capacity() == 0)
-            list.reserve(1);
-        list.emplace_back(u, v, std::forward<W>(weight));
-        return true;
-    }
-
-    // Counts and indexes the record just appended to list u, by its own copy of the id.
-    void indexLastRecord(Index u) {
-        indexLastRecord(u, KeyHash{std::hash<EdgeIdentifier>{}(edges_[static_cast<std::size_t>(u)].back().weight.id)});
-    }
-    void indexLastRecord(Index u, KeyHash idHash) {
-        const auto& list = edges_[static_cast<std::size_t>(u)];
-        Location at{u, static_cast<Index>(list.size()) - 1};
+        auto& list = edges_[static_cast<std::size_t>(record.u)];
+        roomForOne(list);
+        roomForOne(edgeIdEntries_);
+        roomForOne(edgeIdOrder_);
+        edgeIds_.reserveMore(1);
+        const auto handle = static_cast<std::uint32_t>(edgeIdEntries_.size());
+        const auto [entry, added] = edgeIds_.insert(EdgeIdentifier(record.weight.id), handle);
+        // Nothing below can fail.
+        const Location at{record.u, static_cast<Index>(list.size())};
+        list.push_back(std::move(record));
         ++edgeCount_;
-        const EdgeSlot last = lastRecordSlot(u);
-        auto [it, inserted] = edgeIndex_.try_emplace(idHash, list.back().weight.id, last);
-        if (inserted)
+        if (added) {
+            EdgeIdEntry& made = edgeIdEntries_.emplace_back();
+            made.setFirst(at);
+            made.count = 1;
+            made.order = static_cast<std::uint32_t>(edgeIdOrder_.size());
+            edgeIdOrder_.push_back(handle);
             return;
-        EdgeSlot& slot = it->second;
-        ++repeats_.try_emplace(list.back().weight.id, 0).first->second;
-        if (at < locationOf(slot))
-            slot = last;
-    }
-    // The index entry of the record last in list u.
-    [[nodiscard]] EdgeSlot lastRecordSlot(Index u) const {
-        return EdgeSlot{slotKeyAt(static_cast<std::size_t>(u)),
-                        static_cast<std::uint32_t>(edges_[static_cast<std::size_t>(u)].size() - 1)};
+        }
+        EdgeIdEntry& e = edgeIdEntries_[entry->second];
+        ++e.count;
+        if (at < e.first())
+            e.setFirst(at);
     }
 
-    [[nodiscard]] std::vector<Index> positionsTo(Index from, Index to) const {
-        std::vector<Index> positions;
+    // The entry of the id of the record at `at`, found without allocating where that can be: by
+    // the record's spelling, else as the id whose first record it is. Other spellings of an id
+    // that occurs more than once are compared as ids.
+    [[nodiscard]] EdgeIdEntryAt entryOfRecord(Location at) noexcept {
+        const EdgeIdentifier& id = recordAt(at).weight.id;
+        if (auto entry = edgeIds_.find(detail::IdSpelling{id.id}); entry != edgeIds_.end())
+            return entry;
+        for (std::size_t h = 0; h < edgeIdEntries_.size(); ++h)
+            if (edgeIdEntries_[h].first() == at)
+                return edgeIds_.entryHolding(id.id, static_cast<std::uint32_t>(h));
+        return edgeIds_.find(id);
+    }
+
+    // The first record with the id, from `from` on, that `goes` does not take.
+    template <typename Goes>
+    [[nodiscard]] Location firstWith(const EdgeIdentifier& id, Location from, Goes&& goes) const {
+        for (Location at = from; at.u < vertexCount(); ++at.u, at.pos = 0) {
+            const auto& list = edges_[static_cast<std::size_t>(at.u)];
+            for (; at.pos < static_cast<Index>(list.size()); ++at.pos)
+                if (list[static_cast<std::size_t>(at.pos)].weight.id == id && !goes(at))
+                    return at;
+        }
+        assert(false && "an id's count exceeds its records");
+        return from;
+    }
+
+    // The positions in list `from` of the records to `to`, ascending.
+    [[nodiscard]] std::vector<Location> positionsTo(Index from, Index to) const {
+        std::vector<Location> positions;
         const auto& list = edges_[static_cast<std::size_t>(from)];
         for (std::size_t p = 0; p < list.size(); ++p)
             if (list[p].v == to)
-                positions.push_back(static_cast<Index>(p));
+                positions.push_back(Location{from, static_cast<Index>(p)});
         return positions;
     }
 
-    // Removes the records at the given ascending positions of list u, keeping the others in order.
-    void eraseFromList(Index u, const std::vector<Index>& positions) {
-        if (positions.empty())
-            return;
-        auto& list = edges_[static_cast<std::size_t>(u)];
-        std::vector<EdgeIdentifier> removed;
-        removed.reserve(positions.size());
-        for (auto p = positions.rbegin(); p != positions.rend(); ++p) {
-            removed.push_back(std::move(list[static_cast<std::size_t>(*p)].weight.id));
-            list.erase(list.begin() + *p);
-        }
-        edgeCount_ -= static_cast<Index>(positions.size());
-        reindexList(u);
-        for (const auto& id : removed)
-            forgetRecord(id);
+    void eraseEdge(const EdgeIdentifier& id) {
+        if (auto entry = edgeIds_.find(id); entry != edgeIds_.end())
+            eraseRecords({edgeIdEntries_[entry->second].first()});
     }
 
-    // After list u lost records at `from` and later: the ids whose first occurrence lies there
-    // point at their first remaining position (walking backwards, the smallest position is written
-    // last). Records before `from` kept their positions, and so did an id first found there.
-    void reindexList(Index u, std::size_t from = 0) {
-        const auto& list = edges_[static_cast<std::size_t>(u)];
-        const std::uint32_t source = slotKeyAt(static_cast<std::size_t>(u));
-        for (std::size_t q = list.size(); q-- > from;) {
-            auto it = edgeIndex_.find(list[q].weight.id);
-            if (it != edgeIndex_.end() && it->second.source == source &&
-                it->second.pos >= static_cast<Index>(from))
-                it->second.pos = static_cast<std::uint32_t>(q);
+    // Removes the records at `going`, listed in the order their ids are let go (an id goes with its
+    // last record, and the last entry in forEachEdgeId's order takes its place), keeping the others
+    // in order.
+    void eraseRecords(const std::vector<Location>& going) {
+        if (going.empty())
+            return;
+        std::vector<Location> gone = going;
+        std::sort(gone.begin(), gone.end());
+        const Shrunk shrunk{gone};
+        Release release = releaseFor(going, shrunk);
+        const auto behind = recordsBehind(gone);
+        // Nothing below can fail.
+        closeUp(gone);
+        edgeCount_ -= static_cast<Index>(gone.size());
+        moveFirsts(behind, shrunk);
+        apply(release);
+    }
+
+    // Worked out before anything changes: the lookups of the ids, and for an id that keeps records
+    // but loses its first, the comparisons that find the next.
+    Release releaseFor(const std::vector<Location>& going, const Shrunk& shrunk) {
+        Release release;
+        release.entries.reserve(going.size());
+        for (const Location& at : going) {
+            auto entry = edgeIds_.find(recordAt(at).weight.id);
+            assert(entry != edgeIds_.end());
+            release.entries.push_back(entry);
         }
+        std::vector<std::uint32_t> handles;
+        handles.reserve(going.size());
+        for (const auto& entry : release.entries)
+            handles.push_back(entry->second);
+        std::sort(handles.begin(), handles.end(), std::greater<>());
+        for (std::size_t a = 0; a < handles.size();) {
+            std::size_t b = a + 1;
+            while (b < handles.size() && handles[b] == handles[a])
+                ++b;
+            const EdgeIdEntry& e = edgeIdEntries_[handles[a]];
+            if (e.count == b - a) {
+                release.freed.push_back(handles[a]);
+            } else if (shrunk.goes(e.first())) {
+                const Location next = firstWith(recordAt(e.first()).weight.id, e.first(),
+                                                [&](Location at) { return shrunk.goes(at); });
+                release.firsts.emplace_back(handles[a], shrunk.after(next));
+            }
+            a = b;
+        }
+        return release;
+    }
+
+    // The handle and place of each record that stays behind a gap in its list, found before the
+    // gap closes: it moves forward, and its id's entry with it when it is the id's first.
+    [[nodiscard]] HandlePlaces recordsBehind(const std::vector<Location>& gone) const {
+        HandlePlaces behind;
+        for (std::size_t a = 0; a < gone.size();) {
+            const Index u = gone[a].u;
+            const auto& list = edges_[static_cast<std::size_t>(u)];
+            for (auto p = static_cast<std::size_t>(gone[a].pos); p < list.size(); ++p) {
+                const Location at{u, static_cast<Index>(p)};
+                if (a < gone.size() && gone[a] == at) {
+                    ++a;
+                    continue;
+                }
+                behind.emplace_back(edgeIds_.find(list[p].weight.id)->second, at);
+            }
+        }
+        return behind;
+    }
+
+    // Removes the records at `gone` (sorted) from their lists, keeping the others in order.
+    void closeUp(const std::vector<Location>& gone) noexcept {
+        for (std::size_t a = 0; a < gone.size();) {
+            const Index u = gone[a].u;
+            auto& list = edges_[static_cast<std::size_t>(u)];
+            auto write = static_cast<std::size_t>(gone[a].pos);
+            for (std::size_t read = write; read < list.size(); ++read) {
+                if (a < gone.size() && gone[a] == Location{u, static_cast<Index>(read)}) {
+                    ++a;
+                    continue;
+                }
+                list[write++] = std::move(list[read]);
+            }
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+        }
+    }
+
+    void moveFirsts(const HandlePlaces& behind, const Shrunk& shrunk) noexcept {
+        for (const auto& [handle, at] : behind)
+            if (edgeIdEntries_[handle].first() == at)
+                edgeIdEntries_[handle].setFirst(shrunk.after(at));
     }
 
     // The batch form of moveEdges; false, with nothing changed, when its conditions do not hold.
-    bool moveDistinctEdges(std::vector<Record>& records, const std::vector<std::size_t>& at) {
-        struct Leaving {
-            Location at;
-            EdgeSlot* slot = nullptr;
-        };
+    bool moveDistinctEdges(std::vector<Record>& records, const std::vector<std::size_t>& handles) {
         for (const auto& record : records)
             if (!valid(record.u) || !valid(record.v))
                 return false;
-        std::vector<Leaving> leaving;
-        leaving.reserve(records.size());
-        for (std::size_t k = 0; k < records.size(); ++k) {
-            if (at[k] == absent)
+        std::vector<Location> gone;
+        gone.reserve(records.size());
+        for (const std::size_t handle : handles) {
+            if (handle == absent || edgeIdEntries_[handle].count != 1)
                 return false;
-            auto& [id, slot] = *(edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]));
-            if (repeated(id))
-                return false;
-            leaving.push_back(Leaving{locationOf(slot), &slot});
+            gone.push_back(edgeIdEntries_[handle].first());
         }
-        // The slots stay where they are: the index gains and loses no entry below.
-        std::vector<Location> places;
-        places.reserve(leaving.size());
-        for (const auto& move : leaving)
-            places.push_back(move.at);
-        if (!std::is_sorted(places.begin(), places.end())) // moves often come in list order
-            std::sort(places.begin(), places.end());
-        if (std::adjacent_find(places.begin(), places.end()) != places.end())
+        if (!std::is_sorted(gone.begin(), gone.end())) // moves often come in list order
+            std::sort(gone.begin(), gone.end());
+        if (std::adjacent_find(gone.begin(), gone.end()) != gone.end())
             return false; // an id listed twice
-
-        // Each list that records leave, closed up once, in order.
-        for (std::size_t a = 0; a < places.size();) {
-            const Index u = places[a].u;
-            auto& list = edges_[static_cast<std::size_t>(u)];
-            const auto first = static_cast<std::size_t>(places[a].pos);
-            std::size_t write = first;
-            std::size_t read = first;
-            for (; a < places.size() && places[a].u == u; ++a) {
-                for (const auto gone = static_cast<std::size_t>(places[a].pos); read < gone; ++read)
-                    list[write++] = std::move(list[read]);
-                read = static_cast<std::size_t>(places[a].pos) + 1;
-            }
-            for (; read < list.size(); ++read)
-                list[write++] = std::move(list[read]);
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
-            reindexList(u, first);
-        }
+        const auto behind = recordsBehind(gone);
         makeRoomFor(records);
+        // Nothing below can fail. The ids keep their entries; each names its record's new place.
+        closeUp(gone);
+        moveFirsts(behind, Shrunk{gone});
         for (std::size_t k = 0; k < records.size(); ++k) {
-            const auto u = static_cast<std::size_t>(records[k].u);
-            auto& list = edges_[u];
-            leaving[k].slot->source = slotKeyAt(u);
-            leaving[k].slot->pos = static_cast<std::uint32_t>(list.size());
+            auto& list = edges_[static_cast<std::size_t>(records[k].u)];
+            edgeIdEntries_[handles[k]].setFirst(Location{records[k].u, static_cast<Index>(list.size())});
             list.push_back(std::move(records[k]));
         }
         return true;
@@ -857,53 +1015,6 @@ private:
                 list.reserve(std::max(needed, 2 * list.capacity()));
             a = b;
         }
-    }
-
-    // One record with this id is gone; drop the id or repair its first location.
-    void forgetRecord(const EdgeIdentifier& id) {
-        auto it = edgeIndex_.find(id);
-        if (it == edgeIndex_.end())
-            return;
-        if (!dropRepeat(id)) {
-            edgeIndex_.erase(it);
-            return;
-        }
-        repairFirst(it->second, id);
-    }
-
-    // Whether the id occurs more than once.
-    [[nodiscard]] bool repeated(const EdgeIdentifier& id) const { return !repeats_.empty() && repeats_.contains(id); }
-    // One occurrence of the id is gone: true when it had more than one, so that the id stays.
-    bool dropRepeat(const EdgeIdentifier& id) {
-        if (repeats_.empty())
-            return false;
-        auto it = repeats_.find(id);
-        if (it == repeats_.end())
-            return false;
-        if (--it->second == 0)
-            repeats_.erase(it);
-        return true;
-    }
-
-    // The slot of an id that still occurs points at its first occurrence.
-    void repairFirst(EdgeSlot& slot, const EdgeIdentifier& id) {
-        if (holdsAt(locationOf(slot), id))
-            return;
-        // Only reached when an edge id occurs more than once.
-        for (std::size_t u = 0; u < edges_.size(); ++u)
-            for (std::size_t p = 0; p < edges_[u].size(); ++p)
-                if (edges_[u][p].weight.id == id) {
-                    slot.source = slotKeyAt(u);
-                    slot.pos = static_cast<std::uint32_t>(p);
-                    return;
-                }
-    }
-
-    [[nodiscard]] bool holdsAt(const Location& at, const EdgeIdentifier& id) const {
-        if (!valid(at.u))
-            return false;
-        const auto& list = edges_[static_cast<std::size_t>(at.u)];
-        return at.pos >= 0 && at.pos < static_cast<Index>(list.size()) && recordAt(at).weight.id == id;
     }
 
     // The ascending, distinct indices of the vertices (first equal ones) the store holds.
@@ -933,54 +1044,35 @@ private:
     }
 
     // Removes the vertices at the ascending, distinct, valid indices with every record at them;
-    // returns the ids of those records in edgeList() order. Renumbering touches every record once;
-    // the indexes only need the lists that lost records.
+    // returns the ids of those records in edgeList() order. Renumbering touches every record and
+    // every entry once.
     std::vector<EdgeIdentifier> eraseVertices(const std::vector<Index>& indices) {
         if (indices.empty())
             return {};
         const std::size_t count = vertices_.size();
-        if (keys_.empty()) { // the keys were the indices: listed, as removing may part them
-            keys_.resize(count);
-            std::iota(keys_.begin(), keys_.end(), Key{0});
-        }
-        // The new index of every vertex, -1 for those that go.
+        const std::vector<bool> goneVertex = marked(indices);
         std::vector<Index> renumbered(count);
-        {
-            const std::vector<bool> gone = marked(indices);
-            Index next = 0;
-            for (std::size_t j = 0; j < count; ++j)
-                renumbered[j] = gone[j] ? -1 : next++;
-        }
-        // The index entries of the vertices that go, looked up as one run before anything moves;
-        // an entry's own copy of its vertex then stands for the vertex, which is not kept aside.
-        const std::vector<std::size_t> at = positionsIn(vertexIndex_, indices.size(), [&](std::size_t g) -> const Vertex& {
-            return vertices_[static_cast<std::size_t>(indices[g])];
-        });
-        struct Gone {
-            Key key;
-            Index next; // the new index of the first vertex kept after it
-        };
-        std::vector<Gone> goneVertices;
-        goneVertices.reserve(indices.size());
+        for (std::size_t j = 0, next = 0; j < count; ++j)
+            renumbered[j] = goneVertex[j] ? -1 : static_cast<Index>(next++);
+        std::vector<Location> gone; // the records that go, in edgeList() order
+        for (std::size_t j = 0; j < count; ++j)
+            for (std::size_t p = 0; p < edges_[j].size(); ++p)
+                if (goneVertex[j] || goneVertex[static_cast<std::size_t>(edges_[j][p].v)])
+                    gone.push_back(Location{static_cast<Index>(j), static_cast<Index>(p)});
+        const Shrunk shrunk{gone, &renumbered};
+        const Release release = releaseFor(gone, shrunk);
         std::vector<EdgeIdentifier> removed;
-        {
-            std::size_t leaving = 0; // the records at least: those of the lists that go
-            for (Index i : indices)
-                leaving += edges_[static_cast<std::size_t>(i)].size();
-            removed.reserve(leaving);
-        }
-        std::vector<Index> shortened; // lists (by their new index) that lost records
+        removed.reserve(gone.size());
+        // For a first vertex that goes, the new index of the first vertex of its id that stays.
+        std::vector<Index> heir(count, -1);
+
+        // Nothing below can fail.
         std::size_t kept = 0;
-        // Each list lies apart in memory: the records of a list a few on are fetched ahead.
-        constexpr std::size_t ahead = 8;
         for (std::size_t j = 0; j < count; ++j) {
-            if (j + ahead < count && !edges_[j + ahead].empty())
-                __builtin_prefetch(edges_[j + ahead].data());
             auto& list = edges_[j];
-            if (renumbered[j] < 0) {
+            if (goneVertex[j]) {
                 for (auto& record : list)
                     removed.push_back(std::move(record.weight.id));
-                goneVertices.push_back(Gone{keys_[j], static_cast<Index>(kept)});
                 continue;
             }
             std::size_t held = 0;
@@ -990,105 +1082,90 @@ private:
                     removed.push_back(std::move(record.weight.id));
                     continue;
                 }
-                record.u = renumbered[j];
-                record.v = v;
+                record.u = static_cast<std::int32_t>(renumbered[j]);
+                record.v = static_cast<std::int32_t>(v);
                 if (&list[held] != &record)
                     list[held] = std::move(record);
                 ++held;
             }
-            if (held != list.size()) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
-                shortened.push_back(renumbered[j]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
+            const std::uint32_t first = firstEqual_[j];
+            Index now = renumbered[first];
+            if (now < 0) {
+                if (heir[first] < 0)
+                    heir[first] = static_cast<Index>(kept);
+                now = heir[first];
             }
             if (kept != j) {
                 edges_[kept] = std::move(list);
                 vertices_[kept] = std::move(vertices_[j]);
-                keys_[kept] = keys_[j];
             }
+            firstEqual_[kept] = static_cast<std::uint32_t>(now);
             ++kept;
         }
-        edges_.resize(kept);
-        vertices_.resize(kept);
-        keys_.resize(kept);
-        edgeCount_ -= static_cast<Index>(removed.size());
-
-        // The index entries of those that go erased in one pass.
-        std::vector<std::size_t> dropped;
-        for (std::size_t g = 0; g < goneVertices.size(); ++g) {
-            if (at[g] == absent)
-                continue;
-            const Gone& gone = goneVertices[g];
-            auto& [vertex, slot] = *(vertexIndex_.begin() + static_cast<std::ptrdiff_t>(at[g]));
-            if (--slot.count == 0) {
-                dropped.push_back(g);
-            } else if (static_cast<Key>(slot.first) == gone.key) {
-                // No equal vertex precedes the first one, so the next is found after its place.
-                for (Index k = gone.next; k < vertexCount(); ++k) {
-                    if (vertices_[static_cast<std::size_t>(k)] == vertex) {
-                        slot.first = slotKeyAt(static_cast<std::size_t>(k));
-                        break;
-                    }
-                }
-            }
-        }
-        (void)vertexIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
-        for (Index j : shortened)
-            reindexList(j);
-        forgetRecords(removed);
-        // Keys that ascend from 0 without a gap are the indices again: the list goes, and the next
-        // key is the next index (no index entry names a key of a vertex that went).
-        if (keys_.empty() || keys_.back() == static_cast<Key>(keys_.size()) - 1) {
-            std::vector<Key>().swap(keys_);
-            nextKey_ = vertexCount();
-        }
+        vertices_.erase(vertices_.begin() + static_cast<std::ptrdiff_t>(kept), vertices_.end());
+        edges_.erase(edges_.begin() + static_cast<std::ptrdiff_t>(kept), edges_.end());
+        firstEqual_.erase(firstEqual_.begin() + static_cast<std::ptrdiff_t>(kept), firstEqual_.end());
+        edgeCount_ -= static_cast<Index>(gone.size());
+        vertexIds_.renumber([&](std::uint32_t first) -> std::optional<std::uint32_t> {
+            const Index now = renumbered[first] >= 0 ? renumbered[first] : heir[first];
+            return now < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(now));
+        });
+        for (EdgeIdEntry& e : edgeIdEntries_)
+            e.setFirst(shrunk.after(e.first()));
+        apply(release);
         return removed;
     }
 
-    static constexpr std::size_t absent = static_cast<std::size_t>(-1);
-    // The position in the map's entries of each key, or `absent`, looked up as one run.
-    template <typename Map, typename KeyAt>
-    static std::vector<std::size_t> positionsIn(const Map& map, std::size_t count, KeyAt&& keyAt) {
-        std::vector<std::size_t> at(count, absent);
-        map.findEach(count, keyAt, [&](std::size_t k, auto found) {
-            if (found != map.end())
-                at[k] = static_cast<std::size_t>(found - map.begin());
-        });
-        return at;
-    }
-
-    // `forgetRecord` for each id in turn, the ids that go erased in one pass.
-    void forgetRecords(const std::vector<EdgeIdentifier>& ids) {
-        const std::vector<std::size_t> at =
-            positionsIn(edgeIndex_, ids.size(), [&](std::size_t k) -> const EdgeIdentifier& { return ids[k]; });
-        std::vector<std::size_t> dropped;
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            if (at[k] == absent)
-                continue;
-            if (!dropRepeat(ids[k]))
-                dropped.push_back(k);
-            else
-                repairFirst((edgeIndex_.begin() + static_cast<std::ptrdiff_t>(at[k]))->second, ids[k]);
+    // Commits a release once the lists and the entries of the ids that stay name where their
+    // records stand: ids that lose their first record take the next, and those left without a record
+    // go, in the order the release lists them.
+    void apply(const Release& release) noexcept {
+        for (const auto& [handle, at] : release.firsts)
+            edgeIdEntries_[handle].setFirst(at);
+        for (const auto& entry : release.entries) {
+            EdgeIdEntry& e = edgeIdEntries_[entry->second];
+            if (--e.count == 0) {
+                leaveOrder(e.order);
+                edgeIds_.erase(entry);
+            }
         }
-        (void)edgeIndex_.eraseAt(dropped.size(), [&](std::size_t d) { return at[dropped[d]]; });
+        for (const std::uint32_t handle : release.freed)
+            closeHandle(handle);
     }
 
-    // Where this thread last found a vertex and an edge id in an index (see RecentPlace).
-    static constinit inline thread_local RecentPlace recentVertex_{};
-    static constinit inline thread_local RecentPlace recentEdge_{};
-    static constexpr auto idBytes = [](const auto& id) -> std::string_view { return id.id; };
+    // In forEachEdgeId's order the last id takes the place of one that goes.
+    void leaveOrder(std::uint32_t place) noexcept {
+        const std::uint32_t moved = edgeIdOrder_.back();
+        edgeIdOrder_[place] = moved;
+        edgeIdEntries_[moved].order = place;
+        edgeIdOrder_.pop_back();
+    }
+    // The handle of an id that went is taken by the last one. Closed from the highest down, the
+    // one moved is never one that goes, so its first record tells its entry.
+    void closeHandle(std::uint32_t handle) noexcept {
+        const auto last = static_cast<std::uint32_t>(edgeIdEntries_.size() - 1);
+        if (handle != last) {
+            const EdgeIdEntry& moved = edgeIdEntries_[handle] = edgeIdEntries_[last];
+            edgeIdOrder_[moved.order] = handle;
+            edgeIds_.entryHolding(recordAt(moved.first()).weight.id.id, last)->second = handle;
+        }
+        edgeIdEntries_.pop_back();
+    }
 
+    // ---- state ----
     std::vector<Vertex> vertices_;
     std::vector<std::vector<Record>> edges_;
     Index edgeCount_ = 0;
-    // Each vertex's key, by index; empty while the keys are the indices (and the next key is the
-    // vertex count), as they are until a vertex other than the last is removed.
-    std::vector<Key> keys_;
-    Key nextKey_ = 0;
-    FlatHashMap<Vertex, VertexSlot> vertexIndex_;
-    FlatHashMap<EdgeIdentifier, EdgeSlot> edgeIndex_;
-    // For each edge id that occurs more than once, how many times after its first; callers keep
-    // ids unique, so this is mostly empty.
-    FlatHashMap<EdgeIdentifier, std::uint32_t> repeats_;
+    // By vertex, the index of the first vertex of its id (its own for a first).
+    std::vector<std::uint32_t> firstEqual_;
+    // Each vertex id to the index of its first vertex.
+    detail::IdTable<Vertex> vertexIds_;
+    // Each edge id to its handle, which names its entry.
+    EdgeIdTable edgeIds_;
+    std::vector<EdgeIdEntry> edgeIdEntries_;
+    // The handles in forEachEdgeId's order.
+    std::vector<std::uint32_t> edgeIdOrder_;
 };
 
 template <typename T>
@@ -1102,9 +1179,7 @@ WeightedGraph<T>::detectCycles(Index upToLength) const {
         Index head;            // first-equal index of the path's first identifier
     };
     // Identifiers compare by their first equal vertex, as lookups by identifier do.
-    std::vector<Index> firstEqual(vertices_.size());
-    for (std::size_t k = 0; k < vertices_.size(); ++k)
-        firstEqual[k] = indexOfKey(vertexIndex_.at(vertices_[k]).first);
+    const std::vector<std::uint32_t>& firstEqual = firstEqual_;
 
     std::vector<Step> steps;
     std::deque<std::int64_t> queue;

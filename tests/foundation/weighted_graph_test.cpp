@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <new>
 #include <random>
+#include <string>
 #include <unordered_set>
 
 using namespace zgraph;
@@ -435,5 +439,178 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
                 ASSERT_EQ(atOnce, oneByOne);
             }
         }
+    }
+}
+
+// ---- Failing allocations ----
+// While a test arms it, operator new fails once the allocations left run out; unarmed (-1) it
+// allocates as usual, so the rest of the executable is not affected. Every form that is not
+// over-aligned is replaced, so that each block goes back the way it came.
+namespace {
+long allocationsLeft = -1;
+
+void* allocate(std::size_t size) {
+    if (allocationsLeft == 0)
+        throw std::bad_alloc();
+    if (allocationsLeft > 0)
+        --allocationsLeft;
+    if (void* made = std::malloc(size == 0 ? 1 : size))
+        return made;
+    throw std::bad_alloc();
+}
+void* allocateOrNull(std::size_t size) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+// Not inlined, where the compiler would see a block from operator new given to free.
+[[gnu::noinline]] void release(void* block) noexcept { std::free(block); }
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
+
+namespace {
+
+// Long ids, so that copying one allocates.
+std::string vertexName(int k) { return "a-vertex-of-a-long-name-" + std::to_string(k); }
+std::string edgeName(int k) { return "an-edge-of-a-long-name-" + std::to_string(k); }
+
+// 24 vertex ids and 24 edge ids, as many as the id tables take before they grow; a vertex and an
+// edge id twice.
+Store crowded() {
+    Store store;
+    for (int k = 0; k < 24; ++k)
+        store.appendVertex(NodeId(vertexName(k)));
+    store.appendVertex(NodeId(vertexName(0)));
+    for (int k = 0; k < 24; ++k) {
+        const int from = (k * 7) % 24;
+        const int to = (k * 5 + 3) % 24;
+        store.appendLine(from, to, Edge(EdgeId(edgeName(k)), store[from], store[to]));
+    }
+    store.appendLine(20, 1, Edge(EdgeId(edgeName(3)), store[20], store[1]));
+    return store;
+}
+
+// Everything the store answers: its lists, the first vertex and record of each id, and the ids in
+// forEachEdgeId's order.
+std::string answers(const Store& store) {
+    std::string out = store.description() + std::to_string(store.edgeCount()) + "\n";
+    for (int k = 0; k < 26; ++k) {
+        out += std::to_string(store.indexOfVertex(NodeId(vertexName(k))).value_or(-1)) + " ";
+        const Record* record = store.findRecord(EdgeId(edgeName(k)));
+        out += record ? record->description() + "\n" : "none\n";
+    }
+    store.forEachEdgeId([&](const EdgeId& id, std::int64_t u, std::int64_t pos) {
+        out += std::string(id.id) + "@" + std::to_string(u) + "." + std::to_string(pos) + " ";
+    });
+    return out;
+}
+
+Edge crowdedEdge(const Store& store, int k, std::int64_t from, std::int64_t to) {
+    return Edge(EdgeId(edgeName(k)), store[from], store[to]);
+}
+
+} // namespace
+
+// Each change, with the allocation it makes failing at each point in turn, either completes or
+// leaves the store answering as before.
+TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
+    // Edge 1 and another re-ended at once: the same edge twice takes the one-by-one way.
+    const auto movingEdge1And = [](int other) {
+        return [other](Store& s) {
+            std::vector<Record> moves{Record(1, 2, crowdedEdge(s, 1, 1, 2)),
+                                      Record(5, 0, crowdedEdge(s, other, 5, 0))};
+            s = std::move(s).moveEdges(std::move(moves));
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void(Store&)>>> changes{
+        {"appendVertex, new", [](Store& s) { s.appendVertex(NodeId(vertexName(24))); }},
+        {"appendVertex, again", [](Store& s) { s.appendVertex(s.vertices()[5]); }},
+        {"addVertex", [](Store& s) { s = std::move(s).addVertex(NodeId(vertexName(25))); }},
+        {"appendLine, new id", [](Store& s) { s.appendLine(2, 3, crowdedEdge(s, 24, 2, 3)); }},
+        {"appendLine, id again", [](Store& s) { s.appendLine(0, 9, crowdedEdge(s, 9, 0, 9)); }},
+        {"addLine", [](Store& s) { s = std::move(s).addLine(s[4], s[4], crowdedEdge(s, 25, 4, 4)); }},
+        {"removeLine", [](Store& s) { s = std::move(s).removeLine(s.edges()[7].front()); }},
+        {"removeEdge, once", [](Store& s) { s = std::move(s).removeEdge(EdgeId(edgeName(10))); }},
+        {"removeEdge, twice", [](Store& s) { s = std::move(s).removeEdge(EdgeId(edgeName(3))); }},
+        {"removeAllLines", [](Store& s) { s = std::move(s).removeAllLines(7, 8, true); }},
+        {"moveEdges, distinct", movingEdge1And(11)},
+        {"moveEdges, one by one", movingEdge1And(1)},
+        {"removeVertexAtIndex", [](Store& s) { s = std::move(s).removeVertexAtIndex(3); }},
+        {"removeVertex, first of two",
+         [](Store& s) { s = std::move(s).removeVertex(NodeId(vertexName(0))); }},
+        {"removeVertices",
+         [](Store& s) { s = std::move(s).removeVertices({NodeId(vertexName(20)), NodeId(vertexName(1))}); }},
+        {"removeVerticesAt", [](Store& s) { (void)s.removeVerticesAt({9, 2, 24}); }},
+        {"copy assignment",
+         [](Store& s) {
+             static const Store other = withVertices({"a", "b"});
+             s = other;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        Store expected = crowded();
+        change(expected);
+        const std::string before = answers(crowded());
+        const std::string after = answers(expected);
+        ASSERT_NE(before, after) << name;
+        for (long k = 0;; ++k) {
+            Store store = crowded();
+            allocationsLeft = k;
+            bool failed = false;
+            try {
+                change(store);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            allocationsLeft = -1;
+            ASSERT_EQ(answers(store), failed ? before : after) << name << ", allocation " << k;
+            if (!failed)
+                break;
+        }
+    }
+}
+
+// What the graph document undoes when a later part of an edit fails: each append, undone without
+// an allocation, leaves the store answering as before.
+TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
+    const auto undoLine = [](std::int64_t from) { return [from](Store& s) { s.eraseLastLine(from); }; };
+    const auto undoVertex = [](Store& s) { s.eraseLastVertex(); };
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> append;
+        std::function<void(Store&)> undo;
+    };
+    const std::vector<Case> cases{
+        {"new vertex", [](Store& s) { s.appendVertex(NodeId(vertexName(24))); }, undoVertex},
+        {"vertex again", [](Store& s) { s.appendVertex(s.vertices()[3]); }, undoVertex},
+        {"new edge id", [](Store& s) { s.appendLine(6, 1, crowdedEdge(s, 24, 6, 1)); }, undoLine(6)},
+        {"new edge id, first of its list", [](Store& s) { s.appendLine(24, 1, crowdedEdge(s, 24, 24, 1)); },
+         undoLine(24)},
+        {"edge id again, after its first", [](Store& s) { s.appendLine(23, 2, crowdedEdge(s, 4, 23, 2)); },
+         undoLine(23)},
+        {"edge id again, before its first", [](Store& s) { s.appendLine(0, 2, crowdedEdge(s, 23, 0, 2)); },
+         undoLine(0)},
+    };
+    for (const auto& [name, append, undo] : cases) {
+        Store store = crowded();
+        const std::string before = answers(store);
+        append(store);
+        ASSERT_NE(answers(store), before) << name;
+        allocationsLeft = 0;
+        undo(store);
+        allocationsLeft = -1;
+        EXPECT_EQ(answers(store), before) << name;
     }
 }
