@@ -3,33 +3,26 @@
 #include "foundation/zerror.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace zgraph {
 
 namespace {
 
-// The lookup without the owners in `removed` and without the members that `kept` refuses.
+// The lookup without the entries of the groups that `kept` refuses: their sets, and, where the
+// members are groups, their own entries.
 template <typename Many, typename Kept>
-OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup, const FlatHashSet<Group>& removed,
-                                     Kept&& kept) {
-    using Lookup = OneToManyLookup<Group, Many>;
-    typename Lookup::OneToManyMap owners;
-    for (const auto& [owner, members] : lookup.oneToMany()) {
-        if (removed.contains(owner))
-            continue;
-        FlatHashSet<Many> left;
-        for (const Many& member : members)
-            if (kept(member))
-                left.insert(member);
-        if (!left.empty())
-            owners.try_emplace(owner, std::move(left));
+OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup, const Kept& kept) {
+    OneToManyLookup<Group, Many> rest;
+    for (const auto& [member, owner] : lookup.manyToOne()) {
+        bool keep = kept(owner);
+        if constexpr (std::is_same_v<Many, Group>)
+            keep = keep && kept(member);
+        if (keep)
+            rest.insert(member, owner);
     }
-    typename Lookup::ManyToOneMap back;
-    for (const auto& [member, owner] : lookup.manyToOne())
-        if (kept(member) && !removed.contains(owner))
-            back.try_emplace(member, owner);
-    return Lookup(std::move(owners), std::move(back));
+    return rest;
 }
 
 } // namespace
@@ -51,6 +44,9 @@ std::optional<Group> GroupStructure::parentGroup(const Group& group) const {
 }
 
 bool GroupStructure::isParent(const Group& parent, const Group& child) const {
+    // A group that holds no subgroup (a new group, for one) is nobody's ancestor: no walk.
+    if (!children_.many(parent))
+        return false;
     // Iterative, so that deep nesting cannot exhaust the stack.
     for (const Group* current = children_.one(child); current; current = children_.one(*current)) {
         if (*current == parent)
@@ -67,6 +63,10 @@ void GroupStructure::ensureCanNest(const Group& parent, const Group& child) cons
     if (isParent(child, parent))
         throw ZError::other("Group '" + child.id.id + "' cannot be put into group '" + parent.id.id +
                             "', which lies inside it");
+}
+
+std::uint32_t GroupStructure::find(std::string_view id) const {
+    return groupIndex_.find(text::hash(id), [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
 }
 
 void GroupStructure::checkRegistered(const Group& group) const {
@@ -120,8 +120,7 @@ GroupStructure::Counts GroupStructure::counts() const {
 }
 
 bool operator==(const GroupStructure& a, const GroupStructure& b) {
-    return a.subGroups_ == b.subGroups_ && a.groupSet_ == b.groupSet_ && a.nodes_ == b.nodes_ &&
-           a.children_ == b.children_;
+    return a.subGroups_ == b.subGroups_ && a.nodes_ == b.nodes_ && a.children_ == b.children_;
 }
 
 std::size_t GroupStructure::hash() const noexcept {
@@ -130,31 +129,42 @@ std::size_t GroupStructure::hash() const noexcept {
         h = hashCombine(h, std::hash<Group>{}(group));
     // The set has no order: its members are summed.
     std::size_t members = 0;
-    for (const auto& group : groupSet_)
+    for (const auto& group : subGroups_)
         members += std::hash<Group>{}(group);
     h = hashCombine(h, members);
     return hashCombine(hashCombine(h, nodes_.hash()), children_.hash());
 }
 
-// ---- Edits in place: each checks, then changes ----
+// ---- Edits in place: each checks and allocates, then changes ----
 
 void GroupStructure::addInPlace(Group group) {
-    if (groupSet_.contains(group))
+    if (has(group))
         return;
-    groupSet_.insert(group);
+    const std::size_t hash = std::hash<Group>{}(group);
+    makeRoom(subGroups_, 1);
+    groupIndex_.reserve(1);
+    groupIndex_.push(hash);
     subGroups_.push_back(std::move(group));
 }
 
+void GroupStructure::eraseNewestGroup() noexcept {
+    groupIndex_.pop();
+    subGroups_.pop_back();
+}
+
 void GroupStructure::removeInPlace(Group group) {
-    auto position = std::find(subGroups_.begin(), subGroups_.end(), group);
-    if (position == subGroups_.end())
+    const std::uint32_t at = find(group.id.id);
+    if (at == IdIndex::none)
         throw ZError::groupNotFound(group);
-    subGroups_.erase(position);
-    groupSet_.erase(group);
-    // The members lose their parent; they are not handed to the removed group's parent.
+    // The members lose their parent; they are not handed to the removed group's parent. The
+    // nesting is changed on a copy (groups are few), the nodes in place, last of what can fail.
+    OneToManyLookup<Group, Group> children = children_.remove(group);
+    if (const Group* parent = children.one(group))
+        children = std::move(children).remove(group, *parent);
     nodes_ = std::move(nodes_).remove(group);
-    children_ = std::move(children_).remove(group);
-    removeChild(group, children_.one(group));
+    children_ = std::move(children);
+    groupIndex_.erase(at);
+    subGroups_.erase(subGroups_.begin() + at);
 }
 
 void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
@@ -163,12 +173,10 @@ void GroupStructure::addNodeInPlace(std::optional<Group> group, NodeId node) {
         return;
     }
     checkRegistered(*group);
-    // One lookup of the node's parent serves the check and the move out of it.
     const Group* parent = nodes_.one(node);
     if (parent && *parent == *group)
         throw ZError::nodeAlreadyInGroup(*group, node);
-    removeNode(node, parent);
-    nodes_.insert(std::move(node), std::move(*group));
+    nodes_ = std::move(nodes_).reassign(node, *group);
 }
 
 void GroupStructure::addChildInPlace(Group parent, Group child) {
@@ -177,16 +185,11 @@ void GroupStructure::addChildInPlace(Group parent, Group child) {
     if (current && *current == parent)
         return;
     ensureCanNest(parent, child);
-    removeChild(child, current);
-    children_.insert(std::move(child), std::move(parent));
+    children_ = std::move(children_).reassign(child, parent);
 }
 
-void GroupStructure::putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash) {
-    // A node added to the graph is in no group yet: its back entry is made by the one lookup.
-    if (nodes_.insertUnowned(node, nodeHash, group, groupHash))
-        return;
-    removeNode(node, nodes_.one(node, nodeHash));
-    nodes_.insert(node, nodeHash, group, groupHash);
+void GroupStructure::putInto(const Group& group, KeyHash, const NodeId& node, KeyHash) {
+    nodes_ = std::move(nodes_).reassign(node, group);
 }
 
 void GroupStructure::putNewInto(const Group& group, KeyHash groupHash, const NodeId& node) {
@@ -194,17 +197,13 @@ void GroupStructure::putNewInto(const Group& group, KeyHash groupHash, const Nod
 }
 
 void GroupStructure::removeNode(const NodeId& node, const Group* parent) {
-    if (parent) {
-        Group owner = *parent; // the lookup's own copy goes with the entry
-        nodes_ = std::move(nodes_).remove(node, owner);
-    }
+    if (parent)
+        nodes_ = std::move(nodes_).remove(node, *parent);
 }
 
 void GroupStructure::removeChild(const Group& child, const Group* parent) {
-    if (parent) {
-        Group owner = *parent; // the lookup's own copy goes with the entry
-        children_ = std::move(children_).remove(child, owner);
-    }
+    if (parent)
+        children_ = std::move(children_).remove(child, *parent);
 }
 
 // ---- The value forms of the edits ----
@@ -226,21 +225,28 @@ GroupStructure GroupStructure::remove(const Group& group) && {
 }
 
 GroupStructure GroupStructure::remove(const std::vector<Group>& groups) const {
-    for (const Group& group : groups)
-        checkRegistered(group);
     // Copying the structure and erasing group after group shifts the registration order once per
     // group; when many groups go, most of what a copy would hold goes with them.
-    const FlatHashSet<Group> removed(groups.begin(), groups.end());
+    std::vector<bool> removed(subGroups_.size(), false);
+    for (const Group& group : groups) {
+        const std::uint32_t at = find(group.id.id);
+        if (at == IdIndex::none)
+            throw ZError::groupNotFound(group);
+        removed[at] = true;
+    }
+    auto kept = [&](const Group& group) {
+        const std::uint32_t at = find(group.id.id);
+        return at == IdIndex::none || !removed[at];
+    };
     GroupStructure result;
     result.subGroups_.clear();
-    result.groupSet_.clear();
-    for (const Group& group : subGroups_)
-        if (!removed.contains(group))
-            result.addInPlace(group);
-    // A removed group takes its members' back entries and leaves its parent's set; a set left
-    // empty takes its owner's entry with it.
-    result.nodes_ = without(nodes_, removed, [](const NodeId&) { return true; });
-    result.children_ = without(children_, removed, [&](const Group& child) { return !removed.contains(child); });
+    result.groupIndex_ = IdIndex();
+    for (std::size_t at = 0; at < subGroups_.size(); ++at)
+        if (!removed[at])
+            result.addInPlace(subGroups_[at]);
+    // A removed group takes its members' back entries and leaves its parent's set.
+    result.nodes_ = without(nodes_, kept);
+    result.children_ = without(children_, kept);
     return result;
 }
 

@@ -7,12 +7,17 @@
 // document does. It does keep the nesting a forest: no group becomes its own ancestor, and the
 // root group never gets a parent.
 //
+// The groups are a vector in registration order, found by id through an IdIndex; the nesting is
+// two one-to-many lookups, of nodes and of subgroups.
+//
 // A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
-// edit checks before it changes anything, so a failed edit leaves the receiver as it was.
-#include "foundation/flat_hash.hpp"
+// edit checks and allocates before it changes anything, so a failed edit, an allocation failure
+// included, leaves the receiver as it was.
+#include "foundation/flat_hash.hpp" // KeyHash
 #include "foundation/group.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
+#include "model/id_index.hpp"
 #include "model/one_to_many_lookup.hpp"
 
 #include <cstddef>
@@ -48,15 +53,12 @@ public:
 
     /// Every registered group, the root group included, in registration order.
     [[nodiscard]] const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
-    [[nodiscard]] const FlatHashSet<Group>& groupSet() const noexcept { return groupSet_; }
 
-    [[nodiscard]] bool has(const Group& group) const { return groupSet_.contains(group); }
-    /// The same with the group's hash given.
-    [[nodiscard]] bool has(const Group& group, KeyHash h) const { return groupSet_.contains(group, h); }
-    /// Whether a group has that id text, given with its hash.
-    [[nodiscard]] bool hasGroupWithId(std::string_view id, KeyHash h) const {
-        return groupSet_.containsWhere(h, [id](const Group& group) { return text::equal(group.id.id, id); });
-    }
+    [[nodiscard]] bool has(const Group& group) const { return hasGroupWithId(group.id.id); }
+    [[nodiscard]] bool has(const Group& group, KeyHash) const { return has(group); }
+    /// Whether a group has that id text.
+    [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != IdIndex::none; }
+    [[nodiscard]] bool hasGroupWithId(std::string_view id, KeyHash) const { return hasGroupWithId(id); }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -92,6 +94,15 @@ public:
     /// the child is the root group, or the parent is the child itself or lies inside it.
     void ensureCanNest(const Group& parent, const Group& child) const;
 
+    /// Undo steps that cannot fail, for edits undone in reverse order and nothing else in between:
+    /// `eraseNewestGroup` undoes `add` of a group that was not registered, `eraseNewestNesting`
+    /// undoes `addTo(parent, child)` of a child that sat in no group, and `eraseNewestNode` undoes
+    /// `addTo(group, node)` (or the graph document's `putInto`, `putNewInto`) of a node that sat
+    /// in no group.
+    void eraseNewestGroup() noexcept;
+    void eraseNewestNesting() noexcept { children_.eraseNewest(); }
+    void eraseNewestNode() noexcept { nodes_.eraseNewest(); }
+
     /// The group that directly holds the node, respectively the group.
     [[nodiscard]] std::optional<Group> group(const NodeId& node) const;
     [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const;
@@ -114,6 +125,8 @@ private:
     // The graph document puts a node it adds into its group in one step (see `putInto`).
     friend struct ZGraph;
 
+    // The group's place in the registration order, or none.
+    [[nodiscard]] std::uint32_t find(std::string_view id) const;
     void checkRegistered(const Group& group) const;
     void addInPlace(Group group);
     void removeInPlace(Group group);
@@ -122,14 +135,14 @@ private:
     // Puts the node into the group, out of the group that held it, also when the group holds it
     // already; no checks. The group must be registered.
     void putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash);
-    // The same for a node the caller knows no group holds or names, taken without looking it up.
+    // The same for a node the caller knows no group holds or names.
     void putNewInto(const Group& group, KeyHash groupHash, const NodeId& node);
     // Takes the node, respectively the subgroup, out of the group that holds it (nullptr for none).
     void removeNode(const NodeId& node, const Group* parent);
     void removeChild(const Group& child, const Group* parent);
 
     std::vector<Group> subGroups_;
-    FlatHashSet<Group> groupSet_;
+    IdIndex groupIndex_; // finds a group's place in `subGroups_`
     // Which group directly holds each node, and each subgroup, both ways. Kept apart, a node's
     // entries hold its id alone: a node entry and a subgroup entry of one id text stay distinct.
     OneToManyLookup<Group, NodeId> nodes_;

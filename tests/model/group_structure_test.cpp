@@ -393,3 +393,33 @@ TEST(GroupStructure, AgreesWithAPlainModelUnderRandomEdits) {
         }
     }
 }
+
+TEST(GroupStructure, TheUndoStepsRestoreTheStructure) {
+    // Each undo right after its edit gives back the structure as it was, the registration order
+    // included.
+    const GroupStructure start = nested().add(G("Z"));
+    struct Case {
+        const char* name;
+        std::function<GroupStructure(GroupStructure&&)> edit;
+        std::function<void(GroupStructure&)> undo;
+    };
+    const std::vector<Case> cases = {
+        {"new group", [](GroupStructure&& s) { return std::move(s).add(G("new")); },
+         [](GroupStructure& s) { s.eraseNewestGroup(); }},
+        {"group nested in an empty one", [](GroupStructure&& s) { return std::move(s).addTo(G("Z"), G("new")); },
+         [](GroupStructure& s) { s.eraseNewestNesting(); }},
+        {"group without a parent nested", [](GroupStructure&& s) { return std::move(s).addTo(G("K"), G("Z")); },
+         [](GroupStructure& s) { s.eraseNewestNesting(); }},
+        {"node in no group", [](GroupStructure&& s) { return std::move(s).addTo(G("Z"), N("t")); },
+         [](GroupStructure& s) { s.eraseNewestNode(); }},
+        {"node in no group, into a group with nodes", [](GroupStructure&& s) { return std::move(s).addTo(G("G"), N("t")); },
+         [](GroupStructure& s) { s.eraseNewestNode(); }},
+    };
+    for (const Case& c : cases) {
+        GroupStructure s = c.edit(GroupStructure(start));
+        EXPECT_NE(s, start) << c.name;
+        c.undo(s);
+        EXPECT_EQ(s, start) << c.name;
+        EXPECT_EQ(s.subGroups(), start.subGroups()) << c.name;
+    }
+}

@@ -1,6 +1,8 @@
 #include "model/one_to_many_lookup.hpp"
 
 #include "foundation/identifier.hpp"
+#include "text/small_text.hpp"
+#include "text/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +10,11 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace zgraph;
@@ -520,4 +524,157 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
     const Lookup decomposed = Lookup().add(NodeId("ne\xCC\x81"), NodeTypeId("Te\xCC\x81"));
     EXPECT_EQ(composed, decomposed);
     EXPECT_EQ(std::hash<Lookup>{}(composed), std::hash<Lookup>{}(decomposed));
+}
+
+namespace {
+
+// Both views, in order and byte for byte.
+template <typename L> std::string describe(const L& lookup) {
+    std::string out;
+    for (const auto& [one, members] : lookup.oneToMany()) {
+        out += std::string(one.id) + ":";
+        for (const auto& member : members)
+            out += " " + std::string(member.id);
+        out += "\n";
+    }
+    for (const auto& [many, one] : lookup.manyToOne())
+        out += std::string(many.id) + " -> " + std::string(one.id) + "\n";
+    return out;
+}
+
+// Canonically equal ids in two byte forms: "\u00e9" composed and "e\u0301" decomposed.
+constexpr const char* composed = "\xC3\xA9";
+constexpr const char* decomposed = "e\xCC\x81";
+
+// Members left in earlier owners' sets, a set entry and its back entry in other bytes, and a
+// back entry naming its owner in other bytes.
+template <typename L, typename M, typename O> L oddities() {
+    return L()
+        .add(M("a"), O("T"))
+        .add(M("b"), O("T"))
+        .add(M("c"), O("U"))
+        .add(M("a"), O("U")) // T keeps a
+        .add(M(decomposed), O("V"))
+        .remove(M(decomposed), O("X")) // V keeps the decomposed form with no back entry
+        .add(M(composed), O("V"))      // a back entry in the other form
+        .add(M("d"), O(composed))
+        .add(M("f"), O(decomposed)); // names the owner in the other form
+}
+
+} // namespace
+
+TEST(OneToManyLookup, EraseNewestUndoesTheInsertionOfANewMember) {
+    // Into an owner it has, a new owner, and an owner whose set holds the member already.
+    const Lookup start = oddities<Lookup, NodeId, NodeTypeId>().remove(NodeId("c"), NodeTypeId("X"));
+    struct Case {
+        const char* name;
+        std::function<void(Lookup&)> insert;
+    };
+    const std::vector<Case> cases = {
+        {"insert, owner held", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("T")); }},
+        {"insert, new owner", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("W")); }},
+        {"insert, owner in other bytes", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId(decomposed)); }},
+        {"insert, member held by the set", [](Lookup& l) { l.insert(NodeId("c"), NodeTypeId("U")); }},
+        {"insertNew", [](Lookup& l) { l.insertNew(NodeId("n"), NodeTypeId("W"), hashOf(NodeTypeId("W"))); }},
+        {"insertUnowned", [](Lookup& l) { (void)l.insertUnowned(NodeId("n"), hashOf(NodeId("n")), NodeTypeId("T"), hashOf(NodeTypeId("T"))); }},
+        {"reassign", [](Lookup& l) { l = std::move(l).reassign(NodeId("c"), NodeTypeId("W")); }},
+    };
+    for (const Case& c : cases) {
+        Lookup lookup = start;
+        c.insert(lookup);
+        EXPECT_NE(describe(lookup), describe(start)) << c.name;
+        lookup.eraseNewest();
+        EXPECT_EQ(describe(lookup), describe(start)) << c.name;
+        EXPECT_EQ(lookup, start) << c.name;
+    }
+}
+
+namespace {
+
+// Copies of a Flaky id fail with std::bad_alloc once `copiesLeft` more have been made (negative:
+// never), standing in for an allocation failure wherever the lookup copies an id.
+int copiesLeft = -1;
+
+template <int Kind> struct Flaky {
+    text::SmallText id;
+
+    Flaky() = default;
+    explicit Flaky(const char* text) : id(std::string_view(text)) {}
+    Flaky(const Flaky& other) : id(other.id) { count(); }
+    Flaky(Flaky&&) noexcept = default;
+    Flaky& operator=(const Flaky& other) {
+        count();
+        id = other.id;
+        return *this;
+    }
+    Flaky& operator=(Flaky&&) noexcept = default;
+    friend bool operator==(const Flaky& a, const Flaky& b) { return text::equal(a.id, b.id); }
+
+    static void count() {
+        if (copiesLeft == 0)
+            throw std::bad_alloc();
+        if (copiesLeft > 0)
+            --copiesLeft;
+    }
+};
+
+} // namespace
+
+template <int Kind> struct std::hash<Flaky<Kind>> {
+    std::size_t operator()(const Flaky<Kind>& f) const noexcept { return text::hash(f.id); }
+};
+
+TEST(OneToManyLookup, AFailedCopyOfAnIdLeavesTheLookupAsItWas) {
+    // Every edit in place fails at each copy of an id in turn, then succeeds; each failure must
+    // leave both views as they were, byte for byte.
+    using M = Flaky<0>;
+    using O = Flaky<1>;
+    using FlakyLookup = OneToManyLookup<O, M>;
+    const FlakyLookup start = oddities<FlakyLookup, M, O>();
+    auto manyAt = [](const std::vector<M>& members) {
+        return [&members](std::size_t k) -> const M& { return members[k]; };
+    };
+    auto oneAt = [](const std::vector<O>& owners) { return [&owners](std::size_t k) -> const O& { return owners[k]; }; };
+    const std::vector<M> members{M("a"), M("b"), M(decomposed), M("c"), M("b")};
+    const std::vector<O> owners{O("T"), O("U"), O("V"), O("Y"), O("T")};
+    struct Case {
+        const char* name;
+        std::function<void(FlakyLookup&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"insert new", [](FlakyLookup& l) { l.insert(M("n"), O("W")); }},
+        {"insert held member elsewhere", [](FlakyLookup& l) { l.insert(M("b"), O("W")); }},
+        {"insert into a set holding it", [](FlakyLookup& l) { l.insert(M("a"), O("T")); }},
+        {"insert renaming the owner", [](FlakyLookup& l) { l.insert(M("d"), O(decomposed)); }},
+        {"remove", [](FlakyLookup& l) { l = std::move(l).remove(M("b"), O("T")); }},
+        {"remove by another owner", [](FlakyLookup& l) { l = std::move(l).remove(M("c"), O("T")); }},
+        {"remove a member held in other bytes", [](FlakyLookup& l) { l = std::move(l).remove(M(decomposed), O("V")); }},
+        {"removeEach", [&](FlakyLookup& l) { l = std::move(l).removeEach(members.size(), manyAt(members), oneAt(owners)); }},
+        {"reassign", [](FlakyLookup& l) { l = std::move(l).reassign(M("b"), O("U")); }},
+        {"reassign to a new owner", [](FlakyLookup& l) { l = std::move(l).reassign(M(composed), O("W")); }},
+        {"reassignEach", [&](FlakyLookup& l) { l = std::move(l).reassignEach(members.size(), manyAt(members), oneAt(owners)); }},
+        {"remove owner", [](FlakyLookup& l) { l = std::move(l).remove(O("T")); }},
+        {"remove owner holding other bytes", [](FlakyLookup& l) { l = std::move(l).remove(O("V")); }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = describe(start);
+        FlakyLookup edited = start;
+        c.edit(edited);
+        for (int allowed = 0;; ++allowed) {
+            ASSERT_LT(allowed, 100) << c.name;
+            FlakyLookup lookup = start;
+            copiesLeft = allowed;
+            try {
+                c.edit(lookup);
+                copiesLeft = -1;
+                break;
+            } catch (const std::bad_alloc&) {
+                copiesLeft = -1;
+            }
+            ASSERT_EQ(describe(lookup), before) << c.name << " failing after " << allowed << " copies";
+            // What the lookup holds inside agrees too: the edit tried again gives what it gives.
+            c.edit(lookup);
+            ASSERT_EQ(describe(lookup), describe(edited)) << c.name << " failing after " << allowed << " copies";
+        }
+    }
 }
