@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace zgraph;
@@ -381,7 +379,7 @@ TEST(ItemValues, MadeWithItsFirstValueAnswersAsATableOfIt) {
     for (const AttributeId& first : ids)
         for (const std::string& text : {std::string("1"), std::string("-9223372036854775808"), std::string(40, 't')}) {
             int made = 0;
-            ItemValues values(InternedAttributeIds::numberOf(first), [&] {
+            ItemValues values(first, [&] {
                 ++made;
                 return text;
             });
@@ -703,38 +701,6 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
         }
         expectSame(step);
     }
-}
-
-// Ids are numbered once for the whole process, also when threads ask at the same time: the same
-// bytes get the same number everywhere, and a number reads back as its bytes.
-TEST(InternedAttributeIds, NumbersAgreeAcrossThreads) {
-    std::vector<AttributeId> ids;
-    for (int k = 0; k < 300; ++k)
-        ids.emplace_back("thread.id." + std::to_string(k));
-    ids.emplace_back("\u00e9");
-    ids.emplace_back("e\u0301");
-    std::vector<std::vector<std::uint32_t>> numbers(4, std::vector<std::uint32_t>(ids.size()));
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < numbers.size(); ++t)
-        threads.emplace_back([&, t] {
-            std::vector<std::size_t> order(ids.size()); // each thread in its own order
-            std::iota(order.begin(), order.end(), std::size_t{0});
-            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<std::uint32_t>(t)));
-            for (const std::size_t at : order)
-                numbers[t][at] = InternedAttributeIds::numberOf(ids[at]);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::set<std::uint32_t> distinct;
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        for (const auto& seen : numbers)
-            ASSERT_EQ(seen[k], numbers[0][k]) << ids[k].id;
-        EXPECT_NE(numbers[0][k], InternedAttributeIds::none);
-        EXPECT_EQ(InternedAttributeIds::id(numbers[0][k]).id, ids[k].id);
-        distinct.insert(numbers[0][k]);
-    }
-    EXPECT_EQ(distinct.size(), ids.size()); // canonically equal spellings keep their own numbers
-    EXPECT_EQ(InternedAttributeIds::canonical(InternedAttributeIds::numberOf(AttributeId("e\u0301"))), "\u00e9");
 }
 
 TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {
