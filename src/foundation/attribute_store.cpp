@@ -1,12 +1,11 @@
 #include "foundation/attribute_store.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <unordered_map>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace zgraph {
@@ -61,114 +60,8 @@ ValueTable combine(const ValueTable& parent, const ValueTable& child) {
 
 // --- the values of one registered element ---
 
-namespace {
-
-// Of each interned id, the first eight bytes of its canonical form, zero-padded, read as a
-// big-endian number: ids whose keys differ are in the order of their keys, so placing a value
-// mostly takes no comparison of texts. Numbered and kept in blocks as the ids are.
-std::atomic<const std::uint64_t*> orderKeyBlocks[32]{};
-
-std::uint64_t orderKeyOf(std::string_view canonical) noexcept {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, canonical.data(), std::min<std::size_t>(sizeof bytes, canonical.size()));
-    std::uint64_t key = 0;
-    for (const unsigned char byte : bytes)
-        key = key << 8 | byte;
-    return key;
-}
-
-[[gnu::always_inline]] inline std::uint64_t orderKey(std::uint32_t number) noexcept {
-    const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
-    return orderKeyBlocks[block].load(std::memory_order_acquire)[number - (std::uint32_t{1} << block)];
-}
-
-} // namespace
-
-// The entry of this thread for the id's bytes, moved to the slot of its address; else none.
-InternedAttributeIds::Recent* InternedAttributeIds::recentElsewhere(std::string_view id) noexcept {
-    Recent& slot = recentSlot(id);
-    if (slot.at == id.data() && slot.holds(id))
-        return &slot;
-    for (Recent& other : recent_)
-        if (other.holds(id)) {
-            if (&other != &slot) {
-                slot = other;
-                slot.at = id.data();
-            }
-            return &slot;
-        }
-    return nullptr;
-}
-
-bool InternedAttributeIds::Recent::holds(std::string_view id) const noexcept {
-    if (number == none || size != id.size())
-        return false;
-    if (size <= kept)
-        return text::sameBytes(std::string_view(bytes, size), id);
-    return text::sameBytes(InternedAttributeIds::id(number).id, id);
-}
-
-void InternedAttributeIds::Recent::remember(std::string_view id, std::uint32_t numbered) noexcept {
-    at = id.data();
-    size = id.size();
-    std::memcpy(bytes, id.data(), std::min(kept, id.size()));
-    number = numbered;
-    definitionAt = usedAt = nowhere;
-}
-
-namespace {
-
-using RecentId = InternedAttributeIds::Recent;
-
-// The entry for the id, numbering it first when no entry has its bytes.
-[[gnu::noinline]] RecentId& numberedNow(const AttributeId& id) {
-    const std::uint32_t number = InternedAttributeIds::numberOf(id);
-    RecentId& slot = InternedAttributeIds::recentSlot(id.id);
-    slot.remember(id.id, number);
-    return slot;
-}
-
-RecentId& recentNumbered(const AttributeId& id) {
-    if (RecentId* recent = InternedAttributeIds::recent(id.id))
-        return *recent;
-    return numberedNow(id);
-}
-
-} // namespace
-
-constinit thread_local InternedAttributeIds::Recent InternedAttributeIds::recent_[InternedAttributeIds::recentCount];
-
-std::uint32_t InternedAttributeIds::numberElsewhere(const AttributeId& id) {
-    static std::mutex lock;
-    static std::unordered_map<std::string, std::uint32_t> numbers;
-    std::scoped_lock locked(lock);
-    auto [at, added] = numbers.try_emplace(id.id, none);
-    if (added) {
-        try {
-            const auto number = static_cast<std::uint32_t>(numbers.size());
-            const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
-            const std::uint32_t first = std::uint32_t{1} << block;
-            Interned made{id, text::nfc(id.id)};
-            auto* slots = const_cast<Interned*>(blocks_[block]);
-            auto* keys = const_cast<std::uint64_t*>(orderKeyBlocks[block].load(std::memory_order_relaxed));
-            if (number == first) {
-                // Never freed: the ids live as long as the process, which readers rely on.
-                keys = static_cast<std::uint64_t*>(::operator new(sizeof(std::uint64_t) * first));
-                orderKeyBlocks[block].store(keys, std::memory_order_release);
-                slots = static_cast<Interned*>(::operator new(sizeof(Interned) * first));
-                blocks_[block] = slots;
-            }
-            keys[number - first] = orderKeyOf(made.canonical);
-            new (slots + (number - first)) Interned(std::move(made));
-            at->second = number;
-        } catch (...) {
-            numbers.erase(at);
-            throw;
-        }
-    }
-    recentSlot(id.id).remember(id.id, at->second);
-    return at->second;
-}
+static_assert(std::is_nothrow_move_constructible_v<ItemValues::value_type> &&
+              std::is_nothrow_move_assignable_v<ItemValues::value_type>);
 
 ItemValues::ItemValues(const ValueTable& table) {
     try {
@@ -181,50 +74,20 @@ ItemValues::ItemValues(const ValueTable& table) {
 }
 
 ItemValues::ItemValues(const ItemValues& other) {
-    const std::size_t n = other.size();
-    if (n <= 2) {
-        // Made one by one, so a failure leaves no value made.
-        if (n >= 1)
-            new (&texts_[0]) text::SmallText(other.texts_[0]);
-        if (n == 2) {
-            try {
-                new (&texts_[1]) text::SmallText(other.texts_[1]);
-            } catch (...) {
-                texts_[0].~SmallText();
-                throw;
-            }
-        }
-        numbers_[0] = other.numbers_[0];
-        numbers_[1] = other.numbers_[1];
-        return;
-    }
-    const Heap heap = allocate(n);
-    std::size_t made = 0;
+    const std::uint32_t n = other.size_;
+    value_type* to = n > inlineCount ? allocate(n) : inline_;
     try {
-        for (; made < n; ++made)
-            new (heap.texts + made) text::SmallText(other.heap_.texts[made]);
+        std::uninitialized_copy_n(other.data(), n, to);
     } catch (...) {
-        release(heap, made);
+        if (to != inline_)
+            ::operator delete(to);
         throw;
     }
-    std::copy_n(other.heap_.numbers, n, heap.numbers);
-    new (&heap_) Heap(heap);
-    numbers_[0] = many;
-    numbers_[1] = static_cast<std::uint32_t>(n);
-}
-
-ItemValues::ItemValues(ItemValues&& other) noexcept {
-    numbers_[0] = other.numbers_[0];
-    numbers_[1] = other.numbers_[1];
-    if (other.numbers_[0] == many) {
-        new (&heap_) Heap(other.heap_);
-        other.numbers_[0] = other.numbers_[1] = InternedAttributeIds::none;
-    } else {
-        const std::size_t n = other.size();
-        for (std::size_t k = 0; k < n; ++k)
-            new (&texts_[k]) text::SmallText(std::move(other.texts_[k]));
-        other.clear();
+    if (to != inline_) {
+        heap_ = to;
+        capacity_ = n;
     }
+    size_ = n;
 }
 
 ItemValues& ItemValues::operator=(const ItemValues& other) {
@@ -236,30 +99,102 @@ ItemValues& ItemValues::operator=(const ItemValues& other) {
 ItemValues& ItemValues::operator=(ItemValues&& other) noexcept {
     if (this != &other) {
         clear();
-        new (this) ItemValues(std::move(other));
+        takeFrom(other);
     }
     return *this;
 }
 
-ItemValues::Heap ItemValues::allocate(std::size_t capacity) {
-    static_assert(alignof(text::SmallText) >= alignof(std::uint32_t));
-    auto* texts = static_cast<text::SmallText*>(
-        ::operator new(capacity * (sizeof(text::SmallText) + sizeof(std::uint32_t))));
-    return Heap{texts, reinterpret_cast<std::uint32_t*>(texts + capacity), capacity};
+void ItemValues::takeFrom(ItemValues& other) noexcept {
+    if (other.inHeap()) {
+        heap_ = other.heap_;
+        capacity_ = other.capacity_;
+        size_ = other.size_;
+        other.size_ = 0;
+        other.capacity_ = inlineCount;
+        return;
+    }
+    std::uninitialized_move_n(other.inline_, other.size_, inline_);
+    size_ = other.size_;
+    other.clear();
 }
 
-void ItemValues::release(const Heap& heap, std::size_t made) noexcept {
-    std::destroy_n(heap.texts, made);
-    ::operator delete(heap.texts);
+ItemValues::value_type* ItemValues::allocate(std::size_t capacity) {
+    return static_cast<value_type*>(::operator new(capacity * sizeof(value_type)));
 }
 
 void ItemValues::clear() noexcept {
-    if (numbers_[0] == many) {
-        release(heap_, numbers_[1]);
-    } else {
-        std::destroy_n(texts_, size());
+    std::destroy_n(data(), size_);
+    if (inHeap())
+        ::operator delete(heap_);
+    size_ = 0;
+    capacity_ = inlineCount;
+}
+
+std::pair<std::size_t, bool> ItemValues::locate(const AttributeId& id) const {
+    // An element holds a few values: they are walked.
+    const value_type* entries = data();
+    for (std::size_t k = 0; k < size_; ++k)
+        if (const auto order = entries[k].first <=> id; order >= 0)
+            return {k, order == 0};
+    return {size_, false};
+}
+
+ItemValues::iterator ItemValues::find(const AttributeId& id) {
+    const auto [at, found] = locate(id);
+    return found ? begin() + at : end();
+}
+
+ItemValues::const_iterator ItemValues::find(const AttributeId& id) const {
+    const auto [at, found] = locate(id);
+    return found ? begin() + at : end();
+}
+
+std::pair<ItemValues::iterator, bool> ItemValues::insert(const AttributeId& id, std::string_view value, bool assign) {
+    const auto [at, found] = locate(id);
+    if (found) {
+        if (assign)
+            data()[at].second = value; // made first, then moved in: a failure leaves the text
+        return {begin() + at, false};
     }
-    numbers_[0] = numbers_[1] = InternedAttributeIds::none;
+    // The entry is made before anything moves (`value` may be another entry's text); from then
+    // on only a larger array can fail, before anything moves into it.
+    value_type made(id, text::SmallText(value));
+    value_type* entries = data();
+    if (size_ < capacity_) {
+        if (at == size_) {
+            new (entries + size_) value_type(std::move(made));
+        } else {
+            new (entries + size_) value_type(std::move(entries[size_ - 1]));
+            std::move_backward(entries + at, entries + size_ - 1, entries + size_);
+            entries[at] = std::move(made);
+        }
+    } else {
+        if (capacity_ > std::numeric_limits<std::uint32_t>::max() / 2)
+            throw std::length_error("too many values for one element");
+        const std::uint32_t capacity = 2 * capacity_;
+        value_type* grown = allocate(capacity);
+        std::uninitialized_move_n(entries, at, grown);
+        new (grown + at) value_type(std::move(made));
+        std::uninitialized_move(entries + at, entries + size_, grown + at + 1);
+        std::destroy_n(entries, size_);
+        if (inHeap())
+            ::operator delete(heap_);
+        heap_ = grown;
+        capacity_ = capacity;
+    }
+    ++size_;
+    return {begin() + at, true};
+}
+
+std::size_t ItemValues::erase(const AttributeId& id) {
+    const auto [at, found] = locate(id);
+    if (!found)
+        return 0;
+    value_type* entries = data();
+    std::move(entries + at + 1, entries + size_, entries + at);
+    std::destroy_at(entries + size_ - 1);
+    --size_;
+    return 1;
 }
 
 ValueTable ItemValues::table() const {
@@ -279,197 +214,6 @@ bool operator==(const ItemValues& a, const ValueTable& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
                return x.first == y.first && x.second == y.second;
            });
-}
-
-ItemValues::const_iterator ItemValues::findByBytes(const AttributeId& id) const {
-    const bool inHeap = numbers_[0] == many;
-    const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
-    const text::SmallText* texts = inHeap ? heap_.texts : texts_;
-    const std::size_t count = inHeap ? numbers_[1] : 2;
-    for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k) {
-        const std::string_view key = InternedAttributeIds::id(numbers[k]).id;
-        if (text::sameBytes(key, id.id)) {
-            InternedAttributeIds::recentSlot(id.id).remember(id.id, numbers[k]);
-            return const_iterator(numbers + k, texts + k);
-        }
-    }
-    return findCanonical(id);
-}
-
-namespace {
-
-// Where a key goes among `count` ordered ones, and whether an equal one is there, given the
-// three-way comparison of the key at a place with it. One comparison per step; an element holds a
-// few values, so short arrays are walked.
-template <typename Compare> std::pair<std::size_t, bool> orderedPlace(std::size_t count, Compare compareAt) {
-    constexpr std::size_t walked = 8;
-    std::size_t first = 0;
-    std::size_t left = count;
-    while (left > walked) {
-        const std::size_t half = left / 2;
-        const int c = compareAt(first + half);
-        if (c == 0)
-            return {first + half, true};
-        if (c < 0) {
-            first += half + 1;
-            left -= half + 1;
-        } else {
-            left = half;
-        }
-    }
-    for (const std::size_t last = first + left; first != last; ++first)
-        if (const int c = compareAt(first); c >= 0)
-            return {first, c == 0};
-    return {first, false};
-}
-
-} // namespace
-
-ItemValues::const_iterator ItemValues::findCanonical(const AttributeId& id) const {
-    // Ordered as the map orders its keys: canonically equal ids are one key.
-    const const_iterator entries = begin();
-    const auto [at, found] = orderedPlace(size(), [&](std::size_t k) {
-        return text::compare(InternedAttributeIds::id((entries + static_cast<std::ptrdiff_t>(k)).number()).id, id.id);
-    });
-    return found ? entries + static_cast<std::ptrdiff_t>(at) : end();
-}
-
-namespace {
-
-// The place of a number among `count` ordered ones, none of them the number.
-[[gnu::noinline]] std::pair<std::size_t, bool> placeByOrder(const std::uint32_t* numbers, std::size_t count,
-                                                            std::uint32_t number) {
-    const std::uint64_t key = orderKey(number);
-    return orderedPlace(count, [&](std::size_t k) {
-        if (const std::uint64_t other = orderKey(numbers[k]); other != key)
-            return other < key ? -1 : 1;
-        return InternedAttributeIds::canonical(numbers[k]).compare(InternedAttributeIds::canonical(number));
-    });
-}
-
-} // namespace
-
-// Inline in the edits below: the common cases take a few instructions.
-[[gnu::always_inline]] inline std::pair<std::size_t, bool> ItemValues::locate(std::uint32_t number) const {
-    // The same number is the same bytes: values are mostly set under the ids they were stored
-    // with. Else the interned canonical forms give the place, by their order keys first.
-    const std::uint32_t* numbers = numbers_[0] == many ? heap_.numbers : numbers_;
-    const std::size_t count = size();
-    for (std::size_t k = 0; k < count; ++k)
-        if (numbers[k] == number)
-            return {k, true};
-    if (count == 1) // the common second value: one order key decides, mostly
-        if (const std::uint64_t other = orderKey(numbers[0]), key = orderKey(number); other != key)
-            return {static_cast<std::size_t>(other < key), false};
-    return placeByOrder(numbers, count, number);
-}
-
-std::pair<ItemValues::iterator, bool> ItemValues::insertAt(std::uint32_t number, std::string_view value, bool assign) {
-    // Everything that may fail comes first: the id's number (the caller's), then the copy of the
-    // text, made before anything moves (`value` may be another entry's text).
-    const auto [position, found] = locate(number);
-    if (found) {
-        auto at = begin() + static_cast<std::ptrdiff_t>(position);
-        if (assign)
-            at->second = value; // a failing copy leaves the text as it was
-        return {at, false};
-    }
-    if (const std::size_t n = size(); n < 2 && position == n) {
-        // Into the free inline place: nothing moves, and a failing copy changes nothing.
-        new (&texts_[n]) text::SmallText(value);
-        numbers_[n] = number;
-        return {begin() + static_cast<std::ptrdiff_t>(n), true};
-    }
-    return insertNew(position, number, text::SmallText(value));
-}
-
-std::pair<ItemValues::iterator, bool> ItemValues::insertNew(std::size_t position, std::uint32_t number,
-                                                            text::SmallText&& value) {
-    const std::size_t n = size();
-    if (n < 2) {
-        if (position < n) { // before the one entry
-            new (&texts_[1]) text::SmallText(std::move(texts_[0]));
-            texts_[0] = std::move(value);
-            numbers_[1] = numbers_[0];
-        } else {
-            new (&texts_[n]) text::SmallText(std::move(value));
-        }
-        numbers_[position] = number;
-        return {begin() + static_cast<std::ptrdiff_t>(position), true};
-    }
-    const bool inHeap = numbers_[0] == many;
-    if (!inHeap || n == heap_.capacity) {
-        // Into a new array, twice as large as the one left (four for the two inline values).
-        const Heap grown = allocate(inHeap ? 2 * n : 4);
-        text::SmallText* from = inHeap ? heap_.texts : texts_;
-        const std::uint32_t* fromNumbers = inHeap ? heap_.numbers : numbers_;
-        for (std::size_t k = 0, to = 0; k < n; ++k, ++to) {
-            if (k == position)
-                ++to;
-            new (grown.texts + to) text::SmallText(std::move(from[k]));
-            grown.numbers[to] = fromNumbers[k];
-        }
-        new (grown.texts + position) text::SmallText(std::move(value));
-        grown.numbers[position] = number;
-        if (inHeap)
-            release(heap_, n);
-        else
-            std::destroy_n(texts_, n);
-        new (&heap_) Heap(grown);
-        numbers_[0] = many;
-    } else {
-        // Shifted one place up in the array.
-        text::SmallText* texts = heap_.texts;
-        if (position == n) {
-            new (texts + n) text::SmallText(std::move(value));
-        } else {
-            new (texts + n) text::SmallText(std::move(texts[n - 1]));
-            std::move_backward(texts + position, texts + n - 1, texts + n);
-            texts[position] = std::move(value);
-        }
-        std::copy_backward(heap_.numbers + position, heap_.numbers + n, heap_.numbers + n + 1);
-        heap_.numbers[position] = number;
-    }
-    numbers_[1] = static_cast<std::uint32_t>(n + 1);
-    return {begin() + static_cast<std::ptrdiff_t>(position), true};
-}
-
-std::size_t ItemValues::erase(const AttributeId& id) {
-    const const_iterator at = find(id);
-    if (at == end())
-        return 0;
-    const auto position = static_cast<std::size_t>(at - begin());
-    const std::size_t n = size();
-    if (numbers_[0] != many) {
-        if (position == 0 && n == 2) {
-            texts_[0] = std::move(texts_[1]);
-            numbers_[0] = numbers_[1];
-        }
-        texts_[n - 1].~SmallText();
-        numbers_[n - 1] = InternedAttributeIds::none;
-        return 1;
-    }
-    const Heap heap = heap_;
-    if (n == 3) {
-        // Back to the two inline values.
-        std::uint32_t kept[2];
-        heap_.~Heap();
-        for (std::size_t k = 0, to = 0; k < n; ++k) {
-            if (k == position)
-                continue;
-            new (&texts_[to]) text::SmallText(std::move(heap.texts[k]));
-            kept[to++] = heap.numbers[k];
-        }
-        release(heap, n);
-        numbers_[0] = kept[0];
-        numbers_[1] = kept[1];
-        return 1;
-    }
-    std::move(heap.texts + position + 1, heap.texts + n, heap.texts + position);
-    heap.texts[n - 1].~SmallText();
-    std::copy(heap.numbers + position + 1, heap.numbers + n, heap.numbers + position);
-    numbers_[1] = static_cast<std::uint32_t>(n - 1);
-    return 1;
 }
 
 bool isEqual(const ItemValues& a, const ItemValues& b) {
@@ -495,82 +239,131 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
     return combined;
 }
 
-// --- the store ---
+// --- the item table ---
+
+std::uint32_t ItemTable::hashOf(std::string_view id) noexcept {
+    const std::size_t hash = text::hash(id);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+bool ItemTable::SlotEqual::matches(const Probe& probe, const Slot& slot) {
+    if (slot.hash != probe.hash)
+        return false;
+    const std::string_view held = probe.entries[slot.position].first;
+    return probe.sameBytes ? text::sameBytes(held, probe.id) : text::equal(held, probe.id);
+}
+
+std::size_t ItemTable::positionOf(std::string_view id, std::uint32_t hash, bool sameBytes) const {
+    const auto slot = index_.find(Probe{id, hash, entries_.data(), sameBytes});
+    return slot == index_.end() ? size() : slot->position;
+}
 
 namespace {
 
-// The entry of a small ordered table (definitions, used ids) whose key has the same bytes as
-// `id`, else the end. Values are set under the ids of the definitions themselves, so a few byte
-// comparisons mostly answer where a tree walk orders canonical forms at each step; a larger
-// table answers by its own lookup. Sets `place` to where it finds the entry (steps from the
-// first entry, or negative from the end).
-template <typename Ordered>
-[[gnu::noinline]] typename Ordered::const_iterator walkBytes(const Ordered& table, const AttributeId& id,
-                                                             std::int8_t& place) {
-    constexpr std::size_t scanned = 8;
-    const std::size_t size = table.size();
-    if (size > scanned)
-        return table.end();
-    std::size_t k = 0;
-    for (auto at = table.begin(); at != table.end(); ++at, ++k)
-        if (text::sameBytes(detail::keyAt<Ordered>(at).id, id.id)) {
-            place = static_cast<std::int8_t>(k < size - k ? static_cast<std::ptrdiff_t>(k)
-                                                           : -static_cast<std::ptrdiff_t>(size - k));
-            return at;
-        }
-    return table.end();
+// abseil's tables take at least 7/8 of their capacity before they grow (or clear tombstones).
+std::size_t roomIn(std::size_t capacity) noexcept {
+    return capacity - (capacity + 7) / 8;
 }
 
-// The same, looking first at the entry where this thread last found the id in such a table, in
-// a table of any size: mostly the first or the last entry, found without a walk.
-template <typename Ordered>
-[[gnu::always_inline]] inline typename Ordered::const_iterator sameBytesEntry(const Ordered& table, const AttributeId& id,
-                                                                              std::int8_t& place) {
-    if (place == 0 || place == -1) {
-        if (const auto at = detail::entryAtAnEnd(table, place, id.id); at != table.end())
-            return at;
-    } else if (place != RecentId::nowhere) {
-        const std::size_t steps = place >= 0 ? static_cast<std::size_t>(place) : static_cast<std::size_t>(-place) - 1;
-        if (steps < table.size()) {
-            const auto at = place >= 0 ? std::next(table.begin(), place) : std::prev(table.end(), -place);
-            if (text::sameBytes(detail::keyAt<Ordered>(at).id, id.id))
-                return at;
-        }
-    }
-    return walkBytes(table, id, place);
-}
-
-// The place this thread remembers for the id in one kind of table, or a scratch one.
-[[gnu::always_inline]] inline std::int8_t& rememberedPlace(std::string_view id, std::int8_t RecentId::*table,
-                                                           std::int8_t& scratch) noexcept {
-    RecentId* recent = InternedAttributeIds::recent(id);
-    return recent ? recent->*table : scratch;
+// A capacity to ask for, with room for `count`.
+std::size_t capacityFor(std::size_t count) noexcept {
+    return count + count / 7 + 1;
 }
 
 } // namespace
 
-bool AttributeStore::hasDefinitionByWalk(const AttributeId& id) const {
-    std::int8_t scratch = RecentId::nowhere;
-    std::int8_t& place = rememberedPlace(id.id, &RecentId::definitionAt, scratch);
-    return sameBytesEntry(definitions, id, place) != definitions.end() || definitions.contains(id);
+ItemTable::ItemTable(const ItemTable& other)
+    : entries_(other.entries_), index_(other.empty() ? 0 : capacityFor(other.size())) {
+    for (const Slot& slot : other.index_)
+        index_.insert(slot); // within the room it was made with
+    slotsLeft_ = roomIn(index_.capacity()) - index_.size();
 }
 
-void AttributeStore::markUsedByWalk(const AttributeId& id) {
-    std::int8_t scratch = RecentId::nowhere;
-    if (sameBytesEntry(used, id, rememberedPlace(id.id, &RecentId::usedAt, scratch)) == used.end())
-        used.insert(id);
+ItemTable::ItemTable(ItemTable&& other) noexcept
+    : entries_(std::move(other.entries_)), index_(std::move(other.index_)),
+      slotsLeft_(std::exchange(other.slotsLeft_, 0)) {}
+
+ItemTable& ItemTable::operator=(const ItemTable& other) {
+    // Made whole first: the entries and their slots change together or not at all.
+    if (this != &other)
+        *this = ItemTable(other);
+    return *this;
 }
+
+ItemTable& ItemTable::operator=(ItemTable&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    index_ = std::move(other.index_);
+    slotsLeft_ = std::exchange(other.slotsLeft_, 0);
+    return *this;
+}
+
+void ItemTable::regrow(std::size_t count) {
+    // Made with its slot array (a constructor that fails leaves nothing to undo) and filled
+    // within its room, so nothing below allocates.
+    Index grown(capacityFor(count));
+    for (const Slot& slot : index_)
+        grown.insert(slot);
+    index_.swap(grown);
+    slotsLeft_ = roomIn(index_.capacity()) - index_.size();
+}
+
+ItemValues& ItemTable::at(std::string_view id) {
+    return const_cast<ItemValues&>(std::as_const(*this).at(id));
+}
+
+const ItemValues& ItemTable::at(std::string_view id) const {
+    const std::size_t at = positionOf(id);
+    if (at == size())
+        throw std::out_of_range("ItemTable::at");
+    return entries_[at].second;
+}
+
+std::size_t ItemTable::erase(std::string_view id) {
+    const std::uint32_t hash = hashOf(id);
+    std::size_t at = positionOf(id, hash, true);
+    if (at == size())
+        at = positionOf(id, hash, false);
+    if (at == size())
+        return 0;
+    eraseAt(at);
+    return 1;
+}
+
+void ItemTable::eraseAt(std::size_t position) noexcept {
+    // The slots are found by their entries' bytes, which cannot fail.
+    auto slotAt = [&](std::size_t at) {
+        const std::string_view id = entries_[at].first;
+        return index_.find(Probe{id, hashOf(id), entries_.data(), true});
+    };
+    const std::size_t last = size() - 1;
+    index_.erase(slotAt(position));
+    if (position != last) {
+        // The last entry fills the hole. Its slot's position is no part of the slot's hash or of
+        // what it matches, so it is rewritten where it lies (a set hands out its members const).
+        const_cast<Slot&>(*slotAt(last)).position = static_cast<std::uint32_t>(position);
+        entries_[position] = std::move(entries_[last]);
+    }
+    entries_.pop_back();
+}
+
+void ItemTable::reserve(std::size_t n) {
+    if (n > size() + slotsLeft_)
+        regrow(n);
+    entries_.reserve(n);
+}
+
+// --- the store ---
 
 // Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
-// edit checks everything before it changes anything.
+// edit checks everything before it changes anything, and an edit of several tables undoes, with
+// removals that cannot fail, what it did before a later step runs out of memory.
 
 AttributeStore AttributeStore::createItem(std::string_view id) const& {
     return AttributeStore(*this).createItem(id);
 }
 
 AttributeStore AttributeStore::createItem(std::string_view id) && {
-    // One lookup: graphs are built by long runs of these.
-    if (!items.try_emplace(std::string(id)).second)
+    if (!items.try_emplace(id).second)
         throw ZError::idCollision(std::string(id));
     return std::move(*this);
 }
@@ -580,7 +373,7 @@ AttributeStore AttributeStore::deleteItem(std::string_view id) const& {
 }
 
 AttributeStore AttributeStore::deleteItem(std::string_view id) && {
-    items.erase(std::string(id));
+    items.erase(id);
     return std::move(*this);
 }
 
@@ -604,8 +397,17 @@ AttributeStore AttributeStore::define(const DefinitionTable& table) const& {
 
 AttributeStore AttributeStore::define(const DefinitionTable& table) && {
     // Each definition under its own id: the table's keys play no part.
-    for (const auto& entry : table)
-        definitions.try_emplace(entry.second.id, entry.second);
+    std::vector<DefinitionTable::iterator> added;
+    added.reserve(table.size());
+    try {
+        for (const auto& entry : table)
+            if (const auto [at, made] = definitions.try_emplace(entry.second.id, entry.second); made)
+                added.push_back(at);
+    } catch (...) {
+        for (const auto at : added)
+            definitions.erase(at);
+        throw;
+    }
     return std::move(*this);
 }
 
@@ -618,35 +420,43 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
     return std::move(*this);
 }
 
-constinit thread_local RecentPlace AttributeStore::recentItem_;
+namespace {
+
+// Marks the id used and stores the value, or changes neither.
+void markAndStore(std::set<AttributeId>& used, ItemValues& values, const Attribute& attribute) {
+    const auto [mark, marked] = used.insert(attribute.id());
+    try {
+        values.insert_or_assign(attribute.id(), attribute.stringValue());
+    } catch (...) {
+        if (marked)
+            used.erase(mark);
+        throw;
+    }
+}
+
+} // namespace
 
 void AttributeStore::setAttributeInPlace(std::string_view target, const Attribute& attribute) {
     if (!hasDefinition(attribute.id()))
         throw ZError::attributeNotFound(attribute.id());
-    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target); });
+    auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
-    item->second.insert_or_assign(attribute.id(), attribute.stringValue());
-    markUsed(attribute.id());
+    markAndStore(used, item->second, attribute);
 }
 
 void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribute& attribute) {
-    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target); });
+    auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
-    // A registered definition is mostly found by its bytes; else one walk finds it or the place
-    // of the new one.
-    const AttributeId& id = attribute.id();
-    // The id's number comes first, so a failure to give one changes nothing; what this thread
-    // remembers of the id then points at its definition and its used entry.
-    RecentId& recent = recentNumbered(id);
-    const std::uint32_t number = recent.number;
-    if (sameBytesEntry(definitions, id, recent.definitionAt) == definitions.end())
-        if (auto at = definitions.lower_bound(id); at == definitions.end() || id < at->first)
-            definitions.emplace_hint(at, id, attribute.definition());
-    item->second.insert_or_assign(number, attribute.stringValue());
-    if (sameBytesEntry(used, id, recent.usedAt) == used.end())
-        used.insert(id);
+    const auto [definition, defined] = definitions.try_emplace(attribute.id(), attribute.definition());
+    try {
+        markAndStore(used, item->second, attribute);
+    } catch (...) {
+        if (defined)
+            definitions.erase(definition);
+        throw;
+    }
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
@@ -661,16 +471,14 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
 
 std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
                                                         const AttributeId& attribute) const {
-    // By the hash table alone: lookups through groups and types, between the reads of a walk over
-    // elements, would move the walk's place in the table.
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return value(item->second, attribute);
 }
 
-const ItemValues& AttributeStore::itemValuesByProbe(std::string_view target, KeyHash targetHash) const {
-    auto item = recentItem_.find(items, target, textBytes, [&] { return items.find(target, targetHash); });
+const ItemValues& AttributeStore::itemValues(std::string_view target, KeyHash) const {
+    auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
     return item->second;

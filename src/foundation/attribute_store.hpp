@@ -9,37 +9,38 @@
 // The store is a value. Every edit returns a new store: on an lvalue it copies, on an rvalue it
 // changes in place, so chained building costs what the change costs:
 //     store = std::move(store).createItem("n1").define(label).setAttribute("n1", attr);
-// A failing edit throws ZError and leaves the receiver as it was.
+// A failing edit throws ZError and leaves the receiver as it was; so does one that runs out of
+// memory (std::bad_alloc). Reading writes nothing, so threads may read one store at once.
 //
-// Definition and value tables are ordered by id text; the item table is a hash table in insertion
-// order (changed by deletions), which is deterministic, and nothing writes it out in that order.
+// Definition and value tables are ordered by id text. The item table holds its entries in a
+// vector in registration order (changed by deletions), which is deterministic, and finds them
+// through one hash table of positions; nothing writes them out in that order.
 #include "foundation/attribute_definition.hpp"
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
-#include "foundation/flat_hash.hpp"
+#include "foundation/flat_hash.hpp" // KeyHash
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/zerror.hpp"
 #include "text/small_text.hpp"
 #include "text/text.hpp"
 
-#include <algorithm>
-#include <atomic>
-#include <bit>
+#include <absl/container/flat_hash_set.h>
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace zgraph {
@@ -79,219 +80,52 @@ template <AttributeType T> [[nodiscard]] T value(const ValueTable& table, const 
 
 // --- the values of one registered element ---
 
-/// Attribute ids by number, for the whole process: an id's bytes are kept once, under a number
-/// given on first sight, and never change or move, so any thread reads them without a lock. Ids
-/// are few (they come from definitions); a number is four bytes where an id text takes 32.
-class InternedAttributeIds {
-public:
-    /// No id.
-    static constexpr std::uint32_t none = 0;
-
-    /// The number of the id's exact bytes; bytes seen for the first time get the next one.
-    [[nodiscard, gnu::always_inline]] static std::uint32_t numberOf(const AttributeId& id) {
-        // Inline, the hit of this thread's entry: ids are mostly numbered again and again.
-        if (const Recent* known = recent(id.id))
-            return known->number;
-        return numberElsewhere(id);
-    }
-
-    /// The id under a number that `numberOf` gave.
-    [[nodiscard]] static const AttributeId& id(std::uint32_t number) noexcept { return at(number).id; }
-    /// Its canonical (NFC) form: ids compare as their canonical forms compare byte by byte.
-    [[nodiscard]] static std::string_view canonical(std::uint32_t number) noexcept { return at(number).canonical; }
-
-    /// What this thread last learned of an id text, by where the text lay: the number of its
-    /// bytes, and where a store's definition and used tables last held it. Values are mostly set
-    /// and read under the ids of a few long-lived definitions, so a hit compares an address and
-    /// the bytes, kept here for short ids (numbered bytes never change, so a long one is compared
-    /// with its interned text). A place only tells where to look first: the entry there is
-    /// compared by its bytes, so a table changed in between costs a walk, never a wrong answer.
-    struct Recent {
-        static constexpr std::size_t kept = 16;
-        static constexpr std::int8_t nowhere = -128;
-
-        const char* at = nullptr;
-        std::size_t size = 0;
-        char bytes[kept] = {};
-        std::uint32_t number = none;
-        // Steps from the first entry, or (negative) from the end.
-        std::int8_t definitionAt = nowhere;
-        std::int8_t usedAt = nowhere;
-
-        [[nodiscard]] bool holds(std::string_view id) const noexcept;
-        void remember(std::string_view id, std::uint32_t numbered) noexcept;
-    };
-
-    /// This thread's entry for the id's bytes, none when it has none. Never numbers the id.
-    [[nodiscard, gnu::always_inline]] static Recent* recent(std::string_view id) noexcept {
-        // Inline, the hit on an id of 8 to 16 bytes where it was last seen: two words compare it.
-        Recent& slot = recentSlot(id);
-        const std::size_t n = id.size();
-        if (slot.at == id.data() && slot.size == n && n >= 8 && n <= Recent::kept) {
-            auto word = [](const char* at) {
-                std::uint64_t w;
-                std::memcpy(&w, at, sizeof w);
-                return w;
-            };
-            if (word(slot.bytes) == word(id.data()) && word(slot.bytes + n - 8) == word(id.data() + n - 8))
-                return &slot;
-        }
-        return recentElsewhere(id);
-    }
-    /// The entry the id's address maps to, to be overwritten with what is learned of it.
-    [[nodiscard]] static Recent& recentSlot(std::string_view id) noexcept {
-        return recent_[(reinterpret_cast<std::uintptr_t>(id.data()) >> 3) % recentCount];
-    }
-
-private:
-    struct Interned {
-        AttributeId id;
-        std::string canonical;
-    };
-
-    static const Interned& at(std::uint32_t number) noexcept {
-        // Block b holds the numbers from 2^b on, 2^b of them: blocks never move once made. (The
-        // mask only tells the compiler that the block is one of the 32.)
-        const auto block = static_cast<unsigned>(std::bit_width(number) - 1) & 31u;
-        return blocks_[block][number - (std::uint32_t{1} << block)];
-    }
-
-    static constexpr std::size_t recentCount = 8;
-    static constinit thread_local Recent recent_[recentCount];
-    [[gnu::noinline]] static Recent* recentElsewhere(std::string_view id) noexcept;
-    // `numberOf` without an entry of this thread: under the lock of the numbers.
-    [[gnu::noinline]] static std::uint32_t numberElsewhere(const AttributeId& id);
-
-    // Plain pointers: a block's pointer is written once, before any number in it is given out,
-    // and a thread reads it only for a number that reached it after that (through the lock or
-    // through the values that hold the number), so reads never race the one write. Unlike atomic
-    // loads, a read whose id goes unused costs nothing.
-    static inline const Interned* blocks_[32]{};
-};
-
 /// One element's values as the store keeps them: the entries of a ValueTable in the same order
-/// (by id), each an interned id number and the text. Two values, the item order every node, edge
-/// and group carries and one more, sit in the object itself and take no allocation of their own;
-/// from three on, the entries are held in one array. Inserting or erasing invalidates iterators.
-///
-/// Iterators yield an entry by value whose `first` (the id) and `second` (the text) refer into
-/// the table and the interned ids.
+/// (by id), each an id with its text. Two values, the item order every node, edge and group
+/// carries and one more, sit in the object itself; from three on, the entries are held in one
+/// array. Inserting or erasing invalidates iterators; every edit either completes or, when memory
+/// runs out, leaves the values as they were.
 class ItemValues {
 public:
     using key_type = AttributeId;
     using mapped_type = text::SmallText;
-
-    template <bool Const> struct Entry {
-        const AttributeId& first;
-        std::conditional_t<Const, const text::SmallText&, text::SmallText&> second;
-    };
-
-    template <bool Const> class Iterator {
-    public:
-        using Text = std::conditional_t<Const, const text::SmallText, text::SmallText>;
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Entry<Const>;
-        using difference_type = std::ptrdiff_t;
-        using reference = Entry<Const>;
-        struct pointer {
-            Entry<Const> entry;
-            const Entry<Const>* operator->() const noexcept { return &entry; }
-        };
-
-        Iterator() = default;
-        Iterator(const std::uint32_t* number, Text* text) noexcept : number_(number), text_(text) {}
-        operator Iterator<true>() const noexcept
-            requires(!Const)
-        {
-            return {number_, text_};
-        }
-
-        reference operator*() const noexcept { return {InternedAttributeIds::id(*number_), *text_}; }
-        pointer operator->() const noexcept { return {**this}; }
-        Iterator& operator++() noexcept {
-            ++number_;
-            ++text_;
-            return *this;
-        }
-        Iterator operator++(int) noexcept {
-            Iterator was = *this;
-            ++*this;
-            return was;
-        }
-        Iterator operator+(std::ptrdiff_t n) const noexcept { return {number_ + n, text_ + n}; }
-        friend std::ptrdiff_t operator-(const Iterator& a, const Iterator& b) noexcept { return a.number_ - b.number_; }
-        friend bool operator==(const Iterator& a, const Iterator& b) noexcept { return a.number_ == b.number_; }
-
-        /// The interned number of the entry's id.
-        [[nodiscard]] std::uint32_t number() const noexcept { return *number_; }
-
-    private:
-        const std::uint32_t* number_ = nullptr;
-        Text* text_ = nullptr;
-    };
-
-    using iterator = Iterator<false>;
-    using const_iterator = Iterator<true>;
+    using value_type = std::pair<AttributeId, text::SmallText>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
 
     ItemValues() noexcept {}
     explicit ItemValues(const ValueTable& table);
-    /// One entry: the id under that number from `InternedAttributeIds::numberOf`, with the text
-    /// `text()` returns, made in its place. An element's first value takes no search.
+    /// One entry: the id with the text `text()` returns, made only here.
     template <typename MakeText>
         requires std::is_invocable_r_v<std::string, MakeText&>
-    ItemValues(std::uint32_t number, MakeText&& text) {
-        new (&texts_[0]) text::SmallText(text());
-        numbers_[0] = number;
+    ItemValues(const AttributeId& id, MakeText&& text) {
+        new (&inline_[0]) value_type(id, text::SmallText(text()));
+        size_ = 1;
     }
     ItemValues(const ItemValues& other);
-    ItemValues(ItemValues&& other) noexcept;
+    ItemValues(ItemValues&& other) noexcept { takeFrom(other); }
     ItemValues& operator=(const ItemValues& other);
     ItemValues& operator=(ItemValues&& other) noexcept;
     ~ItemValues() { clear(); }
 
-    // Inline: every lookup of a value starts with these.
-    [[nodiscard]] std::size_t size() const noexcept {
-        if (numbers_[0] == many)
-            return numbers_[1];
-        return static_cast<std::size_t>(numbers_[0] != InternedAttributeIds::none) +
-               static_cast<std::size_t>(numbers_[1] != InternedAttributeIds::none);
-    }
-    [[nodiscard]] bool empty() const noexcept { return numbers_[0] == InternedAttributeIds::none; }
-    iterator begin() noexcept {
-        return numbers_[0] == many ? iterator(heap_.numbers, heap_.texts) : iterator(numbers_, texts_);
-    }
-    iterator end() noexcept { return begin() + static_cast<std::ptrdiff_t>(size()); }
-    [[nodiscard]] const_iterator begin() const noexcept { return const_cast<ItemValues&>(*this).begin(); }
-    [[nodiscard]] const_iterator end() const noexcept { return begin() + static_cast<std::ptrdiff_t>(size()); }
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    iterator begin() noexcept { return data(); }
+    iterator end() noexcept { return data() + size_; }
+    [[nodiscard]] const_iterator begin() const noexcept { return data(); }
+    [[nodiscard]] const_iterator end() const noexcept { return data() + size_; }
 
-    iterator find(const AttributeId& id) { return begin() + (std::as_const(*this).find(id) - std::as_const(*this).begin()); }
-    [[nodiscard]] const_iterator find(const AttributeId& id) const {
-        // A value is mostly read under the very id it was stored with, and an entry of the same
-        // bytes is the id's own (keys are canonically distinct): its number, when this thread
-        // knows it, else its bytes find it.
-        if (const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id)) {
-            const bool inHeap = numbers_[0] == many;
-            const std::uint32_t* numbers = inHeap ? heap_.numbers : numbers_;
-            const std::size_t count = inHeap ? numbers_[1] : 2;
-            for (std::size_t k = 0; k < count && numbers[k] != InternedAttributeIds::none; ++k)
-                if (numbers[k] == recent->number)
-                    return const_iterator(numbers + k, inHeap ? heap_.texts + k : texts_ + k);
-            return findCanonical(id);
-        }
-        return findByBytes(id);
-    }
+    iterator find(const AttributeId& id);
+    [[nodiscard]] const_iterator find(const AttributeId& id) const;
     [[nodiscard]] bool contains(const AttributeId& id) const { return find(id) != end(); }
 
     /// The entry of the id, made with `value` when there is none; an existing one is left alone.
     std::pair<iterator, bool> emplace(const AttributeId& id, std::string_view value) {
-        return insertAt(InternedAttributeIds::numberOf(id), value, false);
+        return insert(id, value, false);
     }
+    /// The same, with an existing entry's text replaced (its id keeps its spelling).
     std::pair<iterator, bool> insert_or_assign(const AttributeId& id, std::string_view value) {
-        return insertAt(InternedAttributeIds::numberOf(id), value, true);
-    }
-    /// The same under the id's number from `InternedAttributeIds::numberOf`.
-    std::pair<iterator, bool> insert_or_assign(std::uint32_t number, std::string_view value) {
-        return insertAt(number, value, true);
+        return insert(id, value, true);
     }
     std::size_t erase(const AttributeId& id);
 
@@ -302,35 +136,25 @@ public:
     friend bool operator==(const ItemValues& a, const ValueTable& b);
 
 private:
-    // In the first number: the entries are in the array.
-    static constexpr std::uint32_t many = ~std::uint32_t{0};
+    static constexpr std::uint32_t inlineCount = 2;
 
-    struct Heap {
-        text::SmallText* texts;    // `capacity` of them, the first `numbers_[1]` made
-        std::uint32_t* numbers;    // after the texts, in the same allocation
-        std::size_t capacity;
-    };
-
-    // The entry canonically equal to the id, whose bytes differ, else the end.
-    [[nodiscard]] const_iterator findCanonical(const AttributeId& id) const;
-    // The entry of the same bytes, found by them, else `findCanonical`'s.
-    [[nodiscard]] const_iterator findByBytes(const AttributeId& id) const;
-    // The entry of the id under that number (canonically equal), else where it would go, and
-    // whether it is there.
-    [[nodiscard]] std::pair<std::size_t, bool> locate(std::uint32_t number) const;
-    std::pair<iterator, bool> insertAt(std::uint32_t number, std::string_view value, bool assign);
-    // The new entry at the place that `locate` gave.
-    std::pair<iterator, bool> insertNew(std::size_t position, std::uint32_t number, text::SmallText&& value);
-    [[nodiscard]] static Heap allocate(std::size_t capacity);
-    static void release(const Heap& heap, std::size_t made) noexcept;
+    [[nodiscard]] bool inHeap() const noexcept { return capacity_ > inlineCount; }
+    value_type* data() noexcept { return inHeap() ? heap_ : inline_; }
+    [[nodiscard]] const value_type* data() const noexcept { return inHeap() ? heap_ : inline_; }
+    // Where the id's entry is or would go, and whether it is there.
+    [[nodiscard]] std::pair<std::size_t, bool> locate(const AttributeId& id) const;
+    std::pair<iterator, bool> insert(const AttributeId& id, std::string_view value, bool assign);
+    [[nodiscard]] static value_type* allocate(std::size_t capacity);
+    // Into values that hold nothing.
+    void takeFrom(ItemValues& other) noexcept;
     void clear() noexcept;
 
-    // Inline: the numbers of up to two ids in order, none for a free place, with their texts.
-    // In the array: `many`, then the count; the texts and numbers are in `heap_`.
-    std::uint32_t numbers_[2] = {InternedAttributeIds::none, InternedAttributeIds::none};
+    std::uint32_t size_ = 0;
+    // Above `inlineCount`: the entries are in `heap_`.
+    std::uint32_t capacity_ = inlineCount;
     union {
-        text::SmallText texts_[2];
-        Heap heap_;
+        value_type inline_[inlineCount];
+        value_type* heap_;
     };
 };
 
@@ -367,28 +191,139 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 
 // --- the store ---
 
-namespace detail {
+/// The registered elements' values by element id, compared canonically. The entries lie in a
+/// vector in the order the elements were registered, changed by erasures (each moves the last
+/// entry into the hole): the order of iteration and of `find(id) - begin()`. One hash table finds
+/// an entry: per element a slot of its position and 32 bits of its id's hash, so the id's text is
+/// held once, in its entry. Every edit either completes or, when memory runs out, changes nothing.
+class ItemTable {
+public:
+    using key_type = text::SmallText;
+    using mapped_type = ItemValues;
+    using value_type = std::pair<text::SmallText, ItemValues>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
 
-/// The id of an entry of an ordered table of ids (definitions, used ids).
-template <typename Ordered> [[nodiscard]] const AttributeId& keyAt(typename Ordered::const_iterator at) noexcept {
-    if constexpr (std::same_as<typename Ordered::value_type, AttributeId>)
-        return *at;
-    else
-        return at->first;
-}
+    ItemTable() = default;
+    ItemTable(const ItemTable& other);
+    ItemTable(ItemTable&& other) noexcept;
+    ItemTable& operator=(const ItemTable& other);
+    ItemTable& operator=(ItemTable&& other) noexcept;
 
-/// The entry at `place`, when that is the first (0) or the last (-1) of such a table and has the
-/// id's bytes; else the end.
-template <typename Ordered>
-[[nodiscard, gnu::always_inline]] inline typename Ordered::const_iterator
-entryAtAnEnd(const Ordered& table, std::int8_t place, std::string_view id) {
-    if ((place != 0 && place != -1) || table.empty())
-        return table.end();
-    const auto at = place == 0 ? table.begin() : std::prev(table.end());
-    return text::sameBytes(keyAt<Ordered>(at).id, id) ? at : table.end();
-}
+    [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+    iterator begin() noexcept { return entries_.begin(); }
+    iterator end() noexcept { return entries_.end(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
 
-} // namespace detail
+    iterator find(std::string_view id) { return begin() + offset(positionOf(id)); }
+    [[nodiscard]] const_iterator find(std::string_view id) const { return begin() + offset(positionOf(id)); }
+    [[nodiscard]] bool contains(std::string_view id) const { return positionOf(id) != size(); }
+    /// The id's values; std::out_of_range when it has no entry.
+    ItemValues& at(std::string_view id);
+    [[nodiscard]] const ItemValues& at(std::string_view id) const;
+
+    /// The id's entry; when it has none, a new last one with the values `ItemValues(args...)`.
+    template <typename... Args> std::pair<iterator, bool> try_emplace(std::string_view id, Args&&... args) {
+        const std::uint32_t hash = hashOf(id);
+        if (const std::size_t at = positionOf(id, hash, false); at != size())
+            return {begin() + offset(at), false};
+        if (size() >= std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("item table too large");
+        if (slotsLeft_ == 0)
+            regrow(2 * size() + 1);
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        index_.insert(Slot{hash, static_cast<std::uint32_t>(size() - 1)}); // room made above
+        --slotsLeft_;
+        return {end() - 1, true};
+    }
+
+    /// Erases the id's entry, if any. An entry looked up by the bytes it was made with is found
+    /// by them first, and then erasing it cannot fail: an entry just made can be undone so.
+    std::size_t erase(std::string_view id);
+    /// `erase(keyAt(i))` for every i below `count`, in order, with `erased(i)` (which must not
+    /// fail) called for each key that was held. Every key is looked up before anything changes,
+    /// so keys may refer into the table, and a failure changes nothing.
+    template <typename KeyAt, typename Erased = void (*)(std::size_t)>
+    std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
+        std::vector<std::pair<std::size_t, text::SmallText>> held; // each key's i and the id it found
+        for (std::size_t i = 0; i < count; ++i)
+            if (const std::size_t at = positionOf(keyAt(i)); at != size())
+                held.emplace_back(i, entries_[at].first);
+        std::size_t done = 0;
+        for (const auto& [i, id] : held)
+            if (const std::size_t at = positionOf(id, hashOf(id), true); at != size()) { // gone when met again
+                eraseAt(at);
+                erased(i);
+                ++done;
+            }
+        return done;
+    }
+    /// Erases the last entry (there must be one): the undo of the `try_emplace` that made it.
+    void pop_back() noexcept { eraseAt(size() - 1); }
+
+    void reserve(std::size_t n);
+
+    // Forms that once took a hash or fetched ahead, kept for their callers; they ignore the hint.
+    iterator find(std::string_view id, KeyHash) { return find(id); }
+    [[nodiscard]] const_iterator find(std::string_view id, KeyHash) const { return find(id); }
+    void prefetch(KeyHash) const noexcept {}
+    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
+        for (std::size_t i = 0; i < count; ++i)
+            visit(i, find(keyAt(i)));
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash;
+        // Not part of the slot's hash or identity: where the entry of its id lies now.
+        std::uint32_t position;
+    };
+    // A lookup of an id in the entries its slots point into: canonically equal ids match, or,
+    // for a lookup that cannot fail, only the same bytes.
+    struct Probe {
+        std::string_view id;
+        std::uint32_t hash;
+        const value_type* entries;
+        bool sameBytes;
+    };
+    struct SlotHash {
+        using is_transparent = void;
+        std::size_t operator()(const Slot& slot) const noexcept { return slot.hash; }
+        std::size_t operator()(const Probe& probe) const noexcept { return probe.hash; }
+    };
+    struct SlotEqual {
+        using is_transparent = void;
+        // Positions are distinct: only a slot equals itself.
+        bool operator()(const Slot& a, const Slot& b) const noexcept { return a.position == b.position; }
+        bool operator()(const Slot& slot, const Probe& probe) const { return matches(probe, slot); }
+        bool operator()(const Probe& probe, const Slot& slot) const { return matches(probe, slot); }
+        static bool matches(const Probe& probe, const Slot& slot);
+    };
+
+    using Index = absl::flat_hash_set<Slot, SlotHash, SlotEqual>;
+
+    [[nodiscard]] static std::uint32_t hashOf(std::string_view id) noexcept;
+    [[nodiscard]] static std::ptrdiff_t offset(std::size_t position) noexcept {
+        return static_cast<std::ptrdiff_t>(position);
+    }
+    // The position of the id's entry, `size()` when there is none.
+    [[nodiscard]] std::size_t positionOf(std::string_view id) const { return positionOf(id, hashOf(id), false); }
+    [[nodiscard]] std::size_t positionOf(std::string_view id, std::uint32_t hash, bool sameBytes) const;
+    // Moves the last entry into the hole.
+    void eraseAt(std::size_t position) noexcept;
+    // An index with room for `count` slots replaces this one, or nothing changes.
+    void regrow(std::size_t count);
+
+    std::vector<value_type> entries_;
+    Index index_;
+    // Slots the index takes before it is regrown. abseil's own growth breaks the table when
+    // memory runs out (this version sets the new capacity before it allocates), so it is never
+    // left to grow the index by itself.
+    std::size_t slotsLeft_ = 0;
+};
 
 struct AttributeStore {
     struct Counts {
@@ -400,9 +335,14 @@ struct AttributeStore {
         friend bool operator==(const Counts&, const Counts&) = default;
     };
 
-    /// Element id text to its values; ids compare canonically. A hash table: graphs register
-    /// elements one by one by the ten thousand.
-    using ItemTable = FlatHashMap<text::SmallText, ItemValues, text::Hash, text::Equal>;
+    using ItemTable = zgraph::ItemTable;
+
+    AttributeStore() = default;
+    AttributeStore(const AttributeStore&) = default;
+    AttributeStore(AttributeStore&&) noexcept = default;
+    // Made whole first: a failing copy leaves the store as it was.
+    AttributeStore& operator=(const AttributeStore& other) { return *this = AttributeStore(other); }
+    AttributeStore& operator=(AttributeStore&&) noexcept = default;
 
     /// Registered definitions. Writing here directly bypasses the checks of `define`.
     DefinitionTable definitions;
@@ -415,7 +355,8 @@ struct AttributeStore {
     [[nodiscard]] AttributeStore createItem(std::string_view id) const&;
     [[nodiscard]] AttributeStore createItem(std::string_view id) &&;
 
-    /// Removes the element and its values; an unknown id changes nothing.
+    /// Removes the element and its values; an unknown id changes nothing. Removing an element
+    /// just registered, under the id text it was registered with, never fails (its undo).
     [[nodiscard]] AttributeStore deleteItem(std::string_view id) const&;
     [[nodiscard]] AttributeStore deleteItem(std::string_view id) &&;
 
@@ -443,21 +384,10 @@ struct AttributeStore {
         return std::move(*this).define(module.definitions);
     }
 
-    /// Whether a definition is registered under the id. Values are mostly set under the ids of the
-    /// definitions themselves, so a small table is first walked comparing bytes.
-    [[nodiscard, gnu::always_inline]] bool hasDefinition(const AttributeId& id) const {
-        // Inline, the hit at the first or last entry, where this thread last found the id: the
-        // stamp of every new element asks this.
-        const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
-        return (recent && detail::entryAtAnEnd(definitions, recent->definitionAt, id.id) != definitions.end()) ||
-               hasDefinitionByWalk(id);
-    }
-    /// Marks the id used (once), found by its bytes first in the same way.
-    [[gnu::always_inline]] void markUsed(const AttributeId& id) {
-        const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(id.id);
-        if (!recent || detail::entryAtAnEnd(used, recent->usedAt, id.id) == used.end())
-            markUsedByWalk(id);
-    }
+    /// Whether a definition is registered under the id.
+    [[nodiscard]] bool hasDefinition(const AttributeId& id) const { return definitions.contains(id); }
+    /// Marks the id used, unless it (or a canonically equal spelling) is already.
+    void markUsed(const AttributeId& id) { used.insert(id); }
 
     /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
     /// the definition used. ZError attributeNotFound when the definition is not registered (tested
@@ -481,12 +411,9 @@ struct AttributeStore {
     /// unknownItem when the element is not registered.
     [[nodiscard]] std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
 
-    /// The element's values, found with the target's hash given (`text::hash` of it); ZError
-    /// unknownItem when the element is not registered. Valid until the store changes.
-    [[nodiscard, gnu::always_inline]] const ItemValues& itemValues(std::string_view target, KeyHash targetHash) const {
-        const auto item = recentItem_.next(items, target, textBytes);
-        return item != items.end() ? item->second : itemValuesByProbe(target, targetHash);
-    }
+    /// The element's values; ZError unknownItem when the element is not registered. Valid until
+    /// the store changes. The hash once given to find it is ignored.
+    [[nodiscard]] const ItemValues& itemValues(std::string_view target, KeyHash targetHash) const;
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.
@@ -507,19 +434,6 @@ struct AttributeStore {
     [[nodiscard]] std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
 
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
-
-private:
-    // `hasDefinition` and `markUsed` past the entry where the id was last found.
-    [[nodiscard]] bool hasDefinitionByWalk(const AttributeId& id) const;
-    void markUsedByWalk(const AttributeId& id);
-
-    // `itemValues` by the hash table.
-    [[nodiscard]] const ItemValues& itemValuesByProbe(std::string_view target, KeyHash targetHash) const;
-
-    // Where this thread last found an element in an item table: lookups mostly walk the elements
-    // in the order they were registered (a walk over a graph's nodes, then its edges).
-    static constinit thread_local RecentPlace recentItem_;
-    static constexpr auto textBytes = [](std::string_view text) { return text; };
 };
 
 static_assert(AttributeModule<AttributeStore>);

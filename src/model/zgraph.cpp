@@ -43,10 +43,8 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
-    if (replacements.ads) {
+    if (replacements.ads)
         ads_ = std::move(*replacements.ads);
-        std::fill(std::begin(stampsReady_), std::end(stampsReady_), InternedAttributeIds::none);
-    }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
@@ -89,10 +87,7 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 // ---- Item order ----
 
 bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    // The id's number only when this thread has it at hand: asking never numbers an id.
-    const InternedAttributeIds::Recent* recent = InternedAttributeIds::recent(itemOrder.id.id);
-    return ((recent && stampReady(recent->number)) || ads_->hasDefinition(itemOrder.id)) &&
-           nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
+    return ads_->hasDefinition(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
 }
 
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
@@ -111,21 +106,18 @@ void ZGraph::createStampedItemInPlace(std::string_view id, const AttributeDefini
     createStampedItemInPlace(id, KeyHash{text::hash(id)}, itemOrder);
 }
 
-void ZGraph::createStampedItemInPlace(std::string_view id, KeyHash idHash, const AttributeDefinition& itemOrder) {
+void ZGraph::createStampedItemInPlace(std::string_view id, KeyHash, const AttributeDefinition& itemOrder) {
     // The item entry is made with its stamp in one lookup of the item table: graphs are built by
-    // long runs of these. The stamp's id is numbered first, so that a failure there changes
-    // nothing; the stamp's text is written where it is kept, and only for a new entry.
-    const std::uint32_t stampId = InternedAttributeIds::numberOf(itemOrder.id);
+    // long runs of these. The stamp's text is made only for a new entry.
     AttributeStore& store = ads_.edit();
     auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
-    if (!store.items.try_emplace(idHash, id, stampId, stamp).second)
+    if (!store.items.try_emplace(id, itemOrder.id, stamp).second)
         throw ZError::idCollision(std::string(id));
-    if (!stampReady(stampId)) {
+    try {
         store.markUsed(itemOrder.id);
-        if (store.hasDefinition(itemOrder.id)) { // known from now on, the latest first
-            std::copy_backward(std::begin(stampsReady_), std::end(stampsReady_) - 1, std::end(stampsReady_));
-            stampsReady_[0] = stampId;
-        }
+    } catch (...) {
+        store.items.pop_back(); // the entry just made
+        throw;
     }
     ++nextItemOrder_;
 }

@@ -521,10 +521,6 @@ private:
     void createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder);
     /// The same with the id's hash given.
     void createStampedItemInPlace(std::string_view id, KeyHash idHash, const AttributeDefinition& itemOrder);
-    // Whether the id's number is one of `stampsReady_`.
-    [[nodiscard]] bool stampReady(std::uint32_t number) const noexcept {
-        return number != InternedAttributeIds::none && (number == stampsReady_[0] || number == stampsReady_[1]);
-    }
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.
@@ -552,11 +548,6 @@ private:
     CopyOnWrite<AttributeStore> ads_;
     CopyOnWrite<GroupStructure> groupStructure_;
     std::int64_t nextItemOrder_ = 1;
-    // The numbers (InternedAttributeIds) of item-order ids that the store is known to define and
-    // to have marked used, so that stamping under them looks neither up; none where unknown. The
-    // edits here never take a definition or a used id out of the store, so this holds until the
-    // store is replaced whole, which forgets it.
-    std::uint32_t stampsReady_[2] = {};
     // Every node the group structure places is a vertex of the typed graph, and every node and
     // edge of it has an item entry. The edits here keep it so; a graph assembled from parts is
     // looked at whole. While it holds, a node or edge id new to the item table is new to the

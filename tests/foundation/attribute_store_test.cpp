@@ -1,17 +1,17 @@
 #include "foundation/attribute_store.hpp"
 #include "support/expect_error.hpp"
+#include "support/failing_allocations.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace zgraph;
@@ -381,7 +381,7 @@ TEST(ItemValues, MadeWithItsFirstValueAnswersAsATableOfIt) {
     for (const AttributeId& first : ids)
         for (const std::string& text : {std::string("1"), std::string("-9223372036854775808"), std::string(40, 't')}) {
             int made = 0;
-            ItemValues values(InternedAttributeIds::numberOf(first), [&] {
+            ItemValues values(first, [&] {
                 ++made;
                 return text;
             });
@@ -705,36 +705,154 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
     }
 }
 
-// Ids are numbered once for the whole process, also when threads ask at the same time: the same
-// bytes get the same number everywhere, and a number reads back as its bytes.
-TEST(InternedAttributeIds, NumbersAgreeAcrossThreads) {
-    std::vector<AttributeId> ids;
-    for (int k = 0; k < 300; ++k)
-        ids.emplace_back("thread.id." + std::to_string(k));
-    ids.emplace_back("\u00e9");
-    ids.emplace_back("e\u0301");
-    std::vector<std::vector<std::uint32_t>> numbers(4, std::vector<std::uint32_t>(ids.size()));
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < numbers.size(); ++t)
-        threads.emplace_back([&, t] {
-            std::vector<std::size_t> order(ids.size()); // each thread in its own order
-            std::iota(order.begin(), order.end(), std::size_t{0});
-            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<std::uint32_t>(t)));
-            for (const std::size_t at : order)
-                numbers[t][at] = InternedAttributeIds::numberOf(ids[at]);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    std::set<std::uint32_t> distinct;
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        for (const auto& seen : numbers)
-            ASSERT_EQ(seen[k], numbers[0][k]) << ids[k].id;
-        EXPECT_NE(numbers[0][k], InternedAttributeIds::none);
-        EXPECT_EQ(InternedAttributeIds::id(numbers[0][k]).id, ids[k].id);
-        distinct.insert(numbers[0][k]);
+// The item table iterates in registration order; a removal moves the last entry into the hole,
+// one removal after another, also for a batch that names an element twice or not at all.
+TEST(ItemTable, KeepsRegistrationOrderAndFillsAHoleWithTheLastEntry) {
+    AttributeStore store;
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        store = std::move(store).createItem(id);
+    auto order = [](const AttributeStore& s) {
+        Ids ids;
+        for (const auto& [id, values] : s.items)
+            ids.push_back(id);
+        return ids;
+    };
+    store = std::move(store).deleteItem("b");
+    EXPECT_EQ(order(store), (Ids{"a", "e", "c", "d"}));
+    EXPECT_EQ(store.items.find("c") - store.items.begin(), 2);
+    const Ids batch{"a", "x", "a", "c"};
+    EXPECT_EQ(store.items.eraseEach(batch.size(), [&](std::size_t k) -> std::string_view { return batch[k]; }), 2u);
+    EXPECT_EQ(order(store), (Ids{"d", "e"}));
+    store = std::move(store).createItem("a");
+    store.items.pop_back();
+    EXPECT_EQ(order(store), (Ids{"d", "e"}));
+}
+
+namespace {
+
+// A store with values in place and in an array, and ids and texts long enough to take
+// allocations of their own.
+AttributeStore allocationFixture() {
+    const std::string longText(40, 't');
+    AttributeStore store = AttributeStore().define(label).define(weight).define(color);
+    for (const char* id : {"n1", "n2", "an.element.with.a.long.id", "n3"})
+        store = std::move(store).createItem(id);
+    return std::move(store)
+        .setAttribute("n1", label.attributeFromString(longText))
+        .setAttribute("n1", color.attributeFromString("#fff"))
+        .setAttribute("n2", label.attributeFromString("x"))
+        .setAttribute("n2", weight.attributeFromString("1"))
+        .setAttribute("n2", color.attributeFromString(longText));
+}
+
+// The entries in their order with their ids' and values' bytes: what equality, which finds the
+// entries by id, does not compare.
+std::vector<std::string> layout(const AttributeStore& store) {
+    std::vector<std::string> entries;
+    for (const auto& [id, values] : store.items) {
+        std::string entry = id;
+        for (const auto& [key, text] : values)
+            entry += " " + key.id + "=" + text;
+        entries.push_back(entry);
     }
-    EXPECT_EQ(distinct.size(), ids.size()); // canonically equal spellings keep their own numbers
-    EXPECT_EQ(InternedAttributeIds::canonical(InternedAttributeIds::numberOf(AttributeId("e\u0301"))), "\u00e9");
+    return entries;
+}
+
+} // namespace
+
+// An edit that runs out of memory at any of its allocations leaves the store as it was: the
+// definitions, the used ids and every element's entry, in their order.
+TEST(AttributeStore, AnEditThatRunsOutOfMemoryChangesNothing) {
+    using test_support::FailingAllocations;
+    const AttributeStore fixture = allocationFixture();
+    const AttributeDefinition longId = def("node.a.definition.with.a.long.id", "String");
+    const std::string longText(40, 'v');
+    const DefinitionTable table = add(add(add(DefinitionTable(), longId), def("node.b", "String")), label);
+    const AttributeStore other = fixture.createItem("n4").define(longId);
+    const std::vector<std::pair<const char*, std::function<void(AttributeStore&)>>> edits{
+        {"createItem", [](AttributeStore& s) { s = std::move(s).createItem("another.element.with.a.long.id"); }},
+        {"define", [&](AttributeStore& s) { s = std::move(s).define(longId); }},
+        {"define a table", [&](AttributeStore& s) { s = std::move(s).define(table); }},
+        {"a value into the array", [&](AttributeStore& s) { s.setAttributeInPlace("n1", weight.attributeFromString(longText)); }},
+        {"a value replaced", [&](AttributeStore& s) { s.setAttributeInPlace("n2", label.attributeFromString(longText)); }},
+        {"a value on a copy", [&](AttributeStore& s) { s = s.setAttribute("n3", label.attributeFromString("y")); }},
+        {"a definition on first use", [&](AttributeStore& s) { s.defineAndSetInPlace("n2", longId.attributeFromString(longText)); }},
+        {"assigned", [&](AttributeStore& s) { s = other; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        std::int64_t failures = 0;
+        for (std::int64_t after = 0;; ++after) {
+            AttributeStore store = fixture;
+            bool failed = false;
+            try {
+                FailingAllocations failing(after);
+                edit(store);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            if (!failed)
+                break;
+            ++failures;
+            EXPECT_EQ(store, fixture) << after;
+            EXPECT_EQ(layout(store), layout(fixture)) << after;
+        }
+        EXPECT_GT(failures, 0);
+    }
+}
+
+// Removals take no memory: an element just registered goes again (the undo of an edit that spans
+// several parts of a graph), the last entry is popped, an element leaves from the middle.
+TEST(AttributeStore, RemovalsNeedNoMemory) {
+    using test_support::FailingAllocations;
+    const AttributeStore fixture = allocationFixture();
+    for (const char* id : {"n9", "a.new.element.with.a.long.id"}) {
+        AttributeStore store = fixture.createItem(id);
+        {
+            FailingAllocations failing(0);
+            store = std::move(store).deleteItem(id);
+        }
+        EXPECT_EQ(layout(store), layout(fixture)) << id;
+        store.items.try_emplace(id, label.id, [] { return std::string(40, 'x'); });
+        {
+            FailingAllocations failing(0);
+            store.items.pop_back();
+        }
+        EXPECT_EQ(layout(store), layout(fixture)) << id;
+    }
+    AttributeStore store = fixture;
+    {
+        FailingAllocations failing(0);
+        store = std::move(store).deleteItem("n1").deleteAttribute("n2", weight.id);
+    }
+    EXPECT_EQ(layout(store), (std::vector<std::string>{"n3", "n2 node.color=" + std::string(40, 't') + " node.label=x",
+                                                       "an.element.with.a.long.id"}));
+}
+
+// Elements registered one after another, some removed in between, each registration failing at
+// every allocation in turn before it succeeds: the item table grows under the same guarantee, and
+// every entry is found where it lies.
+TEST(ItemTable, GrowsWhenMemoryRunsOutWithoutBreaking) {
+    using test_support::FailingAllocations;
+    auto id = [](int k) { return "element." + std::to_string(k) + ".with.a.long.id"; };
+    AttributeStore store;
+    for (int k = 0; k < 200; ++k) {
+        for (std::int64_t after = 0;; ++after) {
+            const std::vector<std::string> before = layout(store);
+            try {
+                FailingAllocations failing(after);
+                store = std::move(store).createItem(id(k));
+                break;
+            } catch (const std::bad_alloc&) {
+                ASSERT_EQ(layout(store), before) << k << " " << after;
+            }
+        }
+        if (k % 3 == 2)
+            store = std::move(store).deleteItem(id(k - 1));
+    }
+    EXPECT_EQ(store.items.size(), 200u - 66u);
+    for (auto entry = store.items.begin(); entry != store.items.end(); ++entry)
+        EXPECT_EQ(store.items.find(entry->first), entry);
 }
 
 TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {
