@@ -1,0 +1,170 @@
+// Every edit of the graph document either completes or, when memory runs out part way, leaves the
+// graph as it was: each edit is run with the k-th allocation failing, for k = 1, 2, ... until it
+// completes, and after each failure the graph must equal its former self, be consistent, and take
+// the same edit again.
+#include "allocation/failing_allocator.hpp"
+#include "model/attributes_node.hpp"
+#include "model/zgraph_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace zgraph::testing {
+namespace {
+
+// Long ids do not fit a small text's own bytes, so copying them allocates too.
+const NodeTypeId task = NT("Task");
+const NodeTypeId milestone = NT("Milestone-of-the-long-kind");
+const EdgeType dependsOn = edgeType("dependsOn", "Task", "Task");
+const EdgeType reaches = edgeType("reaches-a-milestone-at-last", "Task", "Milestone-of-the-long-kind");
+const AttributeDefinition note = textDefinition("note", AttributeTarget::node);
+const AttributeDefinition weight = textDefinition("weight-of-a-long-name", AttributeTarget::edge);
+const AttributeDefinition colour = textDefinition("colour", AttributeTarget::graph);
+const AttributeDefinition title = textDefinition("title", AttributeTarget::graph);
+
+NodeId node(int k) {
+    return NodeId(k % 3 == 0 ? "node-with-a-long-identifier-" + std::to_string(k) : "n" + std::to_string(k));
+}
+
+// 64 nodes of two types in three groups (g2 inside g1) and at the top, 64 edges, and values.
+ZGraph base() {
+    ZGraph g;
+    g = std::move(g).add(task).add(milestone).add(dependsOn).add(reaches);
+    g = std::move(g).add(G("g1")).add(G("g2"), G("g1")).add(G("g3"));
+    const std::vector<std::optional<Group>> groups = {std::nullopt, G("g1"), G("g2"), G("g3")};
+    for (int k = 0; k < 64; ++k)
+        g = std::move(g).add(node(k), k % 8 == 7 ? milestone : task, groups[static_cast<std::size_t>(k % 4)]);
+    for (int k = 0; k < 64; ++k) {
+        const int from = (k * 8) % 64 == 7 ? 0 : (k * 8) % 64;
+        const int to = (k * 5 + 1) % 64;
+        const bool toMilestone = to % 8 == 7;
+        g = std::move(g).add(Edge(EdgeId("e" + std::to_string(k)), node(from), node(to)),
+                             toMilestone ? reaches : dependsOn);
+    }
+    g = std::move(g).set(node(1), Attribute(note, "first")).set(E("e1"), Attribute(weight, "3"));
+    return std::move(g).set(G("g1"), Attribute(colour, "red"));
+}
+
+struct Edit {
+    const char* name;
+    std::function<ZGraph(const ZGraph&)> copying;
+    std::function<ZGraph(ZGraph&&)> inPlace;
+};
+
+#define EDIT(name, ...)                                                                                            \
+    Edit {                                                                                                         \
+        name, [](const ZGraph& g) { return g.__VA_ARGS__; }, [](ZGraph&& g) { return std::move(g).__VA_ARGS__; } \
+    }
+
+const std::vector<Edit>& edits() {
+    static const std::vector<Edit> all = {
+        EDIT("add node", add(NodeId("a-new-node-of-a-long-name"), task, G("g2"))),
+        EDIT("add node at the top", add(N("new"), milestone)),
+        EDIT("add edge", add(edge("a-new-edge-of-a-long-name", "n1", "n2"), dependsOn)),
+        EDIT("add group", add(G("a-new-group-of-a-long-name"), G("g2"))),
+        EDIT("add group at the top", add(G("g4"))),
+        EDIT("add node type", add(NT("a-new-node-type-of-a-long-name"))),
+        EDIT("add edge type", add(edgeType("a-new-edge-type-of-a-long-name", "Task", "Milestone-of-the-long-kind"))),
+        EDIT("delete node", delete_(node(5))),
+        EDIT("delete node with a long id", delete_(node(9))),
+        EDIT("delete nodes", delete_(std::vector<NodeId>{node(6), node(10), node(6)})),
+        EDIT("delete edge", delete_(E("e3"))),
+        EDIT("delete group", delete_(G("g1"))),
+        EDIT("delete groups", delete_(std::vector<Group>{G("g2"), G("g3")})),
+        EDIT("delete node type", add(NT("unused")).delete_(NT("unused"))),
+        EDIT("delete edge type", delete_(EdgeTypeId("reaches-a-milestone-at-last"))),
+        EDIT("set a value, first use of its definition", set(node(2), Attribute(note, "a text of some length, on the heap"))),
+        EDIT("set a value of a used definition", set(E("e2"), Attribute(weight, "7"))),
+        EDIT("set a group's value", set(G("g2"), Attribute(colour, "blue"))),
+        EDIT("set the graph's value", setGraphAttribute(Attribute(title, "t"))),
+        EDIT("delete a value", delete_(node(1), note.id)),
+        EDIT("define", define(textDefinition("defined-with-a-long-id", AttributeTarget::node))),
+        EDIT("move a node between groups", addTo(G("g3"), node(1))),
+        EDIT("move a node out of its group", addTo(std::nullopt, node(2))),
+        EDIT("move a group", addTo(G("g3"), G("g2"))),
+        EDIT("remove a node from its group", removeFromSubgraph(node(3))),
+        EDIT("set a node's type", setNodeType(node(4), milestone)),
+        EDIT("set an edge's type", setEdgeType(E("e4"), EdgeTypeId("dependsOn"))),
+        EDIT("redirect an edge", redirect(edge("e5", "n2", "n1"))),
+    };
+    return all;
+}
+
+// What the graph's parts must agree on, asked through the graph's own queries.
+void expectConsistent(const ZGraph& g, const std::string& context) {
+    SCOPED_TRACE(context);
+    const auto hasItem = [&](const std::string& id) { return g.ads().items.contains(id); };
+    for (const NodeId& n : g.nodes()) {
+        EXPECT_NO_THROW((void)g.nodeType(n)) << n.id;
+        EXPECT_TRUE(hasItem(n.id)) << n.id;
+        if (const auto in = g.group(n)) {
+            EXPECT_TRUE(g.has(*in)) << n.id;
+        }
+    }
+    for (const Edge& e : g.edges()) {
+        EXPECT_TRUE(g.has(e.from) && g.has(e.to)) << e.id.id;
+        EXPECT_NO_THROW((void)g.edgeType(e.id)) << e.id.id;
+        EXPECT_TRUE(hasItem(e.id.id)) << e.id.id;
+    }
+    for (const Group& group : g.groups()) {
+        EXPECT_TRUE(hasItem(group.id.id)) << group.id.id;
+        for (const NodeId& n : g.getAllContent(group).nodes)
+            EXPECT_TRUE(g.has(n)) << group.id.id << " holds " << n.id;
+    }
+    EXPECT_NO_THROW((void)g.debugDescription());
+}
+
+class EditsUnderAllocationFailure : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
+    const Edit& edit = edits()[GetParam()];
+    SCOPED_TRACE(edit.name);
+    const ZGraph before = base();
+    const ZGraph expected = edit.copying(before);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "&&" : "const&");
+        bool completed = false;
+        for (long k = 1; !completed && k < 100000; ++k) {
+            ZGraph g = independentCopy(before);
+            std::optional<ZGraph> result;
+            failAllocation(k);
+            try {
+                result = inPlace ? edit.inPlace(std::move(g)) : edit.copying(g);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool failed = disarmAllocator();
+            const std::string context = "allocation " + std::to_string(k);
+            if (result) {
+                EXPECT_EQ(*result, expected) << context;
+                completed = !failed;
+                continue;
+            }
+            EXPECT_EQ(g, before) << context;
+            expectConsistent(g, context);
+            try {
+                EXPECT_EQ(edit.inPlace(std::move(g)), expected) << context << ": the edit again";
+            } catch (const ZError& error) {
+                ADD_FAILURE() << context << ": the edit again failed: " << error.description();
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_TRUE(completed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEdit, EditsUnderAllocationFailure, ::testing::Range<std::size_t>(0, edits().size()),
+                         [](const auto& info) {
+                             std::string name = edits()[info.param].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace zgraph::testing
