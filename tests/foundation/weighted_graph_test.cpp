@@ -1,4 +1,5 @@
 #include "foundation/weighted_graph.hpp"
+#include "support/failing_allocations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -443,42 +444,6 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
 }
 
 // ---- Failing allocations ----
-// While a test arms it, operator new fails once the allocations left run out; unarmed (-1) it
-// allocates as usual, so the rest of the executable is not affected. Every form that is not
-// over-aligned is replaced, so that each block goes back the way it came.
-namespace {
-long allocationsLeft = -1;
-
-void* allocate(std::size_t size) {
-    if (allocationsLeft == 0)
-        throw std::bad_alloc();
-    if (allocationsLeft > 0)
-        --allocationsLeft;
-    if (void* made = std::malloc(size == 0 ? 1 : size))
-        return made;
-    throw std::bad_alloc();
-}
-void* allocateOrNull(std::size_t size) noexcept {
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-// Not inlined, where the compiler would see a block from operator new given to free.
-[[gnu::noinline]] void release(void* block) noexcept { std::free(block); }
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
 
 namespace {
 
@@ -567,14 +532,13 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
         ASSERT_NE(before, after) << name;
         for (long k = 0;; ++k) {
             Store store = crowded();
-            allocationsLeft = k;
             bool failed = false;
             try {
+                const test_support::FailingAllocations failing(k);
                 change(store);
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
-            allocationsLeft = -1;
             ASSERT_EQ(answers(store), failed ? before : after) << name << ", allocation " << k;
             if (!failed)
                 break;
@@ -608,9 +572,10 @@ TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
         const std::string before = answers(store);
         append(store);
         ASSERT_NE(answers(store), before) << name;
-        allocationsLeft = 0;
-        undo(store);
-        allocationsLeft = -1;
+        {
+            const test_support::FailingAllocations failing(0);
+            undo(store);
+        }
         EXPECT_EQ(answers(store), before) << name;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Allocation failures on demand, for tests of what an edit leaves behind when memory runs out.
-// The replaced global allocation functions live in failing_allocations.cpp of the test executable
-// that uses this (one per executable); they fail only while a FailingAllocations is alive.
+// The replaced global allocation functions live in failing_allocations.cpp, the library
+// zg_failing_allocations, which a test executable links to use this; they fail only while a
+// FailingAllocations is alive.
 #include <cstdint>
 
 namespace zgraph::test_support {

@@ -1,4 +1,4 @@
-// The global allocation functions of this test executable, through malloc and free, with the
+// The global allocation functions of the test executables that link it, through malloc and free, with the
 // failures that FailingAllocations asks for.
 #include "support/failing_allocations.hpp"
 
