@@ -55,10 +55,11 @@ struct ArithmeticEvaluation::Index {
             return std::nullopt;
         }
     }
-    /// The number in the node's label (the empty label reads as 0); none when there is none.
+    /// The number in the node's label (an empty label counts as 0, so that an Equals node left
+    /// blank expects 0); none when there is none.
     std::optional<double> number(std::int64_t vertex) const {
         const std::optional<std::string> text = label(vertex);
-        return text ? text::parseDecimal(*text) : std::nullopt;
+        return text ? text::parseDecimalEmptyAsZero(*text) : std::nullopt;
     }
 };
 
