@@ -215,7 +215,11 @@ std::string ArithmeticEvaluation::formatValue(double value) {
             return std::to_string(*integer);
         return text::shortestNumberText(whole);
     }
-    return text::asString(value, 2);
+    // Hundredths rounded by std::round, half away from zero on the exact product: adding 0.5 and
+    // truncating would round 0.49999999999999994 up, and beyond 2^52 land on the next double.
+    // A hundredth that rounds to zero is written without a sign.
+    const double hundredths = std::round(value * 100.0);
+    return text::shortestNumberText(hundredths == 0.0 ? 0.0 : hundredths / 100.0);
 }
 
 std::string ArithmeticEvaluation::incorrectGlyph(const std::vector<double>& computed,
