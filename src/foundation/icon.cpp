@@ -133,9 +133,9 @@ bool isPathText(std::string_view path) noexcept {
 // The checks shared by `make` and the registry reader, on numbers already read.
 std::optional<IconArtwork> checkedArtwork(double minX, double minY, double width, double height,
                                           std::string_view path) {
-    // Registries write these numbers in the shortest number text, which is exponential beyond
-    // 2^53 and below 0.0001 ("1e+45") and "inf" for infinity (a very long digit run): texts the
-    // decimal reader refuses. Artwork that could not be read back is no artwork.
+    // Registries write these numbers in the shortest number text, "inf" and "nan" for values that
+    // are not finite: texts the decimal reader refuses. Artwork that could not be read back is no
+    // artwork.
     for (double number : {minX, minY, width, height})
         if (!text::parseDecimal(text::shortestNumberText(number)))
             return std::nullopt;

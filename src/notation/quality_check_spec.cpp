@@ -126,13 +126,8 @@ QualityCheck labelLength(std::int64_t maxWords) {
             const std::optional<std::string> label = readLabel(graph, node);
             if (!label)
                 continue;
-            std::int64_t words = 0;
-            bool inWord = false;
-            for (const char c : *label) {
-                if (c != ' ' && !inWord)
-                    ++words;
-                inWord = c != ' ';
-            }
+            // Whole characters: a blank carrying a combining mark separates nothing.
+            const auto words = static_cast<std::int64_t>(text::split(*label, ' ').size());
             if (words > maxWords)
                 findings.emplace_back("Node " + quoted(*label) + " has " + std::to_string(words) + " words (recommended: " +
                                           std::to_string(maxWords) + " or fewer)",

@@ -3,7 +3,6 @@
 #include "text/numbers.hpp"
 #include "text/text.hpp"
 
-#include <charconv>
 #include <limits>
 
 namespace zgraph::edge_layout_text {
@@ -130,20 +129,6 @@ std::size_t numericRunEnd(std::string_view text, std::size_t from) {
     return i;
 }
 
-/// The whole text in exponent form, "1.5e-05" or "1e+16", correctly rounded.
-std::optional<double> exponentNumber(std::string_view text) {
-    if (text.find('e') == std::string_view::npos)
-        return std::nullopt;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e'))
-            return std::nullopt;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 struct Special {
     std::string_view text;
     double value;
@@ -159,12 +144,12 @@ constexpr Special specials[] = {
 } // namespace
 
 std::optional<double> readNumber(std::string_view text) {
-    if (auto value = text::parseDecimal(text))
+    if (auto value = text::parseDecimalEmptyAsZero(text))
         return value;
     for (const auto& special : specials)
         if (text == special.text)
             return special.value;
-    return exponentNumber(text);
+    return std::nullopt;
 }
 
 std::optional<double> extractDouble(std::string_view pattern, std::string_view text) {
@@ -185,10 +170,10 @@ std::optional<double> extractDouble(std::string_view pattern, std::string_view t
         while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9')
             ++i;
         if (i > digits)
-            if (auto value = exponentNumber(rest.substr(0, i)))
+            if (auto value = text::parseDecimal(rest.substr(0, i)))
                 return value;
     }
-    return text::parseDecimal(rest.substr(0, runEnd));
+    return text::parseDecimalEmptyAsZero(rest.substr(0, runEnd));
 }
 
 std::optional<std::size_t> matchingClose(std::string_view text, std::size_t from, char open, char close) {

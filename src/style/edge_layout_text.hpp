@@ -44,14 +44,14 @@ void appendPoints(std::string& out, const std::vector<ZPoint>& points);
 /// an empty value.
 [[nodiscard]] std::optional<std::string> extractString(std::string_view pattern, std::string_view text);
 
-/// The number right after the pattern: the longest run of numeric characters, "." and "-", read
-/// by the library's decimal reader (an empty run reads as 0; blanks are not skipped). The forms the
-/// number writer uses beyond that reader's grammar read back as written: an exponent following
-/// the run ("1.5e-05"), "nan", "inf" and "-inf". Absent when the pattern does not occur or the
-/// run does not read.
+/// The number right after the pattern: the longest run of numeric characters, "." and "-", with
+/// an exponent following it ("1.5e-05"), read by the library's decimal reader (an empty run reads
+/// as 0; blanks are not skipped). The number writer's "nan", "inf" and "-inf" read back as
+/// written. Absent when the pattern does not occur or the run does not read.
 [[nodiscard]] std::optional<double> extractDouble(std::string_view pattern, std::string_view text);
 
-/// A whole text as a number: the library's decimal reader, or one of the extra forms above.
+/// A whole text as a number: the library's decimal reader (the empty text reads as 0), or "nan",
+/// "inf" or "-inf".
 [[nodiscard]] std::optional<double> readNumber(std::string_view text);
 
 /// From `from`, just inside an opening bracket, the position of the closing bracket that brings

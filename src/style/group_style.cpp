@@ -52,10 +52,13 @@ BoundaryChrome BoundaryChrome::fromString(std::string_view text) {
         fields = std::move(unescapedFields);
         escaped = true;
     }
-    double cornerRadius = zgraph::fromString<double>(fields[0]);
+    // An empty radius reads as 0.
+    const auto cornerRadius = text::parseDecimalEmptyAsZero(fields[0]);
+    if (!cornerRadius)
+        throw ZError::conversionError(std::string(fields[0]), "Double");
     std::string dash = escaped ? FieldEscaping::unescaped(fields[1]) : std::string(fields[1]);
     SemanticColor borderColor = SemanticColor::fromString(fields[2]);
-    return {cornerRadius, std::move(dash), std::move(borderColor), SemanticColor::fromString(fields[3])};
+    return {*cornerRadius, std::move(dash), std::move(borderColor), SemanticColor::fromString(fields[3])};
 }
 
 bool operator==(const BoundaryChrome& a, const BoundaryChrome& b) {

@@ -39,6 +39,14 @@ std::size_t length(std::string_view tag) {
     return tag.size();
 }
 
+// A multiplier or spacing: like every number field of the text, the empty field reads as 0; a
+// field that does not read fails on its own text.
+double numberOrConversionError(const std::string& field) {
+    if (auto value = text::parseDecimalEmptyAsZero(field))
+        return *value;
+    throw ZError::conversionError(field, "Double");
+}
+
 // Counts the nesting of elements being read; each parseLayout holds one level.
 class DepthGuard {
 public:
@@ -125,7 +133,7 @@ std::vector<std::string> L::Parser::readFields(std::string_view tag, std::size_t
 }
 
 double L::Parser::number(const std::string& field) const {
-    if (auto value = text::parseDecimal(field))
+    if (auto value = text::parseDecimalEmptyAsZero(field))
         return *value;
     throw failure();
 }
@@ -263,7 +271,7 @@ L L::Parser::parseSized() {
     advance(length(sizedTag));
     std::string multiplierText = readUntil("|");
     advance(1);
-    double multiplier = zgraph::fromString<double>(multiplierText);
+    double multiplier = numberOrConversionError(multiplierText);
     L child = parseLayout();
     closeContainer();
     return sized(multiplier, std::move(child));
@@ -273,7 +281,7 @@ std::vector<L> L::Parser::parseStackHeader(std::string_view tag, double& spacing
     advance(length(tag));
     std::string spacingText = readUntil("|");
     advance(1);
-    spacing = zgraph::fromString<double>(spacingText);
+    spacing = numberOrConversionError(spacingText);
     std::vector<L> children = parseLayoutList();
     closeContainer();
     return children;

@@ -118,7 +118,7 @@ IconInfo makeIcon(const RawAttributes& attributes, std::string_view defaultIconC
     const std::string* name = attributes.find("icon");
     std::optional<double> size;
     if (const std::string* text = attributes.find("iconSize"))
-        size = text::parseDecimal(*text);
+        size = text::parseDecimalEmptyAsZero(*text);
     return IconInfo{.iconPosition = IconPosition::top,
                     .iconName = name ? *name : std::string(defaultIconName),
                     .iconColor = iconColor(attributes, defaultIconColorHex),

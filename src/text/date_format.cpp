@@ -5,6 +5,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 
@@ -34,12 +35,17 @@ DateFormatter::DateFormatter(std::string_view pattern, std::string_view locale, 
 
 DateFormatter::~DateFormatter() = default;
 
-std::string DateFormatter::format(double secondsSince1970) const {
+std::optional<std::string> DateFormatter::format(double secondsSince1970) const {
+    const UDate milliseconds = secondsSince1970 * 1000.0;
+    if (!std::isfinite(milliseconds)) return std::nullopt;
     icu::UnicodeString out;
+    UErrorCode status = U_ZERO_ERROR;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->format->format(static_cast<UDate>(secondsSince1970 * 1000.0), out);
+        impl_->format->format(milliseconds, out, nullptr, status);
     }
+    // Beyond its range the calendar refuses the date and the text stays empty.
+    if (U_FAILURE(status)) return std::nullopt;
     std::string result;
     out.toUTF8String(result);
     return result;

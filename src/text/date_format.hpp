@@ -17,7 +17,9 @@ public:
     DateFormatter(const DateFormatter&) = delete;
     DateFormatter& operator=(const DateFormatter&) = delete;
 
-    [[nodiscard]] std::string format(double secondsSince1970) const;
+    /// The date's text; nothing when the calendar cannot hold the date (not finite, or some
+    /// 5.8 million years or more away from 1970).
+    [[nodiscard]] std::optional<std::string> format(double secondsSince1970) const;
     /// The date the whole text stands for, or nothing when it does not match the pattern.
     [[nodiscard]] std::optional<double> parse(std::string_view text) const;
 

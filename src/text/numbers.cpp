@@ -51,35 +51,63 @@ std::optional<std::int64_t> parseInteger(std::string_view text) noexcept {
 }
 
 std::optional<double> parseDecimal(std::string_view text) noexcept {
-    double value = 0.0;
+    // A sign may stand among leading zeros, and repeated signs count as one: "0-5" and "--5" read
+    // -5. The number proper starts after the last such sign.
+    std::size_t start = 0;
     bool negative = false;
-    bool fraction = false;
-    double scale = 0.1;
-    // Byte by byte: every accepted character is one ASCII byte, and any non-ASCII byte (a character
-    // of another script, or a mark combining with a digit) ends the parse as the grammar demands.
-    for (char c : text) {
-        if (c == '-') {
-            // A sign only while nothing but zeros has been read; repeated signs count as one.
-            if (value != 0.0 || fraction)
-                return std::nullopt;
+    bool leadingZero = false;
+    for (std::size_t at = 0; at < text.size() && (text[at] == '-' || text[at] == '0'); ++at) {
+        if (text[at] == '-') {
             negative = true;
-        } else if (c == '.') {
-            if (fraction)
-                return std::nullopt;
-            fraction = true;
-        } else if (isDigit(c)) {
-            double digit = c - '0';
-            if (!fraction) {
-                value = value * 10.0 + digit;
-            } else {
-                value = value + digit * scale;
-                scale = scale * 0.1;
-            }
+            start = at + 1;
         } else {
-            return std::nullopt;
+            leadingZero = true;
         }
     }
+    const std::string_view body = text.substr(start);
+
+    // Byte by byte: every accepted character is one ASCII byte, so any non-ASCII byte (a character
+    // of another script, or a mark combining with a digit) ends the parse as the grammar demands.
+    std::size_t i = 0;
+    auto skipDigits = [&] {
+        const std::size_t from = i;
+        while (i < body.size() && isDigit(body[i]))
+            ++i;
+        return i > from;
+    };
+    bool digits = skipDigits();
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        digits = skipDigits() || digits;
+    }
+    // A text without any digit ("", "-", ".") holds no number.
+    if (!digits && !leadingZero)
+        return std::nullopt;
+    if (digits && i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        if (!skipDigits())
+            return std::nullopt;
+    }
+    if (i != body.size())
+        return std::nullopt;
+
+    double value = 0.0;
+    if (digits) {
+        // Correctly rounded. A magnitude beyond the double range, or one so small that it would
+        // read as zero, is refused rather than changed.
+        const auto result = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+        if (result.ec != std::errc() || result.ptr != body.data() + body.size())
+            return std::nullopt;
+    }
     return negative ? -value : value;
+}
+
+std::optional<double> parseDecimalEmptyAsZero(std::string_view text) noexcept {
+    if (text.empty())
+        return 0.0;
+    return parseDecimal(text);
 }
 
 namespace {

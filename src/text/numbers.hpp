@@ -4,9 +4,10 @@
 //
 // - parseInteger: optional single "+" or "-", then ASCII digits; the signed 64-bit range.
 // - parseDecimal: the library's decimal reader: optional "-" (after leading zeros too), ASCII
-//   digits, at most one "."; no "+", no exponent, no blanks; the empty text reads as 0.
+//   digits with at most one ".", an optional exponent; no "+" before the number, no blanks; the
+//   empty text holds no number.
 // - shortestNumberText: the fewest digits that read back exactly; positional between 0.0001 and
-//   2^53 ("12.0", "0.25"), exponential elsewhere ("1e+16", "1.5e-05").
+//   2^53 ("12.0", "0.25"), exponential elsewhere ("1e+16", "1.5e-05"), which parseDecimal reads.
 // - asString(value, decimals): rounded half away from zero, then the shortest text ("0.13").
 #include <cstdint>
 #include <optional>
@@ -19,10 +20,15 @@ namespace zgraph::text {
 /// text does not follow that grammar or the value lies outside the signed 64-bit range.
 [[nodiscard]] std::optional<std::int64_t> parseInteger(std::string_view text) noexcept;
 
-/// The library's decimal reader. Digits accumulate in double precision in a fixed order (the text
-/// "0.3" yields 3 × 0.1), so results match across every reader of the library. Absent for any
-/// character other than ASCII digits, "." and a leading "-". Very long digit runs may give infinity.
+/// The library's decimal reader, correctly rounded ("0.3" is the double nearest to three tenths):
+/// ASCII digits with at most one "." and at least one digit, then optionally "e" or "E", a sign and
+/// digits ("1.5e-05", "1e+16"). Absent for any other character, for a text without a digit ("",
+/// "-", "."), and for a magnitude the double range cannot hold (it would read as infinity or zero).
 [[nodiscard]] std::optional<double> parseDecimal(std::string_view text) noexcept;
+
+/// parseDecimal, except that the empty text reads as 0: the readers of layout texts, style
+/// options and arithmetic labels have always taken an empty number so.
+[[nodiscard]] std::optional<double> parseDecimalEmptyAsZero(std::string_view text) noexcept;
 
 /// A whole text as a floating-point literal: optional "+" or "-", then decimal digits with an
 /// optional "." and exponent, hexadecimal digits after "0x" with an optional "p" exponent, or the

@@ -13,7 +13,6 @@
 #include "text/text.hpp"
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -23,15 +22,6 @@ namespace zgraph::DeclaredTypes {
 namespace {
 
 constexpr std::string_view defaultFillHex = "#888888";
-
-// A number text read by the library's decimal reader; a reading that is not finite (a huge digit
-// run) counts as unreadable.
-std::optional<double> finiteDecimal(std::string_view text) {
-    const auto number = text::parseDecimal(text);
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    return number;
-}
 
 ZColor backgroundColor(const RawAttributes& rawAttrs) {
     const SemanticColor color = StyleFactories::color(rawAttrs, defaultFillHex);
@@ -44,7 +34,7 @@ std::string_view defaultIconColorHex(NodeStyle style) {
 
 ZGraph storeFontsize(const RawAttributes& rawAttrs, const NodeTypeId& nodeType, ZGraph graph) {
     const std::string* text = rawAttrs.find("fontsize");
-    const auto size = text ? finiteDecimal(*text) : std::nullopt;
+    const auto size = text ? text::parseDecimal(*text) : std::nullopt;
     if (!size)
         return graph;
     return std::move(graph).set(nodeType, Attribute(Attributes::Node::fontsize().asDefinition(), text::asString(*size, 2)));
@@ -92,7 +82,7 @@ std::optional<Attribute> edgeAttribute(const EdgeTypeSpec& spec, const std::stri
         return Attributes::Edge::color().attribute(*color);
     }
     if (key == "penwidth") {
-        const auto width = finiteDecimal(value);
+        const auto width = text::parseDecimal(value);
         if (!width)
             throw ZError::parsingError("Invalid penwidth value '" + value + "' for edge type '" + spec.id + "'");
         return Attribute(Attributes::Edge::penwidth().asDefinition(), text::asString(*width, 2));

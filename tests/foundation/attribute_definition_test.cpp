@@ -61,7 +61,7 @@ TEST(AttributeDefinition, ComparisonByValueType) {
         const char* b;
         bool less;
     } cases[] = {
-        {"Double", "2", "10", true},   {"Double", "10", "9.5", false},  {"Double", "-1", "", true},
+        {"Double", "2", "10", true},   {"Double", "10", "9.5", false},  {"Double", "-1", "1e-3", true},
         {"Int", "2", "10", true},      {"Int", "+3", "3", false},       {"String", "10", "2", true},
         {"String", "B", "a", true},    {"Bool", "TRUE", "true", false}, {"Bool", "false", "True", true},
         {"Bool", "yes", "true", true}, {"Bool", "true", "yes", false},
@@ -76,10 +76,13 @@ TEST(AttributeDefinition, ComparisonByValueType) {
     } catch (const ZError& e) {
         EXPECT_EQ(e, ZError::conversionError("1.5", "Int"));
     }
-    try {
-        (void)definitionOfType("Double").isLessThan("1", "x");
-    } catch (const ZError& e) {
-        EXPECT_EQ(e, ZError::conversionError("x", "Double"));
+    for (const char* notANumber : {"x", ""}) {
+        try {
+            (void)definitionOfType("Double").isLessThan("1", notANumber);
+            ADD_FAILURE() << '"' << notANumber << '"';
+        } catch (const ZError& e) {
+            EXPECT_EQ(e, ZError::conversionError(notANumber, "Double"));
+        }
     }
     for (const char* type : {"Color", "[Int]", "Optional<Double>", "AttributeTarget", "string"}) {
         try {

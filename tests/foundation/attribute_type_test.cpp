@@ -76,14 +76,14 @@ TEST(AttributeType, DoubleTextsAndErrors) {
     struct Case {
         const char* text;
         const char* printed;
-    } cases[] = {{"3", "3.0"},     {"2.25", "2.25"}, {"0.125", "0.13"},
-                 {"1.005", "1.0"}, {"", "0.0"},      {"-", "0.0"}};
+    } cases[] = {{"3", "3.0"},        {"2.25", "2.25"},   {"0.125", "0.13"},
+                 {"1.005", "1.0"},    {"1e+16", "1e+16"}, {"1.5e-05", "0.0"}};
     for (const auto& c : cases)
         EXPECT_EQ(asString(fromString<double>(c.text)), c.printed) << c.text;
+    // The exponent form is written and read back.
     EXPECT_EQ(asString(1e16), "1e+16");
-    // The exponent form is written but not read back.
-    expectConversionError([] { (void)fromString<double>("1e+16"); }, "1e+16", "Double");
-    for (const char* bad : {"abc", "+5", " 5", "1.2.3"})
+    EXPECT_EQ(fromString<double>("1e+16"), 1e16);
+    for (const char* bad : {"", "-", ".", "abc", "+5", " 5", "1.2.3", "1e", "1e400"})
         expectConversionError([&] { (void)fromString<double>(bad); }, bad, "Double");
 }
 

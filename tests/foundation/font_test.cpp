@@ -84,7 +84,8 @@ TEST(ZFont, Parser) {
         {"Georgia; 12", std::nullopt},   // nothing is trimmed
         {"Georgia;14;x", std::nullopt},  // the size piece is "14;x"
         {"Georgia;;14", std::nullopt},   // the size piece is ";14"
-        {"Georgia;1e3", std::nullopt},
+        {"Georgia;1e3", ZFont{FontFamily::georgia, 1000}},
+        {"Georgia;1e400", std::nullopt},
         {"", std::nullopt},
         {";", std::nullopt},
     };

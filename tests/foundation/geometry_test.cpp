@@ -37,8 +37,9 @@ TEST(GeometryText, PointReadsExactlyTwoNumbers) {
         {"", std::nullopt},
         {",", std::nullopt},
         {"+1,2", std::nullopt},
-        {"1e3,2", std::nullopt},
-        {"1e+16,0.0", std::nullopt},  // the writer's form of 10^16 does not read back
+        {"1e3,2", ZPoint{1000, 2}},
+        {"1e+16,0.0", ZPoint{1e16, 0}}, // the writer's form of 10^16 reads back
+        {"1e400,2", std::nullopt},
         {"1.2.3,4", std::nullopt},
     };
     for (const Case& c : cases)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,7 +78,8 @@ TEST(IconInfo, Reading) {
         {"+2|a|red|1", {IconPosition::center, "a", ZColor(1, 0, 0, 1), 1}},
         {"-0|a|#00FF00|1.5", {IconPosition::none, "a", ZColor(0, 1, 0, 1), 1.5}},
         {"|1||a|||#0000ff80|2", {IconPosition::left, "a", ZColor(0, 0, 1, 128 / 255.0), 2}},
-        {"3|a b|teal|-", {IconPosition::top, "a b", *ZColor::named("teal"), -0.0}},
+        {"3|a b|teal|-0", {IconPosition::top, "a b", *ZColor::named("teal"), -0.0}},
+        {"0|a|red|1e3", {IconPosition::none, "a", ZColor(1, 0, 0, 1), 1000}},
         {"||3|a|red|1", {IconPosition::top, "a", ZColor(1, 0, 0, 1), 1}},
     };
     for (const auto& c : cases)
@@ -97,7 +99,8 @@ TEST(IconInfo, ReadingFailures) {
         {"-1|a|red|1", ZError::Case::conversionError, "-1|a|red|1"},
         {"x|a|red|1", ZError::Case::conversionError, "x|a|red|1"},
         {" 1|a|red|1", ZError::Case::conversionError, " 1|a|red|1"},
-        {"0|a|red|1e3", ZError::Case::conversionError, "0|a|red|1e3"},
+        {"0|a|red|-", ZError::Case::conversionError, "0|a|red|-"},
+        {"0|a|red|1e400", ZError::Case::conversionError, "0|a|red|1e400"},
         {"0|a|red|1|2", ZError::Case::conversionError, "0|a|red|1|2"}, // the size part is "1|2"
         {"1|a|red|2|", ZError::Case::conversionError, "1|a|red|2|"},   // and here "2|"
         {"0|a|#zzz|1", ZError::Case::invalidHexString, "#zzz"},
@@ -115,6 +118,14 @@ TEST(IconInfo, ReadingFailures) {
             ASSERT_NE(error.payload<ZError::Subject>(), nullptr);
             EXPECT_EQ(error.payload<ZError::Subject>()->text, c.carried) << c.text;
         }
+    }
+}
+
+TEST(IconInfo, SizesOfEveryMagnitudeReadBack) {
+    // Very small and very large sizes are written in exponent form ("1e-05", "1e+20").
+    for (double size : {1e-5, 1e20, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()}) {
+        const IconInfo info{IconPosition::left, "a", ZColor(0, 0, 0, 1), size};
+        EXPECT_EQ(IconInfo::fromString(info.asString()), info) << info.asString();
     }
 }
 
@@ -155,11 +166,11 @@ TEST(IconArtwork, MakeChecksViewBoxAndPath) {
         {"0 0 0 24", "M1 1z", false},
         {"0 0 24 -1", "M1 1z", false},
         {"0 0 24 +1", "M1 1z", false},
-        {"0 0 24 1e3", "M1 1z", false},
+        {"0 0 24 1e3", "M1 1z", true},
         {"0\r0 24 24", "M1 1z", false},                      // a carriage return separates nothing
-        {"0 0 24 " + std::string(400, '9'), "M1 1z", false}, // reads as infinity
-        {"0 0 24 " + std::string(46, '1'), "M1 1z", false},  // written "1.1111111111111111e+45"
-        {"0.00001 0 24 24", "M1 1z", false},                 // written "1e-05"
+        {"0 0 24 " + std::string(400, '9'), "M1 1z", false}, // beyond the double range
+        {"0 0 24 " + std::string(46, '1'), "M1 1z", true},   // written "1.1111111111111111e+45"
+        {"0.00001 0 24 24", "M1 1z", true},                  // written "1e-05"
         {"0.0001 -9007199254740992 24 24", "M1 1z", true},
         {"0 0 24 24", " \t ", false},
         {"0 0 24 24", "", false},

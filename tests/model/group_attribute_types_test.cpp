@@ -149,7 +149,9 @@ TEST(GroupAttributeTypes, RatioReading) {
         {"numeric", std::nullopt},
         {"Numeric (2.0)", std::nullopt},
         {" fill", std::nullopt}, // not a keyword; the number reader refuses it
-        {"1e3", std::nullopt},
+        {"1e3", RatioType::numeric(1000.0)},
+        {"", std::nullopt},
+        {"1e400", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

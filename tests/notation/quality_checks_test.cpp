@@ -201,3 +201,21 @@ TEST(QualityCheckRegistry, TheNamedChecks) {
                         atNode("Node \"Top\" has 1 words (recommended: 0 or fewer)", Severity::warning, "t"),
                         atNode("Node \"Down\" has 1 words (recommended: 0 or fewer)", Severity::warning, "u")}));
 }
+
+TEST(QualityCheckRegistry, LabelLengthCountsWordsBetweenWholeBlankCharacters) {
+    // A blank carrying a combining mark is one character, not a blank, and so separates nothing.
+    const std::pair<const char*, int> cases[] = {
+        {"w1 \u0301w2 w3 w4", 3},
+        {"  two   words ", 2},
+        {"one\u00a0word", 1},
+    };
+    const QualityCheck check = QualityCheckRegistry::resolve(QualityCheckSpec::parse("labelLength(0)"));
+    for (const auto& [label, words] : cases) {
+        Fixture f;
+        f.node("n", "T", label);
+        EXPECT_EQ(check(f.graph), (Findings{atNode("Node \"" + std::string(label) + "\" has " + std::to_string(words) +
+                                                       " words (recommended: 0 or fewer)",
+                                                   Severity::warning, "n")}))
+            << label;
+    }
+}

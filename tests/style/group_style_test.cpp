@@ -48,6 +48,9 @@ TEST(BoundaryChrome, DefaultAndTextForm) {
     // Hex fields tolerate blanks, keywords read too.
     EXPECT_EQ(BoundaryChrome::fromString("8| | #909088 |#f4f3f0"), literalChrome(8, " "));
     EXPECT_EQ(BoundaryChrome::fromString("1|x|red|blue").fill, literal("#0000ff"));
+    // An empty radius reads as 0; an exponent reads too.
+    EXPECT_EQ(BoundaryChrome::fromString("|6 3|#909088|#f4f3f0"), literalChrome(0, "6 3"));
+    EXPECT_EQ(BoundaryChrome::fromString("1e-05|6 3|#909088|#f4f3f0"), literalChrome(1e-05, "6 3"));
 }
 
 TEST(BoundaryChrome, ReadingErrorsInCheckOrder) {
@@ -58,7 +61,7 @@ TEST(BoundaryChrome, ReadingErrorsInCheckOrder) {
     expectError(readingChrome(""), ZError::parsingError("BoundaryChrome: expected 4 fields, got 1"));
     expectError(readingChrome("x|6 3|nope|nope"), ZError::conversionError("x", "Double"));
     expectError(readingChrome(" 8.0|6 3|#909088ff|#f4f3f0ff"), ZError::conversionError(" 8.0", "Double"));
-    expectError(readingChrome("1e1|6 3|#909088ff|#f4f3f0ff"), ZError::conversionError("1e1", "Double"));
+    expectError(readingChrome("1e400|6 3|#909088ff|#f4f3f0ff"), ZError::conversionError("1e400", "Double"));
     expectError(readingChrome("8|6 3|nope|#zz"), ZError::invalidHexString("nope"));
     expectError(readingChrome("8|6 3|#909088ff|#zz"), ZError::invalidHexString("#zz"));
 }

@@ -136,7 +136,7 @@ TEST(NodeStyleLayout, ReaderLeniencies) {
 
 TEST(NodeStyleLayout, ReadingErrors) {
     for (const char* bad :
-         {"", "   ", "zz{}", "Empty", "fr{1.0|2.0|#ff0000ff", "fr{a|1.5|#ff0000ff}", "cb{1e2|#ff0000ff}",
+         {"", "   ", "zz{}", "Empty", "fr{1.0|2.0|#ff0000ff", "fr{a|1.5|#ff0000ff}", "cb{1e400|#ff0000ff}",
           "abar{1.2.3|x}", "stshdw{1|2|#fff|#fff}", "pad{1,1,1,1", "txt{", "o{empty|}", "v{1.0|empty,zz{}}"})
         expectError(reading(bad), notALayout(bad));
     expectError(reading("sz{x|empty}"), ZError::conversionError("x", "Double"));
@@ -152,10 +152,12 @@ TEST(NodeStyleLayout, ReadingErrors) {
     expectError(reading("v{1.0|empty,pad{1,1,1,1|txt{nope}}}"), ZError::invalidHexString("nope"));
 }
 
-TEST(NodeStyleLayout, NumbersInExponentFormDoNotReadBack) {
+TEST(NodeStyleLayout, NumbersInExponentFormReadBack) {
     L tiny = L::sized(1e-7, L::empty());
     EXPECT_EQ(tiny.asString(), "sz{1e-07|empty}");
-    expectError(reading(tiny.asString()), ZError::conversionError("1e-07", "Double"));
+    EXPECT_EQ(L::fromString(tiny.asString()), tiny);
+    EXPECT_EQ(L::fromString("sz{|empty}"), L::sized(0, L::empty()));
+    expectError(reading("sz{1e400|empty}"), ZError::conversionError("1e400", "Double"));
 }
 
 TEST(NodeStyleLayout, TextFieldsKeepTheStoredFormAndAreEscapedOnlyWhereItCannotCarryThem) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,12 +124,11 @@ TEST(StyleFactories, MakeIconFillsInDefaults) {
         const char* text;
         double size;
     };
-    const Row sizes[] = {{"", 0}, {"abc", 24}, {"1e3", 24}, {" 12", 24}, {"-3", -3}, {"007", 7}};
+    const Row sizes[] = {{"", 0}, {"abc", 24}, {"1e3", 1000}, {" 12", 24}, {"-3", -3}, {"007", 7}, {"-", 24}};
     for (const auto& row : sizes)
         EXPECT_EQ(SF::makeIcon({{"iconSize", row.text}}, "#ffffff").iconSize, row.size) << '"' << row.text << '"';
-    // Hundreds of digits read as infinity and stay a double.
-    EXPECT_EQ(SF::makeIcon({{"iconSize", std::string(400, '9')}}, "#ffffff").iconSize,
-              std::numeric_limits<double>::infinity());
+    // Hundreds of digits lie beyond the double range and do not read.
+    EXPECT_EQ(SF::makeIcon({{"iconSize", std::string(400, '9')}}, "#ffffff").iconSize, 24);
     // Only the exact keys count.
     EXPECT_EQ(SF::makeIcon({{"Icon", "star"}, {"ICONSIZE", "5"}}, "#ffffff"), defaults);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using zgraph::text::DateFormatter;
@@ -23,11 +24,19 @@ TEST(DateFormatter, FormatsDayMonthNameYearAndTimeInTheGivenLocaleAndZone) {
 TEST(DateFormatter, ParsesWhatItFormatsAndRejectsEverythingElse) {
     const DateFormatter formatter(pattern, "en_US", "Europe/Berlin");
     EXPECT_EQ(formatter.parse("05 Mar 2021 - 14:07"), march5th);
-    EXPECT_EQ(formatter.parse(formatter.format(march5th)), march5th);
+    EXPECT_EQ(formatter.parse(*formatter.format(march5th)), march5th);
     for (const char* bad : {"", "05 Mar 2021", "05 Mar 2021 - 14:07 trailing", "05 Mrz 2021 - 14:07", "32 Mar 2021 - 14:07",
                             "2021-03-05T14:07"}) {
         EXPECT_EQ(formatter.parse(bad), std::nullopt) << bad;
     }
+}
+
+TEST(DateFormatter, GivesNoTextForDatesBeyondTheCalendar) {
+    const DateFormatter formatter(pattern, "en_US", "UTC");
+    EXPECT_EQ(formatter.format(1e14), "07 Nov 3170843 - 09:46");
+    for (double seconds : {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(formatter.format(seconds), std::nullopt) << seconds;
 }
 
 TEST(DateFormatter, RejectsUnknownTimeZones) {

@@ -46,18 +46,32 @@ TEST(NumberTexts, DecimalReader) {
         const char* text;
         std::optional<double> expected;
     } cases[] = {
-        {"", 0.0},
-        {".", 0.0},
         {"--5", -5.0},
         {"0-5", -5.0},
         {"12", 12.0},
         {".5", 0.5},
         {"5.", 5.0},
         {"-2.25", -2.25},
+        {"1e3", 1000.0},
+        {"1E3", 1000.0},
+        {"1.5e-05", 1.5e-05},
+        {"-1e+16", -1e16},
+        {"0e5", 0.0},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"e5", std::nullopt},
+        {".e5", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1e3.5", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e-400", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
         {"5-", std::nullopt},
         {"1.2.3", std::nullopt},
         {"+5", std::nullopt},
-        {"1e3", std::nullopt},
         {" 5", std::nullopt},
         {"5 ", std::nullopt},
         {"1,5", std::nullopt},
@@ -68,15 +82,29 @@ TEST(NumberTexts, DecimalReader) {
     for (const auto& c : cases)
         EXPECT_EQ(text::parseDecimal(c.text), c.expected) << c.text;
 
-    auto negativeZero = text::parseDecimal("-");
+    EXPECT_EQ(text::parseDecimal("-"), std::nullopt);
+    auto negativeZero = text::parseDecimal("-0");
     ASSERT_TRUE(negativeZero);
     EXPECT_EQ(*negativeZero, 0.0);
     EXPECT_TRUE(std::signbit(*negativeZero));
 
-    // Digits after the point accumulate as digit × scale: "0.3" is 3 × 0.1, not the nearest double.
-    EXPECT_EQ(text::parseDecimal("0.1"), 0.1);
-    EXPECT_EQ(text::parseDecimal("0.3"), 3 * 0.1);
-    EXPECT_NE(text::parseDecimal("0.3"), 0.3);
+    // Correctly rounded: each text reads as the double nearest to it.
+    EXPECT_EQ(text::parseDecimal("0.3"), 0.3);
+    EXPECT_EQ(text::parseDecimal("2.675"), 2.675);
+    EXPECT_EQ(text::parseDecimal("9007199254740993"), 9007199254740992.0);
+    EXPECT_EQ(text::parseDecimal("4.9406564584124654e-324"), std::numeric_limits<double>::denorm_min());
+}
+
+TEST(NumberTexts, EveryFiniteShortestTextReadsBack) {
+    const double values[] = {0.0, 1.5e-5, 0.1 + 0.2, 1e16, -9007199254740994.0, 1.7976931348623157e308,
+                             -std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min()};
+    for (double value : values) {
+        const std::string written = text::shortestNumberText(value);
+        const std::optional<double> read = text::parseDecimal(written);
+        ASSERT_TRUE(read) << written;
+        EXPECT_EQ(*read, value) << written;
+        EXPECT_EQ(std::signbit(*read), std::signbit(value)) << written;
+    }
 }
 
 TEST(NumberTexts, ShortestText) {

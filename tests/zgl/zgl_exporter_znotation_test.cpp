@@ -146,12 +146,16 @@ TEST(ZGLExporterZNotationTest, WritesEdgeTypeValuesThatDifferAndLeavesOutUnchang
 }
 
 TEST(ZGLExporterZNotationTest, RefusesASizeWithoutAWholeNumberForm) {
-    const ZGraph graph = own().addNodeType("Idea").set(
-        NodeTypeId("Idea"), Attributes::Node::fontsize().asDefinition().attributeFromString("99999999999999999999"));
-    try {
-        ADD_FAILURE() << "written:\n" << ZGLExporter().export_(graph);
-    } catch (const ZError& error) {
-        EXPECT_EQ(error.case_(), ZError::Case::conversionError) << error.description();
+    // A font size of 10^30 is stored as "1e+30": it reads back, and is refused rather than
+    // replaced by the default.
+    for (const Attribute& stored : {Attributes::Node::fontsize().asDefinition().attributeFromString("99999999999999999999"),
+                                    Attributes::Node::fontsize().attribute(1e30)}) {
+        const ZGraph graph = own().addNodeType("Idea").set(NodeTypeId("Idea"), stored);
+        try {
+            ADD_FAILURE() << stored.stringValue() << " written:\n" << ZGLExporter().export_(graph);
+        } catch (const ZError& error) {
+            EXPECT_EQ(error.case_(), ZError::Case::conversionError) << error.description();
+        }
     }
 }
 

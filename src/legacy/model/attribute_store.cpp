@@ -87,10 +87,7 @@ std::optional<Image> UseAttributes::attributeReadImage(const AttributeKey& key,
 }
 
 objectstore::Date UseAttributes::attributeReadDate(const AttributeKey& key, objectstore::Date defaultValue) const {
-    const std::string text = attributeRead(key, asString(defaultValue));
-    const auto seconds = stdDateFormatter().parse(text);
-    if (!seconds) return defaultValue;
-    return {*seconds - objectstore::Date::timeIntervalBetween1970AndReferenceDate};
+    return dateFromString(attributeRead(key, asString(defaultValue))).value_or(defaultValue);
 }
 
 bool UseAttributes::attributeWriteString(const AttributeKey& key, const std::string& value) {

@@ -1,5 +1,7 @@
 #include "legacy/model/date_text.hpp"
 
+#include "text/numbers.hpp"
+
 #include <chrono>
 #include <system_error>
 
@@ -9,6 +11,11 @@ namespace {
 objectstore::Date dateSince1970(double seconds) {
     return {seconds - objectstore::Date::timeIntervalBetween1970AndReferenceDate};
 }
+
+// The seconds themselves, for dates no calendar text holds; they read back exactly.
+std::string numberForm(objectstore::Date date) {
+    return zgraph::text::shortestNumberText(date.timeIntervalSinceReferenceDate);
+}
 } // namespace
 
 const zgraph::text::DateFormatter& stdDateFormatter() {
@@ -16,14 +23,28 @@ const zgraph::text::DateFormatter& stdDateFormatter() {
     return formatter;
 }
 
-std::string asString(objectstore::Date date) { return asString(date, stdDateFormatter()); }
+std::string asString(objectstore::Date date) {
+    const double seconds = date.timeIntervalSince1970();
+    if (const auto text = stdDateFormatter().format(seconds)) {
+        // The pattern shows whole minutes: the text must name the minute the date lies in.
+        const auto minute = stdDateFormatter().parse(*text);
+        if (minute && *minute <= seconds && seconds < *minute + 60) return *text;
+    }
+    return numberForm(date);
+}
 
 std::string asString(objectstore::Date date, const zgraph::text::DateFormatter& formatter) {
-    return formatter.format(date.timeIntervalSince1970());
+    return formatter.format(date.timeIntervalSince1970()).value_or(numberForm(date));
 }
 
 std::string asString(objectstore::Date date, std::string_view format) {
     return asString(date, zgraph::text::DateFormatter(format));
+}
+
+std::optional<objectstore::Date> dateFromString(std::string_view text) {
+    if (const auto seconds = stdDateFormatter().parse(text)) return dateSince1970(*seconds);
+    if (const auto seconds = zgraph::text::parseFloatingLiteral(text)) return objectstore::Date{*seconds};
+    return std::nullopt;
 }
 
 objectstore::Date currentDate() {

@@ -8,6 +8,7 @@
 #include "objectstore/values.hpp"
 #include "text/date_format.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,17 @@ inline constexpr std::string_view stdDatePattern = "dd MMM yyyy - HH:mm";
 /// first use.
 [[nodiscard]] const zgraph::text::DateFormatter& stdDateFormatter();
 
+/// The stored form of a date: the shared formatter's text when that text reads back to the date's
+/// own minute, else (before the year 1, whose era the pattern leaves out; years of six digits and
+/// more; beyond the calendar; a local time that a clock change repeats) the date's seconds since
+/// the reference date in the number text form ("1e+16"). Never empty.
 [[nodiscard]] std::string asString(objectstore::Date date);
+/// The formatter's text; the number text form for a date beyond the calendar.
 [[nodiscard]] std::string asString(objectstore::Date date, const zgraph::text::DateFormatter& formatter);
 /// With a formatter of the pattern made for this call, in the default locale and zone.
 [[nodiscard]] std::string asString(objectstore::Date date, std::string_view format);
+/// The date of a stored text (either form of asString(date)); nothing when it is neither.
+[[nodiscard]] std::optional<objectstore::Date> dateFromString(std::string_view text);
 
 [[nodiscard]] objectstore::Date currentDate();
 /// The modification date of the bundle's "Info.plist", else the current date and time.

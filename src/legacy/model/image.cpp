@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <memory>
+#include <utility>
 
 namespace ZembrelDataModel {
 
@@ -19,6 +20,16 @@ struct PngImage {
     PngImage(const PngImage&) = delete;
     PngImage& operator=(const PngImage&) = delete;
 };
+
+// Deflate codes a run of 258 bytes in two bits at best, so compressed data holds at most 1032
+// times its own size.
+constexpr std::uint64_t mostInflatedBytesPerByte = 1032;
+
+// The fewest bytes of decompressed pixel rows an image of this size needs: one bit per pixel and
+// one filter byte per row (interlacing only adds to it).
+std::uint64_t fewestRowBytes(std::uint32_t width, std::uint32_t height) {
+    return std::uint64_t{height} * (1 + (std::uint64_t{width} + 7) / 8);
+}
 
 } // namespace
 
@@ -39,22 +50,31 @@ std::optional<std::string> toBase64String(const Image& image) {
     return zgraph::text::toBase64(bytes);
 }
 
-std::optional<Image> fromBase64String(std::string_view text, zgraph::ZSize size) {
-    const auto bytes = zgraph::text::fromBase64(text);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    PngImage png;
-    if (!png_image_begin_read_from_memory(&png.image, bytes->data(), bytes->size())) return std::nullopt;
-    if (png.image.width == 0 || png.image.height == 0 || png.image.width > maximumImageSide ||
-        png.image.height > maximumImageSide)
-        return std::nullopt;
-    png.image.format = PNG_FORMAT_RGBA;
+std::variant<Image, PngReadFailure> imageFromPng(std::span<const std::uint8_t> png, zgraph::ZSize size) {
+    PngImage decoder;
+    if (png.empty() || !png_image_begin_read_from_memory(&decoder.image, png.data(), png.size()))
+        return PngReadFailure::notPng;
+    const std::uint32_t width = decoder.image.width;
+    const std::uint32_t height = decoder.image.height;
+    if (width == 0 || height == 0 || width > maximumImageSide || height > maximumImageSide)
+        return PngReadFailure::beyondSideLimit;
+    if (fewestRowBytes(width, height) > mostInflatedBytesPerByte * png.size()) return PngReadFailure::beyondItsData;
+    decoder.image.format = PNG_FORMAT_RGBA;
     Image image;
     image.size = size;
-    image.pixelsWide = png.image.width;
-    image.pixelsHigh = png.image.height;
-    image.rgba.resize(PNG_IMAGE_SIZE(png.image));
-    if (!png_image_finish_read(&png.image, nullptr, image.rgba.data(), 0, nullptr)) return std::nullopt;
+    image.pixelsWide = width;
+    image.pixelsHigh = height;
+    image.rgba.resize(PNG_IMAGE_SIZE(decoder.image));
+    if (!png_image_finish_read(&decoder.image, nullptr, image.rgba.data(), 0, nullptr)) return PngReadFailure::damaged;
     return image;
+}
+
+std::optional<Image> fromBase64String(std::string_view text, zgraph::ZSize size) {
+    const auto bytes = zgraph::text::fromBase64(text);
+    if (!bytes) return std::nullopt;
+    auto image = imageFromPng(*bytes, size);
+    if (auto* decoded = std::get_if<Image>(&image)) return std::move(*decoded);
+    return std::nullopt;
 }
 
 } // namespace ZembrelDataModel

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace ZembrelDataModel {
@@ -29,9 +31,24 @@ inline constexpr std::uint32_t maximumImageSide = 16384;
 /// pixel bytes do not match its pixel size.
 [[nodiscard]] std::optional<std::string> toBase64String(const Image& image);
 
-/// The image of base64 PNG text, given the size; nothing for text that is no base64 (see
-/// zgraph::text::fromBase64), bytes that are no PNG, damaged PNG data or an image larger than
-/// maximumImageSide either way.
+/// Why PNG bytes give no image.
+enum class PngReadFailure {
+    /// No PNG signature and header.
+    notPng,
+    /// Without pixels, or wider or higher than maximumImageSide.
+    beyondSideLimit,
+    /// More pixels than the bytes can hold, however well compressed: a hostile header.
+    beyondItsData,
+    /// The pixel data does not decode.
+    damaged,
+};
+
+/// The image of PNG bytes, given the size, or why there is none. The pixels are allocated only
+/// once the header's size has passed the side limit and what the bytes can hold.
+[[nodiscard]] std::variant<Image, PngReadFailure> imageFromPng(std::span<const std::uint8_t> png, zgraph::ZSize size);
+
+/// The image of base64 PNG text, given the size (imageFromPng); nothing for text that is no base64
+/// (see zgraph::text::fromBase64) or bytes that give no image.
 [[nodiscard]] std::optional<Image> fromBase64String(std::string_view text, zgraph::ZSize size);
 
 } // namespace ZembrelDataModel

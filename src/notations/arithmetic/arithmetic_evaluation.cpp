@@ -55,10 +55,11 @@ struct ArithmeticEvaluation::Index {
             return std::nullopt;
         }
     }
-    /// The number in the node's label (the empty label reads as 0); none when there is none.
+    /// The number in the node's label (an empty label counts as 0, so that an Equals node left
+    /// blank expects 0); none when there is none.
     std::optional<double> number(std::int64_t vertex) const {
         const std::optional<std::string> text = label(vertex);
-        return text ? text::parseDecimal(*text) : std::nullopt;
+        return text ? text::parseDecimalEmptyAsZero(*text) : std::nullopt;
     }
 };
 
@@ -214,7 +215,11 @@ std::string ArithmeticEvaluation::formatValue(double value) {
             return std::to_string(*integer);
         return text::shortestNumberText(whole);
     }
-    return text::asString(value, 2);
+    // Hundredths rounded by std::round, half away from zero on the exact product: adding 0.5 and
+    // truncating would round 0.49999999999999994 up, and beyond 2^52 land on the next double.
+    // A hundredth that rounds to zero is written without a sign.
+    const double hundredths = std::round(value * 100.0);
+    return text::shortestNumberText(hundredths == 0.0 ? 0.0 : hundredths / 100.0);
 }
 
 std::string ArithmeticEvaluation::incorrectGlyph(const std::vector<double>& computed,

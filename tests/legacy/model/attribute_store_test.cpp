@@ -115,6 +115,10 @@ TEST(AttributeStore, DateWithoutRowIsTheDefaultCutToWholeMinutes) {
     EXPECT_EQ(f.node.attributeReadDate("d", Date{0}), Date{123456780});
     f.row("d")->setValue("yesterday");
     EXPECT_EQ(f.node.attributeReadDate("d", Date{5.5}), Date{5.5});
+    // A date beyond what the shared form holds is stored as its seconds and reads back exactly.
+    EXPECT_TRUE(f.node.attributeWriteDate("d", Date{1e15}));
+    EXPECT_EQ(f.row("d")->value(), "1000000000000000.0");
+    EXPECT_EQ(f.node.attributeReadDate("d", Date{0}), Date{1e15});
 }
 
 TEST(AttributeStore, WritesStoreTheirTextFormsAndReportChanges) {

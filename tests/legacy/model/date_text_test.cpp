@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using namespace ZembrelDataModel;
@@ -21,6 +22,41 @@ TEST(DateText, FormatsWithTheSharedPatternOrAGivenOne) {
     EXPECT_EQ(asString(march5th), asString(march5th, stdDatePattern));
     EXPECT_EQ(&stdDateFormatter(), &stdDateFormatter());
     EXPECT_EQ(asString(march5th, "yyyy"), "2021");
+}
+
+TEST(DateText, EveryFiniteDateFormatsToATextThatReadsBackToItsMinute) {
+    // Years 1 to 99999 in the shared form; before the year 1, with six-digit years and beyond the
+    // calendar as seconds, exactly.
+    struct Case {
+        double seconds;
+        bool sharedForm;
+    } cases[] = {
+        {0, true},
+        {-0.5, true},
+        {std::numeric_limits<double>::denorm_min(), true},
+        {1e12, true},
+        {-6.4e10, false}, // 28 BC: the pattern has no era
+        {1e13, false},
+        {1e15, false},
+        {-1e15, false},
+        {std::numeric_limits<double>::max(), false},
+        {std::numeric_limits<double>::lowest(), false},
+    };
+    for (const auto& [seconds, sharedForm] : cases) {
+        const std::string text = asString(objectstore::Date{seconds});
+        EXPECT_EQ(stdDateFormatter().parse(text).has_value(), sharedForm) << text;
+        const std::optional<objectstore::Date> read = dateFromString(text);
+        ASSERT_TRUE(read) << seconds;
+        EXPECT_LE(read->timeIntervalSinceReferenceDate, seconds) << text;
+        EXPECT_LT(seconds - read->timeIntervalSinceReferenceDate, 60) << text;
+        if (!sharedForm) {
+            EXPECT_EQ(read->timeIntervalSinceReferenceDate, seconds) << text;
+        }
+    }
+    // A given formatter writes what it can and the seconds beyond the calendar.
+    EXPECT_EQ(asString(objectstore::Date{1e15}, "yyyy"), "1000000000000000.0");
+    EXPECT_EQ(dateFromString("yesterday"), std::nullopt);
+    EXPECT_EQ(dateFromString(""), std::nullopt);
 }
 
 TEST(DateText, BuildDateIsTheInformationFilesModificationDateElseNow) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 using namespace ZembrelDataModel;
 
@@ -22,6 +23,15 @@ std::vector<std::uint8_t> pngBytes(const Image& image) { return *zgraph::text::f
 
 void setBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// The PNG with its header claiming the given pixel size, with a valid chunk checksum so that only
+// the size can refuse it.
+std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+    setBigEndian(png, 16, width);
+    setBigEndian(png, 20, height);
+    setBigEndian(png, 29, objectstore::crc32(std::span(png).subspan(12, 17)));
+    return png;
 }
 
 } // namespace
@@ -60,13 +70,6 @@ TEST(Image, DamagedOrHostileTextGivesNoImage) {
     auto corruptData = png;
     corruptData[png.size() - 16] ^= 0xFF; // inside the compressed pixels or their checksum
 
-    // Header claiming more pixels than the limit, with a valid chunk checksum so only the limit
-    // refuses it.
-    auto huge = png;
-    setBigEndian(huge, 16, 20000);
-    setBigEndian(huge, 20, 20000);
-    setBigEndian(huge, 29, objectstore::crc32(std::span(huge).subspan(12, 17)));
-
     const std::pair<const char*, std::string> cases[] = {
         {"empty text", ""},
         {"not base64", "Zm9"},
@@ -74,7 +77,38 @@ TEST(Image, DamagedOrHostileTextGivesNoImage) {
         {"signature only", zgraph::text::toBase64(std::span(png).first(8))},
         {"truncated", zgraph::text::toBase64(truncated)},
         {"corrupt data", zgraph::text::toBase64(corruptData)},
-        {"beyond the size limit", zgraph::text::toBase64(huge)},
+        {"beyond the size limit", zgraph::text::toBase64(claimingSize(png, 20000, 20000))},
+        {"beyond its data", zgraph::text::toBase64(claimingSize(png, maximumImageSide, maximumImageSide))},
     };
     for (const auto& [name, text] : cases) EXPECT_EQ(fromBase64String(text, {1, 1}), std::nullopt) << name;
+}
+
+TEST(Image, PngReadFailuresSayWhyBeforeAnyPixelIsAllocated) {
+    const auto png = pngBytes(sampleImage());
+    auto corruptData = png;
+    corruptData[png.size() - 16] ^= 0xFF;
+    // A tiny file claiming the largest size allowed would take 1 GiB of pixels; deflate cannot
+    // hold that many rows in so few bytes. Full-width rows take at least 2049 bytes each, at one
+    // bit per pixel, and deflate inflates a byte to 1032 at most.
+    const auto rowsItHolds = static_cast<std::uint32_t>(1032 * png.size() / (1 + maximumImageSide / 8));
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PngReadFailure failure;
+    } cases[] = {
+        {"no bytes", {}, PngReadFailure::notPng},
+        {"no PNG", {'h', 'e', 'l', 'l', 'o'}, PngReadFailure::notPng},
+        {"beyond the side limit", claimingSize(png, maximumImageSide + 1, 1), PngReadFailure::beyondSideLimit},
+        {"beyond its data", claimingSize(png, maximumImageSide, maximumImageSide), PngReadFailure::beyondItsData},
+        {"one row beyond its data", claimingSize(png, maximumImageSide, rowsItHolds + 1), PngReadFailure::beyondItsData},
+        {"damaged", corruptData, PngReadFailure::damaged},
+    };
+    for (const auto& c : cases) {
+        const auto result = imageFromPng(c.bytes, {1, 1});
+        ASSERT_TRUE(std::holds_alternative<PngReadFailure>(result)) << c.name;
+        EXPECT_EQ(std::get<PngReadFailure>(result), c.failure) << c.name;
+    }
+    // As many rows as the bytes could hold pass the bound and fail only on their data.
+    EXPECT_EQ(std::get<PngReadFailure>(imageFromPng(claimingSize(png, maximumImageSide, rowsItHolds), {1, 1})),
+              PngReadFailure::damaged);
 }
