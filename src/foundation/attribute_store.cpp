@@ -258,30 +258,8 @@ std::size_t ItemTable::positionOf(std::string_view id, std::uint32_t hash, bool 
     return slot == index_.end() ? size() : slot->position;
 }
 
-namespace {
-
-// abseil's tables take at least 7/8 of their capacity before they grow (or clear tombstones).
-std::size_t roomIn(std::size_t capacity) noexcept {
-    return capacity - (capacity + 7) / 8;
-}
-
-// A capacity to ask for, with room for `count`.
-std::size_t capacityFor(std::size_t count) noexcept {
-    return count + count / 7 + 1;
-}
-
-} // namespace
-
-ItemTable::ItemTable(const ItemTable& other)
-    : entries_(other.entries_), index_(other.empty() ? 0 : capacityFor(other.size())) {
-    for (const Slot& slot : other.index_)
-        index_.insert(slot); // within the room it was made with
-    slotsLeft_ = roomIn(index_.capacity()) - index_.size();
-}
-
-ItemTable::ItemTable(ItemTable&& other) noexcept
-    : entries_(std::move(other.entries_)), index_(std::move(other.index_)),
-      slotsLeft_(std::exchange(other.slotsLeft_, 0)) {}
+ItemTable::ItemTable(const ItemTable& other) = default;
+ItemTable::ItemTable(ItemTable&& other) noexcept = default;
 
 ItemTable& ItemTable::operator=(const ItemTable& other) {
     // Made whole first: the entries and their slots change together or not at all.
@@ -290,22 +268,7 @@ ItemTable& ItemTable::operator=(const ItemTable& other) {
     return *this;
 }
 
-ItemTable& ItemTable::operator=(ItemTable&& other) noexcept {
-    entries_ = std::move(other.entries_);
-    index_ = std::move(other.index_);
-    slotsLeft_ = std::exchange(other.slotsLeft_, 0);
-    return *this;
-}
-
-void ItemTable::regrow(std::size_t count) {
-    // Made with its slot array (a constructor that fails leaves nothing to undo) and filled
-    // within its room, so nothing below allocates.
-    Index grown(capacityFor(count));
-    for (const Slot& slot : index_)
-        grown.insert(slot);
-    index_.swap(grown);
-    slotsLeft_ = roomIn(index_.capacity()) - index_.size();
-}
+ItemTable& ItemTable::operator=(ItemTable&& other) noexcept = default;
 
 ItemValues& ItemTable::at(std::string_view id) {
     return const_cast<ItemValues&>(std::as_const(*this).at(id));
@@ -347,8 +310,8 @@ void ItemTable::eraseAt(std::size_t position) noexcept {
 }
 
 void ItemTable::reserve(std::size_t n) {
-    if (n > size() + slotsLeft_)
-        regrow(n);
+    if (n > size())
+        index_.reserveMore(n - size());
     entries_.reserve(n);
 }
 

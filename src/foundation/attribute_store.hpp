@@ -19,6 +19,7 @@
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
 #include "foundation/flat_hash.hpp" // KeyHash
+#include "foundation/safe_hash_table.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/zerror.hpp"
@@ -231,12 +232,10 @@ public:
             return {begin() + offset(at), false};
         if (size() >= std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("item table too large");
-        if (slotsLeft_ == 0)
-            regrow(2 * size() + 1);
+        index_.reserveMore(1);
         entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id),
                               std::forward_as_tuple(std::forward<Args>(args)...));
         index_.insert(Slot{hash, static_cast<std::uint32_t>(size() - 1)}); // room made above
-        --slotsLeft_;
         return {end() - 1, true};
     }
 
@@ -303,7 +302,7 @@ private:
         static bool matches(const Probe& probe, const Slot& slot);
     };
 
-    using Index = absl::flat_hash_set<Slot, SlotHash, SlotEqual>;
+    using Index = SafeHashTable<absl::flat_hash_set<Slot, SlotHash, SlotEqual>>;
 
     [[nodiscard]] static std::uint32_t hashOf(std::string_view id) noexcept;
     [[nodiscard]] static std::ptrdiff_t offset(std::size_t position) noexcept {
@@ -314,15 +313,9 @@ private:
     [[nodiscard]] std::size_t positionOf(std::string_view id, std::uint32_t hash, bool sameBytes) const;
     // Moves the last entry into the hole.
     void eraseAt(std::size_t position) noexcept;
-    // An index with room for `count` slots replaces this one, or nothing changes.
-    void regrow(std::size_t count);
 
     std::vector<value_type> entries_;
     Index index_;
-    // Slots the index takes before it is regrown. abseil's own growth breaks the table when
-    // memory runs out (this version sets the new capacity before it allocates), so it is never
-    // left to grow the index by itself.
-    std::size_t slotsLeft_ = 0;
 };
 
 struct AttributeStore {

@@ -12,6 +12,7 @@
 #include "foundation/base_edge.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
+#include "foundation/safe_hash_table.hpp"
 #include "text/text.hpp"
 
 #include <absl/container/flat_hash_map.h>
@@ -144,28 +145,14 @@ struct IdEqual {
     }
 };
 
-/// Ids to 32-bit values, in abseil's map. An abseil table whose growth fails to allocate is left
-/// broken (it takes the new capacity before the memory, in copying too), so this one grows only by
-/// building a larger table aside and swapping it in: after `reserveMore`, an insertion can fail
-/// only in comparing ids, before it changes anything.
+/// Ids to 32-bit values, in an abseil map that grows only aside (see SafeHashTable): after
+/// `reserveMore`, an insertion can fail only in comparing ids, before it changes anything.
 template <typename Id> class IdTable {
-    using Map = absl::flat_hash_map<Id, std::uint32_t, IdHash, IdEqual>;
+    using Map = SafeHashTable<absl::flat_hash_map<Id, std::uint32_t, IdHash, IdEqual>>;
 
 public:
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
-
-    IdTable() = default;
-    // A copy keeps room for an eighth more ids: copies are made to be edited.
-    IdTable(const IdTable& other) : map_(built(other.map_, other.map_.size() + other.map_.size() / 8)) {}
-    IdTable(IdTable&&) noexcept = default;
-    IdTable& operator=(const IdTable& other) {
-        if (this != &other)
-            *this = IdTable(other);
-        return *this;
-    }
-    IdTable& operator=(IdTable&&) noexcept = default;
-    ~IdTable() = default;
 
     [[nodiscard]] const_iterator begin() const noexcept { return map_.begin(); }
     [[nodiscard]] const_iterator end() const noexcept { return map_.end(); }
@@ -176,17 +163,9 @@ public:
     [[nodiscard]] iterator find(IdSpelling spelling) noexcept { return map_.find(spelling); }
 
     /// Room for `more` insertions that allocate nothing.
-    void reserveMore(std::size_t more) {
-        if (!roomy(map_.capacity(), map_.size() + more)) {
-            Map grown = built(map_, map_.size() + more);
-            map_.swap(grown);
-        }
-    }
+    void reserveMore(std::size_t more) { map_.reserveMore(more); }
     /// The id's entry, made with `value` when there is none (after `reserveMore`).
-    std::pair<iterator, bool> insert(Id&& id, std::uint32_t value) {
-        assert(roomy(map_.capacity(), map_.size() + 1));
-        return map_.try_emplace(std::move(id), value);
-    }
+    std::pair<iterator, bool> insert(Id&& id, std::uint32_t value) { return map_.try_emplace(std::move(id), value); }
     void erase(iterator entry) noexcept { map_.erase(entry); }
     /// Gives each entry the value `renumbered(value)` gives, erasing those it gives none for.
     template <typename Renumbered> void renumber(Renumbered&& renumbered) noexcept {
@@ -210,25 +189,6 @@ public:
     }
 
 private:
-    // abseil allocates in inserting only into a table of up to 16 slots, or one more than 25/32
-    // full; below that it makes room by clearing erased slots in place.
-    [[nodiscard]] static bool roomy(std::size_t capacity, std::size_t size) noexcept {
-        return capacity > 16 && size * 32 <= capacity * 25;
-    }
-    [[nodiscard]] static Map built(const Map& from, std::size_t room) {
-        if (room == 0)
-            return Map();
-        std::size_t capacity = 31;
-        while (!roomy(capacity, room))
-            capacity = 2 * capacity + 1;
-        Map to(capacity);
-        for (const auto& [id, value] : from) {
-            Id key = id; // made outside the table: a copy that fails there would leave a hole
-            to.try_emplace(std::move(key), value);
-        }
-        return to;
-    }
-
     Map map_;
 };
 

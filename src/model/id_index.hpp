@@ -3,6 +3,8 @@
 // position in the vector, the rare ids of one hash chained. The caller keeps the entries (each
 // id's text once) and compares texts; the index keeps only hashes and positions, and keeps itself
 // up reading nothing else, so removals neither allocate nor throw.
+#include "foundation/safe_hash_table.hpp"
+
 #include <absl/container/flat_hash_map.h>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ public:
         if (extra > none - 1 - links_.size())
             throw std::length_error("IdIndex: too many ids");
         makeRoom(links_, extra);
-        heads_.reserve(links_.size() + extra);
+        heads_.reserveMore(extra);
     }
     /// Indexes the next position, `size()`; strong guarantee, and no failure after `reserve`.
     void push(std::size_t hash) {
@@ -101,7 +103,7 @@ private:
     }
 
     std::vector<Link> links_; // by position
-    absl::flat_hash_map<std::size_t, std::uint32_t> heads_;
+    SafeHashTable<absl::flat_hash_map<std::size_t, std::uint32_t>> heads_;
 };
 
 } // namespace zgraph
