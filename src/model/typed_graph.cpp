@@ -263,10 +263,15 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const No
     else
         added = graph.appendVertex(node, nodeHash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
-    if (added && mappingsInGraph_)
-        nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);
-    else
-        nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
+    try {
+        if (added && mappingsInGraph_)
+            nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);
+        else
+            nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
+    } catch (...) {
+        graph.eraseLastVertex();
+        throw;
+    }
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
@@ -350,10 +355,15 @@ void TypedGraph::addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const Edge
         graph.appendLine(ends.from, ends.to, edge, edgeHash);
     // The record's own id: the argument may have been an entry of the list that grew.
     const EdgeId& id = graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id;
-    if (idIsNew && mappingsInGraph_)
-        edgeTypeMapping_.edit().insertNew(id, type, typeHash);
-    else
-        edgeTypeMapping_.edit().insert(id, edgeHash, type, typeHash);
+    try {
+        if (idIsNew && mappingsInGraph_)
+            edgeTypeMapping_.edit().insertNew(id, type, typeHash);
+        else
+            edgeTypeMapping_.edit().insert(id, edgeHash, type, typeHash);
+    } catch (...) {
+        graph.eraseLastLine(ends.from);
+        throw;
+    }
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {

@@ -122,6 +122,20 @@ void ZGraph::createStampedItemInPlace(std::string_view id, KeyHash, const Attrib
     ++nextItemOrder_;
 }
 
+template <typename Type> void ZGraph::addToMetagraph(Type type) {
+    try {
+        graph_ = std::move(graph_).add(type, Notation());
+    } catch (...) {
+        ads_.edit().items.pop_back(); // just made: no other graph shares the store
+        throw;
+    }
+}
+
+void ZGraph::eraseNewestStampedItem() noexcept {
+    ads_.edit().items.pop_back(); // the store was just edited: no other graph shares it
+    --nextItemOrder_;
+}
+
 // ---- Element edits ----
 // Arguments are copied first in the in-place forms: they may refer into the graph being changed.
 // The node and edge adds, which build documents, let creating the item entry be their id check,
@@ -155,17 +169,26 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
         throw ZError::groupNotFound(*into);
     }
 
-    createStampedItemInPlace(id.id, idHash, order); // the id check; nothing below can fail
+    createStampedItemInPlace(id.id, idHash, order); // the id check; below only memory can run out
     // Without the check of the public edit: a leftover entry of an earlier node of this id (only
     // in a graph assembled unchecked) would make it fail. While the parts agree there is none, and
     // the node, new to the graph, joins its group without being looked up.
-    if (into) {
-        if (idIsNew)
-            groupStructure_.edit().putNewInto(*into, groupHash, id);
-        else
-            groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
+    bool grouped = false;
+    try {
+        if (into) {
+            if (idIsNew)
+                groupStructure_.edit().putNewInto(*into, groupHash, id);
+            else
+                groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
+            grouped = true;
+        }
+        graph_.addNodeUnchecked(id, idHash, type, typeHash, idIsNew); // checked first
+    } catch (...) {
+        if (grouped)
+            groupStructure_.edit().eraseNewestNode();
+        eraseNewestStampedItem();
+        throw;
     }
-    graph_.addNodeUnchecked(id, idHash, type, typeHash, idIsNew); // checked first
     return std::move(*this);
 }
 
@@ -220,9 +243,14 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
         checkCanStamp(order);
     }
 
-    createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; nothing below can fail
+    createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; below only memory can run out
     // The item entry just made was the id's first, so while the parts agree no edge has the id.
-    graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds, partsAgree_); // checked first
+    try {
+        graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds, partsAgree_); // checked first
+    } catch (...) {
+        eraseNewestStampedItem();
+        throw;
+    }
     return std::move(*this);
 }
 
@@ -233,8 +261,8 @@ ZGraph ZGraph::add(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     graph_.checkAdd(type);
     checkId(type.id);
-    graph_ = std::move(graph_).add(type, Notation());
     ads_ = std::move(ads_.edit()).createItem(type.id);
+    addToMetagraph(std::move(type));
     return std::move(*this);
 }
 
@@ -259,9 +287,8 @@ ZGraph ZGraph::add(const EdgeType& edgeType) && {
     EdgeType type = edgeType;
     graph_.checkAdd(type);
     checkId(type.id.id);
-    const std::string id = type.id.id;
-    graph_ = std::move(graph_).add(type, Notation());
-    ads_ = std::move(ads_.edit()).createItem(id);
+    ads_ = std::move(ads_.edit()).createItem(type.id.id);
+    addToMetagraph(std::move(type));
     return std::move(*this);
 }
 
@@ -293,17 +320,18 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     // The list may be the graph's own, which the removal changes; only then is it copied.
     std::vector<NodeId> own;
     const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
-    // Checks first; nothing below can fail.
-    const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
-    for (const auto& id : ids)
-        if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
-            groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
-    // The item entries of the nodes, then of their edges, in one pass over the item table.
-    if (!ids.empty())
-        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
-            return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
-        });
-    return std::move(*this);
+    // Removing vertices costs the graph's size anyway; so does the copy each changed part takes.
+    return allOrNothing([&] {
+        const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids); // checks first
+        for (const auto& id : ids)
+            if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
+                groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
+        // The item entries of the nodes, then of their edges, in one pass over the item table.
+        if (!ids.empty())
+            (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
+                return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+            });
+    });
 }
 
 ZGraph ZGraph::delete_(const EdgeId& edge) const& {
@@ -311,9 +339,10 @@ ZGraph ZGraph::delete_(const EdgeId& edge) const& {
 }
 ZGraph ZGraph::delete_(const EdgeId& edge) && {
     EdgeId id = edge;
-    graph_ = std::move(graph_).delete_(id);
-    ads_ = std::move(ads_.edit()).deleteItem(id.id);
-    return std::move(*this);
+    return allOrNothing([&] {
+        graph_ = std::move(graph_).delete_(id);
+        ads_ = std::move(ads_.edit()).deleteItem(id.id);
+    });
 }
 
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
@@ -322,11 +351,12 @@ ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
-    graph_ = std::move(graph_).delete_(type);
-    ads_ = std::move(ads_.edit()).deleteItem(type.id);
-    for (const auto& edgeType : edgeTypes)
-        ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
-    return std::move(*this);
+    return allOrNothing([&] {
+        graph_ = std::move(graph_).delete_(type);
+        ads_ = std::move(ads_.edit()).deleteItem(type.id);
+        for (const auto& edgeType : edgeTypes)
+            ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
+    });
 }
 
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
@@ -335,11 +365,12 @@ ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
     EdgeTypeId type = edgeType;
     const bool held = graph_.has(type);
-    graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
-    // The entry of an id the metagraph does not hold belongs to some other element.
-    if (held)
-        ads_ = std::move(ads_.edit()).deleteItem(type.id);
-    return std::move(*this);
+    return allOrNothing([&] {
+        graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
+        // The entry of an id the metagraph does not hold belongs to some other element.
+        if (held)
+            ads_ = std::move(ads_.edit()).deleteItem(type.id);
+    });
 }
 
 ZGraph ZGraph::redirect(const Edge& edge) const& {
@@ -354,16 +385,16 @@ ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) const& {
     return ZGraph(*this).redirect(moves);
 }
 ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) && {
-    graph_ = std::move(graph_).redirect(moves);
-    return std::move(*this);
+    // The typed graph changes its edge mapping, then its edges: a batch costs a copy of each.
+    return allOrNothing([&] { graph_ = std::move(graph_).redirect(moves); });
 }
 
 ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) const& {
     return ZGraph(*this).setNodeType(node, type);
 }
 ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) && {
-    graph_ = std::move(graph_).setNodeType(node, type);
-    return std::move(*this);
+    // The node leaves its old type's set, then joins the new one's.
+    return allOrNothing([&] { graph_ = std::move(graph_).setNodeType(node, type); });
 }
 
 ZGraph ZGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const& {

@@ -39,9 +39,21 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     }
 
     groupStructure_ = std::move(groupStructure_.edit()).add(added);
-    createStampedItemInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
-    if (parent)
-        groupStructure_ = std::move(groupStructure_.edit()).addTo(*parent, added);
+    try {
+        createStampedItemInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
+    } catch (...) {
+        groupStructure_.edit().eraseNewestGroup(); // just edited: no other graph shares it
+        throw;
+    }
+    if (parent) {
+        try {
+            groupStructure_ = std::move(groupStructure_.edit()).addTo(*parent, added);
+        } catch (...) {
+            eraseNewestStampedItem();
+            groupStructure_.edit().eraseNewestGroup();
+            throw;
+        }
+    }
     return std::move(*this);
 }
 
@@ -80,9 +92,10 @@ ZGraph ZGraph::delete_(const Group& group) && {
     // The root group carries the graph-level values and the whole document hangs under it.
     if (removed == Group::root())
         throw ZError::other("The root group cannot be deleted");
-    groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
-    ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
-    return std::move(*this);
+    return allOrNothing([&] {
+        groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
+        ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
+    });
 }
 
 ZGraph ZGraph::delete_(const std::vector<Group>& groups) const& {
@@ -97,12 +110,14 @@ ZGraph ZGraph::delete_(const std::vector<Group>& list) && {
         if (group == Group::root())
             throw ZError::other("The root group cannot be deleted");
     }
-    // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
-    GroupStructure rest = groupStructure_->remove(groups);
-    groupStructure_ = std::move(rest);
-    if (!groups.empty())
-        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
-    return std::move(*this);
+    return allOrNothing([&] {
+        // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
+        GroupStructure rest = groupStructure_->remove(groups);
+        groupStructure_ = std::move(rest);
+        if (!groups.empty())
+            (void)ads_.edit().items.eraseEach(groups.size(),
+                                              [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
+    });
 }
 
 ZGraph ZGraph::removeFromSubgraph(const NodeId& node) const& {
