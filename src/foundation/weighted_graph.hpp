@@ -575,6 +575,26 @@ public:
         return std::move(*this);
     }
 
+    /// Moves the one record of the record's id to the record's ends, at the end of its new u's list,
+    /// as removing the edge and adding the record give (but that the id keeps its entry). The id
+    /// must be held once, spelled as the record spells it; else nothing changes and the answer is
+    /// false. Changes nothing either when memory runs out.
+    bool moveRecord(Record record) {
+        const auto entry = edgeIds_.find(detail::IdSpelling{record.weight.id.id});
+        if (entry == edgeIds_.end() || edgeIdEntries_[entry->second].count != 1 || !valid(record.u) || !valid(record.v))
+            return false;
+        const Location old = edgeIdEntries_[entry->second].first();
+        const Index u = record.u;
+        insertRecord(std::move(record));
+        try {
+            eraseRecords({old});
+        } catch (...) {
+            eraseLastLine(u); // the record just appended, whose id is spelled as stored
+            throw;
+        }
+        return true;
+    }
+
     /// For each record in turn, what removing the edge with its weight's id and adding the record
     /// give. When every id occurs once in the store and once in the list and every end is a vertex
     /// index, the lists the records leave are closed up once each and the ids keep their entries

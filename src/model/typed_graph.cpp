@@ -505,9 +505,17 @@ void TypedGraph::redirectInPlace(Edge edge) {
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
-    (void)checkEdgeFits(edge, type);
-    deleteEdgeInPlace(edge.id);
-    addEdgeUnchecked(std::move(edge), std::move(type));
+    const EdgeEnds ends = checkEdgeFits(edge, type);
+    // The edge keeps its type, so its mapping stays as it is.
+    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(ends.from, ends.to, edge)))
+        return;
+    // Another spelling of the id replaces the stored one everywhere (or the id is held more than
+    // once): the edge goes and comes back, on a copy that takes the graph's place only when both
+    // steps are made.
+    TypedGraph moved(*this);
+    moved.deleteEdgeInPlace(edge.id);
+    moved.addEdgeUnchecked(edge, type, ends);
+    *this = std::move(moved);
 }
 
 void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {

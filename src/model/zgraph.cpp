@@ -320,18 +320,17 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     // The list may be the graph's own, which the removal changes; only then is it copied.
     std::vector<NodeId> own;
     const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
-    // Removing vertices costs the graph's size anyway; so does the copy each changed part takes.
-    return allOrNothing([&] {
-        const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids); // checks first
-        for (const auto& id : ids)
-            if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
-                groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
-        // The item entries of the nodes, then of their edges, in one pass over the item table.
-        if (!ids.empty())
-            (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
-                return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
-            });
-    });
+    // Checks first; nothing below can fail.
+    const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
+    for (const auto& id : ids)
+        if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
+            groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
+    // The item entries of the nodes, then of their edges, in one pass over the item table.
+    if (!ids.empty())
+        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
+            return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+        });
+    return std::move(*this);
 }
 
 ZGraph ZGraph::delete_(const EdgeId& edge) const& {
@@ -339,10 +338,9 @@ ZGraph ZGraph::delete_(const EdgeId& edge) const& {
 }
 ZGraph ZGraph::delete_(const EdgeId& edge) && {
     EdgeId id = edge;
-    return allOrNothing([&] {
-        graph_ = std::move(graph_).delete_(id);
-        ads_ = std::move(ads_.edit()).deleteItem(id.id);
-    });
+    graph_ = std::move(graph_).delete_(id);
+    ads_ = std::move(ads_.edit()).deleteItem(id.id);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
@@ -351,12 +349,11 @@ ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
-    return allOrNothing([&] {
-        graph_ = std::move(graph_).delete_(type);
-        ads_ = std::move(ads_.edit()).deleteItem(type.id);
-        for (const auto& edgeType : edgeTypes)
-            ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
-    });
+    graph_ = std::move(graph_).delete_(type);
+    ads_ = std::move(ads_.edit()).deleteItem(type.id);
+    for (const auto& edgeType : edgeTypes)
+        ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
@@ -365,12 +362,11 @@ ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
     EdgeTypeId type = edgeType;
     const bool held = graph_.has(type);
-    return allOrNothing([&] {
-        graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
-        // The entry of an id the metagraph does not hold belongs to some other element.
-        if (held)
-            ads_ = std::move(ads_.edit()).deleteItem(type.id);
-    });
+    graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
+    // The entry of an id the metagraph does not hold belongs to some other element.
+    if (held)
+        ads_ = std::move(ads_.edit()).deleteItem(type.id);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::redirect(const Edge& edge) const& {
@@ -385,16 +381,16 @@ ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) const& {
     return ZGraph(*this).redirect(moves);
 }
 ZGraph ZGraph::redirect(const std::vector<EdgeMove>& moves) && {
-    // The typed graph changes its edge mapping, then its edges: a batch costs a copy of each.
-    return allOrNothing([&] { graph_ = std::move(graph_).redirect(moves); });
+    graph_ = std::move(graph_).redirect(moves);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) const& {
     return ZGraph(*this).setNodeType(node, type);
 }
 ZGraph ZGraph::setNodeType(const NodeId& node, const NodeTypeId& type) && {
-    // The node leaves its old type's set, then joins the new one's.
-    return allOrNothing([&] { graph_ = std::move(graph_).setNodeType(node, type); });
+    graph_ = std::move(graph_).setNodeType(node, type);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::setEdgeType(const EdgeId& edge, const EdgeTypeId& type) const& {

@@ -525,20 +525,6 @@ private:
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
     template <typename Type> void addToMetagraph(Type type);
-    /// Runs `edit`, which changes this graph in place, with a copy of the graph kept aside that
-    /// shares every part: the edit clones each part it changes, and a failure puts the copy back.
-    /// It costs a copy of each changed part, so it serves the edits that cost about as much anyway
-    /// (deleting nodes and groups) or are rare.
-    template <typename Edit> ZGraph allOrNothing(Edit&& edit) {
-        ZGraph before(*this);
-        try {
-            edit();
-        } catch (...) {
-            *this = std::move(before);
-            throw;
-        }
-        return std::move(*this);
-    }
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

@@ -92,10 +92,9 @@ ZGraph ZGraph::delete_(const Group& group) && {
     // The root group carries the graph-level values and the whole document hangs under it.
     if (removed == Group::root())
         throw ZError::other("The root group cannot be deleted");
-    return allOrNothing([&] {
-        groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
-        ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
-    });
+    groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
+    ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
+    return std::move(*this);
 }
 
 ZGraph ZGraph::delete_(const std::vector<Group>& groups) const& {
@@ -110,14 +109,12 @@ ZGraph ZGraph::delete_(const std::vector<Group>& list) && {
         if (group == Group::root())
             throw ZError::other("The root group cannot be deleted");
     }
-    return allOrNothing([&] {
-        // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
-        GroupStructure rest = groupStructure_->remove(groups);
-        groupStructure_ = std::move(rest);
-        if (!groups.empty())
-            (void)ads_.edit().items.eraseEach(groups.size(),
-                                              [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
-    });
+    // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
+    GroupStructure rest = groupStructure_->remove(groups);
+    groupStructure_ = std::move(rest);
+    if (!groups.empty())
+        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
+    return std::move(*this);
 }
 
 ZGraph ZGraph::removeFromSubgraph(const NodeId& node) const& {

@@ -12,7 +12,6 @@
 #include <functional>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zgraph::testing {
@@ -127,8 +126,6 @@ class EditsUnderAllocationFailure : public ::testing::TestWithParam<std::size_t>
 TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
     const Edit& edit = edits()[GetParam()];
     SCOPED_TRACE(edit.name);
-    if (std::string_view(edit.name) == "redirect an edge")
-        GTEST_SKIP() << "a single redirect removes the edge, then adds it again: a failed add leaves it removed";
     const ZGraph before = base();
     const ZGraph expected = edit.copying(before);
     for (const bool inPlace : {false, true}) {
