@@ -247,10 +247,21 @@ public:
     /// so keys may refer into the table, and a failure changes nothing.
     template <typename KeyAt, typename Erased = void (*)(std::size_t)>
     std::size_t eraseEach(std::size_t count, KeyAt&& keyAt, Erased&& erased = [](std::size_t) {}) {
-        std::vector<std::pair<std::size_t, text::SmallText>> held; // each key's i and the id it found
+        return commit(prepareEraseEach(count, keyAt), erased);
+    }
+    /// `eraseEach` in two steps, for an edit of several structures that changes all or none: the
+    /// entries of the keys are found, which may fail and changes nothing; then they are erased,
+    /// which cannot fail and comes before any other edit of the table.
+    using PreparedErasure = std::vector<std::pair<std::size_t, text::SmallText>>; // each key's i, the id it found
+    template <typename KeyAt> [[nodiscard]] PreparedErasure prepareEraseEach(std::size_t count, KeyAt&& keyAt) const {
+        PreparedErasure held;
         for (std::size_t i = 0; i < count; ++i)
             if (const std::size_t at = positionOf(keyAt(i)); at != size())
                 held.emplace_back(i, entries_[at].first);
+        return held;
+    }
+    template <typename Erased = void (*)(std::size_t)>
+    std::size_t commit(const PreparedErasure& held, Erased&& erased = [](std::size_t) {}) noexcept {
         std::size_t done = 0;
         for (const auto& [i, id] : held)
             if (const std::size_t at = positionOf(id, hashOf(id), true); at != size()) { // gone when met again

@@ -385,6 +385,27 @@ public:
         return std::move(*this).removeEach(count, manyAt, oneAt);
     }
 
+    /// `removeEach` in two steps, for an edit of several structures that changes all or none:
+    /// `prepareRemoveEach` may fail and changes nothing; `commit` of what it gave cannot fail, and
+    /// comes before any other edit of the lookup. Each removal takes its ids in the bytes the
+    /// lookup holds, so that the commit finds them again byte for byte.
+    struct Removal {
+        std::optional<One> owner;
+        std::size_t ownerHash = 0;
+        std::optional<Many> member; // the back entry's text
+        std::size_t memberHash = 0;
+        std::optional<Many> stray; // the text of the owner's set's own entry of the member
+    };
+    using PreparedRemoval = std::vector<Removal>;
+    template <typename ManyAt, typename OneAt>
+    [[nodiscard]] PreparedRemoval prepareRemoveEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) {
+        return count == 0 ? PreparedRemoval() : store().prepareRemoval(count, manyAt, oneAt);
+    }
+    void commit(PreparedRemoval& removal) noexcept {
+        if (!removal.empty())
+            store_->commitRemoval(removal);
+    }
+
     /// What remove(many, its owner) then add(many, one) give, the back entry changed in place
     /// (so it keeps its place in the order of iteration); a member with no owner is added.
     [[nodiscard]] OneToManyLookup reassign(const Many& many, const One& one) const& {
@@ -493,15 +514,6 @@ private:
         std::unique_ptr<One> named;           // the back entry's `named`
     };
 
-    // One removal of a batch, its ids taken in the bytes the lookup holds (before the batch), so
-    // that the commit finds them again byte for byte.
-    struct Removal {
-        std::optional<One> owner;
-        std::size_t ownerHash = 0;
-        std::optional<Many> member; // the back entry's text
-        std::size_t memberHash = 0;
-        std::optional<Many> stray; // the text of the owner's set's own entry of the member
-    };
 
     struct Store {
         std::vector<Back> backs;
@@ -697,6 +709,14 @@ private:
         // ---- The edits ----
 
         template <typename ManyAt, typename OneAt> void removeAll(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) {
+            std::vector<Removal> removals = prepareRemoval(count, manyAt, oneAt);
+            commitRemoval(removals);
+        }
+
+        // The removals, each member's and owner's texts found, and room made for what they move:
+        // nothing changes, and the commit that follows allocates nothing.
+        template <typename ManyAt, typename OneAt>
+        std::vector<Removal> prepareRemoval(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) {
             std::vector<Removal> removals(count);
             std::vector<std::uint32_t> unlinkedInto; // owners whose sets may come to hold a member with its own text
             for (std::size_t i = 0; i < count; ++i) {
@@ -723,7 +743,10 @@ private:
                 makeRoom(owners[*run].set.strays_, static_cast<std::size_t>(end - run));
                 run = end;
             }
+            return removals;
+        }
 
+        void commitRemoval(std::vector<Removal>& removals) noexcept {
             for (Removal& r : removals) {
                 const std::uint32_t owner = findOwnerBytes(r.ownerHash, r.owner);
                 const std::uint32_t back = findBackBytes(r.memberHash, r.member);

@@ -377,101 +377,71 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
 
 namespace {
 
-// The owners that a batch of members names, each id held once and the members given its place: a
-// batch names few owners, and a copy of the owner's id per member costs a large batch fresh pages.
-template <typename Id> class OwnersNamed {
-public:
-    static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
-
-    std::uint32_t placeOf(const Id& id) {
-        if (last_ != none && ids_[last_] == id) // runs of members share their owner
-            return last_;
-        const auto [entry, made] = places_.try_emplace(id, static_cast<std::uint32_t>(ids_.size()));
-        if (made)
-            ids_.push_back(id);
-        return last_ = entry->second;
-    }
-    [[nodiscard]] const Id& operator[](std::uint32_t place) const { return ids_[place]; }
-
-private:
-    std::vector<Id> ids_;
-    FlatHashMap<Id, std::uint32_t> places_;
-    std::uint32_t last_ = none;
-};
-
-// A place kept as 32 bits, `none` standing for no place at all.
-std::size_t placeOrNone(std::uint32_t place) {
-    return place == OwnersNamed<NodeTypeId>::none ? static_cast<std::size_t>(-1) : place;
+// What removing the members at `at(i)` (i below `count`), each from its owner `ownerOf(member)`,
+// takes from the lookup, prepared on the lookup's own value; nullptr with nothing prepared when
+// no member has an owner, so that an unchanged lookup stays shared.
+template <typename Lookup, typename MemberAt>
+Lookup* prepareRemoval(CopyOnWrite<Lookup>& lookup, std::size_t count, MemberAt&& at,
+                       typename Lookup::PreparedRemoval& prepared) {
+    std::vector<std::size_t> owned;
+    using One = std::remove_cvref_t<decltype(*lookup->one(at(0)))>;
+    std::vector<const One*> owners;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const One* owner = lookup->one(at(i))) {
+            owned.push_back(i);
+            owners.push_back(owner);
+        }
+    if (owned.empty())
+        return nullptr;
+    // The owners read stay where they are: the value is cloned only when another holder keeps it.
+    Lookup& edited = lookup.edit();
+    prepared = edited.prepareRemoveEach(
+        owned.size(), [&](std::size_t k) -> decltype(auto) { return at(owned[k]); },
+        [&](std::size_t k) -> const One& { return *owners[k]; });
+    return &edited;
 }
 
 } // namespace
 
-std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
-    // Large batches wait on the mappings' memory: their lookups are made as one run.
-    // Their places in the mappings are kept for the removal, which then looks nothing up again.
-    constexpr std::uint32_t nowhere = OwnersNamed<NodeTypeId>::none;
-    OwnersNamed<NodeTypeId> types;
-    std::vector<std::uint32_t> typeAt(nodes.size(), nowhere);
-    std::vector<std::uint32_t> nodePlace(nodes.size(), nowhere);
-    const auto& nodeTypes = nodeTypeMapping_->manyToOne();
-    nodeTypes.findEach(
-        nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-        [&](std::size_t k, auto found) {
-            if (found != nodeTypes.end()) {
-                typeAt[k] = types.placeOf(found->second);
-                nodePlace[k] = static_cast<std::uint32_t>(found - nodeTypes.begin());
-            }
-        });
+std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes, const ReadyToCommit& ready) {
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (vertices[k] < 0)
             throw ZError::nodeNotFound(nodes[k]);
-        if (typeAt[k] == OwnersNamed<NodeTypeId>::none)
+        if (!nodeTypeMapping_->one(nodes[k]))
             throw ZError::nodeWithoutNodeType(nodes[k]);
     }
-
-    // The vertices go with the records leaving and entering them; their ids come back from the
-    // removal, which walks the lists anyway.
-    std::vector<EdgeId> removed = graph_.edit().removeVerticesAt(std::move(vertices));
-    if (!nodes.empty())
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
-                               .removeEachAt(
-                                   nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-                                   [&](std::size_t k) -> const NodeTypeId& { return types[typeAt[k]]; },
-                                   [&](std::size_t k) { return placeOrNone(nodePlace[k]); });
-    // An unmapped edge has nothing to remove here.
-    std::vector<std::size_t> mapped;
-    OwnersNamed<EdgeTypeId> owners;
-    std::vector<std::uint32_t> ownerAt;
-    std::vector<std::uint32_t> edgePlace;
-    const auto& edgeTypes = edgeTypeMapping_->manyToOne();
-    edgeTypes.findEach(
-        removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
-        [&](std::size_t e, auto found) {
-            if (found != edgeTypes.end()) {
-                mapped.push_back(e);
-                ownerAt.push_back(owners.placeOf(found->second));
-                edgePlace.push_back(static_cast<std::uint32_t>(found - edgeTypes.begin()));
-            }
-        });
-    if (!mapped.empty())
-        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
-                               .removeEachAt(
-                                   mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
-                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[ownerAt[m]]; },
-                                   [&](std::size_t m) { return std::size_t{edgePlace[m]}; });
+    // Everything that can fail comes first; the vertices go last of the steps that can, and the
+    // mappings then lose their entries without failing.
+    std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes); // in the order the removal gives them
+    NodeTypeMapping::PreparedRemoval nodesLeaving;
+    NodeTypeMapping* nodeTypes = prepareRemoval(
+        nodeTypeMapping_, nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; }, nodesLeaving);
+    EdgeTypeMapping::PreparedRemoval edgesLeaving;
+    EdgeTypeMapping* edgeTypes = prepareRemoval(
+        edgeTypeMapping_, removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; }, edgesLeaving);
+    if (ready)
+        ready(removed);
+    (void)graph_.edit().removeVerticesAt(std::move(vertices));
+    if (nodeTypes)
+        nodeTypes->commit(nodesLeaving);
+    if (edgeTypes)
+        edgeTypes->commit(edgesLeaving);
     return removed;
 }
 
-void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
+void TypedGraph::deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready) {
     if (!graph_->find(edge))
         throw ZError::edgeNotFound(edge);
-    graph_ = std::move(graph_.edit()).removeEdge(edge);
     // An unmapped edge is removed all the same.
-    if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
-        EdgeTypeId type = *mapped;
-        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, type);
-    }
+    EdgeTypeMapping::PreparedRemoval leaving;
+    EdgeTypeMapping* edgeTypes =
+        prepareRemoval(edgeTypeMapping_, 1, [&](std::size_t) -> const EdgeId& { return edge; }, leaving);
+    if (ready)
+        ready({edge});
+    graph_ = std::move(graph_.edit()).removeEdge(edge);
+    if (edgeTypes)
+        edgeTypes->commit(leaving);
 }
 
 void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
@@ -561,11 +531,9 @@ void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
         throw ZError::nodeTypeNotFound(type);
     if (mappingsInGraph_ && !graph_->has(node))
         mappingsInGraph_ = false;
-    if (const NodeTypeId* mapped = nodeTypeMapping_->one(node)) {
-        NodeTypeId old = *mapped;
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(node, old);
-    }
-    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).add(std::move(node), std::move(type));
+    // The node leaves its type's set and joins the new type's in one step that changes all or
+    // nothing.
+    nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).reassign(node, type);
 }
 
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {

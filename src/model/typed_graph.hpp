@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -244,9 +245,14 @@ private:
     void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends,
                           bool idIsNew);
     void deleteNodeInPlace(NodeId node);
+    // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
+    // that go once everything that may fail is done but the removal, and before anything changes:
+    // a caller that changes other structures with the graph prepares its own changes there, and
+    // makes them, without failing, once the delete returns.
+    using ReadyToCommit = std::function<void(const std::vector<EdgeId>&)>;
     /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
-    std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes);
-    void deleteEdgeInPlace(EdgeId edge);
+    std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes, const ReadyToCommit& ready = {});
+    void deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready = {});
     void deleteNodeTypeInPlace(NodeTypeId nodeType);
     void deleteEdgeTypeInPlace(EdgeTypeId edgeType);
     void redirectInPlace(Edge edge);

@@ -320,16 +320,38 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     // The list may be the graph's own, which the removal changes; only then is it copied.
     std::vector<NodeId> own;
     const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
-    // Checks first; nothing below can fail.
-    const std::vector<EdgeId> edges = graph_.deleteNodesInPlace(ids);
-    for (const auto& id : ids)
-        if (groupStructure_->group(id)) // the group structure of ungrouped nodes stays shared
-            groupStructure_ = std::move(groupStructure_.edit()).removeFromGroup(id);
-    // The item entries of the nodes, then of their edges, in one pass over the item table.
-    if (!ids.empty())
-        (void)ads_.edit().items.eraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
-            return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
-        });
+    // The typed graph checks, then everything is prepared, then changed without failing.
+    decltype(GroupStructure::nodes_)::PreparedRemoval leaving;
+    decltype(GroupStructure::nodes_)* grouping = nullptr;
+    ItemTable::PreparedErasure entries;
+    ItemTable* items = nullptr;
+    graph_.deleteNodesInPlace(ids, [&](const std::vector<EdgeId>& edges) {
+        // The nodes leave their groups; the group structure of ungrouped nodes stays shared.
+        std::vector<std::size_t> grouped;
+        std::vector<const Group*> groupOf;
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            if (const Group* group = groupStructure_->nodes_.one(ids[k])) {
+                grouped.push_back(k);
+                groupOf.push_back(group);
+            }
+        if (!grouped.empty()) {
+            grouping = &groupStructure_.edit().nodes_;
+            leaving = grouping->prepareRemoveEach(
+                grouped.size(), [&](std::size_t m) -> const NodeId& { return ids[grouped[m]]; },
+                [&](std::size_t m) -> const Group& { return *groupOf[m]; });
+        }
+        // The item entries of the nodes, then of their edges, in one pass over the item table.
+        if (!ids.empty()) {
+            items = &ads_.edit().items;
+            entries = items->prepareEraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
+                return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+            });
+        }
+    });
+    if (grouping)
+        grouping->commit(leaving);
+    if (items)
+        (void)items->commit(entries);
     return std::move(*this);
 }
 
@@ -338,8 +360,13 @@ ZGraph ZGraph::delete_(const EdgeId& edge) const& {
 }
 ZGraph ZGraph::delete_(const EdgeId& edge) && {
     EdgeId id = edge;
-    graph_ = std::move(graph_).delete_(id);
-    ads_ = std::move(ads_.edit()).deleteItem(id.id);
+    ItemTable::PreparedErasure entry;
+    ItemTable* items = nullptr;
+    graph_.deleteEdgeInPlace(id, [&](const std::vector<EdgeId>&) {
+        items = &ads_.edit().items;
+        entry = items->prepareEraseEach(1, [&](std::size_t) -> std::string_view { return id.id; });
+    });
+    (void)items->commit(entry);
     return std::move(*this);
 }
 

@@ -111,9 +111,16 @@ ZGraph ZGraph::delete_(const std::vector<Group>& list) && {
     }
     // Built from the structure as it stands, shared or not: no copy of it is made to be erased.
     GroupStructure rest = groupStructure_->remove(groups);
+    // The item entries are found first; they go once the structure is replaced, without failing.
+    ItemTable::PreparedErasure entries;
+    ItemTable* items = nullptr;
+    if (!groups.empty()) {
+        items = &ads_.edit().items;
+        entries = items->prepareEraseEach(groups.size(), [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
+    }
     groupStructure_ = std::move(rest);
-    if (!groups.empty())
-        (void)ads_.edit().items.eraseEach(groups.size(), [&](std::size_t k) -> std::string_view { return groups[k].id.id; });
+    if (items)
+        (void)items->commit(entries);
     return std::move(*this);
 }
 
