@@ -27,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -817,6 +818,29 @@ private:
     // On the heap, so that the sets' pointers to it survive moving the lookup.
     std::unique_ptr<Store> store_;
 };
+
+/// Prepares removing the members `memberAt(i)`, i below `count`, each from the owner `lookup` gives
+/// it, in the lookup that `edit()` gives: called only when some member has an owner, so that an
+/// unchanged lookup stays shared. The lookup prepared, to commit `prepared` on; nullptr when none.
+template <typename Lookup, typename Edit, typename MemberAt>
+Lookup* prepareRemovalFromOwners(const Lookup& lookup, Edit&& edit, std::size_t count, MemberAt&& memberAt,
+                                 typename Lookup::PreparedRemoval& prepared) {
+    using One = std::remove_cvref_t<decltype(*lookup.one(memberAt(0)))>;
+    std::vector<std::size_t> owned;
+    std::vector<const One*> owners; // in `lookup`, which a clone made by `edit` leaves as it is
+    for (std::size_t i = 0; i < count; ++i)
+        if (const One* owner = lookup.one(memberAt(i))) {
+            owned.push_back(i);
+            owners.push_back(owner);
+        }
+    if (owned.empty())
+        return nullptr;
+    Lookup& edited = edit();
+    prepared = edited.prepareRemoveEach(
+        owned.size(), [&](std::size_t k) -> decltype(auto) { return memberAt(owned[k]); },
+        [&](std::size_t k) -> const One& { return *owners[k]; });
+    return &edited;
+}
 
 } // namespace zgraph
 

@@ -375,34 +375,6 @@ void TypedGraph::deleteNodeInPlace(NodeId node) {
     (void)deleteNodesInPlace({std::move(node)});
 }
 
-namespace {
-
-// What removing the members at `at(i)` (i below `count`), each from its owner `ownerOf(member)`,
-// takes from the lookup, prepared on the lookup's own value; nullptr with nothing prepared when
-// no member has an owner, so that an unchanged lookup stays shared.
-template <typename Lookup, typename MemberAt>
-Lookup* prepareRemoval(CopyOnWrite<Lookup>& lookup, std::size_t count, MemberAt&& at,
-                       typename Lookup::PreparedRemoval& prepared) {
-    std::vector<std::size_t> owned;
-    using One = std::remove_cvref_t<decltype(*lookup->one(at(0)))>;
-    std::vector<const One*> owners;
-    for (std::size_t i = 0; i < count; ++i)
-        if (const One* owner = lookup->one(at(i))) {
-            owned.push_back(i);
-            owners.push_back(owner);
-        }
-    if (owned.empty())
-        return nullptr;
-    // The owners read stay where they are: the value is cloned only when another holder keeps it.
-    Lookup& edited = lookup.edit();
-    prepared = edited.prepareRemoveEach(
-        owned.size(), [&](std::size_t k) -> decltype(auto) { return at(owned[k]); },
-        [&](std::size_t k) -> const One& { return *owners[k]; });
-    return &edited;
-}
-
-} // namespace
-
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes, const ReadyToCommit& ready) {
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -415,11 +387,13 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
     // mappings then lose their entries without failing.
     std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes); // in the order the removal gives them
     NodeTypeMapping::PreparedRemoval nodesLeaving;
-    NodeTypeMapping* nodeTypes = prepareRemoval(
-        nodeTypeMapping_, nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; }, nodesLeaving);
+    NodeTypeMapping* nodeTypes = prepareRemovalFromOwners(
+        *nodeTypeMapping_, [&]() -> NodeTypeMapping& { return nodeTypeMapping_.edit(); }, nodes.size(),
+        [&](std::size_t k) -> const NodeId& { return nodes[k]; }, nodesLeaving);
     EdgeTypeMapping::PreparedRemoval edgesLeaving;
-    EdgeTypeMapping* edgeTypes = prepareRemoval(
-        edgeTypeMapping_, removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; }, edgesLeaving);
+    EdgeTypeMapping* edgeTypes = prepareRemovalFromOwners(
+        *edgeTypeMapping_, [&]() -> EdgeTypeMapping& { return edgeTypeMapping_.edit(); }, removed.size(),
+        [&](std::size_t e) -> const EdgeId& { return removed[e]; }, edgesLeaving);
     if (ready)
         ready(removed);
     (void)graph_.edit().removeVerticesAt(std::move(vertices));
@@ -435,8 +409,9 @@ void TypedGraph::deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready) {
         throw ZError::edgeNotFound(edge);
     // An unmapped edge is removed all the same.
     EdgeTypeMapping::PreparedRemoval leaving;
-    EdgeTypeMapping* edgeTypes =
-        prepareRemoval(edgeTypeMapping_, 1, [&](std::size_t) -> const EdgeId& { return edge; }, leaving);
+    EdgeTypeMapping* edgeTypes = prepareRemovalFromOwners(
+        *edgeTypeMapping_, [&]() -> EdgeTypeMapping& { return edgeTypeMapping_.edit(); }, 1,
+        [&](std::size_t) -> const EdgeId& { return edge; }, leaving);
     if (ready)
         ready({edge});
     graph_ = std::move(graph_.edit()).removeEdge(edge);
@@ -519,11 +494,13 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     }
     if (moves.empty())
         return;
-    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
-                           .reassignEach(
-                               moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
-                               [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
+    // The mapping is made aside and takes its place, without failing, once the edges have moved.
+    EdgeTypeMapping reassigned = std::move(edgeTypeMapping_.edit())
+                                     .reassignEach(
+                                         moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
+                                         [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
     graph_ = std::move(graph_.edit()).moveEdges(std::move(records), places);
+    edgeTypeMapping_ = std::move(reassigned); // held by this graph alone since the edit above
 }
 
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {

@@ -321,25 +321,16 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     std::vector<NodeId> own;
     const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
     // The typed graph checks, then everything is prepared, then changed without failing.
-    decltype(GroupStructure::nodes_)::PreparedRemoval leaving;
-    decltype(GroupStructure::nodes_)* grouping = nullptr;
+    using NodeGroups = decltype(GroupStructure::nodes_);
+    NodeGroups::PreparedRemoval leaving;
+    NodeGroups* grouping = nullptr;
     ItemTable::PreparedErasure entries;
     ItemTable* items = nullptr;
     graph_.deleteNodesInPlace(ids, [&](const std::vector<EdgeId>& edges) {
         // The nodes leave their groups; the group structure of ungrouped nodes stays shared.
-        std::vector<std::size_t> grouped;
-        std::vector<const Group*> groupOf;
-        for (std::size_t k = 0; k < ids.size(); ++k)
-            if (const Group* group = groupStructure_->nodes_.one(ids[k])) {
-                grouped.push_back(k);
-                groupOf.push_back(group);
-            }
-        if (!grouped.empty()) {
-            grouping = &groupStructure_.edit().nodes_;
-            leaving = grouping->prepareRemoveEach(
-                grouped.size(), [&](std::size_t m) -> const NodeId& { return ids[grouped[m]]; },
-                [&](std::size_t m) -> const Group& { return *groupOf[m]; });
-        }
+        grouping = prepareRemovalFromOwners(
+            groupStructure_->nodes_, [&]() -> NodeGroups& { return groupStructure_.edit().nodes_; }, ids.size(),
+            [&](std::size_t k) -> const NodeId& { return ids[k]; }, leaving);
         // The item entries of the nodes, then of their edges, in one pass over the item table.
         if (!ids.empty()) {
             items = &ads_.edit().items;

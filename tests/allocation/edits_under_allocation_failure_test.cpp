@@ -93,6 +93,8 @@ const std::vector<Edit>& edits() {
         EDIT("set a node's type", setNodeType(node(4), milestone)),
         EDIT("set an edge's type", setEdgeType(E("e4"), EdgeTypeId("dependsOn"))),
         EDIT("redirect an edge", redirect(edge("e5", "n2", "n1"))),
+        EDIT("redirect edges", redirect(std::vector<TypedGraph::EdgeMove>{{edge("e6", "n1", "n2"), EdgeTypeId("dependsOn")},
+                                                                           {edge("e7", "n2", "n1"), EdgeTypeId("dependsOn")}})),
     };
     return all;
 }
