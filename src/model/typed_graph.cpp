@@ -1,6 +1,5 @@
 #include "model/typed_graph.hpp"
 
-#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
@@ -19,9 +18,7 @@ TypedGraph::TypedGraph(const TypedGraph& previous, Replacements replacements)
       nodeTypeMapping_(replacements.nodeTypes ? std::move(*replacements.nodeTypes)
                                               : previous.nodeTypeMapping_),
       edgeTypeMapping_(replacements.edgeTypes ? std::move(*replacements.edgeTypes)
-                                              : previous.edgeTypeMapping_),
-      mappingsInGraph_(previous.mappingsInGraph_ && !replacements.graph && !replacements.nodeTypes &&
-                       !replacements.edgeTypes) {}
+                                              : previous.edgeTypeMapping_) {}
 
 TypedGraph TypedGraph::withMetagraphFrom(const TypedGraph& other) {
     TypedGraph result;
@@ -34,8 +31,6 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) const& {
 }
 
 TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
-    if (replacements.graph || replacements.nodeTypes || replacements.edgeTypes)
-        mappingsInGraph_ = false;
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
     if (replacements.metagraph)
@@ -50,28 +45,10 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
 // ---- Reading ----
 
 std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
-    if (const NodeTypeId* type = nodeTypeOf(node))
+    const NodeTypeId* type = nodeTypeMapping_->one(node);
+    if (type && metagraph_->has(*type))
         return *type;
     return std::nullopt;
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node) const {
-    return nodeTypeOf(node, KeyHash{std::hash<NodeId>{}(node)});
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash) const {
-    return nodeTypeOf(node, nodeHash, nullptr);
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const {
-    return nodeTypeOf(node, nodeHash, known, std::nullopt);
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known,
-                                         std::optional<std::int64_t> vertex) const {
-    const NodeTypeId* type = vertex ? nodeTypeMapping_->one(node, nodeHash, static_cast<std::size_t>(*vertex))
-                                    : nodeTypeMapping_->one(node, nodeHash);
-    return type && ((known && *type == *known) || metagraph_->has(*type)) ? type : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
@@ -219,18 +196,10 @@ void TypedGraph::checkAdd(const EdgeType& edgeType) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    checkAdd(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
-}
-
-void TypedGraph::checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const {
-    checkNodeType(type, typeHash);
-    if (graph_->has(node, nodeHash))
-        throw ZError::nodeAlreadyExists(node);
-}
-
-void TypedGraph::checkNodeType(const NodeTypeId& type, KeyHash typeHash) const {
-    if (!metagraph_->has(type, typeHash))
+    if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
+    if (graph_->has(node))
+        throw ZError::nodeAlreadyExists(node);
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
@@ -251,205 +220,70 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
-    addNodeUnchecked(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
-}
-
-void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
-                                  bool idIsNew) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    bool added = true;
-    if (idIsNew)
-        graph.appendNewVertex(node);
-    else
-        added = graph.appendVertex(node, nodeHash);
+    (void)graph.appendVertex(node);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
-    if (added && mappingsInGraph_)
-        nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);
-    else
-        nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
+    nodeTypeMapping_.edit().insert(graph.vertices().back(), type);
 }
 
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
-    return checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
-                                               const std::optional<NodeTypeId>& fromType,
-                                               const std::optional<NodeTypeId>& toType) const {
-    const EdgeEnds ends = endsOf(edge);
+void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
+    ensureExists(edge.from);
+    ensureExists(edge.to);
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
+    const std::optional<NodeTypeId> fromType = nodeType(edge.from);
+    const std::optional<NodeTypeId> toType = nodeType(edge.to);
     if (!fromType || *fromType != record->from || !toType || *toType != record->to)
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
-    return ends;
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                                               const NodeTypeId& toType) const {
-    return checkEdgeFits(edge, record, fromType, toType,
-                         findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                                               const NodeTypeId& toType, const FoundEnds& found) const {
-    const EdgeEnds ends = endsOf(edge, found);
-    if (fromType != record.from || toType != record.to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
-    return ends;
-}
-
-void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept {
-    graph_->prefetchVertex(fromHash);
-    graph_->prefetchVertex(toHash);
-    graph_->prefetchEdge(edgeHash);
-}
-
-TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
-    // Edges come mostly in the order of their ends (by source, or along a chain of nodes): the
-    // ends are looked up next to the vertex found last.
-    return FoundEnds{graph_->indexOfVertexWalking(edge.from, fromHash), graph_->indexOfVertexWalking(edge.to, toHash)};
-}
-
-void TypedGraph::prefetchNodeTypesOf(const FoundEnds& ends) const noexcept {
-    for (const auto& end : {ends.from, ends.to})
-        if (end)
-            nodeTypeMapping_->prefetchPlace(static_cast<std::size_t>(*end));
-}
-
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
-    return endsOf(edge, findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
-}
-
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found) const {
-    if (!found.from)
-        throw ZError::nodeNotFound(edge.from);
-    if (!found.to)
-        throw ZError::nodeNotFound(edge.to);
-    return EdgeEnds{*found.from, *found.to};
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
-void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
-    const auto from = graph_->findVertexIndex(edge.from);
-    const auto to = graph_->findVertexIndex(edge.to);
-    addEdgeUnchecked(std::move(edge), std::move(type), EdgeEnds{*from, *to});
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
-    addEdgeUnchecked(edge, KeyHash{std::hash<EdgeId>{}(edge.id)}, type, KeyHash{std::hash<EdgeTypeId>{}(type)}, ends,
-                     false);
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash,
-                                  EdgeEnds ends, bool idIsNew) {
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    if (idIsNew)
-        graph.appendNewLine(ends.from, ends.to, edge);
-    else
-        graph.appendLine(ends.from, ends.to, edge, edgeHash);
+    const auto from = static_cast<std::size_t>(*graph.findVertexIndex(edge.from));
+    graph.appendLine(static_cast<WeightedGraph<Node_>::Index>(from), *graph.findVertexIndex(edge.to), edge);
     // The record's own id: the argument may have been an entry of the list that grew.
-    const EdgeId& id = graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id;
-    if (idIsNew && mappingsInGraph_)
-        edgeTypeMapping_.edit().insertNew(id, type, typeHash);
-    else
-        edgeTypeMapping_.edit().insert(id, edgeHash, type, typeHash);
+    edgeTypeMapping_.edit().insert(graph.edges()[from].back().weight.id, type);
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
-    const EdgeEnds ends = checkEdgeFits(edge, type);
-    addEdgeUnchecked(std::move(edge), std::move(type), ends);
+    checkEdgeFits(edge, type);
+    addEdgeUnchecked(edge, type);
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
     (void)deleteNodesInPlace({std::move(node)});
 }
 
-namespace {
-
-// The owners that a batch of members names, each id held once and the members given its place: a
-// batch names few owners, and a copy of the owner's id per member costs a large batch fresh pages.
-template <typename Id> class OwnersNamed {
-public:
-    static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
-
-    std::uint32_t placeOf(const Id& id) {
-        if (last_ != none && ids_[last_] == id) // runs of members share their owner
-            return last_;
-        const auto [entry, made] = places_.try_emplace(id, static_cast<std::uint32_t>(ids_.size()));
-        if (made)
-            ids_.push_back(id);
-        return last_ = entry->second;
-    }
-    [[nodiscard]] const Id& operator[](std::uint32_t place) const { return ids_[place]; }
-
-private:
-    std::vector<Id> ids_;
-    FlatHashMap<Id, std::uint32_t> places_;
-    std::uint32_t last_ = none;
-};
-
-// A place kept as 32 bits, `none` standing for no place at all.
-std::size_t placeOrNone(std::uint32_t place) {
-    return place == OwnersNamed<NodeTypeId>::none ? static_cast<std::size_t>(-1) : place;
-}
-
-} // namespace
-
 std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes) {
-    // Large batches wait on the mappings' memory: their lookups are made as one run.
-    // Their places in the mappings are kept for the removal, which then looks nothing up again.
-    constexpr std::uint32_t nowhere = OwnersNamed<NodeTypeId>::none;
-    OwnersNamed<NodeTypeId> types;
-    std::vector<std::uint32_t> typeAt(nodes.size(), nowhere);
-    std::vector<std::uint32_t> nodePlace(nodes.size(), nowhere);
-    const auto& nodeTypes = nodeTypeMapping_->manyToOne();
-    nodeTypes.findEach(
-        nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-        [&](std::size_t k, auto found) {
-            if (found != nodeTypes.end()) {
-                typeAt[k] = types.placeOf(found->second);
-                nodePlace[k] = static_cast<std::uint32_t>(found - nodeTypes.begin());
-            }
-        });
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
+    std::vector<NodeTypeId> types;
+    types.reserve(nodes.size());
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (vertices[k] < 0)
             throw ZError::nodeNotFound(nodes[k]);
-        if (typeAt[k] == OwnersNamed<NodeTypeId>::none)
+        const NodeTypeId* type = nodeTypeMapping_->one(nodes[k]);
+        if (!type)
             throw ZError::nodeWithoutNodeType(nodes[k]);
+        types.push_back(*type);
     }
-
     // The vertices go with the records leaving and entering them; their ids come back from the
-    // removal, which walks the lists anyway.
+    // removal.
     std::vector<EdgeId> removed = graph_.edit().removeVerticesAt(std::move(vertices));
     if (!nodes.empty())
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit())
-                               .removeEachAt(
-                                   nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
-                                   [&](std::size_t k) -> const NodeTypeId& { return types[typeAt[k]]; },
-                                   [&](std::size_t k) { return placeOrNone(nodePlace[k]); });
+                               .removeEach(nodes.size(), [&](std::size_t k) -> const NodeId& { return nodes[k]; },
+                                           [&](std::size_t k) -> const NodeTypeId& { return types[k]; });
     // An unmapped edge has nothing to remove here.
-    std::vector<std::size_t> mapped;
-    OwnersNamed<EdgeTypeId> owners;
-    std::vector<std::uint32_t> ownerAt;
-    std::vector<std::uint32_t> edgePlace;
-    const auto& edgeTypes = edgeTypeMapping_->manyToOne();
-    edgeTypes.findEach(
-        removed.size(), [&](std::size_t e) -> const EdgeId& { return removed[e]; },
-        [&](std::size_t e, auto found) {
-            if (found != edgeTypes.end()) {
-                mapped.push_back(e);
-                ownerAt.push_back(owners.placeOf(found->second));
-                edgePlace.push_back(static_cast<std::uint32_t>(found - edgeTypes.begin()));
-            }
-        });
+    std::vector<std::pair<EdgeId, EdgeTypeId>> mapped;
+    for (const EdgeId& edge : removed)
+        if (const EdgeTypeId* type = edgeTypeMapping_->one(edge))
+            mapped.emplace_back(edge, *type);
     if (!mapped.empty())
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit())
-                               .removeEachAt(
-                                   mapped.size(), [&](std::size_t m) -> const EdgeId& { return removed[mapped[m]]; },
-                                   [&](std::size_t m) -> const EdgeTypeId& { return owners[ownerAt[m]]; },
-                                   [&](std::size_t m) { return std::size_t{edgePlace[m]}; });
+                               .removeEach(mapped.size(), [&](std::size_t m) -> const EdgeId& { return mapped[m].first; },
+                                           [&](std::size_t m) -> const EdgeTypeId& { return mapped[m].second; });
     return removed;
 }
 
@@ -495,9 +329,9 @@ void TypedGraph::redirectInPlace(Edge edge) {
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
-    (void)checkEdgeFits(edge, type);
+    checkEdgeFits(edge, type);
     deleteEdgeInPlace(edge.id);
-    addEdgeUnchecked(std::move(edge), std::move(type));
+    addEdgeUnchecked(edge, type);
 }
 
 void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
@@ -506,28 +340,13 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     using Record = WeightedGraph<Node_>::Record;
     std::vector<Record> records;
     records.reserve(moves.size());
-    // Runs of moves often share their ends and type, which passed the checks with the first of the
-    // run; only the edge itself is new.
-    // The edges are looked up as one run: the index is far larger than the caches in a large graph.
-    // Their places serve the move too.
-    const std::vector<std::size_t> places =
-        graph_->edgePlaces(moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; });
-    const EdgeMove* checked = nullptr;
-    EdgeEnds ends;
-    for (std::size_t k = 0; k < moves.size(); ++k) {
-        const EdgeMove& move = moves[k];
-        const auto& [edge, type] = move;
-        const bool sameAsChecked =
-            checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
-        if (!sameAsChecked && !metagraph_->find(type))
+    for (const auto& [edge, type] : moves) {
+        if (!metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!WeightedGraph<Node_>::placed(places[k]))
+        if (!graph_->find(edge.id))
             throw ZError::edgeNotFound(edge.id);
-        if (!sameAsChecked) {
-            ends = checkEdgeFits(edge, type);
-            checked = &move;
-        }
-        records.emplace_back(ends.from, ends.to, edge);
+        checkEdgeFits(edge, type);
+        records.emplace_back(*graph_->findVertexIndex(edge.from), *graph_->findVertexIndex(edge.to), edge);
     }
     if (moves.empty())
         return;
@@ -535,14 +354,12 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
                            .reassignEach(
                                moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
                                [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
-    graph_ = std::move(graph_.edit()).moveEdges(std::move(records), places);
+    graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
 }
 
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
     if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
-    if (mappingsInGraph_ && !graph_->has(node))
-        mappingsInGraph_ = false;
     if (const NodeTypeId* mapped = nodeTypeMapping_->one(node)) {
         NodeTypeId old = *mapped;
         nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(node, old);
@@ -553,8 +370,6 @@ void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
     if (!metagraph_->find(type))
         throw ZError::edgeTypeNotFound(type);
-    if (mappingsInGraph_ && !graph_->find(edge))
-        mappingsInGraph_ = false;
     if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
         EdgeTypeId old = *mapped;
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, old);
