@@ -434,13 +434,10 @@ AttributeStore AttributeStore::deleteAttribute(std::string_view target, const At
 
 std::optional<std::string> AttributeStore::getAttribute(std::string_view target,
                                                         const AttributeId& attribute) const {
-    auto item = items.find(target);
-    if (item == items.end())
-        throw ZError::unknownItem(std::string(target));
-    return value(item->second, attribute);
+    return value(itemValues(target), attribute);
 }
 
-const ItemValues& AttributeStore::itemValues(std::string_view target, KeyHash) const {
+const ItemValues& AttributeStore::itemValues(std::string_view target) const {
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));

@@ -18,10 +18,9 @@
 #include "foundation/attribute_definition.hpp"
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
-#include "foundation/flat_hash.hpp" // KeyHash
-#include "foundation/safe_hash_table.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
+#include "foundation/safe_hash_table.hpp"
 #include "foundation/zerror.hpp"
 #include "text/small_text.hpp"
 #include "text/text.hpp"
@@ -276,15 +275,6 @@ public:
 
     void reserve(std::size_t n);
 
-    // Forms that once took a hash or fetched ahead, kept for their callers; they ignore the hint.
-    iterator find(std::string_view id, KeyHash) { return find(id); }
-    [[nodiscard]] const_iterator find(std::string_view id, KeyHash) const { return find(id); }
-    void prefetch(KeyHash) const noexcept {}
-    template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
-        for (std::size_t i = 0; i < count; ++i)
-            visit(i, find(keyAt(i)));
-    }
-
 private:
     struct Slot {
         std::uint32_t hash;
@@ -416,8 +406,8 @@ struct AttributeStore {
     [[nodiscard]] std::optional<std::string> getAttribute(std::string_view target, const AttributeId& attribute) const;
 
     /// The element's values; ZError unknownItem when the element is not registered. Valid until
-    /// the store changes. The hash once given to find it is ignored.
-    [[nodiscard]] const ItemValues& itemValues(std::string_view target, KeyHash targetHash) const;
+    /// the store changes.
+    [[nodiscard]] const ItemValues& itemValues(std::string_view target) const;
 
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.

@@ -1,6 +1,5 @@
 #pragma once
-// Combining hashes of a value's fields, for the std::hash specialisations of the model's values, and a
-// key's hash as handed to a container.
+// Combining hashes of a value's fields, for the std::hash specialisations of the model's values.
 #include <cstddef>
 #include <functional>
 
@@ -9,12 +8,6 @@ namespace zgraph {
 [[nodiscard]] constexpr std::size_t hashCombine(std::size_t seed, std::size_t value) noexcept {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
-
-/// A key's hash as the container's own hash function gives it, computed once by an edit that
-/// looks the same key up in several containers. Giving any other value breaks the container.
-struct KeyHash {
-    std::size_t value = 0;
-};
 
 /// The hash of a double field under floating-point equality: 0 and -0 are equal, so hash alike.
 [[nodiscard]] inline std::size_t hashDouble(double value) noexcept {

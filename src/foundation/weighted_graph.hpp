@@ -304,17 +304,6 @@ public:
         return weight ? std::optional<Weight>(*weight) : std::nullopt;
     }
 
-    /// The handle of the edge of each id `idAt(i)`, for `moveEdges`; `placed` tells the ids the
-    /// store holds. Valid until the store changes.
-    template <typename IdAt> [[nodiscard]] std::vector<std::size_t> edgePlaces(std::size_t count, IdAt&& idAt) const {
-        std::vector<std::size_t> places(count, absent);
-        for (std::size_t k = 0; k < count; ++k)
-            if (auto entry = edgeIds_.find(idAt(k)); entry != edgeIds_.end())
-                places[k] = entry->second;
-        return places;
-    }
-    [[nodiscard]] static bool placed(std::size_t place) noexcept { return place != absent; }
-
     /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
     /// ids as first added, changed by removals (the id added last takes the place of one that
     /// goes): one sequential read, where finding every record by its id would jump through the
@@ -325,19 +314,6 @@ public:
             visit(recordAt(at).weight.id, at.u, at.pos);
         }
     }
-
-    // The same lookups and edits with an id's hash given, or a lookup to fetch ahead: the hash
-    // tables find their ids alone.
-    [[nodiscard]] std::optional<Index> indexOfVertexWalking(const Vertex& vertex, KeyHash) const {
-        return indexOfVertex(vertex);
-    }
-    [[nodiscard]] bool has(const Vertex& vertex, KeyHash) const { return has(vertex); }
-    [[nodiscard]] bool hasWalking(const Vertex& vertex, KeyHash) const { return has(vertex); }
-    [[nodiscard]] bool containsEdge(const EdgeIdentifier& id, KeyHash) const { return edgeIds_.contains(id); }
-    [[nodiscard]] bool containsEdgeWalking(const EdgeIdentifier& id, KeyHash h) const { return containsEdge(id, h); }
-    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, KeyHash) const { return findRecord(id); }
-    void prefetchVertex(KeyHash) const noexcept {}
-    void prefetchEdge(KeyHash) const noexcept {}
 
     [[nodiscard]] std::vector<Vertex> neighborsForIndex(Index i) const {
         std::vector<Vertex> out;
@@ -488,12 +464,6 @@ public:
     bool appendVertex(const Vertex& vertex) { return insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
-    // The same with a hash given, or for a caller that knows the vertex or the line's id is new.
-    bool appendVertex(const Vertex& vertex, KeyHash) { return insertVertex(vertex); }
-    void appendNewVertex(const Vertex& vertex) { insertVertex(vertex); }
-    void appendLine(Index from, Index to, const Weight& weight, KeyHash) { emplaceRecord(from, to, weight); }
-    void appendNewLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
-
     /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
     void eraseLastVertex() noexcept {
         assert(!vertices_.empty() && edges_.back().empty());
@@ -603,13 +573,11 @@ public:
         return WeightedGraph(*this).moveEdges(std::move(records));
     }
     [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) && {
-        const std::vector<std::size_t> places = edgePlaces(
-            records.size(), [&](std::size_t k) -> const EdgeIdentifier& { return records[k].weight.id; });
-        return std::move(*this).moveEdges(std::move(records), places);
-    }
-    /// The same with `places` as `edgePlaces` gave them for the records' ids in this store as it
-    /// is: a batch whose edges were found for its checks is not looked up again.
-    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records, const std::vector<std::size_t>& places) && {
+        // The handle of each record's edge, `absent` for an id the store lacks.
+        std::vector<std::size_t> places(records.size(), absent);
+        for (std::size_t k = 0; k < records.size(); ++k)
+            if (auto entry = edgeIds_.find(records[k].weight.id); entry != edgeIds_.end())
+                places[k] = entry->second;
         if (!moveDistinctEdges(records, places)) {
             // One change after another, on a copy that replaces the store only when all are made.
             WeightedGraph moved(*this);

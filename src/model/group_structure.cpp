@@ -188,12 +188,8 @@ void GroupStructure::addChildInPlace(Group parent, Group child) {
     children_ = std::move(children_).reassign(child, parent);
 }
 
-void GroupStructure::putInto(const Group& group, KeyHash, const NodeId& node, KeyHash) {
+void GroupStructure::putInto(const Group& group, const NodeId& node) {
     nodes_ = std::move(nodes_).reassign(node, group);
-}
-
-void GroupStructure::putNewInto(const Group& group, KeyHash groupHash, const NodeId& node) {
-    nodes_.insertNew(node, group, groupHash);
 }
 
 void GroupStructure::removeNode(const NodeId& node, const Group* parent) {

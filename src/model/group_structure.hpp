@@ -13,7 +13,6 @@
 // A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
 // edit checks and allocates before it changes anything, so a failed edit, an allocation failure
 // included, leaves the receiver as it was.
-#include "foundation/flat_hash.hpp" // KeyHash
 #include "foundation/group.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
@@ -55,10 +54,8 @@ public:
     [[nodiscard]] const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
 
     [[nodiscard]] bool has(const Group& group) const { return hasGroupWithId(group.id.id); }
-    [[nodiscard]] bool has(const Group& group, KeyHash) const { return has(group); }
     /// Whether a group has that id text.
     [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != IdIndex::none; }
-    [[nodiscard]] bool hasGroupWithId(std::string_view id, KeyHash) const { return hasGroupWithId(id); }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -97,8 +94,7 @@ public:
     /// Undo steps that cannot fail, for edits undone in reverse order and nothing else in between:
     /// `eraseNewestGroup` undoes `add` of a group that was not registered, `eraseNewestNesting`
     /// undoes `addTo(parent, child)` of a child that sat in no group, and `eraseNewestNode` undoes
-    /// `addTo(group, node)` (or the graph document's `putInto`, `putNewInto`) of a node that sat
-    /// in no group.
+    /// `addTo(group, node)` (or the graph document's `putInto`) of a node that sat in no group.
     void eraseNewestGroup() noexcept;
     void eraseNewestNesting() noexcept { children_.eraseNewest(); }
     void eraseNewestNode() noexcept { nodes_.eraseNewest(); }
@@ -134,9 +130,7 @@ private:
     void addChildInPlace(Group parent, Group child);
     // Puts the node into the group, out of the group that held it, also when the group holds it
     // already; no checks. The group must be registered.
-    void putInto(const Group& group, KeyHash groupHash, const NodeId& node, KeyHash nodeHash);
-    // The same for a node the caller knows no group holds or names.
-    void putNewInto(const Group& group, KeyHash groupHash, const NodeId& node);
+    void putInto(const Group& group, const NodeId& node);
     // Takes the node, respectively the subgroup, out of the group that holds it (nullptr for none).
     void removeNode(const NodeId& node, const Group* parent);
     void removeChild(const Group& child, const Group* parent);

@@ -13,9 +13,9 @@
 // Every edit finds and allocates what it needs before it changes anything, then commits with
 // steps that cannot fail: an allocation failure leaves the lookup as it was. `eraseNewest` undoes
 // the insertion of a new member without allocating.
-#include "foundation/flat_hash.hpp" // KeyHash, and the plain maps a lookup is built from
 #include "foundation/hash.hpp"
 #include "model/id_index.hpp"
+#include "text/text.hpp"
 
 #include <algorithm>
 #include <concepts>
@@ -47,9 +47,10 @@ template <typename One, typename Many> class OneToManyLookup {
     };
 
 public:
-    /// Plain maps, the form the lookup is built from.
-    using OneToManyMap = FlatHashMap<One, FlatHashSet<Many>>;
-    using ManyToOneMap = FlatHashMap<Many, One>;
+    /// Plain lists, the form the lookup is built from: each owner once with its members, each
+    /// member once with its owner, in the orders the lookup is to keep.
+    using OneToManyMap = std::vector<std::pair<One, std::vector<Many>>>;
+    using ManyToOneMap = std::vector<std::pair<Many, One>>;
 
     /// An owner's members, in the order they joined (a member leaving takes the last one into its
     /// place). It reads the lookup's entries: valid, as are its copies, while the lookup is not
@@ -211,13 +212,7 @@ public:
             const std::uint32_t at = store_->findBack(many);
             return const_iterator(store_, at == none ? size() : at);
         }
-        [[nodiscard]] const_iterator find(const Many& many, KeyHash) const { return find(many); }
         [[nodiscard]] bool contains(const Many& many) const { return store_->findBack(many) != none; }
-        /// Calls `visit(i, find(keyAt(i)))` for every i below `count`, in order.
-        template <typename KeyAt, typename Visit> void findEach(std::size_t count, KeyAt&& keyAt, Visit&& visit) const {
-            for (std::size_t i = 0; i < count; ++i)
-                visit(i, find(keyAt(i)));
-        }
 
     private:
         const Store* store_;
@@ -233,7 +228,7 @@ public:
     }
     OneToManyLookup& operator=(OneToManyLookup&&) noexcept = default;
 
-    /// Takes both maps as given, in their orders, an owner with an empty set left out; every back
+    /// Takes both lists as given, in their orders, an owner with no members left out; every back
     /// entry's owner must hold the member (std::invalid_argument otherwise).
     OneToManyLookup(const OneToManyMap& oneToMany, const ManyToOneMap& manyToOne) {
         Store& s = store();
@@ -285,9 +280,6 @@ public:
         const std::uint32_t back = s.findBack(many);
         return back == none ? nullptr : &s.ownerText(back);
     }
-    [[nodiscard]] const One* one(const Many& many, KeyHash) const { return one(many); }
-    [[nodiscard]] const One* one(const Many& many, KeyHash, std::size_t) const { return one(many); }
-    void prefetchPlace(std::size_t) const noexcept {}
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         const Store& s = read();
@@ -334,18 +326,15 @@ public:
         }
         s.commitJoin(back, join);
     }
-    void insert(const Many& many, KeyHash, const One& one, KeyHash) { insert(many, one); }
-    /// `insert` of a member the caller knows has no back entry.
-    void insertNew(const Many& many, const One& one, KeyHash) { insert(many, one); }
     /// `insert` of a member that names no owner yet; false, with nothing changed, when it does.
-    bool insertUnowned(const Many& many, KeyHash, const One& one, KeyHash) {
+    bool insertUnowned(const Many& many, const One& one) {
         if (read().findBack(many) != none)
             return false;
         insert(many, one);
         return true;
     }
 
-    /// Undoes the last edit when that inserted a member without a back entry (`insert`, `insertNew`,
+    /// Undoes the last edit when that inserted a member without a back entry (`insert`,
     /// `insertUnowned` giving true, `add`, or `reassign` of such a member): the lookup is again
     /// what it was before, and nothing is allocated.
     void eraseNewest() noexcept {
@@ -379,11 +368,6 @@ public:
         if (store_ && count > 0)
             store_->removeAll(count, manyAt, oneAt);
         return std::move(*this);
-    }
-    /// The same; `backAt(i)`, the place of the back entry of `manyAt(i)`, is not needed.
-    template <typename ManyAt, typename OneAt, typename BackAt>
-    [[nodiscard]] OneToManyLookup removeEachAt(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt, BackAt&&) && {
-        return std::move(*this).removeEach(count, manyAt, oneAt);
     }
 
     /// `removeEach` in two steps, for an edit of several structures that changes all or none:

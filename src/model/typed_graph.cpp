@@ -1,6 +1,5 @@
 #include "model/typed_graph.hpp"
 
-#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
@@ -19,9 +18,7 @@ TypedGraph::TypedGraph(const TypedGraph& previous, Replacements replacements)
       nodeTypeMapping_(replacements.nodeTypes ? std::move(*replacements.nodeTypes)
                                               : previous.nodeTypeMapping_),
       edgeTypeMapping_(replacements.edgeTypes ? std::move(*replacements.edgeTypes)
-                                              : previous.edgeTypeMapping_),
-      mappingsInGraph_(previous.mappingsInGraph_ && !replacements.graph && !replacements.nodeTypes &&
-                       !replacements.edgeTypes) {}
+                                              : previous.edgeTypeMapping_) {}
 
 TypedGraph TypedGraph::withMetagraphFrom(const TypedGraph& other) {
     TypedGraph result;
@@ -34,8 +31,6 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) const& {
 }
 
 TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
-    if (replacements.graph || replacements.nodeTypes || replacements.edgeTypes)
-        mappingsInGraph_ = false;
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
     if (replacements.metagraph)
@@ -50,28 +45,10 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
 // ---- Reading ----
 
 std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
-    if (const NodeTypeId* type = nodeTypeOf(node))
+    const NodeTypeId* type = nodeTypeMapping_->one(node);
+    if (type && metagraph_->has(*type))
         return *type;
     return std::nullopt;
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node) const {
-    return nodeTypeOf(node, KeyHash{std::hash<NodeId>{}(node)});
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash) const {
-    return nodeTypeOf(node, nodeHash, nullptr);
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const {
-    return nodeTypeOf(node, nodeHash, known, std::nullopt);
-}
-
-const NodeTypeId* TypedGraph::nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known,
-                                         std::optional<std::int64_t> vertex) const {
-    const NodeTypeId* type = vertex ? nodeTypeMapping_->one(node, nodeHash, static_cast<std::size_t>(*vertex))
-                                    : nodeTypeMapping_->one(node, nodeHash);
-    return type && ((known && *type == *known) || metagraph_->has(*type)) ? type : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
@@ -219,18 +196,10 @@ void TypedGraph::checkAdd(const EdgeType& edgeType) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    checkAdd(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
-}
-
-void TypedGraph::checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const {
-    checkNodeType(type, typeHash);
-    if (graph_->has(node, nodeHash))
-        throw ZError::nodeAlreadyExists(node);
-}
-
-void TypedGraph::checkNodeType(const NodeTypeId& type, KeyHash typeHash) const {
-    if (!metagraph_->has(type, typeHash))
+    if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
+    if (graph_->has(node))
+        throw ZError::nodeAlreadyExists(node);
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
@@ -251,124 +220,46 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
-    addNodeUnchecked(node, KeyHash{std::hash<NodeId>{}(node)}, type, KeyHash{std::hash<NodeTypeId>{}(type)});
-}
-
-void TypedGraph::addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
-                                  bool idIsNew) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    bool added = true;
-    if (idIsNew)
-        graph.appendNewVertex(node);
-    else
-        added = graph.appendVertex(node, nodeHash);
+    (void)graph.appendVertex(node);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
     try {
-        if (added && mappingsInGraph_)
-            nodeTypeMapping_.edit().insertNew(graph.vertices().back(), type, typeHash);
-        else
-            nodeTypeMapping_.edit().insert(graph.vertices().back(), nodeHash, type, typeHash);
+        nodeTypeMapping_.edit().insert(graph.vertices().back(), type);
     } catch (...) {
         graph.eraseLastVertex();
         throw;
     }
 }
 
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
-    return checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
-                                               const std::optional<NodeTypeId>& fromType,
-                                               const std::optional<NodeTypeId>& toType) const {
-    const EdgeEnds ends = endsOf(edge);
+void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
+    ensureExists(edge.from);
+    ensureExists(edge.to);
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
+    const std::optional<NodeTypeId> fromType = nodeType(edge.from);
+    const std::optional<NodeTypeId> toType = nodeType(edge.to);
     if (!fromType || *fromType != record->from || !toType || *toType != record->to)
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
-    return ends;
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                                               const NodeTypeId& toType) const {
-    return checkEdgeFits(edge, record, fromType, toType,
-                         findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
-}
-
-TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                                               const NodeTypeId& toType, const FoundEnds& found) const {
-    const EdgeEnds ends = endsOf(edge, found);
-    if (fromType != record.from || toType != record.to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
-    return ends;
-}
-
-void TypedGraph::prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept {
-    graph_->prefetchVertex(fromHash);
-    graph_->prefetchVertex(toHash);
-    graph_->prefetchEdge(edgeHash);
-}
-
-TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const {
-    // Edges come mostly in the order of their ends (by source, or along a chain of nodes): the
-    // ends are looked up next to the vertex found last.
-    return FoundEnds{graph_->indexOfVertexWalking(edge.from, fromHash), graph_->indexOfVertexWalking(edge.to, toHash)};
-}
-
-void TypedGraph::prefetchNodeTypesOf(const FoundEnds& ends) const noexcept {
-    for (const auto& end : {ends.from, ends.to})
-        if (end)
-            nodeTypeMapping_->prefetchPlace(static_cast<std::size_t>(*end));
-}
-
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge) const {
-    return endsOf(edge, findEnds(edge, KeyHash{std::hash<NodeId>{}(edge.from)}, KeyHash{std::hash<NodeId>{}(edge.to)}));
-}
-
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found) const {
-    if (!found.from)
-        throw ZError::nodeNotFound(edge.from);
-    if (!found.to)
-        throw ZError::nodeNotFound(edge.to);
-    return EdgeEnds{*found.from, *found.to};
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
-void TypedGraph::addEdgeUnchecked(Edge edge, EdgeTypeId type) {
-    const auto from = graph_->findVertexIndex(edge.from);
-    const auto to = graph_->findVertexIndex(edge.to);
-    addEdgeUnchecked(std::move(edge), std::move(type), EdgeEnds{*from, *to});
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
-    addEdgeUnchecked(edge, KeyHash{std::hash<EdgeId>{}(edge.id)}, type, KeyHash{std::hash<EdgeTypeId>{}(type)}, ends,
-                     false);
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash,
-                                  EdgeEnds ends, bool idIsNew) {
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    if (idIsNew)
-        graph.appendNewLine(ends.from, ends.to, edge);
-    else
-        graph.appendLine(ends.from, ends.to, edge, edgeHash);
+    const auto from = static_cast<std::size_t>(*graph.findVertexIndex(edge.from));
+    graph.appendLine(static_cast<WeightedGraph<Node_>::Index>(from), *graph.findVertexIndex(edge.to), edge);
     // The record's own id: the argument may have been an entry of the list that grew.
-    const EdgeId& id = graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id;
     try {
-        if (idIsNew && mappingsInGraph_)
-            edgeTypeMapping_.edit().insertNew(id, type, typeHash);
-        else
-            edgeTypeMapping_.edit().insert(id, edgeHash, type, typeHash);
+        edgeTypeMapping_.edit().insert(graph.edges()[from].back().weight.id, type);
     } catch (...) {
-        graph.eraseLastLine(ends.from);
+        graph.eraseLastLine(static_cast<WeightedGraph<Node_>::Index>(from));
         throw;
     }
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
-    const EdgeEnds ends = checkEdgeFits(edge, type);
-    addEdgeUnchecked(std::move(edge), std::move(type), ends);
+    checkEdgeFits(edge, type);
+    addEdgeUnchecked(edge, type);
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
@@ -450,16 +341,18 @@ void TypedGraph::redirectInPlace(Edge edge) {
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
-    const EdgeEnds ends = checkEdgeFits(edge, type);
+    checkEdgeFits(edge, type);
     // The edge keeps its type, so its mapping stays as it is.
-    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(ends.from, ends.to, edge)))
+    const auto from = *graph_->findVertexIndex(edge.from);
+    const auto to = *graph_->findVertexIndex(edge.to);
+    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(from, to, edge)))
         return;
     // Another spelling of the id replaces the stored one everywhere (or the id is held more than
     // once): the edge goes and comes back, on a copy that takes the graph's place only when both
     // steps are made.
     TypedGraph moved(*this);
     moved.deleteEdgeInPlace(edge.id);
-    moved.addEdgeUnchecked(edge, type, ends);
+    moved.addEdgeUnchecked(edge, type);
     *this = std::move(moved);
 }
 
@@ -469,28 +362,13 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     using Record = WeightedGraph<Node_>::Record;
     std::vector<Record> records;
     records.reserve(moves.size());
-    // Runs of moves often share their ends and type, which passed the checks with the first of the
-    // run; only the edge itself is new.
-    // The edges are looked up as one run: the index is far larger than the caches in a large graph.
-    // Their places serve the move too.
-    const std::vector<std::size_t> places =
-        graph_->edgePlaces(moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; });
-    const EdgeMove* checked = nullptr;
-    EdgeEnds ends;
-    for (std::size_t k = 0; k < moves.size(); ++k) {
-        const EdgeMove& move = moves[k];
-        const auto& [edge, type] = move;
-        const bool sameAsChecked =
-            checked && checked->type == type && checked->edge.from == edge.from && checked->edge.to == edge.to;
-        if (!sameAsChecked && !metagraph_->find(type))
+    for (const auto& [edge, type] : moves) {
+        if (!metagraph_->find(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!WeightedGraph<Node_>::placed(places[k]))
+        if (!graph_->find(edge.id))
             throw ZError::edgeNotFound(edge.id);
-        if (!sameAsChecked) {
-            ends = checkEdgeFits(edge, type);
-            checked = &move;
-        }
-        records.emplace_back(ends.from, ends.to, edge);
+        checkEdgeFits(edge, type);
+        records.emplace_back(*graph_->findVertexIndex(edge.from), *graph_->findVertexIndex(edge.to), edge);
     }
     if (moves.empty())
         return;
@@ -499,16 +377,14 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
                                      .reassignEach(
                                          moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
                                          [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
-    graph_ = std::move(graph_.edit()).moveEdges(std::move(records), places);
+    graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
     edgeTypeMapping_ = std::move(reassigned); // held by this graph alone since the edit above
 }
 
 void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
     if (!metagraph_->has(type))
         throw ZError::nodeTypeNotFound(type);
-    if (mappingsInGraph_ && !graph_->has(node))
-        mappingsInGraph_ = false;
-    // The node leaves its type's set and joins the new type's in one step that changes all or
+    // The element leaves its type's set and joins the new type's in one step that changes all or
     // nothing.
     nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).reassign(node, type);
 }
@@ -516,13 +392,7 @@ void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
     if (!metagraph_->find(type))
         throw ZError::edgeTypeNotFound(type);
-    if (mappingsInGraph_ && !graph_->find(edge))
-        mappingsInGraph_ = false;
-    if (const EdgeTypeId* mapped = edgeTypeMapping_->one(edge)) {
-        EdgeTypeId old = *mapped;
-        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edge, old);
-    }
-    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).add(std::move(edge), std::move(type));
+    edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).reassign(edge, type);
 }
 
 void TypedGraph::ensureUnknownNodeTypeInPlace() {

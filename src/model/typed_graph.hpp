@@ -112,7 +112,7 @@ public:
     void checkAdd(const NodeTypeId& nodeType) const;
     void checkAdd(const EdgeType& edgeType) const;
     void checkAdd(const NodeId& node, const NodeTypeId& type) const;
-    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { (void)checkEdgeFits(edge, type); }
+    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { checkEdgeFits(edge, type); }
 
     // ---- Edits ----
 
@@ -187,63 +187,10 @@ private:
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
     void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
-    // The graph document's node add hashes each id once and passes the hashes down: the same
-    // checks and edit as `checkAdd` and `addNodeUnchecked`.
-    void checkAdd(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash) const;
-    // `idIsNew`: the caller knows the graph holds no node of that id, so the indexes keyed by it
-    // take the node without looking it up; the caller then checks only the type (`checkNodeType`).
-    void addNodeUnchecked(const NodeId& node, KeyHash nodeHash, const NodeTypeId& type, KeyHash typeHash,
-                          bool idIsNew = false);
-    // The first check of a node add: ZError nodeTypeNotFound.
-    void checkNodeType(const NodeTypeId& type, KeyHash typeHash) const;
-    // What `nodeType` gives, as the mapping's own entry; nullptr for none. Valid until an edit.
-    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node) const;
-    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash) const;
-    // The same where `known` is a node type of the metagraph (or nullptr), such as what it gave
-    // for another node: an equal type is not looked up in the metagraph again.
-    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known) const;
-    // The same for a node found at vertex index `vertex`: a node added by `addNodeUnchecked`
-    // has its mapping entry at its vertex's place while neither lost an entry, so that place is
-    // tried before the mapping's own search.
-    [[nodiscard]] const NodeTypeId* nodeTypeOf(const NodeId& node, KeyHash nodeHash, const NodeTypeId* known,
-                                               std::optional<std::int64_t> vertex) const;
-    // Starts fetching what adding an edge of those hashes (id, ends) reads first in the indexes.
-    void prefetchEdgeAdd(KeyHash edgeHash, KeyHash fromHash, KeyHash toHash) const noexcept;
-    // The vertex indices of an edge's ends where the graph has them, found before the checks that
-    // use them: no error yet.
-    struct FoundEnds {
-        std::optional<std::int64_t> from;
-        std::optional<std::int64_t> to;
-    };
-    [[nodiscard]] FoundEnds findEnds(const Edge& edge, KeyHash fromHash, KeyHash toHash) const;
-    // Starts fetching the node type mapping's entries in the places of the found ends.
-    void prefetchNodeTypesOf(const FoundEnds& ends) const noexcept;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
-    // The vertex indices of an edge's ends, found by the fit check so that the add need not look
-    // them up again.
-    struct EdgeEnds {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-    };
-    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
-    /// The same check with the ends' node types as `nodeType` gives them, looked up by the caller.
-    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type, const std::optional<NodeTypeId>& fromType,
-                           const std::optional<NodeTypeId>& toType) const;
-    /// The same with the edge type's record and both ends' node types known to the caller.
-    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                           const NodeTypeId& toType) const;
-    /// The same with the ends as `findEnds` found them.
-    EdgeEnds checkEdgeFits(const Edge& edge, const EdgeType& record, const NodeTypeId& fromType,
-                           const NodeTypeId& toType, const FoundEnds& found) const;
-    // The ends' vertex indices; ZError nodeNotFound.
-    EdgeEnds endsOf(const Edge& edge) const;
-    EdgeEnds endsOf(const Edge& edge, const FoundEnds& found) const;
-    void addEdgeUnchecked(Edge edge, EdgeTypeId type);
-    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
-    // `idIsNew`: the caller knows the graph holds no edge of that id, so the indexes keyed by it
-    // take the edge without looking it up.
-    void addEdgeUnchecked(const Edge& edge, KeyHash edgeHash, const EdgeTypeId& type, KeyHash typeHash, EdgeEnds ends,
-                          bool idIsNew);
+    // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch.
+    void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
+    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type);
     void deleteNodeInPlace(NodeId node);
     // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
     // that go once everything that may fail is done but the removal, and before anything changes:
@@ -268,11 +215,6 @@ private:
     CopyOnWrite<WeightedGraph<NodeType_>> metagraph_;
     CopyOnWrite<NodeTypeMapping> nodeTypeMapping_;
     CopyOnWrite<EdgeTypeMapping> edgeTypeMapping_;
-    // Every node the node type mapping names is a vertex and every edge it names an edge of the
-    // graph. The edits keep it so, but for setting the type of an element the graph lacks; a graph
-    // assembled from parts is not taken to be so. While it holds, a node or edge new to the graph
-    // is new to its mapping, which then takes it without looking it up.
-    bool mappingsInGraph_ = true;
 };
 
 } // namespace zgraph

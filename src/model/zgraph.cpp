@@ -25,16 +25,14 @@ ZGraph::ZGraph()
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
     : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),
-      nextItemOrder_(nextItemOrder), partsAgree_(partsAgreeWhole()) {}
+      nextItemOrder_(nextItemOrder) {}
 
 ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
     : graph_(replacements.graph ? std::move(*replacements.graph) : base.graph_),
       ads_(replacements.ads ? std::move(*replacements.ads) : base.ads_),
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
-      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
-      partsAgree_((base.partsAgree_ && !replacements.graph && !replacements.ads && !replacements.groupStructure) ||
-                  partsAgreeWhole()) {}
+      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
@@ -49,21 +47,7 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
         nextItemOrder_ = *replacements.nextItemOrder;
-    if (replacements.graph || replacements.ads || replacements.groupStructure)
-        partsAgree_ = partsAgreeWhole();
     return std::move(*this);
-}
-
-bool ZGraph::partsAgreeWhole() const {
-    for (const auto& [node, group] : groupStructure_->nodes_.manyToOne())
-        if (!graph_.has(node))
-            return false;
-    for (const NodeId& node : graph_.nodes())
-        if (!ads_->items.contains(node.id))
-            return false;
-    bool agree = true;
-    graph_.graph().forEachEdgeId([&](const EdgeId& id, auto, auto) { agree = agree && ads_->items.contains(id.id); });
-    return agree;
 }
 
 ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
@@ -86,10 +70,6 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
-bool ZGraph::canStamp(const AttributeDefinition& itemOrder) const {
-    return ads_->hasDefinition(itemOrder.id) && nextItemOrder_ < std::numeric_limits<std::int64_t>::max();
-}
-
 void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
     if (!ads_->definitions.contains(itemOrder.id))
         throw ZError::attributeNotFound(itemOrder.id);
@@ -103,12 +83,7 @@ void ZGraph::checkId(std::string_view id) const {
 }
 
 void ZGraph::createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder) {
-    createStampedItemInPlace(id, KeyHash{text::hash(id)}, itemOrder);
-}
-
-void ZGraph::createStampedItemInPlace(std::string_view id, KeyHash, const AttributeDefinition& itemOrder) {
-    // The item entry is made with its stamp in one lookup of the item table: graphs are built by
-    // long runs of these. The stamp's text is made only for a new entry.
+    // The stamp's text is made only for a new entry.
     AttributeStore& store = ads_.edit();
     auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
     if (!store.items.try_emplace(id, itemOrder.id, stamp).second)
@@ -138,53 +113,34 @@ void ZGraph::eraseNewestStampedItem() noexcept {
 
 // ---- Element edits ----
 // Arguments are copied first in the in-place forms: they may refer into the graph being changed.
-// The node and edge adds, which build documents, let creating the item entry be their id check,
-// so the item table is walked once less; they look at the later checks first only to report, in
-// order, a failure that they find.
 
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) const& {
     return ZGraph(*this).add(node, type, group);
 }
 ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::optional<Group>& group) && {
     // The arguments are read in place: an id from the vertex list names a node that is there,
-    // which the first check refuses; the type mapping's entries never move; the group entries and
-    // the item table cannot be reached from outside, and the registered groups stay as they are.
-    const NodeId& id = node;
-    const std::optional<Group>& into = group;
+    // which the first check refuses; the group entries and the item table cannot be reached from
+    // outside, and the registered groups stay as they are.
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
-    // Every index keyed by an id text hashes it alike: each id is hashed once for all of them.
-    const KeyHash idHash{std::hash<NodeId>{}(id)};
-    const KeyHash typeHash{std::hash<NodeTypeId>{}(type)};
-    const KeyHash groupHash{into ? std::hash<Group>{}(*into) : 0};
-    // While the parts agree, every node has an item entry: an id the item table lacks names no
-    // node, and the vertex index is not probed for it.
-    const bool idIsNew = partsAgree_ && ads_->items.find(std::string_view(id.id), idHash) == ads_->items.end();
-    if (idIsNew)
-        graph_.checkNodeType(type, typeHash);
-    else
-        graph_.checkAdd(id, idHash, type, typeHash);
-    if (!canStamp(order) || (into && !groupStructure_->has(*into, groupHash))) {
-        checkId(id.id);
-        checkCanStamp(order);
-        throw ZError::groupNotFound(*into);
-    }
+    graph_.checkAdd(node, type);
+    checkId(node.id);
+    checkCanStamp(order);
+    if (group && !groupStructure_->has(*group))
+        throw ZError::groupNotFound(*group);
 
-    createStampedItemInPlace(id.id, idHash, order); // the id check; below only memory can run out
-    // Without the check of the public edit: a leftover entry of an earlier node of this id (only
-    // in a graph assembled unchecked) would make it fail. While the parts agree there is none, and
-    // the node, new to the graph, joins its group without being looked up.
-    bool grouped = false;
+    createStampedItemInPlace(node.id, order); // below only memory can run out
+    // A node new to the group structure is taken out again without failing; a leftover entry of an
+    // earlier node of this id (only in a graph assembled unchecked) is not.
+    bool undoGroup = false;
     try {
-        if (into) {
-            if (idIsNew)
-                groupStructure_.edit().putNewInto(*into, groupHash, id);
-            else
-                groupStructure_.edit().putInto(*into, groupHash, id, idHash); // checked first
-            grouped = true;
+        if (group) {
+            const bool newToGroups = !groupStructure_->nodes_.one(node);
+            groupStructure_.edit().putInto(*group, node);
+            undoGroup = newToGroups;
         }
-        graph_.addNodeUnchecked(id, idHash, type, typeHash, idIsNew); // checked first
+        graph_.addNodeUnchecked(node, type);
     } catch (...) {
-        if (grouped)
+        if (undoGroup)
             groupStructure_.edit().eraseNewestNode();
         eraseNewestStampedItem();
         throw;
@@ -198,55 +154,24 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) const& {
 ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The arguments are read in place: only the checks read them before the item entry is made,
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
-    const Edge& e = edge;
-    const EdgeType& type = edgeType;
-    // Each id is hashed once for all the indexes keyed by it; a group and a node of the same id
-    // text hash alike.
-    const KeyHash edgeHash{std::hash<EdgeId>{}(e.id)};
-    const KeyHash fromHash{std::hash<NodeId>{}(e.from)};
-    const KeyHash toHash{std::hash<NodeId>{}(e.to)};
-    const KeyHash typeHash{std::hash<EdgeTypeId>{}(type.id)};
-    // The indexes are probed one after another below; their first reads from memory overlap.
-    graph_.prefetchEdgeAdd(edgeHash, fromHash, toHash);
-    ads_->items.prefetch(edgeHash);
-    // The ends' vertices are found first (the checks below report their absence in its turn):
-    // where they are, their places lead to their node types' entries.
-    const TypedGraph::FoundEnds ends = graph_.findEnds(e, fromHash, toHash);
-    graph_.prefetchNodeTypesOf(ends);
-    for (const auto& [end, endHash] : {std::pair{&e.from, fromHash}, std::pair{&e.to, toHash}})
-        if (groupStructure_->hasGroupWithId(end->id, endHash))
-            throw ZError::edgeEndpointIsGroup(e.id, Group(end->id));
-    // The edge type's record is looked up before the ends' types, which are reported first: the
-    // node types its record joins are in the metagraph, so an end's type equal to one of them is
-    // not looked up there again.
-    const auto& metagraph = graph_.metagraph();
-    const auto* found = metagraph.findRecord(type.id, typeHash);
-    const NodeTypeId* fromType =
-        graph_.nodeTypeOf(e.from, fromHash, found ? &metagraph.vertexAtIndex(found->u) : nullptr, ends.from);
+    for (const NodeId* end : {&edge.from, &edge.to})
+        if (groupStructure_->hasGroupWithId(end->id))
+            throw ZError::edgeEndpointIsGroup(edge.id, Group(end->id));
+    const std::optional<NodeTypeId> fromType = graph_.nodeType(edge.from);
     if (!fromType)
-        throw ZError::nodeTypeNotFoundForNode(e.from);
-    const NodeTypeId* toType =
-        graph_.nodeTypeOf(e.to, toHash, found ? &metagraph.vertexAtIndex(found->v) : fromType, ends.to);
+        throw ZError::nodeTypeNotFoundForNode(edge.from);
+    const std::optional<NodeTypeId> toType = graph_.nodeType(edge.to);
     if (!toType)
-        throw ZError::nodeTypeNotFoundForNode(e.to);
-    // What ensureEdgeTypeFits checks, with the edge type looked up once for it and the fit check;
-    // the ends' types are the metagraph's, as `nodeType` gives only those.
-    if (!found)
-        throw ZError::edgeTypeNotFound(type.id);
-    const EdgeType* record = &found->weight;
-    if (type.from != *fromType || type.to != *toType)
-        throw ZError::EdgeTypeWrong(type.id, *fromType, *toType);
-    const TypedGraph::EdgeEnds checkedEnds = graph_.checkEdgeFits(e, *record, *fromType, *toType, ends);
+        throw ZError::nodeTypeNotFoundForNode(edge.to);
+    ensureEdgeTypeFits(edgeType, *fromType, *toType);
+    graph_.checkAdd(edge, edgeType.id);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
-    if (!canStamp(order)) {
-        checkId(e.id.id);
-        checkCanStamp(order);
-    }
+    checkId(edge.id.id);
+    checkCanStamp(order);
 
-    createStampedItemInPlace(e.id.id, edgeHash, order); // the id check; below only memory can run out
-    // The item entry just made was the id's first, so while the parts agree no edge has the id.
+    createStampedItemInPlace(edge.id.id, order); // below only memory can run out
     try {
-        graph_.addEdgeUnchecked(e, edgeHash, type.id, typeHash, checkedEnds, partsAgree_); // checked first
+        graph_.addEdgeUnchecked(edge, edgeType.id);
     } catch (...) {
         eraseNewestStampedItem();
         throw;

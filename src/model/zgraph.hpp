@@ -344,8 +344,7 @@ public:
     /// ZError nodeNotFound, unknownItem.
     [[nodiscard]] std::string get(const NodeId& node, const AttributeDefinition& attribute) const;
     /// What `get` gives for the node at each place of `nodes()`, in the order given; nullopt where
-    /// it fails. The nodes' item entries and types are looked up as runs, which pays when a few
-    /// thousand nodes of a graph larger than the cache are read at once.
+    /// it fails.
     [[nodiscard]] std::vector<std::optional<std::string>> getEach(std::span<const std::size_t> places,
                                                                   const AttributeDefinition& attribute) const;
     /// ZError edgeNotFound, unknownItem.
@@ -512,15 +511,12 @@ public:
 private:
     /// ZError idCollision when the id has an item entry.
     void checkId(std::string_view id) const;
-    /// Whether the store defines the item-order attribute and a number is left to stamp; the
-    /// check throws attributeNotFound, respectively other, when not.
-    [[nodiscard]] bool canStamp(const AttributeDefinition& itemOrder) const;
+    /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
+    /// number is left to stamp.
     void checkCanStamp(const AttributeDefinition& itemOrder) const;
     /// Makes the id's item entry, stamped with the next item order, and counts it; ZError
-    /// idCollision when the id has one. `canStamp` is checked before.
+    /// idCollision when the id has one. `checkCanStamp` passed before.
     void createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder);
-    /// The same with the id's hash given.
-    void createStampedItemInPlace(std::string_view id, KeyHash idHash, const AttributeDefinition& itemOrder);
     /// Undoes the last `createStampedItemInPlace`, which nothing has changed since; cannot fail.
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
@@ -543,8 +539,6 @@ private:
     [[nodiscard]] std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
     void setNodeSizeInPlace(const NodeId& node);
     [[nodiscard]] IconRegistry declaredIconRegistry() const;
-    // Whether the parts agree as `partsAgree_` says, looked at whole.
-    [[nodiscard]] bool partsAgreeWhole() const;
 
     // Copies share the typed graph's collections, the store and the group structure; an edit
     // copies only what it changes, and only while another graph still shares it.
@@ -552,11 +546,6 @@ private:
     CopyOnWrite<AttributeStore> ads_;
     CopyOnWrite<GroupStructure> groupStructure_;
     std::int64_t nextItemOrder_ = 1;
-    // Every node the group structure places is a vertex of the typed graph, and every node and
-    // edge of it has an item entry. The edits here keep it so; a graph assembled from parts is
-    // looked at whole. While it holds, a node or edge id new to the item table is new to the
-    // indexes keyed by it, which then take it without looking it up.
-    bool partsAgree_ = true;
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);

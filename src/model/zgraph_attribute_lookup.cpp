@@ -34,13 +34,9 @@ std::string ZGraph::inheritedByNode(const NodeId& node, const NodeTypeId* mapped
 }
 
 std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute) const {
-    // The graph and the item table hash ids alike: the id is hashed once for both.
-    // The item table's slot is fetched while the graph is probed: the two reads overlap.
-    const KeyHash nodeHash{text::hash(node.id)};
-    ads_->items.prefetch(nodeHash);
-    if (!graph_.graph().hasWalking(node, nodeHash))
+    if (!graph_.has(node))
         throw ZError::nodeNotFound(node);
-    const ItemValues& values = ads_->itemValues(node.id, nodeHash);
+    const ItemValues& values = ads_->itemValues(node.id);
     if (auto own = values.find(attribute.id); own != values.end())
         return own->second;
     return inheritedByNode(node, graph_.nodeTypeMapping().one(node), attribute);
@@ -48,37 +44,18 @@ std::string ZGraph::get(const NodeId& node, const AttributeDefinition& attribute
 
 std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::size_t> places,
                                                         const AttributeDefinition& attribute) const {
-    const std::vector<NodeId>& nodes = graph_.nodes();
-    auto nodeAt = [&](std::size_t k) -> const NodeId& { return nodes.at(places[k]); };
-    std::vector<const ItemValues*> items(places.size(), nullptr);
-    ads_->items.findEach(places.size(), [&](std::size_t k) -> std::string_view { return nodeAt(k).id; },
-                         [&](std::size_t k, auto found) {
-                             if (found != ads_->items.end())
-                                 items[k] = &found->second;
-                         });
-    const auto& types = graph_.nodeTypeMapping().manyToOne();
-    std::vector<const NodeTypeId*> mapped(places.size(), nullptr);
-    types.findEach(places.size(), nodeAt, [&](std::size_t k, auto found) {
-        if (found != types.end())
-            mapped[k] = &found->second;
-    });
     std::vector<std::optional<std::string>> values(places.size());
     for (std::size_t k = 0; k < places.size(); ++k) {
-        // The values of an entry a few nodes on are fetched ahead (an entry spans two lines).
-        constexpr std::size_t ahead = 8;
-        if (k + ahead < places.size() && items[k + ahead]) {
-            const char* at = reinterpret_cast<const char*>(items[k + ahead]);
-            __builtin_prefetch(at);
-            __builtin_prefetch(at + sizeof(ItemValues) - 1);
-        }
-        if (!items[k])
+        const NodeId& node = graph_.nodes().at(places[k]);
+        const auto item = ads_->items.find(node.id);
+        if (item == ads_->items.end())
             continue; // unknownItem
-        if (auto own = value(*items[k], attribute.id)) {
+        if (auto own = value(item->second, attribute.id)) {
             values[k] = std::move(own);
             continue;
         }
         try {
-            values[k] = inheritedByNode(nodeAt(k), mapped[k], attribute);
+            values[k] = inheritedByNode(node, graph_.nodeTypeMapping().one(node), attribute);
         } catch (const ZError&) {
         }
     }
@@ -86,11 +63,9 @@ std::vector<std::optional<std::string>> ZGraph::getEach(std::span<const std::siz
 }
 
 std::string ZGraph::get(const EdgeId& edge, const AttributeDefinition& attribute) const {
-    const KeyHash edgeHash{text::hash(edge.id)};
-    ads_->items.prefetch(edgeHash);
-    if (!graph_.graph().containsEdgeWalking(edge, edgeHash))
+    if (!graph_.has(edge))
         throw ZError::edgeNotFound(edge);
-    const ItemValues& values = ads_->itemValues(edge.id, edgeHash);
+    const ItemValues& values = ads_->itemValues(edge.id);
     if (auto own = values.find(attribute.id); own != values.end())
         return own->second;
     std::optional<EdgeType> type = graph_.edgeType(edge);

@@ -1,10 +1,11 @@
 #include "notation/fold_groups.hpp"
 
-#include "foundation/flat_hash.hpp"
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "notation/transform_pipeline.hpp"
 #include "style/node_style.hpp"
+
+#include <absl/container/flat_hash_map.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -168,7 +169,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     // lacks is held aside; its removal fails below.
     const WeightedGraph<Node_>& store = graph.typedGraph().graph();
     std::vector<std::size_t> holderAt(store.vertices().size(), noGroup);
-    FlatHashMap<NodeId, std::size_t> strays;
+    absl::flat_hash_map<NodeId, std::size_t, std::hash<NodeId>> strays;
     std::vector<std::int64_t> counts(folded.size(), 0);
     std::vector<NodeId> members;
     std::vector<std::size_t> memberGroup; // the folded group that lists each member
@@ -231,18 +232,16 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     if (trimmed) {
         auto& at = leavingEntries.at;
         at.assign(ads.items.size(), false);
-        auto mark = [&](std::size_t, auto found) {
-            if (found != ads.items.end())
+        auto mark = [&](std::string_view id) {
+            if (const auto found = ads.items.find(id); found != ads.items.end())
                 at[static_cast<std::size_t>(found - ads.items.begin())] = true;
         };
-        ads.items.findEach(members.size(), [&](std::size_t m) -> std::string_view { return members[m].id; }, mark);
-        ads.items.findEach(
-            inner.size(),
-            [&](std::size_t k) -> std::string_view {
-                fetchAhead(inner, k, [](const EdgeId* id) { return id; });
-                return inner[k]->id;
-            },
-            mark);
+        for (const NodeId& member : members)
+            mark(member.id);
+        for (std::size_t k = 0; k < inner.size(); ++k) {
+            fetchAhead(inner, k, [](const EdgeId* id) { return id; });
+            mark(inner[k]->id);
+        }
         AttributeStore kept;
         kept.definitions = ads.definitions;
         kept.used = ads.used;
@@ -285,21 +284,13 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
         work = set(std::move(work), node, Attributes::Node::style(), layout);
     }
 
-    // The crossing edges' types, looked up as one run: the mapping is far larger than the caches
-    // when the graph is large.
+    // The crossing edges' types.
     const TypedGraph& typed = graph.typedGraph();
-    const auto& edgeTypes = typed.edgeTypeMapping().manyToOne();
     std::vector<const EdgeTypeId*> typeIds(crossing.size(), nullptr);
-    edgeTypes.findEach(
-        crossing.size(),
-        [&](std::size_t k) -> const EdgeId& {
-            fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
-            return crossing[k].edge->id;
-        },
-        [&](std::size_t k, auto found) {
-            if (found != edgeTypes.end())
-                typeIds[k] = &found->second;
-        });
+    for (std::size_t k = 0; k < crossing.size(); ++k) {
+        fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
+        typeIds[k] = typed.edgeTypeMapping().one(crossing[k].edge->id);
+    }
     TypeChoices chosen;
     std::vector<const EdgeTypeId*> movedTypes(crossing.size(), nullptr);
     const EdgeType* current = nullptr;

@@ -1,10 +1,11 @@
 #include "notation/merge_relations.hpp"
 
-#include "foundation/flat_hash.hpp"
 #include "foundation/hash.hpp"
 #include "model/attributes_node.hpp"
 #include "notation/transform_pipeline.hpp"
 #include "text/text.hpp"
+
+#include <absl/container/flat_hash_map.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -129,7 +130,7 @@ std::vector<Found> findGroups(const ZGraph& graph, Candidates& candidates) {
     constexpr std::size_t end = static_cast<std::size_t>(-1);
     std::vector<std::size_t> next(count, end);
     std::vector<std::size_t> last(count, end); // of a chain, by its first candidate
-    FlatHashMap<MergeKey, std::size_t, MergeKeyHash, MergeKeyEqual> buckets;
+    absl::flat_hash_map<MergeKey, std::size_t, MergeKeyHash, MergeKeyEqual> buckets;
     buckets.reserve(count);
     for (std::size_t c = 0; c < count; ++c) {
         auto [bucket, added] = buckets.try_emplace(candidates.key(c), c);

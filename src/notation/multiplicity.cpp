@@ -5,10 +5,13 @@
 #include "model/attributes_node.hpp"
 #include "text/text.hpp"
 
+#include <absl/container/flat_hash_map.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -149,7 +152,7 @@ public:
     }
 
 private:
-    FlatHashMap<Id, Index> positions_;
+    absl::flat_hash_map<Id, Index, std::hash<Id>> positions_;
     const Id* last_ = nullptr;
     Index lastPosition_ = none;
 };

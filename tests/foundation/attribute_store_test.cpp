@@ -108,13 +108,13 @@ TEST(AttributeStore, SettingGettingDeleting) {
     EXPECT_EQ(set.getAttribute("n1", "node.weight"), "heavy");
     EXPECT_EQ(set.getAttribute("n2", "node.label"), std::nullopt);   // no default applies
     EXPECT_EQ(store.getAttribute("n1", "node.label"), std::nullopt); // the receiver is unchanged
-    // The values found by a given hash are those the lookups read; canonically equal ids ("é"
-    // precomposed or decomposed) find one element.
+    // The values found are those the lookups read; canonically equal ids ("é" precomposed or
+    // decomposed) find one element.
     const AttributeStore accented = set.createItem("\xC3\xA9");
     const std::string decomposed = "e\xCC\x81";
-    EXPECT_EQ(accented.itemValues("n1", KeyHash{text::hash("n1")}), set.items.find("n1")->second);
-    EXPECT_TRUE(accented.itemValues(decomposed, KeyHash{text::hash(decomposed)}).empty());
-    expectError([&] { (void)set.itemValues(decomposed, KeyHash{text::hash(decomposed)}); },
+    EXPECT_EQ(accented.itemValues("n1"), set.items.find("n1")->second);
+    EXPECT_TRUE(accented.itemValues(decomposed).empty());
+    expectError([&] { (void)set.itemValues(decomposed); },
                 ZError::unknownItem(decomposed));
 
     // Deleting a value keeps its definition used.
@@ -683,10 +683,10 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
         case 7: // every element read in the table's order, as a walk over a graph reads them
             for (const auto& entry : store.items) {
                 const std::string id = entry.first;
-                EXPECT_TRUE(store.itemValues(id, KeyHash{text::hash(id)}) == modelItems.at(id)) << step;
+                EXPECT_TRUE(store.itemValues(id) == modelItems.at(id)) << step;
                 EXPECT_EQ(store.getAttribute(id, edit.id()), value(modelItems.at(id), edit.id())) << step;
             }
-            expectError([&] { (void)store.itemValues(targets.back(), KeyHash{text::hash(targets.back())}); },
+            expectError([&] { (void)store.itemValues(targets.back()); },
                         ZError::unknownItem(targets.back()));
             break;
         default: { // reads, under the pool's ids and the rewritten ones

@@ -327,18 +327,10 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                     if (store[i].id == name)
                         first = i;
                 ASSERT_EQ(store.indexOfVertex(NodeId(name)), first) << name;
-                // The walking lookup answers as the index, whatever place the one before found
-                // (the store is the same object as its contents change).
-                const NodeId vertex(name);
-                ASSERT_EQ(store.hasWalking(vertex, KeyHash{std::hash<NodeId>{}(vertex)}), first.has_value()) << name;
-                ASSERT_EQ(store.indexOfVertexWalking(vertex, KeyHash{std::hash<NodeId>{}(vertex)}), first) << name;
+                ASSERT_EQ(store.has(NodeId(name)), first.has_value()) << name;
             }
-            for (std::int64_t i = 0; i < store.vertexCount(); ++i) {
-                ASSERT_TRUE(store.hasWalking(store[i], KeyHash{std::hash<NodeId>{}(store[i])})) << i;
-                ASSERT_EQ(store.indexOfVertexWalking(store[i], KeyHash{std::hash<NodeId>{}(store[i])}),
-                          store.indexOfVertex(store[i]))
-                    << i;
-            }
+            for (std::int64_t i = 0; i < store.vertexCount(); ++i)
+                ASSERT_TRUE(store.has(store[i])) << i;
             for (const auto& name : edgeNames) {
                 std::optional<Edge> first;
                 for (const auto& r : store.edgeList())
@@ -347,9 +339,7 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                         break;
                     }
                 ASSERT_EQ(store.get(EdgeId(name)), first) << name;
-                const EdgeId id(name);
-                ASSERT_EQ(store.containsEdge(id, KeyHash{std::hash<EdgeId>{}(id)}), first.has_value()) << name;
-                ASSERT_EQ(store.containsEdgeWalking(id, KeyHash{std::hash<EdgeId>{}(id)}), first.has_value()) << name;
+                ASSERT_EQ(store.findRecord(EdgeId(name)) != nullptr, first.has_value()) << name;
             }
             // Every id once, at its first record.
             std::size_t visited = 0;
@@ -358,7 +348,7 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 const auto& list = store.edges()[static_cast<std::size_t>(u)];
                 ASSERT_LT(static_cast<std::size_t>(pos), list.size());
                 ASSERT_EQ(list[static_cast<std::size_t>(pos)].weight, store.get(id)) << id.id;
-                ASSERT_TRUE(store.containsEdgeWalking(id, KeyHash{std::hash<EdgeId>{}(id)})) << id.id;
+                ASSERT_NE(store.findRecord(id), nullptr) << id.id;
             });
             std::unordered_set<std::string> distinct;
             for (const auto& r : store.edgeList())
@@ -368,21 +358,18 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
     }
 }
 
-TEST(WeightedGraph, WalkingLookupsTakeOnlyAnEntryOfTheVeryBytes) {
-    // After "x" the next entry is the composed spelling: the decomposed one, canonically the same
-    // vertex, is found by the index's search; a vertex the store lacks is not found next to it.
+TEST(WeightedGraph, VertexLookupsFindCanonicallyEqualIdsOnly) {
+    // The decomposed spelling is canonically the composed vertex; a vertex the store lacks is not
+    // found, however close its text.
     const Store store = withVertices({"x", "caf\u00e9", "y"});
-    auto walking = [&](const char* id) {
-        const NodeId vertex(id);
-        return store.hasWalking(vertex, KeyHash{std::hash<NodeId>{}(vertex)});
-    };
-    EXPECT_TRUE(walking("x"));
-    EXPECT_TRUE(walking("cafe\u0301"));
-    EXPECT_TRUE(walking("x"));
-    EXPECT_FALSE(walking("z"));
-    EXPECT_TRUE(walking("caf\u00e9"));
-    EXPECT_TRUE(walking("y"));
-    EXPECT_FALSE(walking("x "));
+    auto found = [&](const char* id) { return store.has(NodeId(id)); };
+    EXPECT_TRUE(found("x"));
+    EXPECT_TRUE(found("cafe\u0301"));
+    EXPECT_TRUE(found("x"));
+    EXPECT_FALSE(found("z"));
+    EXPECT_TRUE(found("caf\u00e9"));
+    EXPECT_TRUE(found("y"));
+    EXPECT_FALSE(found("x "));
 }
 
 // Moving many edges at once must leave the lists and the id index as removing each edge by id and

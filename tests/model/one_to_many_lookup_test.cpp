@@ -23,8 +23,16 @@ namespace {
 
 using Lookup = OneToManyLookup<NodeTypeId, NodeId>;
 
-template <typename Key> KeyHash hashOf(const Key& key) {
-    return KeyHash{std::hash<Key>{}(key)};
+// Both views hold equal entries in the same order.
+bool sameInOrder(const Lookup& x, const Lookup& y) {
+    const auto& a = x.oneToMany();
+    const auto& b = y.oneToMany();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& p, const auto& q) {
+                          return p.first == q.first &&
+                                 std::equal(p.second.begin(), p.second.end(), q.second.begin(), q.second.end());
+                      }) &&
+           std::equal(x.manyToOne().begin(), x.manyToOne().end(), y.manyToOne().begin(), y.manyToOne().end());
 }
 
 } // namespace
@@ -62,7 +70,7 @@ TEST(OneToManyLookup, InsertingAnUnownedMemberIsAnAddAndRefusesAnOwnedOne) {
         Lookup lookup = start;
         NodeId member(c.member);
         const NodeTypeId owner(c.owner);
-        EXPECT_EQ(lookup.insertUnowned(std::move(member), hashOf(NodeId(c.member)), owner, hashOf(owner)), c.inserted)
+        EXPECT_EQ(lookup.insertUnowned(std::move(member), owner), c.inserted)
             << c.member << " " << c.owner;
         EXPECT_EQ(lookup, c.inserted ? start.add(NodeId(c.member), owner) : start) << c.member << " " << c.owner;
         if (!c.inserted) {
@@ -92,17 +100,13 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
         switch (random() % 6) {
         case 0:
         case 1:
-            lookup.insert(many, hashOf(many), one, hashOf(one));
+            lookup.insert(many, one);
             owners[owner].insert(member);
             backs[member] = owner;
             break;
         case 2: {
             const bool unowned = !backs.contains(member);
-            // A member with no back entry may be inserted without being looked up.
-            if (unowned && random() % 2 == 0)
-                lookup.insertNew(NodeId(member), one, hashOf(one));
-            else
-                EXPECT_EQ(lookup.insertUnowned(NodeId(member), hashOf(many), one, hashOf(one)), unowned) << step;
+            EXPECT_EQ(lookup.insertUnowned(NodeId(member), one), unowned) << step;
             if (unowned) {
                 owners[owner].insert(member);
                 backs[member] = owner;
@@ -147,34 +151,20 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             ASSERT_NE(held, nullptr) << step << " " << many;
             ASSERT_EQ(held->id, one) << step << " " << many;
         }
-        // A guessed place answers as the search, whether it holds the member, another one (the
-        // places shift as members go), or lies past the end.
-        const NodeId probe("n" + std::to_string(random() % 70));
-        const std::size_t size = lookup.manyToOne().size();
-        for (std::size_t place : {std::size_t{0}, static_cast<std::size_t>(random() % (size + 1)), size, size + 5})
-            ASSERT_EQ(lookup.one(probe, hashOf(probe), place), lookup.one(probe)) << step << " " << place;
-        std::size_t place = 0;
-        for (const auto& [at, owner] : lookup.manyToOne()) {
-            if (at == probe) {
-                ASSERT_EQ(lookup.one(probe, hashOf(probe), place), lookup.one(probe)) << step << " " << owner.id;
-            }
-            ++place;
-        }
     }
 }
 
-TEST(OneToManyLookup, AGuessedPlaceOfOtherBytesFindsTheMemberBySearch) {
-    // The member at the place is the same id in other bytes (composed and decomposed e-acute):
-    // the answer is the search's, the owner's own text.
+TEST(OneToManyLookup, AMemberInOtherBytesIsFound) {
+    // The member is held in other bytes (composed and decomposed e-acute): the answer is the
+    // owner's own text.
     Lookup lookup;
     const NodeId composed("caf\u00e9");
     const NodeId decomposed("cafe\u0301");
-    lookup.insert(composed, hashOf(composed), NodeTypeId("T"), hashOf(NodeTypeId("T")));
-    const NodeTypeId* found = lookup.one(decomposed, hashOf(decomposed), 0);
+    lookup.insert(composed, NodeTypeId("T"));
+    const NodeTypeId* found = lookup.one(decomposed);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found, lookup.one(decomposed));
     EXPECT_EQ(found->id, "T");
-    EXPECT_EQ(lookup.one(NodeId("other"), hashOf(NodeId("other")), 0), nullptr);
+    EXPECT_EQ(lookup.one(NodeId("other")), nullptr);
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
@@ -223,7 +213,6 @@ TEST(OneToManyLookup, EqualityAndHashIgnoreInsertionOrder) {
 TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
     // Batches small and large against the lookup, with members named twice, members and owners it
     // lacks, a wrong owner named, and owners emptied in either order; both maps must iterate alike.
-    // The batch given the back entries' places leaves the same.
     std::mt19937 random(3);
     auto type = [&] { return NodeTypeId("T" + std::to_string(random() % 5)); };
     auto node = [&] { return NodeId("n" + std::to_string(random() % 400)); };
@@ -233,35 +222,20 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
         for (std::size_t i = 0; i < size; ++i)
             batch = std::move(batch).add(node(), type());
         Lookup oneByOne = batch;
-        Lookup byPlace = batch;
         std::vector<NodeId> members(random() % (size + 10));
         std::vector<NodeTypeId> owners;
-        std::vector<std::size_t> places;
         for (NodeId& member : members) {
             member = node();
             const NodeTypeId* owner = batch.one(member);
             owners.push_back(owner && random() % 8 != 0 ? *owner : type());
-            places.push_back(static_cast<std::size_t>(batch.manyToOne().find(member) - batch.manyToOne().begin()));
         }
         batch = std::move(batch).removeEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
-        byPlace = std::move(byPlace).removeEachAt(
-            members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
-            [&](std::size_t k) -> const NodeTypeId& { return owners[k]; }, [&](std::size_t k) { return places[k]; });
         for (std::size_t k = 0; k < members.size(); ++k)
             oneByOne = std::move(oneByOne).remove(members[k], owners[k]);
 
-        for (const Lookup* tried : {&batch, &byPlace}) {
-            const auto& a = tried->oneToMany();
-            const auto& b = oneByOne.oneToMany();
-            ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-                return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
-            })) << "round " << round;
-            ASSERT_TRUE(std::equal(tried->manyToOne().begin(), tried->manyToOne().end(), oneByOne.manyToOne().begin(),
-                                   oneByOne.manyToOne().end()))
-                << "round " << round;
-        }
+        ASSERT_TRUE(sameInOrder(batch, oneByOne)) << "round " << round;
     }
 }
 
@@ -296,14 +270,7 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
         for (std::size_t k = 0; k < members.size(); ++k)
             inTurn = std::move(inTurn).reassign(members[k], owners[k]);
 
-        const auto& a = batch.oneToMany();
-        const auto& b = inTurn.oneToMany();
-        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-            return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end());
-        })) << "round " << round;
-        ASSERT_TRUE(std::equal(batch.manyToOne().begin(), batch.manyToOne().end(), inTurn.manyToOne().begin(),
-                               inTurn.manyToOne().end()))
-            << "round " << round;
+        ASSERT_TRUE(sameInOrder(batch, inTurn)) << "round " << round;
     }
 }
 
@@ -433,7 +400,7 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
         switch (random() % 10) {
         case 0:
         case 1:
-            lookup.insert(many, hashOf(many), one, hashOf(one));
+            lookup.insert(many, one);
             reference.insert(many, one);
             break;
         case 2:
@@ -441,8 +408,7 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             reference.insert(many, one);
             break;
         case 3:
-            ASSERT_EQ(lookup.insertUnowned(NodeId(many), hashOf(many), one, hashOf(one)), reference.insertUnowned(many, one))
-                << step;
+            ASSERT_EQ(lookup.insertUnowned(NodeId(many), one), reference.insertUnowned(many, one)) << step;
             break;
         case 4:
             lookup = std::move(lookup).remove(many, ownerOrAny);
@@ -459,23 +425,17 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             reference.reassign(many, one);
             break;
         case 7: {
-            // A batch of removals, by key or by the back entries' places.
+            // A batch of removals.
             std::vector<NodeId> members;
             std::vector<NodeTypeId> owners;
-            std::vector<std::size_t> places;
             const std::size_t count = random() % 30;
             for (std::size_t k = 0; k < count; ++k) {
                 members.push_back(member());
                 const NodeTypeId* held = lookup.one(members.back());
                 owners.push_back(held && random() % 4 != 0 ? *held : owner());
-                places.push_back(static_cast<std::size_t>(lookup.manyToOne().find(members.back()) - lookup.manyToOne().begin()));
             }
-            auto manyAt = [&](std::size_t k) -> const NodeId& { return members[k]; };
-            auto oneAt = [&](std::size_t k) -> const NodeTypeId& { return owners[k]; };
-            if (random() % 2 == 0)
-                lookup = std::move(lookup).removeEach(count, manyAt, oneAt);
-            else
-                lookup = std::move(lookup).removeEachAt(count, manyAt, oneAt, [&](std::size_t k) { return places[k]; });
+            lookup = std::move(lookup).removeEach(count, [&](std::size_t k) -> const NodeId& { return members[k]; },
+                                                  [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
             for (std::size_t k = 0; k < count; ++k)
                 reference.remove(members[k], owners[k]);
             break;
@@ -507,10 +467,10 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             // Built again from plain maps of its views, in their orders.
             Lookup::OneToManyMap plainOwners;
             for (const auto& [heldOne, heldMembers] : copy.oneToMany())
-                plainOwners.try_emplace(heldOne, FlatHashSet<NodeId>(heldMembers.begin(), heldMembers.end()));
+                plainOwners.emplace_back(heldOne, std::vector<NodeId>(heldMembers.begin(), heldMembers.end()));
             Lookup::ManyToOneMap plainBacks;
             for (const auto& [heldMany, heldOne] : copy.manyToOne())
-                plainBacks.try_emplace(heldMany, heldOne);
+                plainBacks.emplace_back(heldMany, heldOne);
             expectSame(Lookup(plainOwners, plainBacks), before, step);
             lookup = std::move(edited).remove(many, one);
             reference.remove(many, one);
@@ -575,8 +535,7 @@ TEST(OneToManyLookup, EraseNewestUndoesTheInsertionOfANewMember) {
         {"insert, new owner", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("W")); }},
         {"insert, owner in other bytes", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId(decomposed)); }},
         {"insert, member held by the set", [](Lookup& l) { l.insert(NodeId("c"), NodeTypeId("U")); }},
-        {"insertNew", [](Lookup& l) { l.insertNew(NodeId("n"), NodeTypeId("W"), hashOf(NodeTypeId("W"))); }},
-        {"insertUnowned", [](Lookup& l) { (void)l.insertUnowned(NodeId("n"), hashOf(NodeId("n")), NodeTypeId("T"), hashOf(NodeTypeId("T"))); }},
+        {"insertUnowned", [](Lookup& l) { (void)l.insertUnowned(NodeId("n"), NodeTypeId("T")); }},
         {"reassign", [](Lookup& l) { l = std::move(l).reassign(NodeId("c"), NodeTypeId("W")); }},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@
 #include "legacy/model/graph.hpp"
 #include "legacy/model/node.hpp"
 
-#include "foundation/flat_hash.hpp"
+#include <absl/container/flat_hash_set.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,13 +35,6 @@ enum class TransversalOrder {
 [[nodiscard]] std::vector<Node*> nextNodes(const Node& node, DirectedGraphDirection dir);
 
 namespace detail {
-/// Spreads an address over the hash bits: objects lie a multiple of 16 bytes apart.
-struct AddressHash {
-    std::size_t operator()(const void* address) const noexcept {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) >> 4) * 0x9e3779b97f4a7c15ULL);
-    }
-};
-
 /// The nodes one walk has found, by address. The nodes of one context (the first found) are kept
 /// as bits by their join order, in pages made as needed: a walk of a large document then tests
 /// one bit in a table a few kilobytes large, which stays in the caches, instead of a line of its
@@ -62,7 +55,7 @@ private:
 
     const objectstore::ManagedObjectContext* context_ = nullptr;
     std::vector<std::vector<std::uint64_t>> pages_;
-    zgraph::FlatHashSet<const objectstore::ManagedObject*, AddressHash> others_;
+    absl::flat_hash_set<const objectstore::ManagedObject*> others_;
 };
 } // namespace detail
 
