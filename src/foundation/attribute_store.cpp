@@ -241,21 +241,12 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
 
 // --- the item table ---
 
-std::uint32_t ItemTable::hashOf(std::string_view id) noexcept {
-    const std::size_t hash = text::hash(id);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
-bool ItemTable::SlotEqual::matches(const Probe& probe, const Slot& slot) {
-    if (slot.hash != probe.hash)
-        return false;
-    const std::string_view held = probe.entries[slot.position].first;
-    return probe.sameBytes ? text::sameBytes(held, probe.id) : text::equal(held, probe.id);
-}
-
-std::size_t ItemTable::positionOf(std::string_view id, std::uint32_t hash, bool sameBytes) const {
-    const auto slot = index_.find(Probe{id, hash, entries_.data(), sameBytes});
-    return slot == index_.end() ? size() : slot->position;
+std::size_t ItemTable::positionOf(std::string_view id, std::size_t hash, bool sameBytes) const {
+    const std::uint32_t at = index_.find(hash, [&](std::uint32_t k) {
+        const std::string_view held = entries_[k].first;
+        return sameBytes ? text::sameBytes(held, id) : text::equal(held, id);
+    });
+    return at == PositionIndex::none ? size() : at;
 }
 
 ItemTable::ItemTable(const ItemTable& other) = default;
@@ -282,7 +273,7 @@ const ItemValues& ItemTable::at(std::string_view id) const {
 }
 
 std::size_t ItemTable::erase(std::string_view id) {
-    const std::uint32_t hash = hashOf(id);
+    const std::size_t hash = text::hash(id);
     std::size_t at = positionOf(id, hash, true);
     if (at == size())
         at = positionOf(id, hash, false);
@@ -293,25 +284,15 @@ std::size_t ItemTable::erase(std::string_view id) {
 }
 
 void ItemTable::eraseAt(std::size_t position) noexcept {
-    // The slots are found by their entries' bytes, which cannot fail.
-    auto slotAt = [&](std::size_t at) {
-        const std::string_view id = entries_[at].first;
-        return index_.find(Probe{id, hashOf(id), entries_.data(), true});
-    };
-    const std::size_t last = size() - 1;
-    index_.erase(slotAt(position));
-    if (position != last) {
-        // The last entry fills the hole. Its slot's position is no part of the slot's hash or of
-        // what it matches, so it is rewritten where it lies (a set hands out its members const).
-        const_cast<Slot&>(*slotAt(last)).position = static_cast<std::uint32_t>(position);
-        entries_[position] = std::move(entries_[last]);
-    }
+    index_.swapRemove(static_cast<std::uint32_t>(position));
+    if (position != size() - 1)
+        entries_[position] = std::move(entries_.back());
     entries_.pop_back();
 }
 
 void ItemTable::reserve(std::size_t n) {
     if (n > size())
-        index_.reserveMore(n - size());
+        index_.reserve(n - size());
     entries_.reserve(n);
 }
 

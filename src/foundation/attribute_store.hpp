@@ -20,22 +20,18 @@
 #include "foundation/attribute_type.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
-#include "foundation/safe_hash_table.hpp"
+#include "foundation/position_index.hpp"
 #include "foundation/zerror.hpp"
 #include "text/small_text.hpp"
 #include "text/text.hpp"
 
-#include <absl/container/flat_hash_set.h>
-
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <new>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -193,9 +189,9 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 
 /// The registered elements' values by element id, compared canonically. The entries lie in a
 /// vector in the order the elements were registered, changed by erasures (each moves the last
-/// entry into the hole): the order of iteration and of `find(id) - begin()`. One hash table finds
-/// an entry: per element a slot of its position and 32 bits of its id's hash, so the id's text is
-/// held once, in its entry. Every edit either completes or, when memory runs out, changes nothing.
+/// entry into the hole): the order of iteration and of `find(id) - begin()`. A position index
+/// finds an entry by 32 bits of its id's hash, so the id's text is held once, in its entry. Every
+/// edit either completes or, when memory runs out, changes nothing.
 class ItemTable {
 public:
     using key_type = text::SmallText;
@@ -226,15 +222,13 @@ public:
 
     /// The id's entry; when it has none, a new last one with the values `ItemValues(args...)`.
     template <typename... Args> std::pair<iterator, bool> try_emplace(std::string_view id, Args&&... args) {
-        const std::uint32_t hash = hashOf(id);
+        const std::size_t hash = text::hash(id);
         if (const std::size_t at = positionOf(id, hash, false); at != size())
             return {begin() + offset(at), false};
-        if (size() >= std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("item table too large");
-        index_.reserveMore(1);
+        index_.reserve(1);
         entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id),
                               std::forward_as_tuple(std::forward<Args>(args)...));
-        index_.insert(Slot{hash, static_cast<std::uint32_t>(size() - 1)}); // room made above
+        index_.push(hash); // room made above
         return {end() - 1, true};
     }
 
@@ -251,19 +245,24 @@ public:
     /// `eraseEach` in two steps, for an edit of several structures that changes all or none: the
     /// entries of the keys are found, which may fail and changes nothing; then they are erased,
     /// which cannot fail and comes before any other edit of the table.
-    using PreparedErasure = std::vector<std::pair<std::size_t, text::SmallText>>; // each key's i, the id it found
+    struct Held {
+        std::size_t i;
+        text::SmallText id;      // as the entry holds it
+        std::size_t hash;        // as the index keeps it: found again without hashing the text
+    };
+    using PreparedErasure = std::vector<Held>;
     template <typename KeyAt> [[nodiscard]] PreparedErasure prepareEraseEach(std::size_t count, KeyAt&& keyAt) const {
         PreparedErasure held;
         for (std::size_t i = 0; i < count; ++i)
             if (const std::size_t at = positionOf(keyAt(i)); at != size())
-                held.emplace_back(i, entries_[at].first);
+                held.push_back(Held{i, entries_[at].first, index_.hashAt(static_cast<std::uint32_t>(at))});
         return held;
     }
     template <typename Erased = void (*)(std::size_t)>
     std::size_t commit(const PreparedErasure& held, Erased&& erased = [](std::size_t) {}) noexcept {
         std::size_t done = 0;
-        for (const auto& [i, id] : held)
-            if (const std::size_t at = positionOf(id, hashOf(id), true); at != size()) { // gone when met again
+        for (const auto& [i, id, hash] : held)
+            if (const std::size_t at = positionOf(id, hash, true); at != size()) { // gone when met again
                 eraseAt(at);
                 erased(i);
                 ++done;
@@ -276,47 +275,18 @@ public:
     void reserve(std::size_t n);
 
 private:
-    struct Slot {
-        std::uint32_t hash;
-        // Not part of the slot's hash or identity: where the entry of its id lies now.
-        std::uint32_t position;
-    };
-    // A lookup of an id in the entries its slots point into: canonically equal ids match, or,
-    // for a lookup that cannot fail, only the same bytes.
-    struct Probe {
-        std::string_view id;
-        std::uint32_t hash;
-        const value_type* entries;
-        bool sameBytes;
-    };
-    struct SlotHash {
-        using is_transparent = void;
-        std::size_t operator()(const Slot& slot) const noexcept { return slot.hash; }
-        std::size_t operator()(const Probe& probe) const noexcept { return probe.hash; }
-    };
-    struct SlotEqual {
-        using is_transparent = void;
-        // Positions are distinct: only a slot equals itself.
-        bool operator()(const Slot& a, const Slot& b) const noexcept { return a.position == b.position; }
-        bool operator()(const Slot& slot, const Probe& probe) const { return matches(probe, slot); }
-        bool operator()(const Probe& probe, const Slot& slot) const { return matches(probe, slot); }
-        static bool matches(const Probe& probe, const Slot& slot);
-    };
-
-    using Index = SafeHashTable<absl::flat_hash_set<Slot, SlotHash, SlotEqual>>;
-
-    [[nodiscard]] static std::uint32_t hashOf(std::string_view id) noexcept;
     [[nodiscard]] static std::ptrdiff_t offset(std::size_t position) noexcept {
         return static_cast<std::ptrdiff_t>(position);
     }
-    // The position of the id's entry, `size()` when there is none.
-    [[nodiscard]] std::size_t positionOf(std::string_view id) const { return positionOf(id, hashOf(id), false); }
-    [[nodiscard]] std::size_t positionOf(std::string_view id, std::uint32_t hash, bool sameBytes) const;
+    // The position of the id's entry, `size()` when there is none: canonically equal ids match,
+    // or, for a lookup that cannot fail, only the same bytes.
+    [[nodiscard]] std::size_t positionOf(std::string_view id) const { return positionOf(id, text::hash(id), false); }
+    [[nodiscard]] std::size_t positionOf(std::string_view id, std::size_t hash, bool sameBytes) const;
     // Moves the last entry into the hole.
     void eraseAt(std::size_t position) noexcept;
 
     std::vector<value_type> entries_;
-    Index index_;
+    PositionIndex index_; // by the entries' positions
 };
 
 struct AttributeStore {

@@ -4,7 +4,7 @@
 // owner's set; callers remove it first.
 //
 // The owners and the back entries are each a vector in the order callers see (an entry erased
-// takes the last one's place), found by id through an IdIndex. An owner's set lists its members
+// takes the last one's place), found by id through a PositionIndex. An owner's set lists its members
 // in the same order, each by the position of the back entry whose text it shares. A member left
 // in a set with no back entry naming that owner (the rule above lets that happen), or given to
 // the set in other bytes than its back entry's (canonically equal ids), keeps its own text beside
@@ -14,7 +14,7 @@
 // steps that cannot fail: an allocation failure leaves the lookup as it was. `eraseNewest` undoes
 // the insertion of a new member without allocating.
 #include "foundation/hash.hpp"
-#include "model/id_index.hpp"
+#include "foundation/position_index.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
@@ -34,7 +34,7 @@
 namespace zgraph {
 
 template <typename One, typename Many> class OneToManyLookup {
-    static constexpr std::uint32_t none = IdIndex::none;
+    static constexpr std::uint32_t none = PositionIndex::none;
     static constexpr std::uint32_t strayBit = std::uint32_t{1} << 31;
     struct Store;
 
@@ -502,9 +502,9 @@ private:
 
     struct Store {
         std::vector<Back> backs;
-        IdIndex backIndex;
+        PositionIndex backIndex;
         std::vector<Owner> owners;
-        IdIndex ownerIndex;
+        PositionIndex ownerIndex;
 
         Store() = default;
         Store(const Store& other)

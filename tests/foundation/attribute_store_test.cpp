@@ -829,6 +829,32 @@ TEST(AttributeStore, RemovalsNeedNoMemory) {
                                                        "an.element.with.a.long.id"}));
 }
 
+// Removals that must not fail find their entries without hashing an id again: one whose canonical
+// form takes memory to compute (a decomposed accent) goes like any other, both as the undo of its
+// registration and as a prepared erasure.
+TEST(ItemTable, RemovalsNeedNoMemoryToHashAnId) {
+    using test_support::FailingAllocations;
+    const AttributeStore fixture = allocationFixture();
+    const std::string id = "an.element.cafe\u0301.with.a.long.id";
+    AttributeStore store = fixture;
+    store.items.try_emplace(id);
+    {
+        FailingAllocations failing(0);
+        store.items.pop_back();
+    }
+    EXPECT_EQ(layout(store), layout(fixture));
+    store = fixture.createItem(id).createItem("n5");
+    const ItemTable::PreparedErasure prepared =
+        store.items.prepareEraseEach(1, [&](std::size_t) -> std::string_view { return id; });
+    std::size_t erased = 0;
+    {
+        FailingAllocations failing(0);
+        erased = store.items.commit(prepared);
+    }
+    EXPECT_EQ(erased, 1u);
+    EXPECT_EQ(layout(store), layout(fixture.createItem("n5")));
+}
+
 // Elements registered one after another, some removed in between, each registration failing at
 // every allocation in turn before it succeeds: the item table grows under the same guarantee, and
 // every entry is found where it lies.

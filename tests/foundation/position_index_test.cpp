@@ -1,0 +1,108 @@
+#include "foundation/position_index.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zgraph;
+
+namespace {
+
+// Entries with hashes of their own choosing, so that many share one, beside the index that finds
+// them; each edit changes both alike.
+struct Indexed {
+    std::vector<std::pair<std::string, std::size_t>> entries; // id, hash
+    PositionIndex index;
+
+    void push(std::string id, std::size_t hash) {
+        index.push(hash);
+        entries.emplace_back(std::move(id), hash);
+    }
+    void swapRemove(std::uint32_t at) {
+        index.swapRemove(at);
+        entries[at] = entries.back();
+        entries.pop_back();
+    }
+    void erase(std::uint32_t at) {
+        index.erase(at);
+        entries.erase(entries.begin() + at);
+    }
+    [[nodiscard]] std::uint32_t find(const std::string& id, std::size_t hash) const {
+        return index.find(hash, [&](std::uint32_t at) { return entries[at].first == id; });
+    }
+};
+
+// Two hashes that differ but fold to the same 32 bits, and one that is alone.
+constexpr std::size_t shared = 5;
+constexpr std::size_t folds = (std::size_t{1} << 32) | 4;
+constexpr std::size_t alone = 9;
+
+Indexed fixture() {
+    Indexed made;
+    const std::size_t hashes[] = {shared, shared, folds, alone, shared, folds};
+    for (std::size_t k = 0; k < std::size(hashes); ++k)
+        made.push("id" + std::to_string(k), hashes[k]);
+    return made;
+}
+
+} // namespace
+
+// After each edit every entry is found where it lies, by its own hash and by the hash the index
+// kept for it, ids that went are found no more, and a later removal still finds its slot.
+TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
+    const std::vector<std::pair<const char*, std::function<void(Indexed&)>>> edits{
+        {"pop", [](Indexed& x) { x.index.pop(); x.entries.pop_back(); }},
+        {"swap out the first", [](Indexed& x) { x.swapRemove(0); }},
+        {"swap out one of a shared hash", [](Indexed& x) { x.swapRemove(1); }},
+        {"swap out the last", [](Indexed& x) { x.swapRemove(5); }},
+        {"erase the first", [](Indexed& x) { x.erase(0); }},
+        {"erase one in the middle", [](Indexed& x) { x.erase(2); }},
+        {"erase the last", [](Indexed& x) { x.erase(5); }},
+        {"mixed, the new ids sharing hashes",
+         [](Indexed& x) {
+             x.erase(1);
+             x.push("new1", shared);
+             x.swapRemove(0);
+             x.push("new2", folds);
+             x.erase(3);
+         }},
+        {"grown, then thinned",
+         [](Indexed& x) {
+             for (int k = 0; k < 100; ++k)
+                 x.push("more" + std::to_string(k), static_cast<std::size_t>(k % 3));
+             bool erase = true;
+             for (std::uint32_t at = 0; at < x.entries.size(); at += 3, erase = !erase)
+                 erase ? x.erase(at) : x.swapRemove(at);
+         }},
+        {"a copy, edited", [](Indexed& x) { Indexed copy = x; copy.erase(0); copy.push("new", shared); x = copy; }},
+    };
+    const Indexed before = fixture();
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        Indexed x = fixture();
+        edit(x);
+        ASSERT_EQ(x.index.size(), x.entries.size());
+        for (std::uint32_t at = 0; at < x.entries.size(); ++at) {
+            const auto& [id, hash] = x.entries[at];
+            EXPECT_EQ(x.find(id, hash), at) << id;
+            EXPECT_EQ(x.find(id, x.index.hashAt(at)), at) << id;
+        }
+        for (const auto& [id, hash] : before.entries) {
+            if (std::none_of(x.entries.begin(), x.entries.end(), [&](const auto& e) { return e.first == id; })) {
+                EXPECT_EQ(x.find(id, hash), PositionIndex::none) << id;
+            }
+        }
+        while (!x.entries.empty()) {
+            x.swapRemove(0);
+            for (std::uint32_t at = 0; at < x.entries.size(); ++at)
+                ASSERT_EQ(x.find(x.entries[at].first, x.entries[at].second), at);
+        }
+    }
+}
