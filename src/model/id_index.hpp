@@ -3,6 +3,7 @@
 // position in the vector, the rare ids of one hash chained. The caller keeps the entries (each
 // id's text once) and compares texts; the index keeps only hashes and positions, and keeps itself
 // up reading nothing else, so removals neither allocate nor throw.
+#include "foundation/position_index.hpp"
 #include "foundation/safe_hash_table.hpp"
 
 #include <absl/container/flat_hash_map.h>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace zgraph {
-
-/// Grows `v` so that `extra` more elements fit without allocating, doubling as appending would.
-template <typename Vector> void makeRoom(Vector& v, std::size_t extra) {
-    if (v.capacity() - v.size() < extra)
-        v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
-}
 
 class IdIndex {
 public:
