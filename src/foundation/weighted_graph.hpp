@@ -3,10 +3,11 @@
 // the records leaving it in insertion order. A record points from one vertex index to another and
 // carries the edge's own record as its weight.
 //
-// Indices are positions, so removing a vertex renumbers every later one. Each vertex id maps to
-// the index of its first vertex, and each edge id to a dense handle that names its entry (its
-// first record, how many records carry it, its place in forEachEdgeId's order), in one abseil
-// table each; everything else is vectors. The tables are derived data and take no part in
+// Indices are positions, so removing a vertex renumbers every later one. A vertex id is found
+// as the index of its first vertex, and an edge id as a dense handle that names its entry (its
+// first record, how many records carry it, its place in forEachEdgeId's order), each through a
+// PositionIndex that holds hashes and positions only: an id's text is held once, by its vertex or
+// its first record. Everything else is vectors. The indexes are derived data and take no part in
 // equality. Every change either completes or, when it throws, leaves the store as it was; the
 // removals that undo an append allocate nothing.
 #include "foundation/base_edge.hpp"
