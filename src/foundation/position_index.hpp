@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -63,12 +64,24 @@ public:
         hashes_.pop_back();
     }
     /// Forgets position `at`, the positions after it moving down by one.
-    void erase(std::uint32_t at) noexcept {
-        slots_.erase(slotOf(at));
+    void erase(std::uint32_t at) noexcept { erase(std::span<const std::uint32_t>(&at, 1)); }
+    /// Forgets the positions (ascending, distinct), those after each moving down past them.
+    void erase(std::span<const std::uint32_t> ascending) noexcept {
+        if (ascending.empty())
+            return;
+        for (const std::uint32_t at : ascending)
+            slots_.erase(slotOf(at));
         for (auto slot = slots_.begin(); slot != slots_.end(); ++slot)
-            if (slot->position > at)
-                --positionIn(slot);
-        hashes_.erase(hashes_.begin() + at);
+            positionIn(slot) -= static_cast<std::uint32_t>(
+                std::lower_bound(ascending.begin(), ascending.end(), slot->position) - ascending.begin());
+        std::size_t kept = ascending.front();
+        for (std::size_t at = kept, k = 0; at < hashes_.size(); ++at) {
+            if (k < ascending.size() && ascending[k] == at)
+                ++k;
+            else
+                hashes_[kept++] = hashes_[at];
+        }
+        hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(kept), hashes_.end());
     }
 
 private:

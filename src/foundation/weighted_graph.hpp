@@ -3,19 +3,18 @@
 // the records leaving it in insertion order. A record points from one vertex index to another and
 // carries the edge's own record as its weight.
 //
-// Indices are positions, so removing a vertex renumbers every later one. Each vertex id maps to
-// the index of its first vertex, and each edge id to a dense handle that names its entry (its
-// first record, how many records carry it, its place in forEachEdgeId's order), in one abseil
-// table each; everything else is vectors. The tables are derived data and take no part in
+// Indices are positions, so removing a vertex renumbers every later one. A vertex id is found
+// as the index of its first vertex, and an edge id as a dense handle that names its entry (its
+// first record, how many records carry it, its place in forEachEdgeId's order), each through a
+// PositionIndex that holds hashes and positions only: an id's text is held once, by its vertex or
+// its first record. Everything else is vectors. The indexes are derived data and take no part in
 // equality. Every change either completes or, when it throws, leaves the store as it was; the
 // removals that undo an append allocate nothing.
 #include "foundation/base_edge.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
-#include "foundation/safe_hash_table.hpp"
+#include "foundation/position_index.hpp"
 #include "text/text.hpp"
-
-#include <absl/container/flat_hash_map.h>
 
 #include <algorithm>
 #include <cassert>
@@ -118,81 +117,6 @@ template <typename E> struct CycleListing {
     bool complete = true;
 };
 
-namespace detail {
-
-/// An id given by its very bytes: it matches only an entry of those bytes, so finding it takes
-/// none of the normalizing that comparing other spellings does, and allocates nothing.
-struct IdSpelling {
-    std::string_view bytes;
-};
-
-// The ids' own canonical hash and equality, and the same for an `IdSpelling`.
-struct IdHash {
-    using is_transparent = void;
-    template <typename T> [[nodiscard]] std::size_t operator()(const Identifier<T>& id) const noexcept {
-        return std::hash<Identifier<T>>{}(id);
-    }
-    [[nodiscard]] std::size_t operator()(IdSpelling id) const noexcept { return text::hash(id.bytes); }
-};
-struct IdEqual {
-    using is_transparent = void;
-    template <typename T>
-    [[nodiscard]] bool operator()(const Identifier<T>& a, const Identifier<T>& b) const {
-        return a == b;
-    }
-    template <typename T> [[nodiscard]] bool operator()(const Identifier<T>& a, IdSpelling b) const noexcept {
-        return text::sameBytes(a.id, b.bytes);
-    }
-};
-
-/// Ids to 32-bit values, in an abseil map that grows only aside (see SafeHashTable): after
-/// `reserveMore`, an insertion can fail only in comparing ids, before it changes anything.
-template <typename Id> class IdTable {
-    using Map = SafeHashTable<absl::flat_hash_map<Id, std::uint32_t, IdHash, IdEqual>>;
-
-public:
-    using iterator = typename Map::iterator;
-    using const_iterator = typename Map::const_iterator;
-
-    [[nodiscard]] const_iterator begin() const noexcept { return map_.begin(); }
-    [[nodiscard]] const_iterator end() const noexcept { return map_.end(); }
-    [[nodiscard]] iterator end() noexcept { return map_.end(); }
-    [[nodiscard]] const_iterator find(const Id& id) const { return map_.find(id); }
-    [[nodiscard]] iterator find(const Id& id) { return map_.find(id); }
-    [[nodiscard]] bool contains(const Id& id) const { return map_.contains(id); }
-    [[nodiscard]] iterator find(IdSpelling spelling) noexcept { return map_.find(spelling); }
-
-    /// Room for `more` insertions that allocate nothing.
-    void reserveMore(std::size_t more) { map_.reserveMore(more); }
-    /// The id's entry, made with `value` when there is none (after `reserveMore`).
-    std::pair<iterator, bool> insert(Id&& id, std::uint32_t value) { return map_.try_emplace(std::move(id), value); }
-    void erase(iterator entry) noexcept { map_.erase(entry); }
-    /// Gives each entry the value `renumbered(value)` gives, erasing those it gives none for.
-    template <typename Renumbered> void renumber(Renumbered&& renumbered) noexcept {
-        for (auto entry = map_.begin(); entry != map_.end();) {
-            if (const std::optional<std::uint32_t> now = renumbered(entry->second)) {
-                entry->second = *now;
-                ++entry;
-            } else {
-                map_.erase(entry++);
-            }
-        }
-    }
-
-    /// The entry that holds `value`, found without allocating: by its id's spelling when the key
-    /// has those bytes, else by walking the table.
-    [[nodiscard]] iterator entryHolding(std::string_view spelling, std::uint32_t value) noexcept {
-        auto entry = map_.find(IdSpelling{spelling});
-        if (entry == map_.end() || entry->second != value)
-            entry = std::find_if(map_.begin(), map_.end(), [&](const auto& e) { return e.second == value; });
-        return entry;
-    }
-
-private:
-    Map map_;
-};
-
-} // namespace detail
 
 template <typename T> class WeightedGraph {
 public:
@@ -208,7 +132,7 @@ public:
     // copy's first added vertex would otherwise move every list at once.
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
-          firstEqual_(withRoom(other.firstEqual_)), vertexIds_(other.vertexIds_), edgeIds_(other.edgeIds_),
+          firstEqual_(withRoom(other.firstEqual_)), vertexIndex_(other.vertexIndex_), edgeIndex_(other.edgeIndex_),
           edgeIdEntries_(withRoom(other.edgeIdEntries_)), edgeIdOrder_(withRoom(other.edgeIdOrder_)) {}
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
@@ -236,10 +160,10 @@ public:
 
     /// Position of the first equal vertex.
     [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const {
-        auto entry = vertexIds_.find(vertex);
-        if (entry == vertexIds_.end())
+        const std::uint32_t at = firstOf(vertex);
+        if (at == PositionIndex::none)
             return std::nullopt;
-        return static_cast<Index>(entry->second);
+        return static_cast<Index>(at);
     }
     [[nodiscard]] std::optional<Index> findVertexIndex(const Vertex& vertex) const { return indexOfVertex(vertex); }
     /// `indexOfVertex` of each vertex, -1 for one the store lacks.
@@ -250,7 +174,7 @@ public:
             indices.push_back(indexOfVertex(vertex).value_or(-1));
         return indices;
     }
-    [[nodiscard]] bool has(const Vertex& vertex) const { return vertexIds_.contains(vertex); }
+    [[nodiscard]] bool has(const Vertex& vertex) const { return firstOf(vertex) != PositionIndex::none; }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -289,10 +213,10 @@ public:
 
     /// The first record, in edgeList() order, with that id; nullptr when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id) const {
-        auto entry = edgeIds_.find(id);
-        if (entry == edgeIds_.end())
+        const std::uint32_t handle = handleOf(id);
+        if (handle == PositionIndex::none)
             return nullptr;
-        return &recordAt(edgeIdEntries_[entry->second].first());
+        return &recordAt(edgeIdEntries_[handle].first());
     }
     /// The weight of that record; nullptr when none.
     [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
@@ -467,9 +391,7 @@ public:
     /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
     void eraseLastVertex() noexcept {
         assert(!vertices_.empty() && edges_.back().empty());
-        const auto last = static_cast<std::uint32_t>(vertices_.size() - 1);
-        if (firstEqual_.back() == last)
-            vertexIds_.erase(vertexIds_.entryHolding(vertices_.back().id, last));
+        vertexIndex_.pop();
         vertices_.pop_back();
         edges_.pop_back();
         firstEqual_.pop_back();
@@ -481,8 +403,7 @@ public:
         assert(valid(from) && !edges_[static_cast<std::size_t>(from)].empty());
         auto& list = edges_[static_cast<std::size_t>(from)];
         const Location at{from, static_cast<Index>(list.size()) - 1};
-        const auto entry = entryOfRecord(at);
-        const std::uint32_t handle = entry->second;
+        const std::uint32_t handle = handleOfRecord(at);
         EdgeIdEntry& e = edgeIdEntries_[handle];
         if (e.count > 1 && e.first() == at) { // the id's next record is in a later list
             const auto none = [](Location) { return false; };
@@ -492,7 +413,6 @@ public:
         --edgeCount_;
         if (--e.count == 0) {
             leaveOrder(e.order);
-            edgeIds_.erase(entry);
             closeHandle(handle);
         }
     }
@@ -550,10 +470,10 @@ public:
     /// must be held once, spelled as the record spells it; else nothing changes and the answer is
     /// false. Changes nothing either when memory runs out.
     bool moveRecord(Record record) {
-        const auto entry = edgeIds_.find(detail::IdSpelling{record.weight.id.id});
-        if (entry == edgeIds_.end() || edgeIdEntries_[entry->second].count != 1 || !valid(record.u) || !valid(record.v))
+        const std::uint32_t handle = handleSpelled(record.weight.id.id);
+        if (handle == PositionIndex::none || edgeIdEntries_[handle].count != 1 || !valid(record.u) || !valid(record.v))
             return false;
-        const Location old = edgeIdEntries_[entry->second].first();
+        const Location old = edgeIdEntries_[handle].first();
         const Index u = record.u;
         insertRecord(std::move(record));
         try {
@@ -576,8 +496,8 @@ public:
         // The handle of each record's edge, `absent` for an id the store lacks.
         std::vector<std::size_t> places(records.size(), absent);
         for (std::size_t k = 0; k < records.size(); ++k)
-            if (auto entry = edgeIds_.find(records[k].weight.id); entry != edgeIds_.end())
-                places[k] = entry->second;
+            if (const std::uint32_t handle = handleOf(records[k].weight.id); handle != PositionIndex::none)
+                places[k] = handle;
         if (!moveDistinctEdges(records, places)) {
             // One change after another, on a copy that replaces the store only when all are made.
             WeightedGraph moved(*this);
@@ -678,8 +598,6 @@ private:
             pos = static_cast<std::uint32_t>(at.pos);
         }
     };
-    using EdgeIdTable = detail::IdTable<EdgeIdentifier>;
-    using EdgeIdEntryAt = typename EdgeIdTable::iterator;
     // Where records stand once those at `gone` (sorted) have left their lists and, when
     // `renumbered` is given, the vertices it numbers -1 have gone with theirs.
     struct Shrunk {
@@ -700,7 +618,7 @@ private:
     using HandlePlaces = std::vector<std::pair<std::uint32_t, Location>>;
     // What letting go of records does to the edge id entries, found before anything changes.
     struct Release {
-        std::vector<EdgeIdEntryAt> entries; // of each record, in the order the ids are let go
+        std::vector<std::uint32_t> handles; // of each record, in the order the ids are let go
         HandlePlaces firsts;                // ids that keep records but lose the first: the next
         std::vector<std::uint32_t> freed;   // handles of the ids that go, descending
     };
@@ -738,14 +656,15 @@ private:
         roomForOne(vertices_);
         roomForOne(edges_);
         roomForOne(firstEqual_);
-        vertexIds_.reserveMore(1);
+        vertexIndex_.reserve(1);
         const auto index = static_cast<std::uint32_t>(vertices_.size());
-        const auto [entry, added] = vertexIds_.insert(Vertex(vertex), index);
+        const std::uint32_t first = firstOf(vertex);
         // Nothing below can fail.
-        firstEqual_.push_back(entry->second);
+        vertexIndex_.push(std::hash<Vertex>{}(vertex));
+        firstEqual_.push_back(first == PositionIndex::none ? index : first);
         vertices_.push_back(std::move(vertex));
         edges_.emplace_back();
-        return added;
+        return first == PositionIndex::none;
     }
 
     // The record is made before anything grows: the weight may be one of a list's records.
@@ -760,14 +679,16 @@ private:
         roomForOne(list);
         roomForOne(edgeIdEntries_);
         roomForOne(edgeIdOrder_);
-        edgeIds_.reserveMore(1);
-        const auto handle = static_cast<std::uint32_t>(edgeIdEntries_.size());
-        const auto [entry, added] = edgeIds_.insert(EdgeIdentifier(record.weight.id), handle);
+        edgeIndex_.reserve(1);
+        const std::uint32_t found = handleOf(record.weight.id);
+        const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
         // Nothing below can fail.
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
         ++edgeCount_;
-        if (added) {
+        if (found == PositionIndex::none) {
+            const auto handle = static_cast<std::uint32_t>(edgeIdEntries_.size());
+            edgeIndex_.push(hash);
             EdgeIdEntry& made = edgeIdEntries_.emplace_back();
             made.setFirst(at);
             made.count = 1;
@@ -775,23 +696,42 @@ private:
             edgeIdOrder_.push_back(handle);
             return;
         }
-        EdgeIdEntry& e = edgeIdEntries_[entry->second];
+        EdgeIdEntry& e = edgeIdEntries_[found];
         ++e.count;
         if (at < e.first())
             e.setFirst(at);
     }
 
-    // The entry of the id of the record at `at`, found without allocating where that can be: by
+    // The first vertex of the vertex's id, or none.
+    [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex) const {
+        return vertexIndex_.find(std::hash<Vertex>{}(vertex), [&](std::uint32_t at) {
+            return firstEqual_[at] == at && vertices_[at] == vertex;
+        });
+    }
+    // The handle of the id, or none.
+    [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id) const {
+        return edgeIndex_.find(std::hash<EdgeIdentifier>{}(id), [&](std::uint32_t handle) {
+            return recordAt(edgeIdEntries_[handle].first()).weight.id == id;
+        });
+    }
+    // The handle of the id whose first record has these very bytes, or none: it takes none of the
+    // normalizing that comparing other spellings does, and allocates nothing.
+    [[nodiscard]] std::uint32_t handleSpelled(std::string_view bytes) const noexcept {
+        return edgeIndex_.find(text::hash(bytes), [&](std::uint32_t handle) {
+            return text::sameBytes(recordAt(edgeIdEntries_[handle].first()).weight.id.id, bytes);
+        });
+    }
+    // The handle of the id of the record at `at`, found without allocating where that can be: by
     // the record's spelling, else as the id whose first record it is. Other spellings of an id
     // that occurs more than once are compared as ids.
-    [[nodiscard]] EdgeIdEntryAt entryOfRecord(Location at) noexcept {
+    [[nodiscard]] std::uint32_t handleOfRecord(Location at) noexcept {
         const EdgeIdentifier& id = recordAt(at).weight.id;
-        if (auto entry = edgeIds_.find(detail::IdSpelling{id.id}); entry != edgeIds_.end())
-            return entry;
+        if (const std::uint32_t handle = handleSpelled(id.id); handle != PositionIndex::none)
+            return handle;
         for (std::size_t h = 0; h < edgeIdEntries_.size(); ++h)
             if (edgeIdEntries_[h].first() == at)
-                return edgeIds_.entryHolding(id.id, static_cast<std::uint32_t>(h));
-        return edgeIds_.find(id);
+                return static_cast<std::uint32_t>(h);
+        return handleOf(id);
     }
 
     // The first record with the id, from `from` on, that `goes` does not take.
@@ -818,8 +758,8 @@ private:
     }
 
     void eraseEdge(const EdgeIdentifier& id) {
-        if (auto entry = edgeIds_.find(id); entry != edgeIds_.end())
-            eraseRecords({edgeIdEntries_[entry->second].first()});
+        if (const std::uint32_t handle = handleOf(id); handle != PositionIndex::none)
+            eraseRecords({edgeIdEntries_[handle].first()});
     }
 
     // Removes the records at `going`, listed in the order their ids are let go (an id goes with its
@@ -844,16 +784,13 @@ private:
     // but loses its first, the comparisons that find the next.
     Release releaseFor(const std::vector<Location>& going, const Shrunk& shrunk) {
         Release release;
-        release.entries.reserve(going.size());
+        release.handles.reserve(going.size());
         for (const Location& at : going) {
-            auto entry = edgeIds_.find(recordAt(at).weight.id);
-            assert(entry != edgeIds_.end());
-            release.entries.push_back(entry);
+            const std::uint32_t handle = handleOf(recordAt(at).weight.id);
+            assert(handle != PositionIndex::none);
+            release.handles.push_back(handle);
         }
-        std::vector<std::uint32_t> handles;
-        handles.reserve(going.size());
-        for (const auto& entry : release.entries)
-            handles.push_back(entry->second);
+        std::vector<std::uint32_t> handles = release.handles;
         std::sort(handles.begin(), handles.end(), std::greater<>());
         for (std::size_t a = 0; a < handles.size();) {
             std::size_t b = a + 1;
@@ -885,7 +822,7 @@ private:
                     ++a;
                     continue;
                 }
-                behind.emplace_back(edgeIds_.find(list[p].weight.id)->second, at);
+                behind.emplace_back(handleOf(list[p].weight.id), at);
             }
         }
         return behind;
@@ -1013,6 +950,7 @@ private:
         removed.reserve(gone.size());
         // For a first vertex that goes, the new index of the first vertex of its id that stays.
         std::vector<Index> heir(count, -1);
+        const std::vector<std::uint32_t> positions(indices.begin(), indices.end());
 
         // Nothing below can fail.
         std::size_t kept = 0;
@@ -1055,10 +993,7 @@ private:
         edges_.erase(edges_.begin() + static_cast<std::ptrdiff_t>(kept), edges_.end());
         firstEqual_.erase(firstEqual_.begin() + static_cast<std::ptrdiff_t>(kept), firstEqual_.end());
         edgeCount_ -= static_cast<Index>(gone.size());
-        vertexIds_.renumber([&](std::uint32_t first) -> std::optional<std::uint32_t> {
-            const Index now = renumbered[first] >= 0 ? renumbered[first] : heir[first];
-            return now < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(now));
-        });
+        vertexIndex_.erase(positions);
         for (EdgeIdEntry& e : edgeIdEntries_)
             e.setFirst(shrunk.after(e.first()));
         apply(release);
@@ -1071,12 +1006,10 @@ private:
     void apply(const Release& release) noexcept {
         for (const auto& [handle, at] : release.firsts)
             edgeIdEntries_[handle].setFirst(at);
-        for (const auto& entry : release.entries) {
-            EdgeIdEntry& e = edgeIdEntries_[entry->second];
-            if (--e.count == 0) {
+        for (const std::uint32_t handle : release.handles) {
+            EdgeIdEntry& e = edgeIdEntries_[handle];
+            if (--e.count == 0)
                 leaveOrder(e.order);
-                edgeIds_.erase(entry);
-            }
         }
         for (const std::uint32_t handle : release.freed)
             closeHandle(handle);
@@ -1089,16 +1022,15 @@ private:
         edgeIdEntries_[moved].order = place;
         edgeIdOrder_.pop_back();
     }
-    // The handle of an id that went is taken by the last one. Closed from the highest down, the
-    // one moved is never one that goes, so its first record tells its entry.
+    // The handle of an id that went is taken by the last one.
     void closeHandle(std::uint32_t handle) noexcept {
         const auto last = static_cast<std::uint32_t>(edgeIdEntries_.size() - 1);
         if (handle != last) {
             const EdgeIdEntry& moved = edgeIdEntries_[handle] = edgeIdEntries_[last];
             edgeIdOrder_[moved.order] = handle;
-            edgeIds_.entryHolding(recordAt(moved.first()).weight.id.id, last)->second = handle;
         }
         edgeIdEntries_.pop_back();
+        edgeIndex_.swapRemove(handle);
     }
 
     // ---- state ----
@@ -1107,10 +1039,10 @@ private:
     Index edgeCount_ = 0;
     // By vertex, the index of the first vertex of its id (its own for a first).
     std::vector<std::uint32_t> firstEqual_;
-    // Each vertex id to the index of its first vertex.
-    detail::IdTable<Vertex> vertexIds_;
-    // Each edge id to its handle, which names its entry.
-    EdgeIdTable edgeIds_;
+    // Finds a vertex by its id; every vertex has its position, lookups take the first of an id.
+    PositionIndex vertexIndex_;
+    // Finds an edge id's handle, its position here, which names its entry.
+    PositionIndex edgeIndex_;
     std::vector<EdgeIdEntry> edgeIdEntries_;
     // The handles in forEachEdgeId's order.
     std::vector<std::uint32_t> edgeIdOrder_;

@@ -154,7 +154,7 @@ void GroupStructure::eraseNewestGroup() noexcept {
 
 void GroupStructure::removeInPlace(Group group) {
     const std::uint32_t at = find(group.id.id);
-    if (at == IdIndex::none)
+    if (at == PositionIndex::none)
         throw ZError::groupNotFound(group);
     // The members lose their parent; they are not handed to the removed group's parent. The
     // nesting is changed on a copy (groups are few), the nodes in place, last of what can fail.
@@ -226,17 +226,17 @@ GroupStructure GroupStructure::remove(const std::vector<Group>& groups) const {
     std::vector<bool> removed(subGroups_.size(), false);
     for (const Group& group : groups) {
         const std::uint32_t at = find(group.id.id);
-        if (at == IdIndex::none)
+        if (at == PositionIndex::none)
             throw ZError::groupNotFound(group);
         removed[at] = true;
     }
     auto kept = [&](const Group& group) {
         const std::uint32_t at = find(group.id.id);
-        return at == IdIndex::none || !removed[at];
+        return at == PositionIndex::none || !removed[at];
     };
     GroupStructure result;
     result.subGroups_.clear();
-    result.groupIndex_ = IdIndex();
+    result.groupIndex_ = PositionIndex();
     for (std::size_t at = 0; at < subGroups_.size(); ++at)
         if (!removed[at])
             result.addInPlace(subGroups_[at]);

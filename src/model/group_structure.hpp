@@ -7,8 +7,8 @@
 // document does. It does keep the nesting a forest: no group becomes its own ancestor, and the
 // root group never gets a parent.
 //
-// The groups are a vector in registration order, found by id through an IdIndex; the nesting is
-// two one-to-many lookups, of nodes and of subgroups.
+// The groups are a vector in registration order, found by id through a PositionIndex; the
+// nesting is two one-to-many lookups, of nodes and of subgroups.
 //
 // A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
 // edit checks and allocates before it changes anything, so a failed edit, an allocation failure
@@ -16,7 +16,7 @@
 #include "foundation/group.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
-#include "model/id_index.hpp"
+#include "foundation/position_index.hpp"
 #include "model/one_to_many_lookup.hpp"
 
 #include <cstddef>
@@ -55,7 +55,7 @@ public:
 
     [[nodiscard]] bool has(const Group& group) const { return hasGroupWithId(group.id.id); }
     /// Whether a group has that id text.
-    [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != IdIndex::none; }
+    [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != PositionIndex::none; }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -136,7 +136,7 @@ private:
     void removeChild(const Group& child, const Group* parent);
 
     std::vector<Group> subGroups_;
-    IdIndex groupIndex_; // finds a group's place in `subGroups_`
+    PositionIndex groupIndex_; // finds a group's place in `subGroups_`
     // Which group directly holds each node, and each subgroup, both ways. Kept apart, a node's
     // entries hold its id alone: a node entry and a subgroup entry of one id text stay distinct.
     OneToManyLookup<Group, NodeId> nodes_;

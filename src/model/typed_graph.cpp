@@ -231,35 +231,38 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
     }
 }
 
-void TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const {
-    ensureExists(edge.from);
-    ensureExists(edge.to);
+TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
+                                               const std::optional<NodeTypeId>& fromType,
+                                               const std::optional<NodeTypeId>& toType) const {
+    const std::optional<WeightedGraph<Node_>::Index> from = graph_->indexOfVertex(edge.from);
+    if (!from)
+        throw ZError::nodeNotFound(edge.from);
+    const std::optional<WeightedGraph<Node_>::Index> to = graph_->indexOfVertex(edge.to);
+    if (!to)
+        throw ZError::nodeNotFound(edge.to);
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
-    const std::optional<NodeTypeId> fromType = nodeType(edge.from);
-    const std::optional<NodeTypeId> toType = nodeType(edge.to);
     if (!fromType || *fromType != record->from || !toType || *toType != record->to)
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
+    return EdgeEnds{*from, *to};
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type) {
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    const auto from = static_cast<std::size_t>(*graph.findVertexIndex(edge.from));
-    graph.appendLine(static_cast<WeightedGraph<Node_>::Index>(from), *graph.findVertexIndex(edge.to), edge);
+    graph.appendLine(ends.from, ends.to, edge);
     // The record's own id: the argument may have been an entry of the list that grew.
     try {
-        edgeTypeMapping_.edit().insert(graph.edges()[from].back().weight.id, type);
+        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type);
     } catch (...) {
-        graph.eraseLastLine(static_cast<WeightedGraph<Node_>::Index>(from));
+        graph.eraseLastLine(ends.from);
         throw;
     }
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
-    checkEdgeFits(edge, type);
-    addEdgeUnchecked(edge, type);
+    addEdgeUnchecked(edge, type, checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to)));
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
@@ -341,18 +344,16 @@ void TypedGraph::redirectInPlace(Edge edge) {
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
-    checkEdgeFits(edge, type);
+    const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
     // The edge keeps its type, so its mapping stays as it is.
-    const auto from = *graph_->findVertexIndex(edge.from);
-    const auto to = *graph_->findVertexIndex(edge.to);
-    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(from, to, edge)))
+    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(ends.from, ends.to, edge)))
         return;
     // Another spelling of the id replaces the stored one everywhere (or the id is held more than
     // once): the edge goes and comes back, on a copy that takes the graph's place only when both
     // steps are made.
     TypedGraph moved(*this);
     moved.deleteEdgeInPlace(edge.id);
-    moved.addEdgeUnchecked(edge, type);
+    moved.addEdgeUnchecked(edge, type, ends); // the vertices stay where they are
     *this = std::move(moved);
 }
 
@@ -367,8 +368,8 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
             throw ZError::edgeTypeNotFound(type);
         if (!graph_->find(edge.id))
             throw ZError::edgeNotFound(edge.id);
-        checkEdgeFits(edge, type);
-        records.emplace_back(*graph_->findVertexIndex(edge.from), *graph_->findVertexIndex(edge.to), edge);
+        const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
+        records.emplace_back(ends.from, ends.to, edge);
     }
     if (moves.empty())
         return;

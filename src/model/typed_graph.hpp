@@ -112,7 +112,9 @@ public:
     void checkAdd(const NodeTypeId& nodeType) const;
     void checkAdd(const EdgeType& edgeType) const;
     void checkAdd(const NodeId& node, const NodeTypeId& type) const;
-    void checkAdd(const Edge& edge, const EdgeTypeId& type) const { checkEdgeFits(edge, type); }
+    void checkAdd(const Edge& edge, const EdgeTypeId& type) const {
+        (void)checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
+    }
 
     // ---- Edits ----
 
@@ -188,9 +190,17 @@ private:
     void addNodeInPlace(NodeId node, NodeTypeId type);
     void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
-    // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch.
-    void checkEdgeFits(const Edge& edge, const EdgeTypeId& type) const;
-    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type);
+    // The vertices of an edge's ends, as its checks found them for the add that follows.
+    struct EdgeEnds {
+        WeightedGraph<Node_>::Index from;
+        WeightedGraph<Node_>::Index to;
+    };
+    // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch; the types
+    // are the ends' `nodeType`s.
+    [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
+                                         const std::optional<NodeTypeId>& fromType,
+                                         const std::optional<NodeTypeId>& toType) const;
+    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);
     // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
     // that go once everything that may fail is done but the removal, and before anything changes:

@@ -164,14 +164,14 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(edge.to);
     ensureEdgeTypeFits(edgeType, *fromType, *toType);
-    graph_.checkAdd(edge, edgeType.id);
+    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(edge, edgeType.id, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     checkId(edge.id.id);
     checkCanStamp(order);
 
     createStampedItemInPlace(edge.id.id, order); // below only memory can run out
     try {
-        graph_.addEdgeUnchecked(edge, edgeType.id);
+        graph_.addEdgeUnchecked(edge, edgeType.id, ends);
     } catch (...) {
         eraseNewestStampedItem();
         throw;
