@@ -293,7 +293,6 @@ void ItemTable::eraseAt(std::size_t position) noexcept {
 void ItemTable::reserve(std::size_t n) {
     if (n > size())
         index_.reserve(n - size());
-    entries_.reserve(n);
 }
 
 // --- the store ---

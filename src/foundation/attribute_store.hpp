@@ -18,6 +18,7 @@
 #include "foundation/attribute_definition.hpp"
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
+#include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/position_index.hpp"
@@ -188,7 +189,7 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 // --- the store ---
 
 /// The registered elements' values by element id, compared canonically. The entries lie in a
-/// vector in the order the elements were registered, changed by erasures (each moves the last
+/// chunked vector (appending moves none) in the order the elements were registered, changed by erasures (each moves the last
 /// entry into the hole): the order of iteration and of `find(id) - begin()`. A position index
 /// finds an entry by 32 bits of its id's hash, so the id's text is held once, in its entry. Every
 /// edit either completes or, when memory runs out, changes nothing.
@@ -197,8 +198,8 @@ public:
     using key_type = text::SmallText;
     using mapped_type = ItemValues;
     using value_type = std::pair<text::SmallText, ItemValues>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = ChunkedVector<value_type>::iterator;
+    using const_iterator = ChunkedVector<value_type>::const_iterator;
 
     ItemTable() = default;
     ItemTable(const ItemTable& other);
@@ -285,7 +286,7 @@ private:
     // Moves the last entry into the hole.
     void eraseAt(std::size_t position) noexcept;
 
-    std::vector<value_type> entries_;
+    ChunkedVector<value_type> entries_;
     PositionIndex index_; // by the entries' positions
 };
 

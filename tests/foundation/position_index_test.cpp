@@ -81,6 +81,13 @@ TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
              for (std::uint32_t at = 0; at < x.entries.size(); at += 3, erase = !erase)
                  erase ? x.erase(at) : x.swapRemove(at);
          }},
+        {"erase several at once",
+         [](Indexed& x) {
+             const std::vector<std::uint32_t> ascending{0, 2, 3, 5};
+             x.index.erase(ascending);
+             for (auto at = ascending.rbegin(); at != ascending.rend(); ++at)
+                 x.entries.erase(x.entries.begin() + *at);
+         }},
         {"a copy, edited", [](Indexed& x) { Indexed copy = x; copy.erase(0); copy.push("new", shared); x = copy; }},
     };
     const Indexed before = fixture();

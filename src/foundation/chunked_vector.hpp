@@ -1,0 +1,126 @@
+#pragma once
+// A vector in chunks of a fixed size: appending never moves the elements already there, so a
+// table of hundreds of thousands of entries grows without copying itself into a block twice its
+// size (and holding both at once). Positions and random-access iterators work as a vector's; only
+// the end of the sequence changes (`emplace_back`, `pop_back`).
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace zgraph {
+
+template <typename T> class ChunkedVector {
+    static constexpr std::size_t chunkSize = 4096;
+    using Chunk = std::vector<T>; // its capacity taken once: it never reallocates
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+
+    template <bool Const> class Iterator {
+        using Owner = std::conditional_t<Const, const ChunkedVector, ChunkedVector>;
+
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const T*, T*>;
+        using reference = std::conditional_t<Const, const T&, T&>;
+
+        Iterator() = default;
+        Iterator(Owner* owner, std::size_t at) noexcept : owner_(owner), at_(at) {}
+        operator Iterator<true>() const noexcept { return Iterator<true>(owner_, at_); }
+
+        reference operator*() const noexcept { return (*owner_)[at_]; }
+        pointer operator->() const noexcept { return &(*owner_)[at_]; }
+        reference operator[](difference_type n) const noexcept { return *(*this + n); }
+        Iterator& operator++() noexcept { ++at_; return *this; }
+        Iterator operator++(int) noexcept { Iterator old = *this; ++at_; return old; }
+        Iterator& operator--() noexcept { --at_; return *this; }
+        Iterator operator--(int) noexcept { Iterator old = *this; --at_; return old; }
+        Iterator& operator+=(difference_type n) noexcept { at_ = static_cast<std::size_t>(static_cast<difference_type>(at_) + n); return *this; }
+        Iterator& operator-=(difference_type n) noexcept { return *this += -n; }
+        friend Iterator operator+(Iterator i, difference_type n) noexcept { return i += n; }
+        friend Iterator operator+(difference_type n, Iterator i) noexcept { return i += n; }
+        friend Iterator operator-(Iterator i, difference_type n) noexcept { return i -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) noexcept {
+            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) noexcept { return a.at_ == b.at_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) noexcept { return a.at_ <=> b.at_; }
+
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    ChunkedVector() = default;
+    // A copy's last chunk gets its full capacity too, so that appending to the copy keeps its
+    // elements where they are.
+    ChunkedVector(const ChunkedVector& other) : chunks_(other.chunks_), size_(other.size_) {
+        if (!chunks_.empty())
+            chunks_.back().reserve(chunkSize);
+    }
+    ChunkedVector(ChunkedVector&& other) noexcept
+        : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {
+        other.chunks_.clear();
+    }
+    ChunkedVector& operator=(const ChunkedVector& other) {
+        if (this != &other)
+            *this = ChunkedVector(other);
+        return *this;
+    }
+    ChunkedVector& operator=(ChunkedVector&& other) noexcept {
+        chunks_ = std::move(other.chunks_);
+        other.chunks_.clear();
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
+
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    T& operator[](std::size_t at) noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
+    const T& operator[](std::size_t at) const noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
+    T& back() noexcept { return chunks_.back().back(); }
+    const T& back() const noexcept { return chunks_.back().back(); }
+
+    iterator begin() noexcept { return iterator(this, 0); }
+    iterator end() noexcept { return iterator(this, size_); }
+    const_iterator begin() const noexcept { return const_iterator(this, 0); }
+    const_iterator end() const noexcept { return const_iterator(this, size_); }
+
+    /// Appends an element made of the arguments; when that or the room for it fails, nothing
+    /// changes.
+    template <typename... Args> T& emplace_back(Args&&... args) {
+        if (chunks_.empty() || chunks_.back().size() == chunkSize) {
+            Chunk chunk;
+            chunk.reserve(chunkSize);
+            chunk.emplace_back(std::forward<Args>(args)...);
+            chunks_.push_back(std::move(chunk));
+        } else {
+            chunks_.back().emplace_back(std::forward<Args>(args)...);
+        }
+        ++size_;
+        return back();
+    }
+    /// Removes the last element (there must be one).
+    void pop_back() noexcept {
+        chunks_.back().pop_back();
+        if (chunks_.back().empty())
+            chunks_.pop_back();
+        --size_;
+    }
+
+    friend bool operator==(const ChunkedVector& a, const ChunkedVector& b) { return a.chunks_ == b.chunks_; }
+
+private:
+    std::vector<Chunk> chunks_; // all full but the last, which is not empty
+    std::size_t size_ = 0;
+};
+
+} // namespace zgraph

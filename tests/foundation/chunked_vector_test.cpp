@@ -1,0 +1,73 @@
+#include "foundation/chunked_vector.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+using namespace zgraph;
+
+namespace {
+
+// Enough elements to fill more than two chunks.
+constexpr std::size_t many = 9000;
+
+ChunkedVector<std::string> counted(std::size_t n) {
+    ChunkedVector<std::string> v;
+    for (std::size_t k = 0; k < n; ++k)
+        v.emplace_back(std::to_string(k));
+    return v;
+}
+
+} // namespace
+
+TEST(ChunkedVector, ReadsLikeAVectorAcrossChunks) {
+    ChunkedVector<std::string> v = counted(many);
+    ASSERT_EQ(v.size(), many);
+    for (const std::size_t k : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, many - 1})
+        EXPECT_EQ(v[k], std::to_string(k));
+    EXPECT_EQ(v.end() - v.begin(), static_cast<std::ptrdiff_t>(many));
+    EXPECT_EQ(*(v.begin() + 5000), "5000");
+    EXPECT_EQ(std::find(v.begin(), v.end(), "4097") - v.begin(), 4097);
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.size() == 4; }), 9000 - 1000);
+}
+
+// Appending keeps every element where it is; removing from the end crosses chunks both ways.
+TEST(ChunkedVector, AppendingMovesNothingAndPopsCrossChunks) {
+    ChunkedVector<std::string> v = counted(4096);
+    const std::string* first = &v[0];
+    const std::string* last = &v[4095];
+    v.emplace_back("next");
+    EXPECT_EQ(&v[0], first);
+    EXPECT_EQ(&v[4095], last);
+    v.pop_back();
+    v.pop_back();
+    EXPECT_EQ(v.size(), 4095u);
+    EXPECT_EQ(v.back(), "4094");
+    v.emplace_back("again");
+    v.emplace_back("beyond");
+    EXPECT_EQ(v[4096], "beyond");
+    while (!v.empty())
+        v.pop_back();
+    EXPECT_EQ(v.begin(), v.end());
+}
+
+TEST(ChunkedVector, CopiesAreEqualAndApartAndMovesLeaveEmpty) {
+    const ChunkedVector<std::string> original = counted(5000);
+    ChunkedVector<std::string> copy = original;
+    EXPECT_EQ(copy, original);
+    const std::string* kept = &copy[4999];
+    copy.emplace_back("more");
+    EXPECT_EQ(&copy[4999], kept);
+    copy[0] = "changed";
+    EXPECT_EQ(original[0], "0");
+    EXPECT_FALSE(copy == original);
+
+    ChunkedVector<std::string> moved = std::move(copy);
+    EXPECT_EQ(moved.size(), 5001u);
+    EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved-from table is empty
+    copy.emplace_back("reused");
+    EXPECT_EQ(copy.size(), 1u);
+}
