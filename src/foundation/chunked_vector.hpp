@@ -2,7 +2,9 @@
 // A vector in chunks of a fixed size: appending never moves the elements already there, so a
 // table of hundreds of thousands of entries grows without copying itself into a block twice its
 // size (and holding both at once). Positions and random-access iterators work as a vector's; only
-// the end of the sequence changes (`emplace_back`, `pop_back`).
+// the end of the sequence changes (`emplace_back`, `pop_back`). Every chunk before the one that
+// holds the last element is full; chunks after it, made by `reserveMore`, are empty.
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <iterator>
@@ -62,7 +64,11 @@ public:
     ChunkedVector() = default;
     // A copy's last chunk gets its full capacity too, so that appending to the copy keeps its
     // elements where they are.
-    ChunkedVector(const ChunkedVector& other) : chunks_(other.chunks_), size_(other.size_) {
+    ChunkedVector(const ChunkedVector& other) : size_(other.size_) {
+        const std::size_t used = chunksFor(size_);
+        chunks_.reserve(used);
+        for (std::size_t k = 0; k < used; ++k)
+            chunks_.push_back(other.chunks_[k]);
         if (!chunks_.empty())
             chunks_.back().reserve(chunkSize);
     }
@@ -86,40 +92,59 @@ public:
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
     T& operator[](std::size_t at) noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
     const T& operator[](std::size_t at) const noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
-    T& back() noexcept { return chunks_.back().back(); }
-    const T& back() const noexcept { return chunks_.back().back(); }
+    T& back() noexcept { return (*this)[size_ - 1]; }
+    const T& back() const noexcept { return (*this)[size_ - 1]; }
 
     iterator begin() noexcept { return iterator(this, 0); }
     iterator end() noexcept { return iterator(this, size_); }
     const_iterator begin() const noexcept { return const_iterator(this, 0); }
     const_iterator end() const noexcept { return const_iterator(this, size_); }
 
+    /// Room for `extra` more elements, so that as many `emplace_back`s allocate nothing: they can
+    /// then fail only in making the element.
+    void reserveMore(std::size_t extra) {
+        const std::size_t needed = chunksFor(size_ + extra);
+        if (needed <= chunks_.size())
+            return;
+        chunks_.reserve(needed);
+        while (chunks_.size() < needed) {
+            Chunk chunk;
+            chunk.reserve(chunkSize);
+            chunks_.push_back(std::move(chunk));
+        }
+    }
     /// Appends an element made of the arguments; when that or the room for it fails, nothing
     /// changes.
     template <typename... Args> T& emplace_back(Args&&... args) {
-        if (chunks_.empty() || chunks_.back().size() == chunkSize) {
+        if (const std::size_t k = size_ / chunkSize; k < chunks_.size()) {
+            chunks_[k].emplace_back(std::forward<Args>(args)...);
+        } else {
             Chunk chunk;
             chunk.reserve(chunkSize);
             chunk.emplace_back(std::forward<Args>(args)...);
             chunks_.push_back(std::move(chunk));
-        } else {
-            chunks_.back().emplace_back(std::forward<Args>(args)...);
         }
         ++size_;
         return back();
     }
-    /// Removes the last element (there must be one).
+    /// Removes the last element (there must be one). One empty chunk is kept for the next append.
     void pop_back() noexcept {
-        chunks_.back().pop_back();
-        if (chunks_.back().empty())
-            chunks_.pop_back();
+        chunks_[(size_ - 1) / chunkSize].pop_back();
         --size_;
+        while (chunks_.size() > chunksFor(size_) + 1)
+            chunks_.pop_back();
     }
 
-    friend bool operator==(const ChunkedVector& a, const ChunkedVector& b) { return a.chunks_ == b.chunks_; }
+    friend bool operator==(const ChunkedVector& a, const ChunkedVector& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
 
 private:
-    std::vector<Chunk> chunks_; // all full but the last, which is not empty
+    [[nodiscard]] static std::size_t chunksFor(std::size_t elements) noexcept {
+        return (elements + chunkSize - 1) / chunkSize;
+    }
+
+    std::vector<Chunk> chunks_;
     std::size_t size_ = 0;
 };
 

@@ -13,6 +13,7 @@
 // Every edit finds and allocates what it needs before it changes anything, then commits with
 // steps that cannot fail: an allocation failure leaves the lookup as it was. `eraseNewest` undoes
 // the insertion of a new member without allocating.
+#include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/position_index.hpp"
 #include "text/text.hpp"
@@ -320,7 +321,7 @@ public:
         if (back == none) {
             back = static_cast<std::uint32_t>(s.backs.size());
             s.backIndex.push(freshHash);
-            s.backs.push_back(std::move(*fresh));
+            s.backs.emplace_back(std::move(*fresh));
         } else {
             s.unlink(back, std::move(unlinkedText));
         }
@@ -501,7 +502,7 @@ private:
 
 
     struct Store {
-        std::vector<Back> backs;
+        ChunkedVector<Back> backs;
         PositionIndex backIndex;
         std::vector<Owner> owners;
         PositionIndex ownerIndex;
@@ -540,7 +541,7 @@ private:
         void makeBackRoom() {
             if (backs.size() >= strayBit - 1)
                 throw std::length_error("OneToManyLookup: too many members");
-            makeRoom(backs, 1);
+            backs.reserveMore(1);
             backIndex.reserve(1);
         }
         [[nodiscard]] Owner newOwner(const One& one) {

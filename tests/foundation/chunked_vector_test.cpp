@@ -1,9 +1,12 @@
 #include "foundation/chunked_vector.hpp"
 
+#include "support/failing_allocations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -70,4 +73,33 @@ TEST(ChunkedVector, CopiesAreEqualAndApartAndMovesLeaveEmpty) {
     EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved-from table is empty
     copy.emplace_back("reused");
     EXPECT_EQ(copy.size(), 1u);
+}
+
+// An append that needs a chunk it cannot get changes nothing; after `reserveMore`, and into the
+// chunk a pop keeps, appends take no memory.
+TEST(ChunkedVector, ReservedRoomTakesNoMemory) {
+    using test_support::FailingAllocations;
+    ChunkedVector<int> v;
+    for (int k = 0; k < 4096; ++k)
+        v.emplace_back(k);
+    {
+        FailingAllocations failing(0);
+        EXPECT_THROW(v.emplace_back(-1), std::bad_alloc);
+    }
+    ASSERT_EQ(v.size(), 4096u);
+    EXPECT_EQ(v.back(), 4095);
+    v.reserveMore(2);
+    {
+        FailingAllocations failing(0);
+        v.emplace_back(1);
+        v.emplace_back(2);
+        v.pop_back();
+        v.pop_back();
+        v.emplace_back(3);
+    }
+    ASSERT_EQ(v.size(), 4097u);
+    EXPECT_EQ(v.back(), 3);
+    EXPECT_EQ(v[4095], 4095);
+    const ChunkedVector<int> copy = v;
+    EXPECT_EQ(copy, v);
 }
