@@ -189,10 +189,11 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 // --- the store ---
 
 /// The registered elements' values by element id, compared canonically. The entries lie in a
-/// chunked vector (appending moves none) in the order the elements were registered, changed by erasures (each moves the last
-/// entry into the hole): the order of iteration and of `find(id) - begin()`. A position index
-/// finds an entry by 32 bits of its id's hash, so the id's text is held once, in its entry. Every
-/// edit either completes or, when memory runs out, changes nothing.
+/// chunked vector (appending moves none) in the order the elements were registered, changed by
+/// erasures (each moves the last entry into the hole): the order of iteration and of
+/// `find(id) - begin()`. A position index finds an entry by 32 bits of its id's hash, so the id's
+/// text is held once, in its entry. Every edit either completes or, when memory runs out, changes
+/// nothing.
 class ItemTable {
 public:
     using key_type = text::SmallText;

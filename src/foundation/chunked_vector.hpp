@@ -43,7 +43,10 @@ public:
         Iterator operator++(int) noexcept { Iterator old = *this; ++at_; return old; }
         Iterator& operator--() noexcept { --at_; return *this; }
         Iterator operator--(int) noexcept { Iterator old = *this; --at_; return old; }
-        Iterator& operator+=(difference_type n) noexcept { at_ = static_cast<std::size_t>(static_cast<difference_type>(at_) + n); return *this; }
+        Iterator& operator+=(difference_type n) noexcept {
+            at_ = static_cast<std::size_t>(static_cast<difference_type>(at_) + n);
+            return *this;
+        }
         Iterator& operator-=(difference_type n) noexcept { return *this += -n; }
         friend Iterator operator+(Iterator i, difference_type n) noexcept { return i += n; }
         friend Iterator operator+(difference_type n, Iterator i) noexcept { return i += n; }

@@ -658,9 +658,10 @@ private:
         roomForOne(firstEqual_);
         vertexIndex_.reserve(1);
         const auto index = static_cast<std::uint32_t>(vertices_.size());
-        const std::uint32_t first = firstOf(vertex);
+        const std::size_t hash = std::hash<Vertex>{}(vertex);
+        const std::uint32_t first = firstOf(vertex, hash);
         // Nothing below can fail.
-        vertexIndex_.push(std::hash<Vertex>{}(vertex));
+        vertexIndex_.push(hash);
         firstEqual_.push_back(first == PositionIndex::none ? index : first);
         vertices_.push_back(std::move(vertex));
         edges_.emplace_back();
@@ -680,8 +681,8 @@ private:
         roomForOne(edgeIdEntries_);
         roomForOne(edgeIdOrder_);
         edgeIndex_.reserve(1);
-        const std::uint32_t found = handleOf(record.weight.id);
         const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
+        const std::uint32_t found = handleOf(record.weight.id, hash);
         // Nothing below can fail.
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
@@ -702,15 +703,22 @@ private:
             e.setFirst(at);
     }
 
-    // The first vertex of the vertex's id, or none.
+    // The first vertex of the vertex's id, or none; `hash` is the id's, for an insertion that
+    // indexes it too.
     [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex) const {
-        return vertexIndex_.find(std::hash<Vertex>{}(vertex), [&](std::uint32_t at) {
+        return firstOf(vertex, std::hash<Vertex>{}(vertex));
+    }
+    [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex, std::size_t hash) const {
+        return vertexIndex_.find(hash, [&](std::uint32_t at) {
             return firstEqual_[at] == at && vertices_[at] == vertex;
         });
     }
-    // The handle of the id, or none.
+    // The handle of the id, or none; the same.
     [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id) const {
-        return edgeIndex_.find(std::hash<EdgeIdentifier>{}(id), [&](std::uint32_t handle) {
+        return handleOf(id, std::hash<EdgeIdentifier>{}(id));
+    }
+    [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id, std::size_t hash) const {
+        return edgeIndex_.find(hash, [&](std::uint32_t handle) {
             return recordAt(edgeIdEntries_[handle].first()).weight.id == id;
         });
     }

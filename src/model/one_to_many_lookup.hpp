@@ -3,12 +3,13 @@
 // names its one owner in its back entry. Adding a member does not take it out of an earlier
 // owner's set; callers remove it first.
 //
-// The owners and the back entries are each a vector in the order callers see (an entry erased
-// takes the last one's place), found by id through a PositionIndex. An owner's set lists its members
-// in the same order, each by the position of the back entry whose text it shares. A member left
-// in a set with no back entry naming that owner (the rule above lets that happen), or given to
-// the set in other bytes than its back entry's (canonically equal ids), keeps its own text beside
-// the set, so that both views give back the very texts they were given.
+// The owners and the back entries are each a vector (the back entries, one per member, a chunked
+// one) in the order callers see (an entry erased takes the last one's place), found by id through
+// a PositionIndex. An owner's set lists its members in the same order, each by the position of
+// the back entry whose text it shares. A member left in a set with no back entry naming that owner
+// (the rule above lets that happen), or given to the set in other bytes than its back entry's
+// (canonically equal ids), keeps its own text beside the set, so that both views give back the
+// very texts they were given.
 //
 // Every edit finds and allocates what it needs before it changes anything, then commits with
 // steps that cannot fail: an allocation failure leaves the lookup as it was. `eraseNewest` undoes
@@ -499,7 +500,6 @@ private:
         std::optional<Many> text;             // the new entry's own text, when in other bytes than the back's
         std::unique_ptr<One> named;           // the back entry's `named`
     };
-
 
     struct Store {
         ChunkedVector<Back> backs;

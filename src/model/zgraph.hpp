@@ -8,8 +8,9 @@
 // A value. Every edit returns the changed graph or throws ZError; it checks everything before it
 // changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
 // order number; so does one that runs out of memory (adds undo their earlier steps without
-// allocating, deletes prepare every structure's removal before any is made). Copies share their collections (copy on write): a copy costs the same whatever
-// the size, and an edit copies only the collections it changes while another graph shares them.
+// allocating, deletes prepare every structure's removal before any is made). Copies share their
+// collections (copy on write): a copy costs the same whatever the size, and an edit copies only
+// the collections it changes while another graph shares them.
 // `const&` edits work on such a copy; `&&` edits change in place and move out, so a document built
 // by a chain of edits costs what the edits change and copies nothing:
 //     g = std::move(g).add(NodeId("a"), NodeTypeId("T"), Group::root());
