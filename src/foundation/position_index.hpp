@@ -1,18 +1,19 @@
 #pragma once
 // Finds the entries of a vector by their ids. The caller keeps the entries (each id's text once)
 // and says whether the entry at a position is the one sought; the index keeps, per position, 32
-// bits of the id's hash, and one abseil set of slots {hash, position}. It keeps itself up reading
-// nothing else, so removals neither allocate nor throw, whatever the ids' texts need to hash.
-#include "foundation/safe_hash_table.hpp"
-
-#include <absl/container/flat_hash_set.h>
-
+// bits of the id's hash, and a table of slots {hash, position} under linear probing. It keeps
+// itself up reading nothing else, so removals neither allocate nor throw, whatever the ids' texts
+// need to hash.
+//
+// The slots are one flat array of plain values: a probe reads the slot and then the caller's
+// entry, a copy is two block copies, and growing builds the larger table aside before it swaps it
+// in, so a failed growth leaves the index as it was. Removal shifts the slots that follow back
+// into the hole, which leaves no tombstones behind.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <type_traits>
 #include <vector>
 
 namespace zgraph {
@@ -33,32 +34,42 @@ public:
 
     /// The position of that hash which `matches` accepts, or none.
     template <typename Matches> [[nodiscard]] std::uint32_t find(std::size_t hash, Matches&& matches) const {
-        const auto slot = slots_.find(Probe<std::remove_reference_t<Matches>>{folded(hash), &matches});
-        return slot == slots_.end() ? none : slot->position;
+        if (slots_.empty())
+            return none;
+        const std::uint32_t folded = fold(hash);
+        for (std::size_t i = home(folded);; i = next(i)) {
+            const Slot slot = slots_[i];
+            if (slot.position == none)
+                return none;
+            if (slot.hash == folded && matches(slot.position))
+                return slot.position;
+        }
     }
 
     /// Room for `extra` more positions, so that as many `push`es cannot fail.
     void reserve(std::size_t extra) {
-        if (extra > none - 1 - size())
+        if (extra > maxSize - size())
             throw std::length_error("PositionIndex: too many ids");
         makeRoom(hashes_, extra);
-        slots_.reserveMore(extra);
+        const std::size_t wanted = size() + extra;
+        if (wanted * 8 > slots_.size() * 7)
+            rebuild(std::max(2 * slots_.size(), capacityFor(wanted)));
     }
     /// Indexes the next position, `size()`; strong guarantee, and no failure after `reserve`.
     void push(std::size_t hash) {
         reserve(1);
         const auto at = static_cast<std::uint32_t>(size());
-        hashes_.push_back(folded(hash));
-        slots_.insert(Slot{hashes_.back(), at});
+        hashes_.push_back(fold(hash));
+        place(Slot{hashes_.back(), at});
     }
     /// Forgets the last position.
     void pop() noexcept { swapRemove(static_cast<std::uint32_t>(size() - 1)); }
     /// Forgets position `at`, the last position taking its place.
     void swapRemove(std::uint32_t at) noexcept {
         const auto last = static_cast<std::uint32_t>(size() - 1);
-        slots_.erase(slotOf(at));
+        vacate(slotOf(at));
         if (at != last) {
-            positionIn(slotOf(last)) = at;
+            slots_[slotOf(last)].position = at;
             hashes_[at] = hashes_[last];
         }
         hashes_.pop_back();
@@ -70,10 +81,11 @@ public:
         if (ascending.empty())
             return;
         for (const std::uint32_t at : ascending)
-            slots_.erase(slotOf(at));
-        for (auto slot = slots_.begin(); slot != slots_.end(); ++slot)
-            positionIn(slot) -= static_cast<std::uint32_t>(
-                std::lower_bound(ascending.begin(), ascending.end(), slot->position) - ascending.begin());
+            vacate(slotOf(at));
+        for (Slot& slot : slots_)
+            if (slot.position != none)
+                slot.position -= static_cast<std::uint32_t>(
+                    std::lower_bound(ascending.begin(), ascending.end(), slot.position) - ascending.begin());
         std::size_t kept = ascending.front();
         for (std::size_t at = kept, k = 0; at < hashes_.size(); ++at) {
             if (k < ascending.size() && ascending[k] == at)
@@ -85,41 +97,62 @@ public:
     }
 
 private:
-    // A slot is found by its hash and, among equal hashes, by its position: positions are distinct.
     struct Slot {
         std::uint32_t hash;
-        std::uint32_t position;
+        std::uint32_t position; // none: free
     };
-    template <typename Matches> struct Probe {
-        std::uint32_t hash;
-        Matches* matches;
-    };
-    struct SlotHash {
-        using is_transparent = void;
-        template <typename Key> std::size_t operator()(const Key& key) const noexcept { return key.hash; }
-    };
-    struct SlotEqual {
-        using is_transparent = void;
-        bool operator()(const Slot& a, const Slot& b) const noexcept { return a.position == b.position; }
-        template <typename Matches> bool operator()(const Probe<Matches>& probe, const Slot& slot) const {
-            return slot.hash == probe.hash && (*probe.matches)(slot.position);
-        }
-        template <typename Matches> bool operator()(const Slot& slot, const Probe<Matches>& probe) const {
-            return (*this)(probe, slot);
-        }
-    };
-    using Slots = SafeHashTable<absl::flat_hash_set<Slot, SlotHash, SlotEqual>>;
+    static constexpr std::size_t maxSize = none - 1;
 
-    [[nodiscard]] static std::uint32_t folded(std::size_t hash) noexcept {
+    [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
         return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
     }
-    [[nodiscard]] Slots::iterator slotOf(std::uint32_t at) noexcept { return slots_.find(Slot{hashes_[at], at}); }
-    // A set hands out its members const; a slot's position is no part of its hash, and positions
-    // stay distinct, so it is rewritten where it lies.
-    static std::uint32_t& positionIn(Slots::iterator slot) noexcept { return const_cast<Slot&>(*slot).position; }
+    // The table's size is a power of two; the high bits of a multiplicative scramble pick the
+    // first slot, so hashes that differ only in their high bits spread too.
+    [[nodiscard]] std::size_t home(std::uint32_t folded) const noexcept {
+        return static_cast<std::size_t>((std::uint64_t{folded} * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    [[nodiscard]] std::size_t next(std::size_t i) const noexcept { return (i + 1) & (slots_.size() - 1); }
+    [[nodiscard]] static std::size_t capacityFor(std::size_t count) noexcept {
+        std::size_t capacity = 16;
+        while (count * 8 > capacity * 7)
+            capacity *= 2;
+        return capacity;
+    }
+    // Into a free slot; there is one, the table never being full.
+    void place(Slot slot) noexcept {
+        std::size_t i = home(slot.hash);
+        while (slots_[i].position != none)
+            i = next(i);
+        slots_[i] = slot;
+    }
+    void rebuild(std::size_t capacity) {
+        std::vector<Slot> old(capacity, Slot{0, none}); // the new table, made before anything changes
+        old.swap(slots_);
+        for (const Slot slot : old)
+            if (slot.position != none)
+                place(slot);
+    }
+    [[nodiscard]] std::size_t slotOf(std::uint32_t at) const noexcept {
+        std::size_t i = home(hashes_[at]);
+        while (slots_[i].position != at)
+            i = next(i);
+        return i;
+    }
+    // Frees slot `hole`, moving back each later slot of the run that may not stay behind it.
+    void vacate(std::size_t hole) noexcept {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = next(hole); slots_[i].position != none; i = next(i)) {
+            // The slot at i may fill the hole when its home lies cyclically outside (hole, i].
+            if (((i - home(slots_[i].hash)) & mask) >= ((i - hole) & mask)) {
+                slots_[hole] = slots_[i];
+                hole = i;
+            }
+        }
+        slots_[hole].position = none;
+    }
 
     std::vector<std::uint32_t> hashes_; // by position
-    Slots slots_;
+    std::vector<Slot> slots_;           // empty, or a power of two of them, at most 7/8 used
 };
 
 } // namespace zgraph

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,4 +113,53 @@ TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
                 ASSERT_EQ(x.find(x.entries[at].first, x.entries[at].second), at);
         }
     }
+}
+
+// Long runs of slots, ones that wrap past the table's end among them, kept findable through
+// random edits: few distinct hashes over many positions make every removal shift its run back.
+TEST(PositionIndex, RandomEditsOnCrowdedHashesKeepEveryPositionFindable) {
+    std::mt19937_64 random(7);
+    std::vector<std::size_t> hashes(24);
+    for (std::size_t& hash : hashes)
+        hash = random();
+    Indexed x;
+    std::vector<std::string> gone;
+    int made = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const auto size = static_cast<std::uint32_t>(x.entries.size());
+        const auto pick = [&] { return static_cast<std::uint32_t>(random() % size); };
+        const std::uint64_t kind = size < 50 ? 0 : random() % 6;
+        if (kind <= 1 || size == 0) {
+            x.push("id" + std::to_string(made++), hashes[random() % hashes.size()]);
+        } else if (kind == 2) {
+            gone.push_back(x.entries.back().first);
+            x.index.pop();
+            x.entries.pop_back();
+        } else if (kind == 3) {
+            const std::uint32_t at = pick();
+            gone.push_back(x.entries[at].first);
+            x.swapRemove(at);
+        } else if (kind == 4) {
+            const std::uint32_t at = pick();
+            gone.push_back(x.entries[at].first);
+            x.erase(at);
+        } else {
+            std::vector<std::uint32_t> ascending{pick(), pick(), pick()};
+            std::sort(ascending.begin(), ascending.end());
+            ascending.erase(std::unique(ascending.begin(), ascending.end()), ascending.end());
+            x.index.erase(ascending);
+            for (auto at = ascending.rbegin(); at != ascending.rend(); ++at) {
+                gone.push_back(x.entries[*at].first);
+                x.entries.erase(x.entries.begin() + *at);
+            }
+        }
+        if (step % 400 == 0)
+            x = Indexed(x); // a copy carries on
+        ASSERT_EQ(x.index.size(), x.entries.size());
+        for (std::uint32_t at = 0; at < x.entries.size(); ++at)
+            ASSERT_EQ(x.find(x.entries[at].first, x.entries[at].second), at) << "step " << step;
+    }
+    for (const std::string& id : gone)
+        for (const std::size_t hash : hashes)
+            EXPECT_EQ(x.find(id, hash), PositionIndex::none) << id;
 }
