@@ -633,11 +633,6 @@ private:
         copy.insert(copy.end(), from.begin(), from.end());
         return copy;
     }
-    // Room for one more element, so that the push that follows cannot fail.
-    template <typename V> static void roomForOne(std::vector<V>& v) {
-        if (v.size() == v.capacity())
-            v.reserve(v.empty() ? 1 : 2 * v.size());
-    }
 
     [[nodiscard]] bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
     [[nodiscard]] static std::size_t checkedIndex(Index i) {
@@ -653,9 +648,9 @@ private:
     bool insertVertex(Vertex vertex) {
         if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
-        roomForOne(vertices_);
-        roomForOne(edges_);
-        roomForOne(firstEqual_);
+        makeRoom(vertices_, 1);
+        makeRoom(edges_, 1);
+        makeRoom(firstEqual_, 1);
         vertexIndex_.reserve(1);
         const auto index = static_cast<std::uint32_t>(vertices_.size());
         const std::size_t hash = std::hash<Vertex>{}(vertex);
@@ -677,9 +672,9 @@ private:
         if (!valid(record.u) || !valid(record.v))
             return;
         auto& list = edges_[static_cast<std::size_t>(record.u)];
-        roomForOne(list);
-        roomForOne(edgeIdEntries_);
-        roomForOne(edgeIdOrder_);
+        makeRoom(list, 1);
+        makeRoom(edgeIdEntries_, 1);
+        makeRoom(edgeIdOrder_, 1);
         edgeIndex_.reserve(1);
         const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
         const std::uint32_t found = handleOf(record.weight.id, hash);
