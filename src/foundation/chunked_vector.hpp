@@ -116,17 +116,11 @@ public:
             chunks_.push_back(std::move(chunk));
         }
     }
-    /// Appends an element made of the arguments; when that or the room for it fails, nothing
-    /// changes.
+    /// Appends an element made of the arguments; when that or the room for it fails, the elements
+    /// stay as they were.
     template <typename... Args> T& emplace_back(Args&&... args) {
-        if (const std::size_t k = size_ / chunkSize; k < chunks_.size()) {
-            chunks_[k].emplace_back(std::forward<Args>(args)...);
-        } else {
-            Chunk chunk;
-            chunk.reserve(chunkSize);
-            chunk.emplace_back(std::forward<Args>(args)...);
-            chunks_.push_back(std::move(chunk));
-        }
+        reserveMore(1);
+        chunks_[size_ / chunkSize].emplace_back(std::forward<Args>(args)...);
         ++size_;
         return back();
     }
