@@ -7,7 +7,7 @@ packages=(
   build-essential g++ clang cmake ninja-build pkg-config ccache
   libsqlite3-dev sqlite3 libplist-dev libicu-dev libcli11-dev libspdlog-dev uuid-dev libpng-dev
   libabsl-dev
-  googletest libgmock-dev libgtest-dev libbenchmark-dev
+  googletest libgmock-dev libgtest-dev libbenchmark-dev graphviz
 )
 
 missing=()
