@@ -270,19 +270,6 @@ double medianMs(const std::string& what, std::int64_t n) {
     return found == runs.end() ? 0 : zgbench::median(found->second) * 1e3;
 }
 
-// The shared peer script, looked for in the "shared/bench-peers" folder beside the checkout or
-// beside any folder above it (worktrees sit deeper than the main checkout).
-std::optional<std::filesystem::path> peerScript() {
-    for (std::filesystem::path dir = ZG_BENCH_DIR; !dir.empty(); dir = dir.parent_path()) {
-        const auto candidate = dir / "shared" / "bench-peers" / "graph_build_networkx.py";
-        if (std::filesystem::exists(candidate))
-            return candidate;
-        if (dir == dir.parent_path())
-            break;
-    }
-    return std::nullopt;
-}
-
 // What a process that builds one graph reports on its last line of output: "peak <bytes> cpu
 // <seconds>", its peak resident set (VmHWM, which starts afresh with the process's own image) and
 // the processor time of the build. Both sides report them the same way.
@@ -425,7 +412,7 @@ void printFigures() {
     const bool builtBoth = buildLarge > 0 && buildLarger > 0;
     if (!builtBoth && medianMs("set", attributeSize) <= 0 && medianMs("read", attributeSize) <= 0)
         return; // nothing ran that the peer is compared with
-    const auto peer = peerScript();
+    const auto peer = zgbench::peerScript(ZG_BENCH_DIR, "graph_build_networkx.py");
     if (!peer) {
         std::printf("No comparison with networkx: shared/bench-peers/graph_build_networkx.py not found\n");
         return;

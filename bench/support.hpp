@@ -1,15 +1,19 @@
 #pragma once
-// What the benchmark programs share: element names, running the registered benchmarks, and the
-// figures printed after the table: the median of single runs of each size, which a busy machine
-// disturbs less than means, and how the larger size compares with the smaller.
+// What the benchmark programs share: element names, running the registered benchmarks, finding the
+// shared peer scripts, and the figures printed after the table: the median of single runs of each
+// size, which a busy machine disturbs less than means, and how the larger size compares with the
+// smaller.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zgbench {
@@ -72,6 +76,19 @@ inline double printRatio(const RunSeconds& seconds, const char* what, std::int64
                 what, grouped(small).c_str(), smallMs, smallRuns->second.size(), what, grouped(large).c_str(), largeMs,
                 largeRuns->second.size(), what, ratio, goal, ratio <= goal ? "met" : "missed");
     return largeMs;
+}
+
+/// The shared peer script `file`, looked for in the "shared/bench-peers" folder beside `from` or
+/// beside any folder above it (worktrees sit deeper than the main checkout).
+inline std::optional<std::filesystem::path> peerScript(std::filesystem::path from, const char* file) {
+    for (std::filesystem::path dir = std::move(from); !dir.empty(); dir = dir.parent_path()) {
+        const auto candidate = dir / "shared" / "bench-peers" / file;
+        if (std::filesystem::exists(candidate))
+            return candidate;
+        if (dir == dir.parent_path())
+            break;
+    }
+    return std::nullopt;
 }
 
 } // namespace zgbench
