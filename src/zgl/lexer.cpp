@@ -2,6 +2,10 @@
 
 #include "text/text.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
 namespace zgraph {
 
 namespace {
@@ -26,21 +30,38 @@ bool closesString(std::string_view c) noexcept { return !c.empty() && c.back() =
 
 bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
 
-Lexer::Lexer(std::string_view source) : source_(source), chars_(text::charactersOfAnyBytes(source_)) {}
+Lexer::Lexer(std::string_view source) : source_(source) {}
 
-std::string_view Lexer::peek() const noexcept { return isAtEnd() ? std::string_view() : chars_[current_]; }
-
-std::string_view Lexer::peekNext() const noexcept {
-    return current_ + 1 >= chars_.size() ? std::string_view() : chars_[current_ + 1];
+// Between two ASCII bytes other than a carriage return and its line feed a character always ends:
+// every rule that joins characters needs a byte above ASCII. So the source splits into the same
+// characters piece by piece, each piece ending at such a pair, as it does whole.
+bool Lexer::splitAhead(std::size_t count) {
+    constexpr std::size_t pieceBytes = 4096;
+    const auto isAscii = [&](std::size_t at) { return static_cast<unsigned char>(source_[at]) < 0x80; };
+    const auto isCertainEnd = [&](std::size_t at) {
+        return at == source_.size() ||
+               (isAscii(at - 1) && isAscii(at) && !(source_[at - 1] == '\r' && source_[at] == '\n'));
+    };
+    while (ahead_.size() - aheadFirst_ < count && splitBytes_ < source_.size()) {
+        std::size_t end = std::min(source_.size(), splitBytes_ + pieceBytes);
+        while (!isCertainEnd(end)) ++end;
+        auto piece = text::charactersOfAnyBytes(std::string_view(source_).substr(splitBytes_, end - splitBytes_));
+        splitBytes_ = end;
+        if (aheadFirst_ == ahead_.size()) {
+            ahead_ = std::move(piece);
+        } else {
+            ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
+            ahead_.insert(ahead_.end(), piece.begin(), piece.end());
+        }
+        aheadFirst_ = 0;
+    }
+    return ahead_.size() - aheadFirst_ >= count;
 }
 
-std::string_view Lexer::advance() noexcept { return chars_[current_++]; }
+std::string_view Lexer::peekNext() { return splitAhead(2) ? ahead_[aheadFirst_ + 1] : std::string_view(); }
 
-std::string_view Lexer::slice(std::size_t from, std::size_t to) const noexcept {
-    if (from >= to) return {};
-    const char* first = chars_[from].data();
-    const char* last = chars_[to - 1].data() + chars_[to - 1].size();
-    return {first, static_cast<std::size_t>(last - first)};
+std::string_view Lexer::lexeme() const noexcept {
+    return std::string_view(source_).substr(startByte_, currentByte_ - startByte_);
 }
 
 const std::vector<Token>& Lexer::scanTokens() {
@@ -48,10 +69,11 @@ const std::vector<Token>& Lexer::scanTokens() {
     scanned_ = true;
     while (!isAtEnd()) {
         start_ = current_;
+        startByte_ = currentByte_;
         scanToken();
     }
-    tokens_.push_back(Token{
-        .type = TokenType::eof, .lexeme = {}, .line = line_, .start = chars_.size(), .end = chars_.size()});
+    tokens_.push_back(
+        Token{.type = TokenType::eof, .lexeme = {}, .line = line_, .start = current_, .end = current_});
     return tokens_;
 }
 
@@ -97,7 +119,7 @@ void Lexer::comment() {
     while (!isAtEnd() && !isLineBreak(peek())) advance();
     const bool trailing = !tokens_.empty() && tokens_.back().line == line_;
     comments_.push_back(LexedComment{
-        .text = std::string(text::trimmingWhitespace(slice(start_, current_))), .line = line_, .isTrailing = trailing});
+        .text = std::string(text::trimmingWhitespace(lexeme())), .line = line_, .isTrailing = trailing});
 }
 
 void Lexer::number() {
@@ -111,7 +133,7 @@ void Lexer::number() {
 
 void Lexer::identifier() {
     while (isWordCharacter(peek())) advance();
-    const std::string_view word = slice(start_, current_);
+    const std::string_view word = lexeme();
     for (const auto& row : tokenTypes) {
         if (!row.keyword.empty() && word == row.keyword) {
             addToken(row.case_);
@@ -136,7 +158,7 @@ void Lexer::string() {
 
 void Lexer::addToken(TokenType type) {
     tokens_.push_back(Token{
-        .type = type, .lexeme = std::string(slice(start_, current_)), .line = line_, .start = start_, .end = current_});
+        .type = type, .lexeme = std::string(lexeme()), .line = line_, .start = start_, .end = current_});
 }
 
 std::string_view stringLiteralBody(std::string_view lexeme) noexcept {

@@ -50,19 +50,37 @@ private:
     void string();
     void addToken(TokenType type);
 
-    [[nodiscard]] bool isAtEnd() const noexcept { return current_ >= chars_.size(); }
+    [[nodiscard]] bool isAtEnd() const noexcept { return currentByte_ >= source_.size(); }
     /// The character at `current`, or the empty text at the end (equal to no character tested).
-    [[nodiscard]] std::string_view peek() const noexcept;
-    [[nodiscard]] std::string_view peekNext() const noexcept;
-    std::string_view advance() noexcept;
-    /// The source bytes of the characters [from, to).
-    [[nodiscard]] std::string_view slice(std::size_t from, std::size_t to) const noexcept;
+    [[nodiscard]] std::string_view peek() {
+        return aheadFirst_ < ahead_.size() || splitAhead(1) ? ahead_[aheadFirst_] : std::string_view();
+    }
+    [[nodiscard]] std::string_view peekNext();
+    std::string_view advance() {
+        if (aheadFirst_ == ahead_.size()) splitAhead(1);
+        const std::string_view c = ahead_[aheadFirst_++];
+        ++current_;
+        currentByte_ += c.size();
+        return c;
+    }
+    /// Whether `count` characters from `current` on are split off (fewer only at the end).
+    bool splitAhead(std::size_t count);
+    /// The source bytes of the characters [start, current).
+    [[nodiscard]] std::string_view lexeme() const noexcept;
 
     std::string source_;
-    std::vector<std::string_view> chars_;
+    // The source is split into characters a piece at a time as the scan reaches it, not all at
+    // once: a character list of the whole source takes 16 bytes per byte of it. These are the
+    // characters from `current` on that are split off, from `aheadFirst_`; the source from
+    // `splitBytes_` on is not.
+    std::vector<std::string_view> ahead_;
+    std::size_t aheadFirst_ = 0;
+    std::size_t splitBytes_ = 0;
     std::vector<Token> tokens_;
     std::size_t start_ = 0;
+    std::size_t startByte_ = 0;
     std::size_t current_ = 0;
+    std::size_t currentByte_ = 0;
     std::size_t line_ = 1;
     std::vector<LexedComment> comments_;
     bool scanned_ = false;

@@ -1,8 +1,10 @@
+#include "text/text.hpp"
 #include "zgl/lexing_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace zgraph;
@@ -148,6 +150,33 @@ TEST(Lexer, TokenTable) {
         {"a truncated sequence at the end", "x\xF0\x9F", {{T::identifier, "x", 1, 0, 1}, {T::unknown, "\xF0", 1, 1, 2}, {T::unknown, "\x9F", 1, 2, 3}, {T::eof, "", 1, 3, 3}}},
     };
     for (const auto& c : cases) EXPECT_EQ(lex(c.source), c.tokens) << c.name;
+}
+
+// The lexer splits the source into characters as its scan reaches them; the offsets are those of
+// the whole source split at once, also where a character joins ASCII and other bytes.
+TEST(Lexer, OffsetsAreThoseOfTheWholeSourceSplitAtOnce) {
+    const std::string flags = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"; // DE FR
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+    const std::string hangul = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"; // L V T jamo
+    const std::string prepend = "\xD8\x80";
+    const std::string sources[] = {
+        "\"a\" " + flags + " x" + flags + "y",
+        "x" + family + "y \"" + family + "\" " + family,
+        eAcute + "\r\nb " + eAcute + "\r" + combiningAcute + "a",
+        "a" + combiningAcute + combiningAcute + "\"b\"" + combiningAcute + " -" + combiningAcute + ">",
+        prepend + "a b" + prepend + "\"c\" // " + prepend + "\n" + hangul + " n " + hangul + hangul,
+        "\xE2\x82" + combiningAcute + "x\xFF" + eAcute + "\xC0\"" + eAcute + "\xF0\x9F\"",
+    };
+    for (const std::string& source : sources) {
+        std::vector<std::size_t> byteOffsets{0};
+        for (const std::string_view c : text::charactersOfAnyBytes(source)) byteOffsets.push_back(byteOffsets.back() + c.size());
+        const std::vector<Token> tokens = lex(source);
+        EXPECT_EQ(tokens.back().end, byteOffsets.size() - 1) << source;
+        for (const Token& t : tokens) {
+            ASSERT_LT(t.end, byteOffsets.size()) << source;
+            EXPECT_EQ(source.substr(byteOffsets[t.start], byteOffsets[t.end] - byteOffsets[t.start]), t.lexeme) << source;
+        }
+    }
 }
 
 TEST(Lexer, QuotesFusedWithMarksStillOpenAndClose) {
