@@ -132,8 +132,41 @@ ASTNode Parser::document() {
     return document;
 }
 
+std::size_t Parser::statementsAhead() const noexcept {
+    std::size_t count = 0;
+    std::size_t depth = 0;
+    for (std::size_t i = current_; i < tokens_.size(); ++i) {
+        switch (tokens_[i].type) {
+        case TokenType::leftBrace:
+            ++depth;
+            break;
+        case TokenType::rightBrace:
+            if (depth == 0) return count;
+            --depth;
+            break;
+        case TokenType::group:
+            // "folded group" is one statement.
+            if (depth == 0 && (i == 0 || tokens_[i - 1].type != TokenType::folded)) ++count;
+            break;
+        case TokenType::folded:
+        case TokenType::node:
+        case TokenType::edge:
+            if (depth == 0) ++count;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 ASTNodeList Parser::statements() {
     ASTNodeList body;
+    // A body's list grown by doubling holds its old and its new storage at once, for a large flat
+    // document the largest block of memory of the whole read. The slack is for attribute lines; no
+    // statement takes fewer than three tokens, whatever keywords a text that does not parse holds.
+    const std::size_t expected = statementsAhead();
+    body.reserve(std::min(expected + expected / 64 + 16, (tokens_.size() - current_) / 3 + 1));
     // The groups whose bodies are being read, outermost first.
     std::vector<ast::Group> open;
     for (;;) {

@@ -107,6 +107,8 @@ private:
     [[nodiscard]] ASTNode document();
     /// The statements of a document body, with every group in it, up to the body's "}" or the end.
     [[nodiscard]] ASTNodeList statements();
+    /// The statements of the body from the current token on that begin with a keyword.
+    [[nodiscard]] std::size_t statementsAhead() const noexcept;
     /// A group up to and with its "{"; its statements follow.
     [[nodiscard]] ast::Group openGroup(std::optional<std::string> leading);
     void withTrailingComment(Comments& comments);
