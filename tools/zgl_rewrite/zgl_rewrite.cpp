@@ -9,6 +9,8 @@
 #include "zgl/zgl_exporter.hpp"
 #include "zgl/zgraph_parser.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,10 @@ std::string readFile(const char* path) {
     if (!in)
         throw systemError();
     std::string text;
+    // Read into room of the file's size: a text grown by doubling holds two copies for a while.
+    struct stat info {};
+    if (::fstat(::fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode))
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t read = 0;
     while ((read = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
