@@ -415,22 +415,23 @@ private:
             ObjectRecord r;
             r.entity = &entity;
             r.primaryKey = st.columnInt64(0);
-            const std::string where = "table " + table + ", row " + std::to_string(r.primaryKey);
-            if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where + ": Z_PK is used twice");
+            // Made only for a damage report: building it for every row costs more than reading it.
+            const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
+            if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
             if (entColumn >= 0 && st.columnType(entColumn) != SQLITE_NULL) {
                 const bool fits = st.columnType(entColumn) == SQLITE_INTEGER &&
                                   (number == numbers_.end() || st.columnInt64(entColumn) == number->second);
-                if (!fits) damaged(where + ": Z_ENT does not name entity " + entity.name());
+                if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
             }
             if (optColumn >= 0 && st.columnType(optColumn) == SQLITE_INTEGER) r.version = st.columnInt64(optColumn);
-            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where + ": Z_OPT is not an integer");
+            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where() + ": Z_OPT is not an integer");
             r.attributeValues.resize(entity.attributes().size());
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {
                     r.attributeValues[a.index] = a.defaultValue;
                 } else if (auto problem = readAttribute(st, column, a, r.attributeValues[a.index])) {
-                    damaged(where + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
+                    damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
             r.relationshipValues.resize(entity.relationships().size());
@@ -438,11 +439,11 @@ private:
                 const int column = foreignKeys[rel.index];
                 if (column < 0 || st.columnType(column) == SQLITE_NULL) continue;
                 if (st.columnType(column) != SQLITE_INTEGER || st.columnInt64(column) <= 0)
-                    damaged(where + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
+                    damaged(where() + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
                 if (const int ent = entityColumns[rel.index]; ent >= 0 && st.columnType(ent) != SQLITE_NULL) {
                     const auto named = st.columnType(ent) == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
                     if (named == names_.end() || named->second != rel.destinationEntity->name())
-                        damaged(where + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
+                        damaged(where() + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
                 }
                 // The key for now; resolveToOne turns it into a position.
                 r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(st.columnInt64(column)));
