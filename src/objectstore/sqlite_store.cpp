@@ -186,7 +186,8 @@ ObjectStoreError readError(const sqlite::Error& e, const std::filesystem::path& 
 // Opens a store file for reading without ever writing to it or beside it. SQLite reaches the
 // file only through a VFS confined to the file's directory (to a private copy's directory when a
 // journal or log has to be folded in), and a copied rollback journal loses its super-journal
-// record first, so no journal decides what else SQLite opens or deletes.
+// record first, so no journal decides what else SQLite opens or deletes. The connection serves one
+// reader on one thread, so it goes without SQLite's mutex, which every column read would take.
 class ReadConnection {
 public:
     void open(const std::filesystem::path& url) {
@@ -203,7 +204,8 @@ public:
             const auto file = std::filesystem::canonical(url);
             vfs_.emplace(file.parent_path());
             db_ = std::make_unique<sqlite::Database>(sqlite::fileURI(file.string()) + "?mode=ro&immutable=1",
-                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs_->name());
+                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                                     vfs_->name());
         } else {
             // SQLite folds journal content in only with write access, so it works on a copy.
             scratch_.emplace("objectstore-read");
@@ -220,7 +222,7 @@ public:
             if (journal) sqlite::clearSuperJournalRecord(copyTo(*journal, "-journal"));
             vfs_.emplace(scratch_->path());
             db_ = std::make_unique<sqlite::Database>((vfs_->directory() / copy.filename()).string(),
-                                                     SQLITE_OPEN_READWRITE, vfs_->name());
+                                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs_->name());
         }
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
