@@ -173,7 +173,8 @@ public:
                 entry.facts->keyChecked = true;
             }
             if (&entry != &kept_.front()) text += ", ";
-            text.append(entry.facts->key).append(": ").append(ZGLExportText::value(entry.value));
+            text.append(entry.facts->key).append(": ");
+            appendValue(text, entry.value);
         }
         return text + "]";
     }
@@ -227,6 +228,27 @@ private:
         return layer->second;
     }
 
+    // Appends the written form of the value. Short values repeat from element to element (a
+    // direction, a weight), so theirs are kept, up to a bound that keeps the cache small.
+    void appendValue(std::string& text, std::string_view value) {
+        constexpr std::size_t shortValue = 15;
+        constexpr std::size_t keptValues = 4096;
+        if (value.size() > shortValue) {
+            text += ZGLExportText::value(value);
+            return;
+        }
+        auto known = writtenValues_.find(value);
+        if (known == writtenValues_.end()) {
+            std::string written = ZGLExportText::value(value);
+            if (writtenValues_.size() == keptValues) {
+                text += written;
+                return;
+            }
+            known = writtenValues_.emplace(value, std::move(written)).first;
+        }
+        text += known->second;
+    }
+
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -252,6 +274,8 @@ private:
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     // Texts that passed the identifier check.
     std::unordered_set<std::string, text::Hash, std::equal_to<>> identifiers_;
+    // Short values by their written forms.
+    std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
     std::vector<Ranked> ranked_;
