@@ -186,6 +186,24 @@ public:
         identifiers_.emplace(text);
     }
 
+    /// The deepest group holding both ends of the edge, as `ZGraph::group(EdgeId)` finds it: the
+    /// ends' groups walked up to the same depth, then together until they meet.
+    [[nodiscard]] std::optional<Group> commonGroup(const Edge& edge) {
+        std::optional<Group> from = graph_.group(edge.from);
+        std::optional<Group> to = graph_.group(edge.to);
+        if (!from || !to) return std::nullopt;
+        std::size_t fromDepth = depth(*from);
+        std::size_t toDepth = depth(*to);
+        for (; fromDepth > toDepth; --fromDepth) from = graph_.parentGroup(*from);
+        for (; toDepth > fromDepth; --toDepth) to = graph_.parentGroup(*to);
+        // At equal depths both run out together.
+        while (from && *from != *to) {
+            from = graph_.parentGroup(*from);
+            to = graph_.parentGroup(*to);
+        }
+        return from;
+    }
+
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
     [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
@@ -249,6 +267,22 @@ private:
         text += known->second;
     }
 
+    // The number of groups enclosing the group, each group's found once.
+    std::size_t depth(const Group& group) {
+        if (auto known = depths_.find(group); known != depths_.end()) return known->second;
+        std::vector<Group> unknown{group}; // innermost first
+        std::size_t next = 0;              // the depth of the outermost unknown group
+        for (std::optional<Group> parent = graph_.parentGroup(group); parent; parent = graph_.parentGroup(*parent)) {
+            if (auto known = depths_.find(*parent); known != depths_.end()) {
+                next = known->second + 1;
+                break;
+            }
+            unknown.push_back(*parent);
+        }
+        for (auto outer = unknown.rbegin(); outer != unknown.rend(); ++outer) depths_.emplace(*outer, next++);
+        return next - 1;
+    }
+
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -270,6 +304,7 @@ private:
     std::set<AttributeId> edgeExcluded_;
     std::unordered_map<std::optional<Group>, ValueTable> nodeLayers_;
     std::unordered_map<std::optional<Group>, ValueTable> edgeLayers_;
+    std::unordered_map<Group, std::size_t> depths_;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     // Texts that passed the identifier check.
@@ -315,11 +350,8 @@ std::string formatEdge(const Edge& edge, ElementLookups& lookups, int indent) {
         ZGLExportText::requireIdentifier(type.id.id);
         text += ": " + type.id.id;
     }
-    // The deepest group holding both ends: the ends' own group when they share it.
-    std::optional<Group> common = graph.group(edge.from);
-    if (common != graph.group(edge.to)) common = graph.group(edge.id);
     const ItemValues& typeValues = lookups.values(type.id.id);
-    lookups.collect(typeValues, common, AttributeTarget::edge, own);
+    lookups.collect(typeValues, lookups.commonGroup(edge), AttributeTarget::edge, own);
     if (auto label = lookups.effective(Attributes::Edge::label().id))
         text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
     text += lookups.attributeList(typeValues, AttributeTarget::edge);
