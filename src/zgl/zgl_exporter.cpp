@@ -179,7 +179,7 @@ public:
         return text + "]";
     }
 
-    /// `ZGLExportText::requireIdentifier`, each text lexed once.
+    /// `ZGLExportText::requireIdentifier`, each text lexed once: for the few type ids.
     void requireIdentifier(std::string_view text) {
         if (identifiers_.contains(text)) return;
         ZGLExportText::requireIdentifier(text);
@@ -307,7 +307,7 @@ private:
     std::unordered_map<Group, std::size_t> depths_;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
-    // Texts that passed the identifier check.
+    // Type ids that passed the identifier check.
     std::unordered_set<std::string, text::Hash, std::equal_to<>> identifiers_;
     // Short values by their written forms.
     std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
@@ -323,7 +323,7 @@ std::string formatNode(const NodeId& node, ElementLookups& lookups, int indent) 
     const std::string indentation = tabs(indent);
     const NodeTypeId type = graph.nodeType(node);
     const ItemValues& own = lookups.values(node.id);
-    lookups.requireIdentifier(node.id);
+    ZGLExportText::requireIdentifier(node.id);
     lookups.requireIdentifier(type.id);
     std::string text = ZGLExportText::leadingComment(own, Attributes::Node::comment().id, indentation);
     text += indentation + "node " + node.id + ": " + type.id;
@@ -341,8 +341,7 @@ std::string formatEdge(const Edge& edge, ElementLookups& lookups, int indent) {
     const EdgeType type = graph.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
     std::string text = ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, indentation);
-    lookups.requireIdentifier(edge.from.id);
-    lookups.requireIdentifier(edge.to.id);
+    // Its ends passed the check as nodes: the walk writes every node before any edge.
     text += indentation + "edge " + edge.from.id + " -> " + edge.to.id;
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
