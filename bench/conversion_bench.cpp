@@ -1,8 +1,11 @@
 // Converting a large generated SQLite document (100,000 nodes, 200,000 edges, with clusters,
 // labels and edge attributes) the way the command does (scratch copy, store load, conversion,
 // export, atomic write), beside `sqlite3 FILE .dump > /dev/null` on the same file in the same run.
-// Goal: the conversion takes at most twice the dump's time. Every conversion must give the same
-// bytes; the program prints both medians and their ratio after the table.
+// Each run is a fresh process (this program again, converting once), so that its peak resident set
+// is the conversion's own and not this program's. Goals: the conversion takes at most twice the
+// dump's processor time and at most twice its wall time, and its peak resident set is at most 8
+// times the document's file size. Every conversion must give the same bytes; the program prints
+// the medians and their ratios after the table.
 #include "support.hpp"
 
 #include "cli/atomic_write.hpp"
@@ -13,16 +16,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::int64_t nodeCount = 100000;
 constexpr std::int64_t edgeCount = 200000;
+
+// The argument that makes this program convert one document and end.
+constexpr std::string_view convertOnce = "--convert-once";
 
 objectstore::TemporaryDirectory& directory() {
     static objectstore::TemporaryDirectory dir("conversion-bench");
@@ -38,12 +54,43 @@ const std::filesystem::path& document() {
     return url;
 }
 
-zgbench::RunSeconds seconds;
-constexpr std::int64_t conversionRuns = 0;
-constexpr std::int64_t dumpRuns = 1;
+// What one process took: wall and processor seconds, and its peak resident set.
+struct Run {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double peakBytes = 0;
+};
 
-double since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+std::vector<Run> conversionRuns;
+std::vector<Run> dumpRuns;
+
+double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+
+// Runs the program with the arguments (its standard output discarded) and waits for it; nothing
+// when it could not run or did not succeed.
+std::optional<Run> runProcess(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return Run{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+               seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) * 1024};
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void BM_ConvertLargeDocument(benchmark::State& state) {
@@ -51,44 +98,81 @@ void BM_ConvertLargeDocument(benchmark::State& state) {
     const auto destination = directory().path() / "large.zgl";
     static std::optional<std::string> first;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        std::filesystem::remove(destination);
+        const auto run = runProcess({"/proc/self/exe", std::string(convertOnce), url.string(), destination.string()});
+        if (!run) {
+            state.SkipWithError("the conversion failed");
+            break;
+        }
+        conversionRuns.push_back(*run);
+        const std::string zgl = contents(destination);
+        if (!first) first = zgl;
+        else if (*first != zgl) state.SkipWithError("two conversions of the document gave different bytes");
+        state.counters["MB"] = static_cast<double>(zgl.size()) / 1e6;
+        state.counters["peakMB"] = run->peakBytes / 1e6;
+    }
+}
+BENCHMARK(BM_ConvertLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SqliteDumpOfTheSameFile(benchmark::State& state) {
+    const std::string url = document().string();
+    for (auto _ : state) {
+        const auto run = runProcess({"sqlite3", url, ".dump"});
+        if (!run) {
+            state.SkipWithError("sqlite3 failed");
+            break;
+        }
+        dumpRuns.push_back(*run);
+    }
+}
+BENCHMARK(BM_SqliteDumpOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The conversion as the command makes it, in this process.
+int convert(const std::filesystem::path& url, const std::filesystem::path& destination) {
+    try {
         std::optional<ZembrelLegacyImport::ConversionResult> result;
         {
             const ZembrelLegacyImport::LegacyDocument opened(url);
             result.emplace(ZembrelLegacyImport::ZGLConverter().convert(opened));
         }
         zembrel2zgl::writeAtomically(destination, result->zgl());
-        seconds[conversionRuns].push_back(since(start));
-        if (!first) first = result->zgl();
-        else if (*first != result->zgl()) state.SkipWithError("two conversions of the document gave different bytes");
-        state.counters["MB"] = static_cast<double>(result->zgl().size()) / 1e6;
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "conversion failed: %s\n", e.what());
+        return 1;
     }
 }
-BENCHMARK(BM_ConvertLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_SqliteDumpOfTheSameFile(benchmark::State& state) {
-    const std::string command = "sqlite3 '" + document().string() + "' .dump > /dev/null";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("sqlite3 failed");
-        seconds[dumpRuns].push_back(since(start));
-    }
+double median(const std::vector<Run>& runs, double Run::*figure) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.*figure);
+    return zgbench::median(values);
 }
-BENCHMARK(BM_SqliteDumpOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+const char* verdict(double ratio, double goal) { return ratio <= goal ? "met" : "missed"; }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && argv[1] == convertOnce) return convert(argv[2], argv[3]);
     if (!zgbench::runBenchmarks(argc, argv)) return 1;
-    const auto conversions = seconds.find(conversionRuns);
-    const auto dumps = seconds.find(dumpRuns);
-    if (conversions == seconds.end() || dumps == seconds.end()) return 0;
-    const double conversionMs = zgbench::median(conversions->second) * 1e3;
-    const double dumpMs = zgbench::median(dumps->second) * 1e3;
-    const double ratio = conversionMs / dumpMs;
-    std::printf("\nMedian conversion of %s nodes and %s edges: %.0f ms (%zu runs); sqlite3 .dump of the same file: "
-                "%.0f ms (%zu runs); ratio %.2f, goal (at most 2) %s\n",
-                zgbench::grouped(nodeCount).c_str(), zgbench::grouped(edgeCount).c_str(), conversionMs,
-                conversions->second.size(), dumpMs, dumps->second.size(), ratio, ratio <= 2 ? "met" : "missed");
+    if (conversionRuns.empty() || dumpRuns.empty()) return 0;
+    const double conversionWall = median(conversionRuns, &Run::wallSeconds) * 1e3;
+    const double conversionCpu = median(conversionRuns, &Run::cpuSeconds) * 1e3;
+    const double peak = median(conversionRuns, &Run::peakBytes);
+    const double dumpWall = median(dumpRuns, &Run::wallSeconds) * 1e3;
+    const double dumpCpu = median(dumpRuns, &Run::cpuSeconds) * 1e3;
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(document()));
+    const double cpuRatio = conversionCpu / dumpCpu;
+    const double wallRatio = conversionWall / dumpWall;
+    const double peakRatio = peak / fileBytes;
+    std::printf("\nMedian conversion of %s nodes and %s edges (%zu runs): %.0f ms processor, %.0f ms wall, peak "
+                "resident %.1f MB; sqlite3 .dump of the same file (%zu runs): %.0f ms processor, %.0f ms wall\n",
+                zgbench::grouped(nodeCount).c_str(), zgbench::grouped(edgeCount).c_str(), conversionRuns.size(),
+                conversionCpu, conversionWall, peak / 1e6, dumpRuns.size(), dumpCpu, dumpWall);
+    std::printf("Processor time ratio %.2f, goal (at most 2) %s\n", cpuRatio, verdict(cpuRatio, 2));
+    std::printf("Wall time ratio %.2f, goal (at most 2) %s\n", wallRatio, verdict(wallRatio, 2));
+    std::printf("Peak resident set %.1f MB / file size %.1f MB = %.2f, goal (at most 8) %s\n", peak / 1e6,
+                fileBytes / 1e6, peakRatio, verdict(peakRatio, 8));
     return 0;
 }

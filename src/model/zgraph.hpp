@@ -383,6 +383,10 @@ public:
     /// The same for an edge, from the deepest group holding both ends. ZError
     /// edgeTypeNotFoundForEdge.
     [[nodiscard]] ValueTable getAttributes(const EdgeId& edge) const;
+    /// The middle layer of those tables, shared by every element of the group: the target-filtered
+    /// values of the group and its enclosing groups over the root group's; only the root group's
+    /// when there is no group.
+    [[nodiscard]] ValueTable groupLayer(const std::optional<Group>& group, AttributeTarget target) const;
     /// The element's own values; empty when it has no item entry.
     [[nodiscard]] ValueTable getAttributes(const Group& group) const;
     [[nodiscard]] ValueTable getGraphAttributes() const;

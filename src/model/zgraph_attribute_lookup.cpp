@@ -156,9 +156,7 @@ ValueTable ZGraph::getAttributes(const NodeId& node) const {
     if (!type)
         throw ZError::nodeTypeNotFoundForNode(node);
     ValueTable table = ownTable(type->id);
-    std::optional<Group> parent = groupStructure_->group(node);
-    overlay(table, parent ? chainTable(*parent, AttributeTarget::node)
-                          : ads_->getAllAttributes(rootGroup, AttributeTarget::node));
+    overlay(table, groupLayer(groupStructure_->group(node), AttributeTarget::node));
     overlay(table, ownTable(node.id));
     return table;
 }
@@ -168,11 +166,13 @@ ValueTable ZGraph::getAttributes(const EdgeId& edge) const {
     if (!type)
         throw ZError::edgeTypeNotFoundForEdge(edge);
     ValueTable table = ownTable(type->id.id);
-    std::optional<Group> common = group(edge);
-    overlay(table, common ? chainTable(*common, AttributeTarget::edge)
-                          : ads_->getAllAttributes(rootGroup, AttributeTarget::edge));
+    overlay(table, groupLayer(group(edge), AttributeTarget::edge));
     overlay(table, ownTable(edge.id));
     return table;
+}
+
+ValueTable ZGraph::groupLayer(const std::optional<Group>& group, AttributeTarget target) const {
+    return group ? chainTable(*group, target) : ads_->getAllAttributes(rootGroup, target);
 }
 
 ValueTable ZGraph::getAttributes(const Group& group) const {

@@ -186,7 +186,8 @@ ObjectStoreError readError(const sqlite::Error& e, const std::filesystem::path& 
 // Opens a store file for reading without ever writing to it or beside it. SQLite reaches the
 // file only through a VFS confined to the file's directory (to a private copy's directory when a
 // journal or log has to be folded in), and a copied rollback journal loses its super-journal
-// record first, so no journal decides what else SQLite opens or deletes.
+// record first, so no journal decides what else SQLite opens or deletes. The connection serves one
+// reader on one thread, so it goes without SQLite's mutex, which every column read would take.
 class ReadConnection {
 public:
     void open(const std::filesystem::path& url) {
@@ -203,7 +204,8 @@ public:
             const auto file = std::filesystem::canonical(url);
             vfs_.emplace(file.parent_path());
             db_ = std::make_unique<sqlite::Database>(sqlite::fileURI(file.string()) + "?mode=ro&immutable=1",
-                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs_->name());
+                                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                                     vfs_->name());
         } else {
             // SQLite folds journal content in only with write access, so it works on a copy.
             scratch_.emplace("objectstore-read");
@@ -220,7 +222,7 @@ public:
             if (journal) sqlite::clearSuperJournalRecord(copyTo(*journal, "-journal"));
             vfs_.emplace(scratch_->path());
             db_ = std::make_unique<sqlite::Database>((vfs_->directory() / copy.filename()).string(),
-                                                     SQLITE_OPEN_READWRITE, vfs_->name());
+                                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs_->name());
         }
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -415,22 +417,23 @@ private:
             ObjectRecord r;
             r.entity = &entity;
             r.primaryKey = st.columnInt64(0);
-            const std::string where = "table " + table + ", row " + std::to_string(r.primaryKey);
-            if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where + ": Z_PK is used twice");
+            // Made only for a damage report: building it for every row costs more than reading it.
+            const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
+            if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
             if (entColumn >= 0 && st.columnType(entColumn) != SQLITE_NULL) {
                 const bool fits = st.columnType(entColumn) == SQLITE_INTEGER &&
                                   (number == numbers_.end() || st.columnInt64(entColumn) == number->second);
-                if (!fits) damaged(where + ": Z_ENT does not name entity " + entity.name());
+                if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
             }
             if (optColumn >= 0 && st.columnType(optColumn) == SQLITE_INTEGER) r.version = st.columnInt64(optColumn);
-            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where + ": Z_OPT is not an integer");
+            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where() + ": Z_OPT is not an integer");
             r.attributeValues.resize(entity.attributes().size());
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {
                     r.attributeValues[a.index] = a.defaultValue;
                 } else if (auto problem = readAttribute(st, column, a, r.attributeValues[a.index])) {
-                    damaged(where + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
+                    damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
             r.relationshipValues.resize(entity.relationships().size());
@@ -438,11 +441,11 @@ private:
                 const int column = foreignKeys[rel.index];
                 if (column < 0 || st.columnType(column) == SQLITE_NULL) continue;
                 if (st.columnType(column) != SQLITE_INTEGER || st.columnInt64(column) <= 0)
-                    damaged(where + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
+                    damaged(where() + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
                 if (const int ent = entityColumns[rel.index]; ent >= 0 && st.columnType(ent) != SQLITE_NULL) {
                     const auto named = st.columnType(ent) == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
                     if (named == names_.end() || named->second != rel.destinationEntity->name())
-                        damaged(where + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
+                        damaged(where() + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
                 }
                 // The key for now; resolveToOne turns it into a position.
                 r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(st.columnInt64(column)));

@@ -9,22 +9,12 @@ namespace zgraph::AttributeExportFilter {
 
 namespace {
 
-// The entries a document must carry: persistent, defined, not excluded, and not what a reader
-// gets anyway (the type's own value when `typeValues` holds one, else the default).
 ValueTable filter(const ValueTable& attributes, const DefinitionTable& definitions,
                   const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues) {
     ValueTable kept;
-    for (const auto& [id, value] : attributes) {
-        auto definition = definitions.find(id);
-        if (definition == definitions.end() || excludeAttributes.contains(id) ||
-            definition->second.kind != AttributeKind::persistent)
-            continue;
-        std::string_view readerGets = definition->second.defaultValue;
-        if (typeValues != nullptr) {
-            if (auto own = typeValues->find(id); own != typeValues->end()) readerGets = own->second;
-        }
-        if (!text::equal(value, readerGets)) kept.emplace(id, value);
-    }
+    for (const auto& [id, value] : attributes)
+        if (worthWriting(id, value, definitions, excludeAttributes, typeValues))
+            kept.emplace(id, value);
     return kept;
 }
 
@@ -37,6 +27,23 @@ ValueTable filterAgainstType(const ValueTable& attributes, std::string_view type
 }
 
 } // namespace
+
+bool worthWriting(const AttributeId& id, std::string_view value, const DefinitionTable& definitions,
+                  const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues) {
+    auto definition = definitions.find(id);
+    return worthWriting(definition == definitions.end() ? nullptr : &definition->second,
+                        excludeAttributes.contains(id), id, value, typeValues);
+}
+
+bool worthWriting(const AttributeDefinition* definition, bool excluded, const AttributeId& id, std::string_view value,
+                  const ItemValues* typeValues) {
+    if (definition == nullptr || excluded || definition->kind != AttributeKind::persistent) return false;
+    std::string_view readerGets = definition->defaultValue;
+    if (typeValues != nullptr) {
+        if (auto own = typeValues->find(id); own != typeValues->end()) readerGets = own->second;
+    }
+    return !text::equal(value, readerGets);
+}
 
 ValueTable filterNonDefault(const ValueTable& attributes, const DefinitionTable& definitions,
                             const std::set<AttributeId>& excludeAttributes) {

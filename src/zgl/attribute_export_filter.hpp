@@ -7,12 +7,22 @@
 #include "foundation/identifier.hpp"
 
 #include <set>
+#include <string_view>
 
 namespace zgraph {
 
 struct ZGraph;
 
 namespace AttributeExportFilter {
+
+/// Whether a document must carry the entry: its id has a definition, is not excluded, is
+/// persistent, and the value is not what a reader gets anyway (the type's own value when
+/// `typeValues` holds one, else the default). Never fails.
+[[nodiscard]] bool worthWriting(const AttributeId& id, std::string_view value, const DefinitionTable& definitions,
+                                const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues);
+/// The same with the id's definition (nullptr when it has none) and its exclusion found already.
+[[nodiscard]] bool worthWriting(const AttributeDefinition* definition, bool excluded, const AttributeId& id,
+                                std::string_view value, const ItemValues* typeValues);
 
 /// The entries whose id has a definition, is not excluded, is persistent, and whose value is not
 /// the definition's default. Never fails.

@@ -69,10 +69,9 @@ std::string commentText(std::string_view stored) {
 
 } // namespace
 
-std::string leadingComment(const ValueTable& values, const AttributeId& comment, std::string_view indentation) {
-    auto found = values.find(comment);
-    if (found == values.end() || found->second.empty()) return {};
-    const std::string canonical = commentText(found->second);
+std::string leadingComment(std::string_view comment, std::string_view indentation) {
+    if (comment.empty()) return {};
+    const std::string canonical = commentText(comment);
     std::string lines;
     for (std::string_view piece : text::components(canonical, "\n")) {
         if (!piece.empty()) lines.append(indentation).append(piece);
@@ -81,10 +80,9 @@ std::string leadingComment(const ValueTable& values, const AttributeId& comment,
     return lines;
 }
 
-std::string trailingComment(const ValueTable& values, const AttributeId& comment) {
-    auto found = values.find(comment);
-    if (found == values.end() || found->second.empty()) return {};
-    return "  " + commentText(found->second);
+std::string trailingComment(std::string_view comment) {
+    if (comment.empty()) return {};
+    return "  " + commentText(comment);
 }
 
 } // namespace zgraph::ZGLExportText

@@ -32,13 +32,24 @@ void requireIdentifier(std::string_view text);
 [[nodiscard]] std::vector<std::pair<AttributeId, std::string>> sortedForOutput(const ValueTable& values,
                                                                               const ZGraph& graph);
 
-/// The comment lines above an element: each non-empty canonical line indented, each empty one a
-/// bare line feed; nothing when the map holds no non-empty comment.
-[[nodiscard]] std::string leadingComment(const ValueTable& values, const AttributeId& comment,
-                                         std::string_view indentation);
+/// The comment lines above an element: each non-empty canonical line of the comment indented,
+/// each empty one a bare line feed; nothing for an empty comment.
+[[nodiscard]] std::string leadingComment(std::string_view comment, std::string_view indentation);
 
-/// Two blanks and the canonical comment, or nothing.
-[[nodiscard]] std::string trailingComment(const ValueTable& values, const AttributeId& comment);
+/// Two blanks and the canonical comment, or nothing for an empty comment.
+[[nodiscard]] std::string trailingComment(std::string_view comment);
+
+/// The same for the comment the values hold under the id (a ValueTable or ItemValues); nothing
+/// when they hold none.
+template <typename Values>
+[[nodiscard]] std::string leadingComment(const Values& values, const AttributeId& comment, std::string_view indentation) {
+    auto found = values.find(comment);
+    return found == values.end() ? std::string() : leadingComment(std::string_view(found->second), indentation);
+}
+template <typename Values> [[nodiscard]] std::string trailingComment(const Values& values, const AttributeId& comment) {
+    auto found = values.find(comment);
+    return found == values.end() ? std::string() : trailingComment(std::string_view(found->second));
+}
 
 } // namespace ZGLExportText
 

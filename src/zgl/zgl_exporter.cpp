@@ -17,8 +17,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,14 +65,6 @@ std::string attributeLines(const ValueTable& values, const ZGraph& graph, const 
     return text;
 }
 
-std::string attributeList(const ValueTable& values, const ZGraph& graph) {
-    if (values.empty()) return {};
-    std::vector<std::string> entries;
-    for (const auto& [id, value] : ZGLExportText::sortedForOutput(values, graph))
-        entries.push_back(ZGLExportText::key(id, graph) + ": " + ZGLExportText::value(value));
-    return " [" + text::join(entries, ", ") + "]";
-}
-
 std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& id) {
     auto found = values.find(id);
     if (found == values.end()) return std::nullopt;
@@ -107,43 +103,257 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
                                  indentation + "\t");
 }
 
-std::string formatNode(const NodeId& node, const ZGraph& graph, int indent) {
+// What writing the nodes and edges asks again and again, found once per export: the values
+// elements inherit from their groups, the written keys, whether a pair of node types has exactly
+// one edge type. Entries are views into the graph, which stays unchanged while the export runs.
+class ElementLookups {
+public:
+    explicit ElementLookups(const ZGraph& graph) : graph_(graph) {
+        nodeExcluded_ = CommentAttributes::node();
+        nodeExcluded_.insert(Attributes::Node::label().id);
+        edgeExcluded_ = CommentAttributes::edge();
+        edgeExcluded_.insert(Attributes::Edge::label().id);
+    }
+
+    [[nodiscard]] const ZGraph& graph() const { return graph_; }
+
+    /// The element's own values; empty when it has no item entry.
+    [[nodiscard]] const ItemValues& values(std::string_view id) const {
+        auto item = graph_.ads().items.find(id);
+        return item == graph_.ads().items.end() ? none_ : item->second;
+    }
+
+    /// Makes the element's effective values current: its own over its groups' over its type's,
+    /// by id, as `ZGraph::getAttributes` gives them.
+    void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
+                 const ItemValues& own) {
+        const ValueTable& groups = groupLayer(group, target);
+        ranked_.clear();
+        for (const auto& [id, value] : type) ranked_.push_back({&id, value.view(), 0});
+        for (const auto& [id, value] : groups) ranked_.push_back({&id, value, 1});
+        for (const auto& [id, value] : own) ranked_.push_back({&id, value.view(), 2});
+        std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+            if (*a.id < *b.id) return true;
+            return !(*b.id < *a.id) && a.rank < b.rank;
+        });
+        // The outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
+        effective_.clear();
+        for (const Ranked& entry : ranked_) {
+            if (!effective_.empty() && !(*effective_.back().first < *entry.id)) effective_.back().second = entry.value;
+            else effective_.emplace_back(entry.id, entry.value);
+        }
+    }
+
+    /// The effective value of the id, or absent.
+    [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
+        for (const auto& [held, value] : effective_)
+            if (!(*held < id) && !(id < *held)) return value;
+        return std::nullopt;
+    }
+
+    /// " [key: value, ...]" for the effective values a document must carry against the type,
+    /// sorted by key (equal keys by id), or nothing.
+    [[nodiscard]] std::string attributeList(const ItemValues& type, AttributeTarget target) {
+        kept_.clear();
+        for (const auto& [id, value] : effective_) {
+            IdFacts& known = facts(*id);
+            const bool excluded = target == AttributeTarget::node ? known.excludedForNode : known.excludedForEdge;
+            if (AttributeExportFilter::worthWriting(known.definition, excluded, *id, value, &type))
+                kept_.push_back({&known, id, value});
+        }
+        if (kept_.empty()) return {};
+        std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
+            if (a.facts->key != b.facts->key) return a.facts->key < b.facts->key;
+            return *a.id < *b.id;
+        });
+        std::string text = " [";
+        for (const Kept& entry : kept_) {
+            if (!entry.facts->keyChecked) {
+                ZGLExportText::requireIdentifier(entry.facts->key);
+                entry.facts->keyChecked = true;
+            }
+            if (&entry != &kept_.front()) text += ", ";
+            text.append(entry.facts->key).append(": ");
+            appendValue(text, entry.value);
+        }
+        return text + "]";
+    }
+
+    /// `ZGLExportText::requireIdentifier`, each text lexed once: for the few type ids.
+    void requireIdentifier(std::string_view text) {
+        if (identifiers_.contains(text)) return;
+        ZGLExportText::requireIdentifier(text);
+        identifiers_.emplace(text);
+    }
+
+    /// The deepest group holding both ends of the edge, as `ZGraph::group(EdgeId)` finds it: the
+    /// ends' groups walked up to the same depth, then together until they meet.
+    [[nodiscard]] std::optional<Group> commonGroup(const Edge& edge) {
+        std::optional<Group> from = graph_.group(edge.from);
+        std::optional<Group> to = graph_.group(edge.to);
+        if (!from || !to) return std::nullopt;
+        std::size_t fromDepth = depth(*from);
+        std::size_t toDepth = depth(*to);
+        for (; fromDepth > toDepth; --fromDepth) from = graph_.parentGroup(*from);
+        for (; toDepth > fromDepth; --toDepth) to = graph_.parentGroup(*to);
+        // At equal depths both run out together.
+        while (from && *from != *to) {
+            from = graph_.parentGroup(*from);
+            to = graph_.parentGroup(*to);
+        }
+        return from;
+    }
+
+    /// Whether exactly one edge type joins the types of the edge's ends. Fails as
+    /// `ZGraph::getAllEdgeTypes` does.
+    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
+        std::optional<NodeTypeId> from = graph_.typedGraph().nodeType(edge.from);
+        std::optional<NodeTypeId> to = graph_.typedGraph().nodeType(edge.to);
+        if (!from || !to) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
+        std::pair<NodeTypeId, NodeTypeId> pair(std::move(*from), std::move(*to));
+        auto known = oneEdgeType_.find(pair);
+        if (known == oneEdgeType_.end()) {
+            const bool one = graph_.getAllEdgeTypes(pair.first, pair.second).size() == 1;
+            known = oneEdgeType_.emplace(std::move(pair), one).first;
+        }
+        return known->second;
+    }
+
+private:
+    struct Ranked {
+        const AttributeId* id;
+        std::string_view value;
+        int rank; // the outer layer wins
+    };
+    // What the export needs of an attribute id, found once per id.
+    struct IdFacts {
+        const AttributeDefinition* definition = nullptr;
+        bool excludedForNode = false;
+        bool excludedForEdge = false;
+        std::string key; // the written key of a defined id
+        bool keyChecked = false; // an identifier
+    };
+    struct Kept {
+        IdFacts* facts;
+        const AttributeId* id;
+        std::string_view value;
+    };
+
+    const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target) {
+        auto& layers = target == AttributeTarget::node ? nodeLayers_ : edgeLayers_;
+        auto layer = layers.find(group);
+        if (layer == layers.end()) layer = layers.emplace(group, graph_.groupLayer(group, target)).first;
+        return layer->second;
+    }
+
+    // Appends the written form of the value. Short values repeat from element to element (a
+    // direction, a weight), so theirs are kept, up to a bound that keeps the cache small.
+    void appendValue(std::string& text, std::string_view value) {
+        constexpr std::size_t shortValue = 15;
+        constexpr std::size_t keptValues = 4096;
+        if (value.size() > shortValue) {
+            text += ZGLExportText::value(value);
+            return;
+        }
+        auto known = writtenValues_.find(value);
+        if (known == writtenValues_.end()) {
+            std::string written = ZGLExportText::value(value);
+            if (writtenValues_.size() == keptValues) {
+                text += written;
+                return;
+            }
+            known = writtenValues_.emplace(value, std::move(written)).first;
+        }
+        text += known->second;
+    }
+
+    // The number of groups enclosing the group, each group's found once.
+    std::size_t depth(const Group& group) {
+        if (auto known = depths_.find(group); known != depths_.end()) return known->second;
+        std::vector<Group> unknown{group}; // innermost first
+        std::size_t next = 0;              // the depth of the outermost unknown group
+        for (std::optional<Group> parent = graph_.parentGroup(group); parent; parent = graph_.parentGroup(*parent)) {
+            if (auto known = depths_.find(*parent); known != depths_.end()) {
+                next = known->second + 1;
+                break;
+            }
+            unknown.push_back(*parent);
+        }
+        for (auto outer = unknown.rbegin(); outer != unknown.rend(); ++outer) depths_.emplace(*outer, next++);
+        return next - 1;
+    }
+
+    IdFacts& facts(const AttributeId& id) {
+        auto known = facts_.find(id.id.view());
+        if (known == facts_.end()) {
+            IdFacts made;
+            if (auto definition = graph_.attributeDefinitions().find(id); definition != graph_.attributeDefinitions().end()) {
+                made.definition = &definition->second;
+                made.key = definition->second.zglKey();
+            }
+            made.excludedForNode = nodeExcluded_.contains(id);
+            made.excludedForEdge = edgeExcluded_.contains(id);
+            known = facts_.emplace(id.id.str(), std::move(made)).first;
+        }
+        return known->second;
+    }
+
+    const ZGraph& graph_;
+    const ItemValues none_;
+    std::set<AttributeId> nodeExcluded_;
+    std::set<AttributeId> edgeExcluded_;
+    std::unordered_map<std::optional<Group>, ValueTable> nodeLayers_;
+    std::unordered_map<std::optional<Group>, ValueTable> edgeLayers_;
+    std::unordered_map<Group, std::size_t> depths_;
+    // Keyed by canonical text, as the definitions are.
+    std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
+    // Type ids that passed the identifier check.
+    std::unordered_set<std::string, text::Hash, std::equal_to<>> identifiers_;
+    // Short values by their written forms.
+    std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
+    std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
+    // Reused from element to element.
+    std::vector<Ranked> ranked_;
+    std::vector<std::pair<const AttributeId*, std::string_view>> effective_;
+    std::vector<Kept> kept_;
+};
+
+std::string formatNode(const NodeId& node, ElementLookups& lookups, int indent) {
+    const ZGraph& graph = lookups.graph();
     const std::string indentation = tabs(indent);
     const NodeTypeId type = graph.nodeType(node);
-    const ValueTable own = graph.getOwnAttributes(node);
+    const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    ZGLExportText::requireIdentifier(type.id);
+    lookups.requireIdentifier(type.id);
     std::string text = ZGLExportText::leadingComment(own, Attributes::Node::comment().id, indentation);
     text += indentation + "node " + node.id + ": " + type.id;
-    if (auto label = valueOf(own, Attributes::Node::label().id); label && !label->empty())
-        text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
-    std::set<AttributeId> excluded = CommentAttributes::node();
-    excluded.insert(Attributes::Node::label().id);
-    text += attributeList(AttributeExportFilter::filterNonDefaultForNode(graph.getAttributes(node), type, graph, excluded),
-                          graph);
+    if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty())
+        text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(label->second));
+    const ItemValues& typeValues = lookups.values(type.id);
+    lookups.collect(typeValues, graph.group(node), AttributeTarget::node, own);
+    text += lookups.attributeList(typeValues, AttributeTarget::node);
     return text + ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id) + "\n";
 }
 
-std::string formatEdge(const Edge& edge, const ZGraph& graph, int indent) {
+std::string formatEdge(const Edge& edge, ElementLookups& lookups, int indent) {
+    const ZGraph& graph = lookups.graph();
     const std::string indentation = tabs(indent);
     const EdgeType type = graph.edgeType(edge);
-    const ValueTable own = graph.getOwnAttributes(edge.id);
+    const ItemValues& own = lookups.values(edge.id.id);
     std::string text = ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, indentation);
-    ZGLExportText::requireIdentifier(edge.from.id);
-    ZGLExportText::requireIdentifier(edge.to.id);
+    // Its ends passed the check as nodes: the walk writes every node before any edge.
     text += indentation + "edge " + edge.from.id + " -> " + edge.to.id;
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
-    if (!fallback && graph.getAllEdgeTypes(edge.from, edge.to).size() != 1) {
+    if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
         ZGLExportText::requireIdentifier(type.id.id);
         text += ": " + type.id.id;
     }
-    const ValueTable effective = graph.getAttributes(edge.id);
-    if (auto label = valueOf(effective, Attributes::Edge::label().id))
+    const ItemValues& typeValues = lookups.values(type.id.id);
+    lookups.collect(typeValues, lookups.commonGroup(edge), AttributeTarget::edge, own);
+    if (auto label = lookups.effective(Attributes::Edge::label().id))
         text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
-    std::set<AttributeId> excluded = CommentAttributes::edge();
-    excluded.insert(Attributes::Edge::label().id);
-    text += attributeList(AttributeExportFilter::filterNonDefaultForEdge(effective, type, graph, excluded), graph);
+    text += lookups.attributeList(typeValues, AttributeTarget::edge);
     return text + ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id) + "\n";
 }
 
@@ -214,11 +424,12 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     document += lines;
     if (!lines.empty()) document += "\n";
 
+    ElementLookups lookups(graph);
     const auto writer = GraphStructureTraverser<std::string>::forStringOutput(
         [](const Group& group, const ZGraph& g, int depth) { return formatGroupEnter(group, g, depth + 1); },
         [](const Group&, const ZGraph&, int depth) { return tabs(depth + 1) + "}\n"; },
-        [](const NodeId& node, const ZGraph& g, int depth) { return formatNode(node, g, depth + 1); },
-        [](const Edge& edge, const ZGraph& g) { return formatEdge(edge, g, 1); }, TraversalOrder::nodesFirst);
+        [&](const NodeId& node, const ZGraph&, int depth) { return formatNode(node, lookups, depth + 1); },
+        [&](const Edge& edge, const ZGraph&) { return formatEdge(edge, lookups, 1); }, TraversalOrder::nodesFirst);
     document += writer.traverse(graph);
     return document + "}\n";
 }

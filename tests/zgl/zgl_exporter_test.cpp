@@ -221,6 +221,49 @@ TEST(ZGLExporterTest, WritesEdgesWithTheirTypeOnlyWhenItIsNotImplied) {
                                "}\n");
 }
 
+// The line of the document that begins with the text after its indentation; empty when none does.
+std::string lineStarting(const std::string& document, const std::string& start) {
+    const auto at = document.find("\t" + start);
+    if (at == std::string::npos) return {};
+    return document.substr(at + 1, document.find('\n', at) - at - 1);
+}
+
+TEST(ZGLExporterTest, AnEdgeCarriesTheEdgeValuesOfTheDeepestGroupHoldingBothEnds) {
+    // outer (pen width 2) holds inner (3), side and x; apart (4) stands beside outer.
+    ZGraph graph = ibis()
+                       .addEdgeType("also_asks", "Question", "Question")
+                       .add(Group("outer"), Group::root())
+                       .add(Group("inner"), Group("outer"))
+                       .add(Group("side"), Group("outer"))
+                       .add(Group("apart"), Group::root())
+                       .set(Group("outer"), Attributes::Edge::penwidth().attribute(2.0))
+                       .set(Group("inner"), Attributes::Edge::penwidth().attribute(3.0))
+                       .set(Group("apart"), Attributes::Edge::penwidth().attribute(4.0));
+    for (const auto& [node, group] : {std::pair("i1", "inner"), std::pair("i2", "inner"), std::pair("s", "side"),
+                                      std::pair("x", "outer"), std::pair("p", "apart")})
+        graph = std::move(graph).add(NodeId(node), NodeTypeId("Question"), Group(group));
+    const struct {
+        const char* id;
+        const char* from;
+        const char* to;
+        const char* list; // what the edge line ends with
+    } cases[] = {
+        {"e1", "i1", "i2", "[penwidth: 3.0]"}, // one group holds both
+        {"e2", "i1", "s", "[penwidth: 2.0]"},  // sibling groups
+        {"e3", "s", "i1", "[penwidth: 2.0]"},
+        {"e4", "i1", "x", "[penwidth: 2.0]"},  // a group and one enclosing it
+        {"e5", "x", "i2", "[penwidth: 2.0]"},
+        {"e6", "i1", "p", "also_asks"},        // only the root group holds both
+    };
+    for (const auto& c : cases)
+        graph = withEdge(std::move(graph), c.id, c.from, c.to, "also_asks");
+    const std::string document = exported(graph);
+    for (const auto& c : cases) {
+        const std::string line = lineStarting(document, std::string("edge ") + c.from + " -> " + c.to);
+        EXPECT_TRUE(line.ends_with(c.list)) << c.id << ": " << line;
+    }
+}
+
 TEST(ZGLExporterTest, WritesAFallbackEdgeTypeAsNoType) {
     ZGraph graph = ibis().add(NodeId("a"), NodeTypeId("Question")).add(NodeId("b"), NodeTypeId("Pro"));
     auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(NodeTypeId("Question"), NodeTypeId("Pro"));

@@ -483,6 +483,17 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
             graph = std::move(graph).set(id, Attributes::Node::comment().attribute(commentText(*annotation)));
     }
 
+    // What every edge between nodes of two legacy types shares, found once per pair: whether it is
+    // turned round, the types of its ends as written, and the edge types that fit them. The graph's
+    // edge types stay as they are while edges are added.
+    struct Ends {
+        bool turnedRound = false;
+        zgraph::NodeTypeId sourceType;
+        zgraph::NodeTypeId targetType;
+        std::vector<zgraph::EdgeType> fitting;
+    };
+    std::map<std::pair<const NodeType*, const NodeType*>, Ends> endsByTypes;
+
     for (const Edge* edge : edges) {
         const Node* from = edge->nodeFrom();
         const Node* to = edge->nodeTo();
@@ -491,23 +502,25 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         if (fromId == nodeIds.end() || toId == nodeIds.end())
             continue;
 
-        bool turnedRound = false;
-        if (from->nodeType() && to->nodeType()) {
-            auto fromType = plan.find(from->nodeType());
-            auto toType = plan.find(to->nodeType());
-            turnedRound = fromType != plan.end() && toType != plan.end() &&
-                          reversedPairs.contains(TypePair{fromType->second, toType->second});
+        // Both ends were added, so both have a planned type, which is the type they were added with.
+        auto [found, first] = endsByTypes.try_emplace({from->nodeType(), to->nodeType()});
+        Ends& ends = found->second;
+        if (first) {
+            const std::string& fromType = plan.at(from->nodeType());
+            const std::string& toType = plan.at(to->nodeType());
+            ends.turnedRound = reversedPairs.contains(TypePair{fromType, toType});
+            ends.sourceType = zgraph::NodeTypeId(ends.turnedRound ? toType : fromType);
+            ends.targetType = zgraph::NodeTypeId(ends.turnedRound ? fromType : toType);
+            ends.fitting = graph.getAllEdgeTypes(ends.sourceType, ends.targetType);
         }
+        const bool turnedRound = ends.turnedRound;
         const zgraph::NodeId& source = turnedRound ? toId->second : fromId->second;
         const zgraph::NodeId& target = turnedRound ? fromId->second : toId->second;
-        const zgraph::NodeTypeId sourceType = graph.nodeType(source);
-        const zgraph::NodeTypeId targetType = graph.nodeType(target);
         const std::string uid = std::to_string(edge->uid());
-        const std::optional<zgraph::EdgeType> chosen =
-            choose(graph.getAllEdgeTypes(sourceType, targetType), *edge);
+        const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, *edge);
         if (!chosen) {
-            report.notes.push_back(Note::dropped("edge " + uid, "no edge type connects " + sourceType.id +
-                                                                    " to " + targetType.id));
+            report.notes.push_back(Note::dropped("edge " + uid, "no edge type connects " + ends.sourceType.id +
+                                                                    " to " + ends.targetType.id));
             continue;
         }
         const zgraph::Edge written(zgraph::EdgeId(edgeId(*edge)), source, target);
