@@ -5,6 +5,7 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "model/graph_structure_traverser.hpp"
+#include "model/inherited_values.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
 #include "notation/transform_pipeline.hpp"
@@ -75,10 +76,10 @@ std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& 
     return found->second;
 }
 
-std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent) {
+std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
-    const std::string label = graph.get(group, Attributes::Group::label().asDefinition());
-    const bool folded = text::lowercased(graph.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
+    const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
+    const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
     const ValueTable own = graph.getAttributes(group);
     const std::string groupType = valueOf(own, Attributes::Group::groupType().id).value_or("");
     ZGLExportText::requireIdentifier(group.id.id);
@@ -100,14 +101,14 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
     const std::optional<Group> parent = graph.parentGroup(group);
     const DefinitionTable reference =
         measuredAgainst(candidates, graph.attributeDefinitions(), [&](const AttributeDefinition& definition) {
-            return std::optional<std::string>(parent && *parent != Group::root() ? graph.get(*parent, definition)
+            return std::optional<std::string>(parent && *parent != Group::root() ? inherited.get(*parent, definition)
                                                                                  : graph.getGraphAttribute(definition));
         });
     return text + attributeLines(AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
                                  indentation + "\t");
 }
 
-std::string formatNode(const NodeId& node, const ZGraph& graph, int indent) {
+std::string formatNode(const NodeId& node, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
     const NodeTypeId type = graph.nodeType(node);
     const ValueTable own = graph.getOwnAttributes(node);
@@ -119,12 +120,12 @@ std::string formatNode(const NodeId& node, const ZGraph& graph, int indent) {
         text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
     std::set<AttributeId> excluded = CommentAttributes::node();
     excluded.insert(Attributes::Node::label().id);
-    text += attributeList(AttributeExportFilter::filterNonDefaultForNode(graph.getAttributes(node), type, graph, excluded),
-                          graph);
+    text += attributeList(
+        AttributeExportFilter::filterNonDefaultForNode(inherited.attributes(node, type), type, graph, excluded), graph);
     return text + ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id) + "\n";
 }
 
-std::string formatEdge(const Edge& edge, const ZGraph& graph, int indent) {
+std::string formatEdge(const Edge& edge, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
     const EdgeType type = graph.edgeType(edge);
     const ValueTable own = graph.getOwnAttributes(edge.id);
@@ -138,7 +139,7 @@ std::string formatEdge(const Edge& edge, const ZGraph& graph, int indent) {
         ZGLExportText::requireIdentifier(type.id.id);
         text += ": " + type.id.id;
     }
-    const ValueTable effective = graph.getAttributes(edge.id);
+    const ValueTable effective = inherited.attributes(edge, type);
     if (auto label = valueOf(effective, Attributes::Edge::label().id))
         text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
     std::set<AttributeId> excluded = CommentAttributes::edge();
@@ -214,11 +215,12 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     document += lines;
     if (!lines.empty()) document += "\n";
 
+    InheritedValues inherited(graph);
     const auto writer = GraphStructureTraverser<std::string>::forStringOutput(
-        [](const Group& group, const ZGraph& g, int depth) { return formatGroupEnter(group, g, depth + 1); },
+        [&](const Group& group, const ZGraph& g, int depth) { return formatGroupEnter(group, g, depth + 1, inherited); },
         [](const Group&, const ZGraph&, int depth) { return tabs(depth + 1) + "}\n"; },
-        [](const NodeId& node, const ZGraph& g, int depth) { return formatNode(node, g, depth + 1); },
-        [](const Edge& edge, const ZGraph& g) { return formatEdge(edge, g, 1); }, TraversalOrder::nodesFirst);
+        [&](const NodeId& node, const ZGraph& g, int depth) { return formatNode(node, g, depth + 1, inherited); },
+        [&](const Edge& edge, const ZGraph& g) { return formatEdge(edge, g, 1, inherited); }, TraversalOrder::nodesFirst);
     document += writer.traverse(graph);
     return document + "}\n";
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Inherited attribute values for a walk that asks about many elements of one graph, as a writer
+// does: what `ZGraph::get` and `ZGraph::getAttributes` give for groups, nodes and edges, with each
+// group's share worked out once and kept. Asked group by group, the graph's own lookups walk up
+// every enclosing group each time, which costs the square of the depth over a deeply nested
+// document; here a question walks up only to the nearest group already answered.
+//
+//     InheritedValues inherited(graph);
+//     inherited.get(group, Attributes::Group::label().asDefinition()); // graph.get(group, ...)
+//     inherited.attributes(node, graph.nodeType(node));                // graph.getAttributes(node)
+//
+// The graph must outlive the cache and must not change while it is used. Not for several threads.
+#include "model/zgraph.hpp"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace zgraph {
+
+class InheritedValues {
+public:
+    explicit InheritedValues(const ZGraph& graph) : graph_(graph) {}
+
+    /// `graph.get(group, attribute)`, with its failures.
+    [[nodiscard]] const std::string& get(const Group& group, const AttributeDefinition& attribute);
+    /// `graph.getAttributes(node)` for a node of that type.
+    [[nodiscard]] ValueTable attributes(const NodeId& node, const NodeTypeId& type);
+    /// `graph.getAttributes(edge.id)` for an edge of that type.
+    [[nodiscard]] ValueTable attributes(const Edge& edge, const EdgeType& type);
+    /// `graph.group(edge.id)`: the deepest group that holds both ends.
+    [[nodiscard]] std::optional<Group> group(const Edge& edge);
+
+private:
+    // The values of the target on the group and its enclosing groups over the root group's.
+    [[nodiscard]] const ValueTable& chainTable(const std::optional<Group>& group, AttributeTarget target);
+    // Groups between the group and the root of its tree, the group itself included.
+    [[nodiscard]] std::size_t depth(const Group& group);
+
+    const ZGraph& graph_;
+    std::map<AttributeId, std::unordered_map<Group, std::string>> values_;
+    // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
+    std::array<std::unordered_map<Group, std::shared_ptr<const ValueTable>>, 2> chains_;
+    std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
+    std::unordered_map<Group, std::size_t> depths_;
+};
+
+} // namespace zgraph
