@@ -27,7 +27,11 @@ namespace zgraph {
 
 namespace {
 
-std::string tabs(int depth) { return std::string(static_cast<std::size_t>(std::max(depth, 0)), '\t'); }
+// Indentation carries no meaning, so past this depth lines stay where they are: a deeply nested
+// document grows with its content, not with the square of its depth.
+constexpr int deepestIndentation = 32;
+
+std::string tabs(int depth) { return std::string(static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)), '\t'); }
 
 // Only values the reader resolves for the graph target belong on graph and group lines: node and
 // edge values there are already written on each node and edge.
@@ -105,7 +109,7 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
                                                                                  : graph.getGraphAttribute(definition));
         });
     return text + attributeLines(AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
-                                 indentation + "\t");
+                                 tabs(indent + 1));
 }
 
 std::string formatNode(const NodeId& node, const ZGraph& graph, int indent, InheritedValues& inherited) {
