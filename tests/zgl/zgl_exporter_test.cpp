@@ -280,8 +280,8 @@ TEST(ZGLExporterTest, WritesNodeLabelsOnlyWhenOwnAndNotEmpty) {
 } // namespace
 
 TEST(ZGLExporterTest, IndentationStopsGrowingPastThirtyTwoLevelsAndTheTextReadsBackTheSame) {
-    // Each level a group with a node, a comment and a colour of its own, so that every kind of
-    // line (group, value, comment, node, closing brace) is written at every depth.
+    // Each level a group with a labelled node, a comment and a colour of its own, so that every
+    // kind of line (group, value, comment, node, closing brace) is written at every depth.
     constexpr int depth = 40;
     ZGraph graph = ibis();
     Group parent = Group::root();
@@ -290,7 +290,10 @@ TEST(ZGLExporterTest, IndentationStopsGrowingPastThirtyTwoLevelsAndTheTextReadsB
         const NodeId node("n" + std::to_string(level));
         graph = std::move(graph).add(group, parent).set(group, Attributes::Group::backgroundColor().attribute(
                                                                    level % 2 ? ZColor::red() : ZColor::black()));
-        graph = std::move(graph).add(node, NodeTypeId("Question"), group).set(node, Attributes::Node::comment().attribute("// at " + std::to_string(level)));
+        graph = std::move(graph)
+                    .add(node, NodeTypeId("Question"), group)
+                    .set(node, Attributes::Node::label().attribute(node.id))
+                    .set(node, Attributes::Node::comment().attribute("// at " + std::to_string(level)));
         parent = group;
     }
     const std::string document = exported(graph);
