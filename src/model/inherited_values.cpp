@@ -16,28 +16,24 @@ void overlay(ValueTable& table, const ValueTable& over) {
 
 } // namespace
 
-const std::string& InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
+std::string InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
+    // Kept for the groups without a value of their own: the first value of an enclosing group, or
+    // none. The root group's value and the default are read at the end, as the graph reads them.
     auto& known = values_[attribute.id];
-    if (auto hit = known.find(group); hit != known.end())
-        return hit->second;
-    // The groups passed on the way up have no value of their own: they share what is found.
     std::vector<Group> passed;
     std::optional<std::string> found;
     for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        if (auto hit = known.find(*current); hit != known.end()) {
-            found = hit->second;
+        if (auto above = known.find(*current); above != known.end()) {
+            found = above->second;
             break;
         }
-        found = graph_.ads().getAttribute(current->id.id, attribute.id);
-        passed.push_back(*current);
-        if (found)
+        if ((found = graph_.ads().getAttribute(current->id.id, attribute.id)))
             break;
+        passed.push_back(*current);
     }
-    if (!found)
-        found = graph_.getGraphAttribute(attribute);
     for (Group& each : passed)
-        known.emplace(std::move(each), *found);
-    return known.find(group)->second;
+        known.emplace(std::move(each), found);
+    return found ? std::move(*found) : graph_.getGraphAttribute(attribute);
 }
 
 const ValueTable& InheritedValues::chainTable(const std::optional<Group>& group, AttributeTarget target) {

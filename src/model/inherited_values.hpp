@@ -27,7 +27,7 @@ public:
     explicit InheritedValues(const ZGraph& graph) : graph_(graph) {}
 
     /// `graph.get(group, attribute)`, with its failures.
-    [[nodiscard]] const std::string& get(const Group& group, const AttributeDefinition& attribute);
+    [[nodiscard]] std::string get(const Group& group, const AttributeDefinition& attribute);
     /// `graph.getAttributes(node)` for a node of that type.
     [[nodiscard]] ValueTable attributes(const NodeId& node, const NodeTypeId& type);
     /// `graph.getAttributes(edge.id)` for an edge of that type.
@@ -42,7 +42,8 @@ private:
     [[nodiscard]] std::size_t depth(const Group& group);
 
     const ZGraph& graph_;
-    std::map<AttributeId, std::unordered_map<Group, std::string>> values_;
+    // By attribute id, for groups without a value of their own: what their enclosing groups give.
+    std::map<AttributeId, std::unordered_map<Group, std::optional<std::string>>> values_;
     // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
     std::array<std::unordered_map<Group, std::shared_ptr<const ValueTable>>, 2> chains_;
     std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;

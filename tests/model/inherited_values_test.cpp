@@ -74,6 +74,10 @@ TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
             for (const AttributeDefinition* d : {&graphA(), &nodeA(), &edgeA()})
                 EXPECT_EQ(inherited.get(G(group), *d), g.get(G(group), *d)) << group << " " << d->id.id;
         EXPECT_EQ(inherited.get(Group::root(), graphA()), "root");
+        // Nothing in U's chain: the default is the asking definition's own.
+        AttributeDefinition otherDefault = edgeA();
+        otherDefault.defaultValue = "other";
+        EXPECT_EQ(inherited.get(G("U"), otherDefault), "other");
         for (const char* node : {"j", "h", "u", "m", "g", "k"})
             EXPECT_EQ(inherited.attributes(N(node), g.nodeType(N(node))), g.getAttributes(N(node))) << node;
         for (const Edge& e : g.edges()) {
