@@ -1,9 +1,9 @@
 #pragma once
 // Inherited attribute values for a walk that asks about many elements of one graph, as a writer
-// does: what `ZGraph::get` and `ZGraph::getAttributes` give for groups, nodes and edges, with each
-// group's share worked out once and kept. Asked group by group, the graph's own lookups walk up
-// every enclosing group each time, which costs the square of the depth over a deeply nested
-// document; here a question walks up only to the nearest group already answered.
+// does: what `ZGraph::get` and `ZGraph::getAttributes` give for groups, nodes and edges, with what
+// each group inherits worked out once and kept. Asked group by group, the graph's own lookups walk
+// up every enclosing group each time, which costs the square of the depth over a deeply nested
+// document; here a question walks up only to the nearest group that has a value or was passed.
 //
 //     InheritedValues inherited(graph);
 //     inherited.get(group, Attributes::Group::label().asDefinition()); // graph.get(group, ...)
