@@ -1,7 +1,6 @@
 #include "model/inherited_values.hpp"
 
 #include <utility>
-#include <vector>
 
 namespace zgraph {
 
@@ -14,25 +13,38 @@ void overlay(ValueTable& table, const ValueTable& over) {
         table.insert_or_assign(id, text);
 }
 
+// The table sized for every registered group, made on first use.
+template <typename Entry> std::vector<Entry>& sized(std::vector<Entry>& table, const ZGraph& graph) {
+    if (table.empty())
+        table.resize(graph.groupStructure().subGroups().size());
+    return table;
+}
+
 } // namespace
+
+std::optional<std::size_t> InheritedValues::place(const Group& group) const {
+    return graph_.groupStructure().position(group);
+}
 
 std::string InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
     // Kept for the groups without a value of their own: the first value of an enclosing group, or
     // none. The root group's value and the default are read at the end, as the graph reads them.
-    auto& known = values_[attribute.id];
-    std::vector<Group> passed;
+    std::vector<Inherited>& known = sized(values_[attribute.id], graph_);
+    std::vector<std::size_t> passed;
     std::optional<std::string> found;
     for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        if (auto above = known.find(*current); above != known.end()) {
-            found = above->second;
+        const std::optional<std::size_t> at = place(*current);
+        if (at && known[*at].known) {
+            found = known[*at].value;
             break;
         }
         if ((found = graph_.ads().getAttribute(current->id.id, attribute.id)))
             break;
-        passed.push_back(*current);
+        if (at)
+            passed.push_back(*at);
     }
-    for (Group& each : passed)
-        known.emplace(std::move(each), found);
+    for (std::size_t at : passed)
+        known[at] = Inherited{true, found};
     return found ? std::move(*found) : graph_.getGraphAttribute(attribute);
 }
 
@@ -42,12 +54,12 @@ const ValueTable& InheritedValues::chainTable(const std::optional<Group>& group,
         root = std::make_shared<const ValueTable>(graph_.ads().getAllAttributes(rootGroup, target));
     if (!group)
         return *root;
-    auto& known = chains_[slot(target)];
+    std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
     std::vector<Group> pending;
     std::shared_ptr<const ValueTable> table = root;
     for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        if (auto hit = known.find(*current); hit != known.end()) {
-            table = hit->second;
+        if (const auto at = place(*current); at && known[*at]) {
+            table = known[*at];
             break;
         }
         pending.push_back(*current);
@@ -60,7 +72,8 @@ const ValueTable& InheritedValues::chainTable(const std::optional<Group>& group,
             overlay(combined, own);
             table = std::make_shared<const ValueTable>(std::move(combined));
         }
-        known.emplace(std::move(*outer), table);
+        if (const auto at = place(*outer))
+            known[*at] = table;
     }
     return *table;
 }
@@ -80,19 +93,22 @@ ValueTable InheritedValues::attributes(const Edge& edge, const EdgeType& type) {
 }
 
 std::size_t InheritedValues::depth(const Group& group) {
-    if (auto hit = depths_.find(group); hit != depths_.end())
-        return hit->second;
-    std::vector<Group> pending;
+    std::vector<std::size_t>& known = sized(depths_, graph_);
+    std::vector<std::optional<std::size_t>> pending;
     std::size_t above = 0;
     for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        if (auto hit = depths_.find(*current); hit != depths_.end()) {
-            above = hit->second;
+        const std::optional<std::size_t> at = place(*current);
+        if (at && known[*at] != 0) {
+            above = known[*at];
             break;
         }
-        pending.push_back(*current);
+        pending.push_back(at);
     }
-    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer)
-        depths_.emplace(std::move(*outer), ++above);
+    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
+        ++above;
+        if (*outer)
+            known[**outer] = above;
+    }
     return above;
 }
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace zgraph {
 
@@ -36,18 +36,26 @@ public:
     [[nodiscard]] std::optional<Group> group(const Edge& edge);
 
 private:
+    // What a group inherits for one attribute, once worked out.
+    struct Inherited {
+        bool known = false;
+        std::optional<std::string> value;
+    };
+
     // The values of the target on the group and its enclosing groups over the root group's.
     [[nodiscard]] const ValueTable& chainTable(const std::optional<Group>& group, AttributeTarget target);
     // Groups between the group and the root of its tree, the group itself included.
     [[nodiscard]] std::size_t depth(const Group& group);
+    // The group's place in the tables below; none for a group the structure does not know.
+    [[nodiscard]] std::optional<std::size_t> place(const Group& group) const;
 
     const ZGraph& graph_;
-    // By attribute id, for groups without a value of their own: what their enclosing groups give.
-    std::map<AttributeId, std::unordered_map<Group, std::optional<std::string>>> values_;
+    // Tables by the groups' places in the structure, made on first use.
+    std::map<AttributeId, std::vector<Inherited>> values_;
     // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
-    std::array<std::unordered_map<Group, std::shared_ptr<const ValueTable>>, 2> chains_;
+    std::array<std::vector<std::shared_ptr<const ValueTable>>, 2> chains_;
     std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
-    std::unordered_map<Group, std::size_t> depths_;
+    std::vector<std::size_t> depths_; // 0 until known
 };
 
 } // namespace zgraph
