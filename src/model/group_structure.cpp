@@ -65,6 +65,11 @@ void GroupStructure::ensureCanNest(const Group& parent, const Group& child) cons
                             "', which lies inside it");
 }
 
+std::optional<std::size_t> GroupStructure::position(const Group& group) const {
+    const std::uint32_t at = find(group.id.id);
+    return at == PositionIndex::none ? std::nullopt : std::optional<std::size_t>(at);
+}
+
 std::uint32_t GroupStructure::find(std::string_view id) const {
     return groupIndex_.find(text::hash(id), [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
 }

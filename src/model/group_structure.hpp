@@ -54,6 +54,8 @@ public:
     [[nodiscard]] const std::vector<Group>& subGroups() const noexcept { return subGroups_; }
 
     [[nodiscard]] bool has(const Group& group) const { return hasGroupWithId(group.id.id); }
+    /// The group's place in `subGroups()`, for tables indexed by group; none when not registered.
+    [[nodiscard]] std::optional<std::size_t> position(const Group& group) const;
     /// Whether a group has that id text.
     [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != PositionIndex::none; }
 

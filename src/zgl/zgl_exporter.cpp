@@ -5,6 +5,7 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "model/graph_structure_traverser.hpp"
+#include "model/inherited_values.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
 #include "notation/transform_pipeline.hpp"
@@ -30,7 +31,11 @@ namespace zgraph {
 
 namespace {
 
-std::string tabs(int depth) { return std::string(static_cast<std::size_t>(std::max(depth, 0)), '\t'); }
+// Indentation carries no meaning, so past this depth lines stay where they are: a deeply nested
+// document grows with its content, not with the square of its depth.
+constexpr int deepestIndentation = 32;
+
+std::string tabs(int depth) { return std::string(static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)), '\t'); }
 
 // Only values the reader resolves for the graph target belong on graph and group lines: node and
 // edge values there are already written on each node and edge.
@@ -71,10 +76,10 @@ std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& 
     return found->second;
 }
 
-std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent) {
+std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
-    const std::string label = graph.get(group, Attributes::Group::label().asDefinition());
-    const bool folded = text::lowercased(graph.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
+    const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
+    const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
     const ValueTable own = graph.getAttributes(group);
     const std::string groupType = valueOf(own, Attributes::Group::groupType().id).value_or("");
     ZGLExportText::requireIdentifier(group.id.id);
@@ -96,11 +101,11 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
     const std::optional<Group> parent = graph.parentGroup(group);
     const DefinitionTable reference =
         measuredAgainst(candidates, graph.attributeDefinitions(), [&](const AttributeDefinition& definition) {
-            return std::optional<std::string>(parent && *parent != Group::root() ? graph.get(*parent, definition)
+            return std::optional<std::string>(parent && *parent != Group::root() ? inherited.get(*parent, definition)
                                                                                  : graph.getGraphAttribute(definition));
         });
     return text + attributeLines(AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
-                                 indentation + "\t");
+                                 tabs(indent + 1));
 }
 
 // What writing the nodes and edges asks again and again, found once per export: the values
@@ -108,7 +113,7 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
 // one edge type. Entries are views into the graph, which stays unchanged while the export runs.
 class ElementLookups {
 public:
-    explicit ElementLookups(const ZGraph& graph) : graph_(graph) {
+    explicit ElementLookups(const ZGraph& graph) : graph_(graph), inherited_(graph) {
         nodeExcluded_ = CommentAttributes::node();
         nodeExcluded_.insert(Attributes::Node::label().id);
         edgeExcluded_ = CommentAttributes::edge();
@@ -127,7 +132,7 @@ public:
     /// by id, as `ZGraph::getAttributes` gives them.
     void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
                  const ItemValues& own) {
-        const ValueTable& groups = groupLayer(group, target);
+        const ValueTable& groups = inherited_.groupLayer(group, target);
         ranked_.clear();
         for (const auto& [id, value] : type) ranked_.push_back({&id, value.view(), 0});
         for (const auto& [id, value] : groups) ranked_.push_back({&id, value, 1});
@@ -186,23 +191,11 @@ public:
         identifiers_.emplace(text);
     }
 
-    /// The deepest group holding both ends of the edge, as `ZGraph::group(EdgeId)` finds it: the
-    /// ends' groups walked up to the same depth, then together until they meet.
-    [[nodiscard]] std::optional<Group> commonGroup(const Edge& edge) {
-        std::optional<Group> from = graph_.group(edge.from);
-        std::optional<Group> to = graph_.group(edge.to);
-        if (!from || !to) return std::nullopt;
-        std::size_t fromDepth = depth(*from);
-        std::size_t toDepth = depth(*to);
-        for (; fromDepth > toDepth; --fromDepth) from = graph_.parentGroup(*from);
-        for (; toDepth > fromDepth; --toDepth) to = graph_.parentGroup(*to);
-        // At equal depths both run out together.
-        while (from && *from != *to) {
-            from = graph_.parentGroup(*from);
-            to = graph_.parentGroup(*to);
-        }
-        return from;
-    }
+    /// The deepest group holding both ends of the edge, as `ZGraph::group(EdgeId)` finds it.
+    [[nodiscard]] std::optional<Group> commonGroup(const Edge& edge) { return inherited_.group(edge); }
+
+    /// What groups inherit, kept for the whole export; the group lines ask it too.
+    [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
@@ -239,13 +232,6 @@ private:
         std::string_view value;
     };
 
-    const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target) {
-        auto& layers = target == AttributeTarget::node ? nodeLayers_ : edgeLayers_;
-        auto layer = layers.find(group);
-        if (layer == layers.end()) layer = layers.emplace(group, graph_.groupLayer(group, target)).first;
-        return layer->second;
-    }
-
     // Appends the written form of the value. Short values repeat from element to element (a
     // direction, a weight), so theirs are kept, up to a bound that keeps the cache small.
     void appendValue(std::string& text, std::string_view value) {
@@ -267,22 +253,6 @@ private:
         text += known->second;
     }
 
-    // The number of groups enclosing the group, each group's found once.
-    std::size_t depth(const Group& group) {
-        if (auto known = depths_.find(group); known != depths_.end()) return known->second;
-        std::vector<Group> unknown{group}; // innermost first
-        std::size_t next = 0;              // the depth of the outermost unknown group
-        for (std::optional<Group> parent = graph_.parentGroup(group); parent; parent = graph_.parentGroup(*parent)) {
-            if (auto known = depths_.find(*parent); known != depths_.end()) {
-                next = known->second + 1;
-                break;
-            }
-            unknown.push_back(*parent);
-        }
-        for (auto outer = unknown.rbegin(); outer != unknown.rend(); ++outer) depths_.emplace(*outer, next++);
-        return next - 1;
-    }
-
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -302,9 +272,7 @@ private:
     const ItemValues none_;
     std::set<AttributeId> nodeExcluded_;
     std::set<AttributeId> edgeExcluded_;
-    std::unordered_map<std::optional<Group>, ValueTable> nodeLayers_;
-    std::unordered_map<std::optional<Group>, ValueTable> edgeLayers_;
-    std::unordered_map<Group, std::size_t> depths_;
+    InheritedValues inherited_;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     // Type ids that passed the identifier check.
@@ -426,7 +394,9 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
 
     ElementLookups lookups(graph);
     const auto writer = GraphStructureTraverser<std::string>::forStringOutput(
-        [](const Group& group, const ZGraph& g, int depth) { return formatGroupEnter(group, g, depth + 1); },
+        [&](const Group& group, const ZGraph& g, int depth) {
+            return formatGroupEnter(group, g, depth + 1, lookups.inherited());
+        },
         [](const Group&, const ZGraph&, int depth) { return tabs(depth + 1) + "}\n"; },
         [&](const NodeId& node, const ZGraph&, int depth) { return formatNode(node, lookups, depth + 1); },
         [&](const Edge& edge, const ZGraph&) { return formatEdge(edge, lookups, 1); }, TraversalOrder::nodesFirst);

@@ -206,6 +206,9 @@ private:
             const ASTNodeList* elements;
             std::size_t next;
             ParserStack stack;
+            // The "group.isFolded" the body's group inherits; unknown for the outermost body. Only
+            // the innermost open group takes values, so what an open group inherits stays put.
+            std::optional<std::string> inheritedFolded = std::nullopt;
         };
         std::vector<Body> open{{&list, 0, stack}};
         while (!open.empty()) {
@@ -216,9 +219,12 @@ private:
             }
             const ASTNode& child = (*body.elements)[body.next++];
             if (const auto* group = child.as<ast::Group>()) {
-                ParserStack inner{.currentGroup = Group(group->id)};
-                graph = openGroup(*group, std::move(graph), body.stack);
-                open.push_back(Body{&group->children, 0, std::move(inner)}); // `body` is stale from here
+                graph = openGroup(*group, std::move(graph), body.stack, body.inheritedFolded);
+                // The enclosing group is registered now, so its value can be read.
+                std::optional<std::string> folded;
+                if (body.stack.currentGroup) folded = foldedValue(graph, *body.stack.currentGroup, body.inheritedFolded);
+                // `body` is stale from here
+                open.push_back(Body{&group->children, 0, ParserStack{.currentGroup = Group(group->id)}, std::move(folded)});
             } else {
                 graph = std::visit([&](const auto& e) { return convert(e, std::move(graph), body.stack); }, child.value());
             }
@@ -226,8 +232,18 @@ private:
         return graph;
     }
 
-    // The group itself, before its children.
-    ZGraph openGroup(const ast::Group& element, ZGraph graph, const ParserStack& stack) {
+    // The group's effective "group.isFolded": its own value, else what it inherits, which a walk up
+    // the enclosing groups finds only when the caller does not know it. Deep nesting pays no walk.
+    static std::string foldedValue(const ZGraph& graph, const Group& group, const std::optional<std::string>& inherited) {
+        const AttributeDefinition& isFolded = Written::definitions().isFolded;
+        if (auto own = graph.ads().getAttribute(group.id.id, isFolded.id)) return std::move(*own);
+        return inherited ? *inherited : graph.get(group, isFolded);
+    }
+
+    // The group itself, before its children; `parentInherits` is what the enclosing group inherits,
+    // when known.
+    ZGraph openGroup(const ast::Group& element, ZGraph graph, const ParserStack& stack,
+                     const std::optional<std::string>& parentInherits) {
         const Written& w = Written::definitions();
         (void)raised(parser_.groupIds, "Group id");
         const Group group(element.id);
@@ -247,7 +263,7 @@ private:
         if (element.isFolded) {
             graph = std::move(graph).set(group, Attribute(w.isFolded, "true"));
         } else if (stack.currentGroup &&
-                   text::lowercased(graph.get(*stack.currentGroup, w.isFolded)) == "true") {
+                   text::lowercased(foldedValue(graph, *stack.currentGroup, parentInherits)) == "true") {
             // "group" inside a folded group says that this one is open; without its own value it
             // would inherit the folding and be written back as folded.
             graph = std::move(graph).set(group, Attribute(w.isFolded, "false"));

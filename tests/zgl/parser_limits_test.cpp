@@ -1,9 +1,15 @@
 // Hostile sizes: deep nesting, long parenthesis runs and huge strings end with a tree or an error,
-// and deep trees copy, compare and free without running out of stack.
+// and deep trees copy, compare and free without running out of stack; deep documents build, write
+// and highlight on a small stack.
 #include "zgl/parsing_support.hpp"
+
+#include "support/small_stack.hpp"
+#include "zgl/zgl_exporter.hpp"
+#include "zgl/zgraph_parser.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace zgraph;
@@ -82,4 +88,36 @@ TEST(ParserLimits, MegabyteString) {
     const auto parsed = parseText("zgraph g: IBIS \"" + body + "\" {}");
     ASSERT_FALSE(parsed.error.has_value());
     EXPECT_EQ(parsed.tree->as<ast::Document>()->label, body);
+}
+
+TEST(ParserLimits, DeeplyNestedDocumentsBuildWriteAndHighlightOnASmallStack) {
+    // Each level a group holding a question with an edge to the one a level up.
+    constexpr int depth = 30'000;
+    std::string source = "zgraph g: IBIS {\n";
+    for (int level = 1; level <= depth; ++level) {
+        const std::string n = std::to_string(level);
+        source += "group g" + n + " {\nnode n" + n + ": Question\n";
+        if (level > 1) source += "edge n" + n + " -> n" + std::to_string(level - 1) + "\n";
+    }
+    source += std::string(depth + 1, '}');
+    std::optional<ZGraph> built;
+    std::string written;
+    std::optional<ZGraph> readBack;
+    std::string writtenAgain;
+    std::string highlighted;
+    zgtest::onSmallStack([&] {
+        built = ZGraphParser<>().parse(source);
+        written = ZGLExporter().export_(*built);
+        readBack = ZGraphParser<>().parse(written);
+        writtenAgain = ZGLExporter().export_(*readBack);
+        highlighted = ZGraphParser<>().semanticHighlightHTML(source, std::nullopt);
+    });
+    ASSERT_TRUE(built && readBack);
+    EXPECT_EQ(built->group(NodeId("n" + std::to_string(depth))), Group("g" + std::to_string(depth)));
+    EXPECT_EQ(built->groups().size(), static_cast<std::size_t>(depth));
+    EXPECT_EQ(built->typedGraph().counts().edges, depth - 1);
+    EXPECT_EQ(readBack->groupStructure(), built->groupStructure());
+    EXPECT_EQ(writtenAgain, written);
+    EXPECT_EQ(written.find(std::string(33, '\t')), std::string::npos);
+    EXPECT_NE(highlighted.find("<span class=\"zg-kw\">group</span> g" + std::to_string(depth)), std::string::npos);
 }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 using namespace zgraph;
 using Notations::NotationRegistry;
@@ -319,3 +321,56 @@ TEST(ZGLExporterTest, WritesNodeLabelsOnlyWhenOwnAndNotEmpty) {
 }
 
 } // namespace
+
+TEST(ZGLExporterTest, IndentationStopsGrowingPastThirtyTwoLevelsAndTheTextReadsBackTheSame) {
+    // Each level a group with a labelled node, a comment and a colour of its own, so that every
+    // kind of line (group, value, comment, node, closing brace) is written at every depth.
+    constexpr int depth = 40;
+    ZGraph graph = ibis();
+    Group parent = Group::root();
+    for (int level = 1; level <= depth; ++level) {
+        const Group group("g" + std::to_string(level));
+        const NodeId node("n" + std::to_string(level));
+        graph = std::move(graph).add(group, parent).set(group, Attributes::Group::backgroundColor().attribute(
+                                                                   level % 2 ? ZColor::red() : ZColor::black()));
+        graph = std::move(graph)
+                    .add(node, NodeTypeId("Question"), group)
+                    .set(node, Attributes::Node::label().attribute(node.id))
+                    .set(node, Attributes::Node::comment().attribute("// at " + std::to_string(level)));
+        parent = group;
+    }
+    const std::string document = exported(graph);
+
+    std::size_t deepest = 0;
+    std::size_t linesAtTheStop = 0;
+    for (std::string_view rest = document; !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        const std::size_t tabs = std::min(line.size(), line.find_first_not_of('\t'));
+        deepest = std::max(deepest, tabs);
+        linesAtTheStop += tabs == 32;
+    }
+    EXPECT_EQ(deepest, 32u);
+    // The lines of the groups from level 32 on: their own line, value, comment, node and brace
+    // (nodes and values of level 31 are at 32 too).
+    EXPECT_GT(linesAtTheStop, static_cast<std::size_t>(5 * (depth - 32)));
+    EXPECT_NE(document.find("\n" + std::string(32, '\t') + "group g40 \"\" {\n"), std::string::npos) << document;
+
+    // The same text indented to the full depth of every line, as it was written before the stop.
+    std::string fullyIndented;
+    std::size_t level = 0;
+    for (std::string_view rest = document; !rest.empty();) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of('\t')));
+        if (line.starts_with("}")) --level;
+        if (!line.empty()) fullyIndented += std::string(level, '\t');
+        fullyIndented.append(line) += '\n';
+        if (line.ends_with("{")) ++level;
+    }
+    ASSERT_NE(fullyIndented, document);
+    const ZGraph read = ZGraphParser<>().parse(document);
+    EXPECT_EQ(read, ZGraphParser<>().parse(fullyIndented));
+    EXPECT_EQ(read.groupStructure(), graph.groupStructure());
+    EXPECT_EQ(exported(read), document);
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -169,6 +170,35 @@ TEST(ZGraphParserTest, GroupsNestWithTheirTypesFoldingAndComments) {
     EXPECT_EQ(own(graph, "inner", "group.groupType"), "__UNKNOWN_GROUP_TYPE__");
     EXPECT_EQ(parser.logger.lines, (Lines{"WARN: [Parser] Group 'inner': \u26a0\ufe0f Group type 'Nope' not found"}));
     EXPECT_EQ(parser.groupIds, 3);
+}
+
+TEST(ZGraphParserTest, AGroupOpenInsideAFoldedOneIsMarkedOpenByWhatItsEnclosingGroupsSayWhenItOpens) {
+    struct Case {
+        const char* what;
+        const char* body;
+        // The own "group.isFolded" of groups b, c and d; "-" for none.
+        std::array<const char*, 3> own;
+    };
+    const Case cases[] = {
+        {"folded two levels up", "folded group a { group b { group c { group d {} } } }", {"false", "-", "-"}},
+        {"folded by a statement before", "group a { isFolded: true\n group b { group c {} } }", {"false", "-", "-"}},
+        {"folded by a statement after", "group a { group b {} isFolded: true\n group c {} }", {"-", "false", "-"}},
+        {"folded on the graph", "isFolded: true\n group b { group c { group d {} } }", {"false", "-", "-"}},
+        {"folded again deeper", "folded group a { group b { folded group c { group d {} } } }", {"false", "true", "false"}},
+        {"open deep under the graph's folding", "isFolded: true\n group a { isFolded: false\n group b { group c {} } }",
+         {"-", "-", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingParser parser;
+        const ZGraph graph = parser.parse(std::string("zgraph g: IBIS {\n") + c.body + "\n}");
+        const char* ids[] = {"b", "c", "d"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (graph.has(Group(ids[k]))) {
+                EXPECT_EQ(own(graph, ids[k], "group.isFolded").value_or("-"), c.own[k]) << ids[k];
+            }
+        }
+    }
 }
 
 TEST(ZGraphParserTest, DeeplyNestedGroupsBuildWithoutRecursion) {

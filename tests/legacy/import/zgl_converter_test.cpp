@@ -14,13 +14,13 @@
 #include "model/attributes_node.hpp"
 #include "support/files.hpp"
 #include "support/legacy_document_writer.hpp"
+#include "support/small_stack.hpp"
 #include "zgl/lexer.hpp"
 #include "zgl/parser.hpp"
 #include "zgl/zgl_exporter.hpp"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -915,38 +915,8 @@ TEST(ConverterInjection, DocumentTextsStayInsideCommentsAndQuotedTexts) {
     }
 }
 
-namespace {
-
-// Runs the function on a thread with a small stack: a walk that recursed once per nesting level
-// would overflow it.
-void onSmallStack(void (*body)(void*), void* argument) {
-    struct Call {
-        void (*body)(void*);
-        void* argument;
-    } call{body, argument};
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(
-                  &thread, &attributes,
-                  [](void* c) -> void* {
-                      auto* call = static_cast<Call*>(c);
-                      call->body(call->argument);
-                      return nullptr;
-                  },
-                  &call),
-              0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
-} // namespace
-
 TEST(ConverterNesting, DeeplyNestedClustersConvertWithoutRecursion) {
-    // The graph model's group nesting and the exporter's indentation grow with the depth, so the
-    // depth here is what a test can afford; the converter's own walk keeps a work list.
-    constexpr int depth = 2000;
+    constexpr int depth = 20000;
     zgtest::LegacyDocumentWriter doc;
     ManagedObject* parent = nullptr;
     for (int i = 0; i < depth; ++i) {
@@ -954,24 +924,20 @@ TEST(ConverterNesting, DeeplyNestedClustersConvertWithoutRecursion) {
         parent->setValue("isFolded", i % 2 == 0);
     }
     doc.node(doc.nodeType(doc.domain("IBIS"), "Question"), "Deepest", parent);
-    struct Outcome {
-        ZembrelDataModel::Database* database;
-        std::string written;
-    } outcome{&dynamic_cast<ZembrelDataModel::Database&>(doc.database()), {}};
-    onSmallStack(
-        [](void* o) {
-            auto* outcome = static_cast<Outcome*>(o);
-            outcome->written = ZGLConverter().convert(*outcome->database, "Deep").zgl();
-        },
-        &outcome);
-    zgraph::Lexer lexer(outcome.written);
+    const auto& database = dynamic_cast<ZembrelDataModel::Database&>(doc.database());
+    std::string written;
+    zgtest::onSmallStack([&] { written = ZGLConverter().convert(database, "Deep").zgl(); });
+    // Indentation stops at 32 levels: the text grows with the clusters, not with their depth.
+    EXPECT_EQ(written.find(std::string(33, '\t')), std::string::npos);
+    EXPECT_NE(written.find(std::string(32, '\t')), std::string::npos);
+    zgraph::Lexer lexer(written);
     std::size_t groups = 0;
     for (const zgraph::Token& token : lexer.scanTokens())
         groups += token.type == zgraph::TokenType::group;
     EXPECT_EQ(groups, static_cast<std::size_t>(depth));
     zgraph::Parser parser(lexer.scanTokens(), lexer.comments());
     EXPECT_NO_THROW((void)parser.parse());
-    EXPECT_NE(outcome.written.find("node deepest: Question \"Deepest\""), std::string::npos);
+    EXPECT_NE(written.find("node deepest: Question \"Deepest\""), std::string::npos);
 }
 
 TEST(ConverterProcesses, SameDocumentSameBytesInTwoProcesses) {

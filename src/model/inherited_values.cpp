@@ -1,0 +1,120 @@
+#include "model/inherited_values.hpp"
+
+#include <utility>
+
+namespace zgraph {
+
+namespace {
+
+std::size_t slot(AttributeTarget target) { return target == AttributeTarget::node ? 0 : 1; }
+
+void overlay(ValueTable& table, const ValueTable& over) {
+    for (const auto& [id, text] : over)
+        table.insert_or_assign(id, text);
+}
+
+// The table sized for every registered group, made on first use.
+template <typename Entry> std::vector<Entry>& sized(std::vector<Entry>& table, const ZGraph& graph) {
+    if (table.empty())
+        table.resize(graph.groupStructure().subGroups().size());
+    return table;
+}
+
+} // namespace
+
+std::optional<std::size_t> InheritedValues::place(const Group& group) const {
+    return graph_.groupStructure().position(group);
+}
+
+std::string InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
+    // Kept for the groups without a value of their own: the first value of an enclosing group, or
+    // none. The root group's value and the default are read at the end, as the graph reads them.
+    std::vector<Inherited>& known = sized(values_[attribute.id], graph_);
+    std::vector<std::size_t> passed;
+    std::optional<std::string> found;
+    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
+        const std::optional<std::size_t> at = place(*current);
+        if (at && known[*at].known) {
+            found = known[*at].value;
+            break;
+        }
+        if ((found = graph_.ads().getAttribute(current->id.id, attribute.id)))
+            break;
+        if (at)
+            passed.push_back(*at);
+    }
+    for (std::size_t at : passed)
+        known[at] = Inherited{true, found};
+    return found ? std::move(*found) : graph_.getGraphAttribute(attribute);
+}
+
+const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group, AttributeTarget target) {
+    std::shared_ptr<const ValueTable>& root = rootChains_[slot(target)];
+    if (!root)
+        root = std::make_shared<const ValueTable>(graph_.ads().getAllAttributes(rootGroup, target));
+    if (!group)
+        return *root;
+    std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
+    std::vector<Group> pending;
+    std::shared_ptr<const ValueTable> table = root;
+    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
+        if (const auto at = place(*current); at && known[*at]) {
+            table = known[*at];
+            break;
+        }
+        pending.push_back(*current);
+    }
+    // Outermost first, each group's values over those of the groups around it.
+    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
+        const ValueTable own = graph_.ads().getAllAttributes(outer->id.id, target);
+        if (!own.empty()) {
+            ValueTable combined = *table;
+            overlay(combined, own);
+            table = std::make_shared<const ValueTable>(std::move(combined));
+        }
+        if (const auto at = place(*outer))
+            known[*at] = table;
+    }
+    return *table;
+}
+
+std::size_t InheritedValues::depth(const Group& group) {
+    std::vector<std::size_t>& known = sized(depths_, graph_);
+    std::vector<std::optional<std::size_t>> pending;
+    std::size_t above = 0;
+    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
+        const std::optional<std::size_t> at = place(*current);
+        if (at && known[*at] != 0) {
+            above = known[*at];
+            break;
+        }
+        pending.push_back(at);
+    }
+    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
+        ++above;
+        if (*outer)
+            known[**outer] = above;
+    }
+    return above;
+}
+
+std::optional<Group> InheritedValues::group(const Edge& edge) {
+    std::optional<Group> from = graph_.group(edge.from);
+    std::optional<Group> to = graph_.group(edge.to);
+    if (!from || !to)
+        return std::nullopt;
+    // Level the two ends, then climb together to where they meet; groups of separate trees never do.
+    std::size_t fromDepth = depth(*from);
+    std::size_t toDepth = depth(*to);
+    for (; fromDepth > toDepth; --fromDepth)
+        from = graph_.parentGroup(*from);
+    for (; toDepth > fromDepth; --toDepth)
+        to = graph_.parentGroup(*to);
+    while (from && to && *from != *to) {
+        from = graph_.parentGroup(*from);
+        to = graph_.parentGroup(*to);
+    }
+    return from && to ? from : std::nullopt;
+}
+
+} // namespace zgraph

@@ -1,0 +1,59 @@
+#pragma once
+// Inherited attribute values for a walk that asks about many elements of one graph, as a writer
+// does: what `ZGraph::get`, `ZGraph::groupLayer` and `ZGraph::group` give for groups and edges,
+// with what each group inherits worked out once and kept. Asked group by group, the graph's own
+// lookups walk up every enclosing group each time, which costs the square of the depth over a
+// deeply nested document; here a question walks up only to the nearest group that has a value or
+// was passed.
+//
+//     InheritedValues inherited(graph);
+//     inherited.get(group, Attributes::Group::label().asDefinition()); // graph.get(group, ...)
+//     inherited.groupLayer(graph.group(node), AttributeTarget::node);  // graph.groupLayer(...)
+//
+// The graph must outlive the cache and must not change while it is used. Not for several threads.
+#include "model/zgraph.hpp"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zgraph {
+
+class InheritedValues {
+public:
+    explicit InheritedValues(const ZGraph& graph) : graph_(graph) {}
+
+    /// `graph.get(group, attribute)`, with its failures.
+    [[nodiscard]] std::string get(const Group& group, const AttributeDefinition& attribute);
+    /// `graph.groupLayer(group, target)`: the values of the target on the group and its enclosing
+    /// groups over the root group's.
+    [[nodiscard]] const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target);
+    /// `graph.group(edge.id)`: the deepest group that holds both ends.
+    [[nodiscard]] std::optional<Group> group(const Edge& edge);
+
+private:
+    // What a group inherits for one attribute, once worked out.
+    struct Inherited {
+        bool known = false;
+        std::optional<std::string> value;
+    };
+
+    // Groups between the group and the root of its tree, the group itself included.
+    [[nodiscard]] std::size_t depth(const Group& group);
+    // The group's place in the tables below; none for a group the structure does not know.
+    [[nodiscard]] std::optional<std::size_t> place(const Group& group) const;
+
+    const ZGraph& graph_;
+    // Tables by the groups' places in the structure, made on first use.
+    std::map<AttributeId, std::vector<Inherited>> values_;
+    // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
+    std::array<std::vector<std::shared_ptr<const ValueTable>>, 2> chains_;
+    std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
+    std::vector<std::size_t> depths_; // 0 until known
+};
+
+} // namespace zgraph

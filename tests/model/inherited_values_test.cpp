@@ -1,0 +1,92 @@
+// The walk's cache of inherited values answers as the graph's own lookups do, whatever order the
+// questions come in.
+#include "model/inherited_values.hpp"
+
+#include "model/zgraph.hpp"
+
+#include "zgraph_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace zgraph;
+using namespace zgraph::testing;
+
+namespace {
+
+const AttributeDefinition& nodeA() {
+    static const AttributeDefinition d = textDefinition("node.a", AttributeTarget::node);
+    return d;
+}
+const AttributeDefinition& edgeA() {
+    static const AttributeDefinition d = textDefinition("edge.a", AttributeTarget::edge);
+    return d;
+}
+const AttributeDefinition& graphA() {
+    static const AttributeDefinition d = textDefinition("group.a", AttributeTarget::graph);
+    return d;
+}
+
+// Under the root: G holding H (holding J) and K; U hangs under no group. A node in each group and
+// one in none; edges within a group, across branches, up the nesting, into U and out of no group.
+// Values on some groups of each target, on the root group, on the type and on some elements.
+ZGraph fixture() {
+    const EdgeType tt = edgeType("tt", "T", "T");
+    ZGraph g = ZGraph().add(NT("T")).add(tt);
+    g = std::move(g).add(G("G"), Group::root()).add(G("H"), G("G")).add(G("J"), G("H")).add(G("K"), G("G")).add(G("U"));
+    for (const char* node : {"g", "h", "j", "k", "u", "m"}) g = std::move(g).add(N(node), NT("T"));
+    g = std::move(g).addTo(G("G"), N("g")).addTo(G("H"), N("h")).addTo(G("J"), N("j")).addTo(G("K"), N("k"));
+    g = std::move(g).addTo(G("U"), N("u"));
+    g = std::move(g)
+            .add(edge("e1", "j", "h"), tt)
+            .add(edge("e2", "j", "k"), tt)
+            .add(edge("e3", "g", "j"), tt)
+            .add(edge("e4", "j", "u"), tt)
+            .add(edge("e5", "m", "g"), tt)
+            .add(edge("e6", "h", "h"), tt);
+    for (const AttributeDefinition* d : {&nodeA(), &edgeA(), &graphA()}) g = std::move(g).define(*d);
+    g = std::move(g)
+            .setGraphAttribute(Attribute(graphA(), "root"))
+            .setGraphAttribute(Attribute(nodeA(), "root node"))
+            .set(G("H"), Attribute(graphA(), "on H"))
+            .set(G("H"), Attribute(nodeA(), "H node"))
+            .set(G("K"), Attribute(edgeA(), "K edge"))
+            .set(G("G"), Attribute(edgeA(), "G edge"))
+            .set(G("U"), Attribute(nodeA(), "U node"))
+            .set(NT("T"), Attribute(nodeA(), "type"))
+            .set(N("k"), Attribute(nodeA(), "own"))
+            .set(E("e2"), Attribute(edgeA(), "own edge"));
+    return g;
+}
+
+} // namespace
+
+TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
+    const ZGraph g = fixture();
+    const std::vector<std::vector<const char*>> orders{
+        {"J", "H", "G", "K", "U"}, {"G", "K", "H", "J", "U"}, {"U", "K", "J", "G", "H"}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.front());
+        InheritedValues inherited(g);
+        for (const char* group : order)
+            for (const AttributeDefinition* d : {&graphA(), &nodeA(), &edgeA()})
+                EXPECT_EQ(inherited.get(G(group), *d), g.get(G(group), *d)) << group << " " << d->id.id;
+        EXPECT_EQ(inherited.get(Group::root(), graphA()), "root");
+        // Nothing in U's chain: the default is the asking definition's own.
+        AttributeDefinition otherDefault = edgeA();
+        otherDefault.defaultValue = "other";
+        EXPECT_EQ(inherited.get(G("U"), otherDefault), "other");
+        for (const char* node : {"j", "h", "u", "m", "g", "k"})
+            EXPECT_EQ(inherited.groupLayer(g.group(N(node)), AttributeTarget::node),
+                      g.groupLayer(g.group(N(node)), AttributeTarget::node))
+                << node;
+        for (const Edge& e : g.edges()) {
+            EXPECT_EQ(inherited.group(e), g.group(e.id)) << e.id.id;
+            EXPECT_EQ(inherited.groupLayer(g.group(e.id), AttributeTarget::edge),
+                      g.groupLayer(g.group(e.id), AttributeTarget::edge))
+                << e.id.id;
+        }
+    }
+}
