@@ -77,6 +77,11 @@ const std::vector<Token>& Lexer::scanTokens() {
     return tokens_;
 }
 
+std::vector<Token> Lexer::takeTokens() {
+    (void)scanTokens();
+    return std::move(tokens_);
+}
+
 void Lexer::scanToken() {
     const std::string_view c = advance();
     for (const auto& row : tokenTypes) {

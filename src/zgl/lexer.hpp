@@ -38,6 +38,9 @@ public:
     /// Every token of the source in source order, ending with one eof token (line, and start and
     /// end both the number of characters). Scans on the first call only.
     [[nodiscard]] const std::vector<Token>& scanTokens();
+    /// The same tokens handed over, for a reader that needs no second copy of a large list; the
+    /// lexer keeps none.
+    [[nodiscard]] std::vector<Token> takeTokens();
 
     /// The comments passed by `scanTokens`, in source order.
     [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept { return comments_; }

@@ -17,6 +17,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -416,8 +417,8 @@ namespace {
 // The builder reads the tree only, so the parser records no spans or roles.
 std::pair<ASTNode, std::optional<std::size_t>> readTree(std::string_view source) {
     Lexer lexer(source);
-    const auto& tokens = lexer.scanTokens(); // before the comments: scanning finds them
-    Parser parser(tokens, lexer.comments(), Parser::Records::treeOnly);
+    std::vector<Token> tokens = lexer.takeTokens(); // before the comments: scanning finds them
+    Parser parser(std::move(tokens), lexer.comments(), Parser::Records::treeOnly);
     ASTNode tree = parser.parse();
     return {std::move(tree), parser.unreadTokenLine()};
 }

@@ -248,3 +248,12 @@ TEST(Lexer, ScansOnce) {
     EXPECT_EQ(lexer.scanTokens().size(), 2u);
     EXPECT_EQ(lexer.comments().size(), 1u);
 }
+
+TEST(Lexer, HandsOverTheTokensItScanned) {
+    const std::string source = "zgraph g: IBIS {\n\tnode a: Question \"A\" // note\n}\n";
+    Lexer scanned(source);
+    const std::vector<Token> expected = scanned.scanTokens();
+    Lexer handing(source);
+    EXPECT_EQ(handing.takeTokens(), expected);
+    EXPECT_EQ(handing.comments(), scanned.comments()); // still there for the parser
+}
