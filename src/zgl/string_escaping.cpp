@@ -5,6 +5,8 @@
 namespace zgraph::StringEscaping {
 
 std::string escape(std::string_view text) {
+    // Nothing to escape without either byte; a long label then costs no split into characters.
+    if (text.find_first_of("\\\"") == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size() + 2);
     for (std::string_view c : text::charactersOfAnyBytes(text)) {
@@ -15,6 +17,7 @@ std::string escape(std::string_view text) {
 }
 
 std::string unescape(std::string_view text) {
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     bool escaped = false;

@@ -44,6 +44,8 @@ TEST(StringEscaping, Escape) {
         {"x" + prepend + "\"", "x\\" + prepend + "\""},
         // A quote carrying a combining mark closes nothing and stays.
         {"\"" + combiningAcute, "\"" + combiningAcute},
+        // Neither byte: the text as it is, ill-formed bytes and all.
+        {"a\xff" + combiningAcute + prepend + "b", "a\xff" + combiningAcute + prepend + "b"},
     };
     for (const auto& c : cases) EXPECT_EQ(StringEscaping::escape(c.in), c.out) << c.in;
     EXPECT_EQ(StringEscaping::quoted("say \"hi\""), R"("say \"hi\"")");
@@ -59,6 +61,7 @@ TEST(StringEscaping, Unescape) {
         {R"(\n\t)", "nt"},       // no named escapes
         {"\\\r\n", "\r\n"},      // the escaped character is a whole character
         {"\\" + prepend + "\"", prepend + "\""},
+        {"a\xff\"" + combiningAcute, "a\xff\"" + combiningAcute}, // no backslash: as it is
     };
     for (const auto& c : cases) EXPECT_EQ(StringEscaping::unescape(c.in), c.out) << c.in;
 }
