@@ -191,10 +191,8 @@ public:
         identifiers_.emplace(text);
     }
 
-    /// The deepest group holding both ends of the edge, as `ZGraph::group(EdgeId)` finds it.
-    [[nodiscard]] std::optional<Group> commonGroup(const Edge& edge) { return inherited_.group(edge); }
-
-    /// What groups inherit, kept for the whole export; the group lines ask it too.
+    /// What groups inherit, kept for the whole export: the group lines and the edges' deepest
+    /// common groups ask it too.
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
@@ -318,7 +316,7 @@ std::string formatEdge(const Edge& edge, ElementLookups& lookups, int indent) {
         text += ": " + type.id.id;
     }
     const ItemValues& typeValues = lookups.values(type.id.id);
-    lookups.collect(typeValues, lookups.commonGroup(edge), AttributeTarget::edge, own);
+    lookups.collect(typeValues, lookups.inherited().group(edge), AttributeTarget::edge, own);
     if (auto label = lookups.effective(Attributes::Edge::label().id))
         text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
     text += lookups.attributeList(typeValues, AttributeTarget::edge);

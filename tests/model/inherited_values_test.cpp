@@ -16,19 +16,6 @@ using namespace zgraph::testing;
 
 namespace {
 
-const AttributeDefinition& nodeA() {
-    static const AttributeDefinition d = textDefinition("node.a", AttributeTarget::node);
-    return d;
-}
-const AttributeDefinition& edgeA() {
-    static const AttributeDefinition d = textDefinition("edge.a", AttributeTarget::edge);
-    return d;
-}
-const AttributeDefinition& graphA() {
-    static const AttributeDefinition d = textDefinition("group.a", AttributeTarget::graph);
-    return d;
-}
-
 // Under the root: G holding H (holding J) and K; U hangs under no group. A node in each group and
 // one in none; edges within a group, across branches, up the nesting, into U and out of no group.
 // Values on some groups of each target, on the root group, on the type and on some elements.

@@ -20,19 +20,6 @@ using zgraph::test_support::expectError;
 
 namespace {
 
-const AttributeDefinition& nodeA() {
-    static const AttributeDefinition d = textDefinition("node.a", AttributeTarget::node);
-    return d;
-}
-const AttributeDefinition& edgeA() {
-    static const AttributeDefinition d = textDefinition("edge.a", AttributeTarget::edge);
-    return d;
-}
-const AttributeDefinition& graphA() {
-    static const AttributeDefinition d = textDefinition("group.a", AttributeTarget::graph);
-    return d;
-}
-
 // Type T (edge type tt: T -> T); G under the root holds node n and group H; H holds node h; node
 // m sits in no group. Edge e: n -> h, edge f: m -> n.
 ZGraph fixture() {

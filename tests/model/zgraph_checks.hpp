@@ -47,6 +47,20 @@ inline AttributeDefinition textDefinition(const char* id, AttributeTarget target
     return AttributeDefinition{AttributeId(id), name, "", defaultValue, AttributeKind::persistent, target, "String"};
 }
 
+/// One text attribute of each target, for the tests of inherited values.
+inline const AttributeDefinition& nodeA() {
+    static const AttributeDefinition d = textDefinition("node.a", AttributeTarget::node);
+    return d;
+}
+inline const AttributeDefinition& edgeA() {
+    static const AttributeDefinition d = textDefinition("edge.a", AttributeTarget::edge);
+    return d;
+}
+inline const AttributeDefinition& graphA() {
+    static const AttributeDefinition d = textDefinition("group.a", AttributeTarget::graph);
+    return d;
+}
+
 /// A graph equal to the given one that shares none of its collections with it, to compare with
 /// after an edit: a plain copy shares the very collections a faulty edit would change.
 inline ZGraph independentCopy(const ZGraph& graph) {
