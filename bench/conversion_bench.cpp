@@ -16,12 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+using zgbench::ProcessRun;
 
 constexpr std::int64_t nodeCount = 100000;
 constexpr std::int64_t edgeCount = 200000;
@@ -54,39 +51,8 @@ const std::filesystem::path& document() {
     return url;
 }
 
-// What one process took: wall and processor seconds, and its peak resident set.
-struct Run {
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    double peakBytes = 0;
-};
-
-std::vector<Run> conversionRuns;
-std::vector<Run> dumpRuns;
-
-double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
-
-// Runs the program with the arguments (its standard output discarded) and waits for it; nothing
-// when it could not run or did not succeed.
-std::optional<Run> runProcess(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDOUT_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return Run{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-               seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) * 1024};
-}
+std::vector<ProcessRun> conversionRuns;
+std::vector<ProcessRun> dumpRuns;
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,7 +65,8 @@ void BM_ConvertLargeDocument(benchmark::State& state) {
     static std::optional<std::string> first;
     for (auto _ : state) {
         std::filesystem::remove(destination);
-        const auto run = runProcess({"/proc/self/exe", std::string(convertOnce), url.string(), destination.string()});
+        const auto run =
+            zgbench::runProcess({"/proc/self/exe", std::string(convertOnce), url.string(), destination.string()});
         if (!run) {
             state.SkipWithError("the conversion failed");
             break;
@@ -117,7 +84,7 @@ BENCHMARK(BM_ConvertLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_SqliteDumpOfTheSameFile(benchmark::State& state) {
     const std::string url = document().string();
     for (auto _ : state) {
-        const auto run = runProcess({"sqlite3", url, ".dump"});
+        const auto run = zgbench::runProcess({"sqlite3", url, ".dump"});
         if (!run) {
             state.SkipWithError("sqlite3 failed");
             break;
@@ -143,12 +110,6 @@ int convert(const std::filesystem::path& url, const std::filesystem::path& desti
     }
 }
 
-double median(const std::vector<Run>& runs, double Run::*figure) {
-    std::vector<double> values;
-    for (const Run& run : runs) values.push_back(run.*figure);
-    return zgbench::median(values);
-}
-
 const char* verdict(double ratio, double goal) { return ratio <= goal ? "met" : "missed"; }
 
 } // namespace
@@ -157,11 +118,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && argv[1] == convertOnce) return convert(argv[2], argv[3]);
     if (!zgbench::runBenchmarks(argc, argv)) return 1;
     if (conversionRuns.empty() || dumpRuns.empty()) return 0;
-    const double conversionWall = median(conversionRuns, &Run::wallSeconds) * 1e3;
-    const double conversionCpu = median(conversionRuns, &Run::cpuSeconds) * 1e3;
-    const double peak = median(conversionRuns, &Run::peakBytes);
-    const double dumpWall = median(dumpRuns, &Run::wallSeconds) * 1e3;
-    const double dumpCpu = median(dumpRuns, &Run::cpuSeconds) * 1e3;
+    const double conversionWall = zgbench::median(conversionRuns, &ProcessRun::wallSeconds) * 1e3;
+    const double conversionCpu = zgbench::median(conversionRuns, &ProcessRun::cpuSeconds) * 1e3;
+    const double peak = zgbench::median(conversionRuns, &ProcessRun::peakBytes);
+    const double dumpWall = zgbench::median(dumpRuns, &ProcessRun::wallSeconds) * 1e3;
+    const double dumpCpu = zgbench::median(dumpRuns, &ProcessRun::cpuSeconds) * 1e3;
     const double fileBytes = static_cast<double>(std::filesystem::file_size(document()));
     const double cpuRatio = conversionCpu / dumpCpu;
     const double wallRatio = conversionWall / dumpWall;

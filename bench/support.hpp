@@ -4,8 +4,13 @@
 // size, which a busy machine disturbs less than means, and how the larger size compares with the
 // smaller.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +50,57 @@ inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t m = values.size() / 2;
     return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+}
+
+/// What one finished process took: wall seconds from its start to reaping it, processor seconds
+/// (user and system), and its peak resident set.
+struct ProcessRun {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double peakBytes = 0;
+};
+
+/// Runs the program (looked up on the PATH) with the arguments, its standard output to `output`,
+/// and waits for it; nothing when it could not start or did not exit with 0. Its standard error
+/// is this program's.
+inline std::optional<ProcessRun> runProcess(const std::vector<std::string>& arguments,
+                                            const std::filesystem::path& output = "/dev/null") {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+            ::_exit(127);
+        ::close(fd);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return std::nullopt;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return ProcessRun{wall, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                      static_cast<double>(usage.ru_maxrss) * 1024};
+}
+
+/// The median of one figure over the runs.
+inline double median(const std::vector<ProcessRun>& runs, double ProcessRun::*figure) {
+    std::vector<double> values;
+    for (const ProcessRun& run : runs)
+        values.push_back(run.*figure);
+    return median(std::move(values));
 }
 
 /// A size with its thousands grouped: "100,000".

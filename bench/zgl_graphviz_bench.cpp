@@ -13,12 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +26,8 @@
 
 namespace {
 
+using zgbench::ProcessRun;
+
 namespace fs = std::filesystem;
 
 constexpr int runsPerCase = 5;
@@ -39,41 +36,6 @@ constexpr std::int64_t goalSize = 100'000;
 // What main found before the benchmarks run.
 std::optional<fs::path> pairScript;
 bool nopAvailable = false;
-
-// One finished process: its wall time from fork to reaping, and its peak resident set.
-struct ProcessRun {
-    double seconds = 0;
-    double peakBytes = 0;
-};
-
-// Runs `args` (the program looked up on the PATH) with its standard output to `output`; nothing
-// when it could not start or did not exit with 0. Its standard error is this program's.
-std::optional<ProcessRun> runProcess(const std::vector<std::string>& args, const fs::path& output) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return std::nullopt;
-    if (pid == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
-            ::_exit(127);
-        ::close(fd);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        return std::nullopt;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return ProcessRun{seconds, static_cast<double>(usage.ru_maxrss) * 1024};
-}
 
 objectstore::TemporaryDirectory& directory() {
     static objectstore::TemporaryDirectory dir("zgl-graphviz-bench");
@@ -94,7 +56,7 @@ bool writePair(std::int64_t n, bool groups) {
     std::vector<std::string> args = {"python3", pairScript->string(), std::to_string(n), directory().path().string()};
     if (!groups)
         args.push_back("--flat");
-    return written[key] = runProcess(args, "/dev/null").has_value();
+    return written[key] = zgbench::runProcess(args).has_value();
 }
 
 struct CaseRuns {
@@ -106,13 +68,6 @@ struct CaseRuns {
 std::map<std::pair<std::int64_t, bool>, CaseRuns>& caseRuns() {
     static std::map<std::pair<std::int64_t, bool>, CaseRuns> runs;
     return runs;
-}
-
-double medianOf(const std::vector<ProcessRun>& runs, double ProcessRun::*figure) {
-    std::vector<double> values;
-    for (const ProcessRun& run : runs)
-        values.push_back(run.*figure);
-    return zgbench::median(std::move(values));
 }
 
 // Both programs in turn on one case, so that a change in the machine's load meets both sides; the
@@ -129,26 +84,26 @@ void BM_RewriteBesideNop(benchmark::State& state) {
     const std::string dot = base.string() + ".dot";
     CaseRuns& runs = caseRuns()[{n, groups}];
     for (auto _ : state) {
-        const auto ours = runProcess({ZG_REWRITE_PROGRAM, zgl, base.string() + ".rewritten.zgl"}, "/dev/null");
+        const auto ours = zgbench::runProcess({ZG_REWRITE_PROGRAM, zgl, base.string() + ".rewritten.zgl"});
         if (!ours) {
             state.SkipWithError("zgl_rewrite failed");
             break;
         }
-        state.SetIterationTime(ours->seconds);
+        state.SetIterationTime(ours->wallSeconds);
         runs.ours.push_back(*ours);
         if (!nopAvailable)
             continue;
-        const auto nop = runProcess({"nop", dot}, base.string() + ".nop.dot");
+        const auto nop = zgbench::runProcess({"nop", dot}, base.string() + ".nop.dot");
         if (!nop) {
             state.SkipWithError("nop failed");
             break;
         }
         runs.nop.push_back(*nop);
     }
-    state.counters["MB peak"] = medianOf(runs.ours, &ProcessRun::peakBytes) / 1e6;
+    state.counters["MB peak"] = zgbench::median(runs.ours, &ProcessRun::peakBytes) / 1e6;
     if (!runs.nop.empty()) {
-        state.counters["nop ms"] = medianOf(runs.nop, &ProcessRun::seconds) * 1e3;
-        state.counters["nop MB peak"] = medianOf(runs.nop, &ProcessRun::peakBytes) / 1e6;
+        state.counters["nop ms"] = zgbench::median(runs.nop, &ProcessRun::wallSeconds) * 1e3;
+        state.counters["nop MB peak"] = zgbench::median(runs.nop, &ProcessRun::peakBytes) / 1e6;
     }
 }
 
@@ -172,16 +127,16 @@ void printFigures() {
         const auto& [n, groups] = which;
         if (runs.ours.empty())
             continue;
-        const double oursMs = medianOf(runs.ours, &ProcessRun::seconds) * 1e3;
-        const double oursMB = medianOf(runs.ours, &ProcessRun::peakBytes) / 1e6;
+        const double oursMs = zgbench::median(runs.ours, &ProcessRun::wallSeconds) * 1e3;
+        const double oursMB = zgbench::median(runs.ours, &ProcessRun::peakBytes) / 1e6;
         std::printf("N = %s %s groups (median of %zu runs): zgl_rewrite %.0f ms, peak %.0f MB", zgbench::grouped(n).c_str(),
                     groups ? "with" : "without", runs.ours.size(), oursMs, oursMB);
         if (runs.nop.empty()) {
             std::printf("\n");
             continue;
         }
-        const double nopMs = medianOf(runs.nop, &ProcessRun::seconds) * 1e3;
-        const double nopMB = medianOf(runs.nop, &ProcessRun::peakBytes) / 1e6;
+        const double nopMs = zgbench::median(runs.nop, &ProcessRun::wallSeconds) * 1e3;
+        const double nopMB = zgbench::median(runs.nop, &ProcessRun::peakBytes) / 1e6;
         const double ratio = nopMs / oursMs;
         std::printf("; nop %.0f ms, peak %.0f MB; nop / zgl_rewrite %.2f", nopMs, nopMB, ratio);
         if (n == goalSize) {
