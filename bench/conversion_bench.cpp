@@ -22,6 +22,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,12 +98,9 @@ BENCHMARK(BM_SqliteDumpOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTim
 // The conversion as the command makes it, in this process.
 int convert(const std::filesystem::path& url, const std::filesystem::path& destination) {
     try {
-        std::optional<ZembrelLegacyImport::ConversionResult> result;
-        {
-            const ZembrelLegacyImport::LegacyDocument opened(url);
-            result.emplace(ZembrelLegacyImport::ZGLConverter().convert(opened));
-        }
-        zembrel2zgl::writeAtomically(destination, result->zgl());
+        const ZembrelLegacyImport::ConversionResult result = ZembrelLegacyImport::ZGLConverter().convert(
+            std::make_unique<const ZembrelLegacyImport::LegacyDocument>(url));
+        zembrel2zgl::writeAtomically(destination, result.zgl());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "conversion failed: %s\n", e.what());

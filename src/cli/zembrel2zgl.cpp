@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -161,14 +162,11 @@ bool Zembrel2ZGL::inspectOne(const fs::path& source) {
 
 bool Zembrel2ZGL::convertOne(const fs::path& source, bool toStandardOutput, bool several) {
     return turn(source, [&] {
-        std::optional<ZembrelLegacyImport::ConversionResult> result;
-        {
-            // Closed, and its scratch copy gone, before anything is written.
-            const LegacyDocument document(source);
-            result.emplace(ZembrelLegacyImport::ZGLConverter().convert(document));
-        }
+        // Closed, and its scratch copy gone, before anything is written.
+        const ZembrelLegacyImport::ConversionResult result =
+            ZembrelLegacyImport::ZGLConverter().convert(std::make_unique<const LegacyDocument>(source));
         if (toStandardOutput) {
-            print(result->zgl());
+            print(result.zgl());
         } else {
             const fs::path destination = destinationURL(source, several);
             const std::string name = destination.filename().string();
@@ -177,12 +175,12 @@ bool Zembrel2ZGL::convertOne(const fs::path& source, bool toStandardOutput, bool
             if (const auto earlier = written_.find(destination); earlier != written_.end() && earlier->second != source)
                 throw std::runtime_error(name + " was already written in this run from " +
                                          earlier->second.filename().string() + ".");
-            writeAtomically(destination, result->zgl());
+            writeAtomically(destination, result.zgl());
             written_.emplace(destination, source);
             message("Converted " + source.filename().string() + " \u2192 " + destination.string() + "\n");
         }
         if (verbose)
-            for (const auto& note : result->report().notes) message("  " + note.description() + "\n");
+            for (const auto& note : result.report().notes) message("  " + note.description() + "\n");
     });
 }
 

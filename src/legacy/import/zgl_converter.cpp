@@ -217,25 +217,46 @@ std::string domainName(const Domain& domain) {
 
 } // namespace
 
-ConversionResult ZGLConverter::convert(const Database& database, const std::string& documentName) const {
-    ConversionReport report;
-    ZGraph graph;
+namespace {
+
+ZGraph builtGraph(const Database& database, const std::string& documentName, ConversionReport& report,
+                  ZGraph (*build)(const Database&, const std::string&, ConversionReport&)) {
     try {
-        graph = buildGraph(database, documentName, report);
+        return build(database, documentName, report);
     } catch (const zgraph::ZError& error) {
         throw ConversionError::graphConstructionFailed(error);
     }
-    std::string zgl;
+}
+
+std::string writtenZGL(const ZGraph& graph) {
     try {
-        zgl = zgraph::ZGLExporter().export_(graph);
+        return zgraph::ZGLExporter().export_(graph);
     } catch (const zgraph::ZError& error) {
         throw ConversionError::exportFailed(error);
     }
-    return ConversionResult(std::move(zgl), std::move(report));
+}
+
+} // namespace
+
+ConversionResult ZGLConverter::convert(const Database& database, const std::string& documentName) const {
+    ConversionReport report;
+    const ZGraph graph = builtGraph(database, documentName, report, &ZGLConverter::buildGraph);
+    return ConversionResult(writtenZGL(graph), std::move(report));
 }
 
 ConversionResult ZGLConverter::convert(const LegacyDocument& document) const {
     return convert(document.database(), document.documentName());
+}
+
+ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> document) const {
+    ConversionReport report;
+    std::optional<ZGraph> graph =
+        builtGraph(document->database(), document->documentName(), report, &ZGLConverter::buildGraph);
+    // The document's objects are not needed for writing, nor the graph once it is written.
+    document.reset();
+    std::string zgl = writtenZGL(*graph);
+    graph.reset();
+    return ConversionResult(std::move(zgl), std::move(report));
 }
 
 const Domain* ZGLConverter::primaryNotation(const Database& database, const std::vector<const Node*>& nodes,

@@ -17,6 +17,7 @@
 #include "model/zgraph.hpp"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,6 +75,10 @@ public:
                                            const std::string& documentName) const;
     /// The same for an opened document, under its document name.
     [[nodiscard]] ConversionResult convert(const LegacyDocument& document) const;
+    /// The same, closing the document (its objects and its scratch copy gone) as soon as the graph
+    /// is built, and letting the graph go once the text is written: the document, the graph and
+    /// the text are never all held at once.
+    [[nodiscard]] ConversionResult convert(std::unique_ptr<const LegacyDocument> document) const;
 
 private:
     using TypePairs = std::unordered_set<TypePair>;

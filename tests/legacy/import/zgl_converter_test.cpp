@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -991,6 +992,12 @@ TEST(ConverterDocument, AnOpenedDocumentConvertsUnderItsName) {
         // Read back from the store, the document converts as it was written.
         EXPECT_EQ(result.zgl(), everyPathZGL());
         EXPECT_EQ(result.report().notes.size(), 9u);
+
+        // Handed over, the document is closed on the way and converts the same.
+        auto handedOver = std::make_unique<const LegacyDocument>(dir / "Route planning.zembrel");
+        const std::filesystem::path scratch = handedOver->scratchStore();
+        EXPECT_EQ(ZGLConverter().convert(std::move(handedOver)), result);
+        EXPECT_FALSE(std::filesystem::exists(scratch.parent_path()));
     }
     std::filesystem::remove_all(dir);
 }
