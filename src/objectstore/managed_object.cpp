@@ -139,7 +139,9 @@ ObjectSet ObjectSet::inJoinOrder(std::vector<ManagedObject*> objects) {
 }
 
 ManagedObject::~ManagedObject() {
-    std::destroy(allValues().begin(), allValues().end());
+    // Emptied rather than destroyed: values taken over from a store are destroyed again with the
+    // list that holds them.
+    std::ranges::fill(allValues(), AttributeValue());
     std::destroy(allToMany().begin(), allToMany().end());
 }
 

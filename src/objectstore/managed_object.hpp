@@ -102,16 +102,16 @@ public:
     /// The owning context; none once the object was deleted and the deletion saved.
     ManagedObjectContext* managedObjectContext() const { return context_; }
     /// The store the object was loaded from or saved to; none before its first save.
-    PersistentStore* persistentStore() const { return values_ ? stored().store : nullptr; }
+    PersistentStore* persistentStore() const { return stored_ ? stored_->store : nullptr; }
     /// Its primary key in that store; 0 before its first save.
-    std::int64_t primaryKey() const { return values_ ? stored().primaryKey : 0; }
+    std::int64_t primaryKey() const { return stored_ ? stored_->primaryKey : 0; }
     bool hasTemporaryID() const { return primaryKey() == 0; }
     /// Permanent once the object was saved (or loaded); temporary before.
     [[nodiscard]] ManagedObjectID objectID() const;
     /// "<Entity: id>"; entity classes with a text of their own override it.
     [[nodiscard]] virtual std::string description() const;
     /// Optimistic-lock version as last saved.
-    std::int64_t version() const { return values_ ? stored().version : 0; }
+    std::int64_t version() const { return stored_ ? stored_->version : 0; }
     /// Its place in the order objects joined its context (the order of every ObjectSet): unique
     /// among that context's objects, never changed.
     std::uint64_t joinOrder() const { return serial_; }
@@ -210,17 +210,14 @@ private:
     /// Removes the objects of the set that pass the test, in one pass.
     void eraseFromSetIf(std::size_t slot, bool (*test)(const ManagedObject*));
 
-    /// What only saving, merging and naming the object read: it lies just before the values,
-    /// away from the links.
+    /// What only saving, merging and naming the object read: it lies with the values of objects
+    /// made in the context, away from the links.
     struct Stored {
         PersistentStore* store = nullptr;
         std::int64_t primaryKey = 0;
         std::int64_t version = 0;
     };
-    Stored& stored() const {
-        auto* at = reinterpret_cast<std::byte*>(values_) - sizeof(Stored);
-        return *std::launder(reinterpret_cast<Stored*>(at));
-    }
+    Stored& stored() const { return *stored_; }
     /// The to-one links lie right before the object's class, so that the first line of a partner
     /// found through a link holds its links too; the sets follow the class.
     ManagedObject** toOneLinks() const {
@@ -253,10 +250,13 @@ private:
     std::uint16_t setsAt_ = 0;
     std::uint64_t serial_ = 0;
     std::size_t scratch_ = 0;
-    /// Follows the object's Stored; none before the object is registered.
+    /// In the context's value arena, or the values a store read, taken over as they were;
+    /// none before the object is registered.
     AttributeValue* values_ = nullptr;
     /// The undo step the object was inserted in, or 0.
     std::uint64_t insertionStep_ = 0;
+    /// None before the object is registered.
+    Stored* stored_ = nullptr;
 
     std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
     std::span<ManagedObject*> allToOne() const { return {toOneLinks(), entity_ ? entity_->toOneCount() : 0}; }

@@ -51,7 +51,8 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 
 } // namespace
 
-ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity) {
+ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity,
+                                                std::vector<AttributeValue>* readValues) {
     // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
@@ -68,12 +69,14 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     auto* block = static_cast<std::byte*>(arena_.allocate(
         size, std::max({factory.alignment, alignof(ObjectSet), ObjectArena::maximumAlignment})));
     static_assert(sizeof(ManagedObject::Stored) % alignof(AttributeValue) == 0);
+    const bool takesValues = readValues && !readValues->empty();
     auto* cold = static_cast<std::byte*>(valueArena_.allocate(
-        sizeof(ManagedObject::Stored) + entity.attributes().size() * sizeof(AttributeValue),
+        sizeof(ManagedObject::Stored) + (takesValues ? 0 : entity.attributes().size() * sizeof(AttributeValue)),
         std::max(alignof(ManagedObject::Stored), alignof(AttributeValue))));
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
+    if (takesValues && readValues_.size() == readValues_.capacity()) readValues_.reserve(2 * readValues_.size() + 16);
     ManagedObject* object = factory.construct(block + objectAt);
     const auto classOffset =
         static_cast<std::size_t>(reinterpret_cast<std::byte*>(object) - (block + objectAt));
@@ -90,10 +93,17 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     std::uninitialized_fill_n(object->toOneLinks(), entity.toOneCount(), nullptr);
     std::uninitialized_value_construct_n(reinterpret_cast<ObjectSet*>(block + objectAt + setsAt),
                                          entity.toManyCount());
-    ::new (cold) ManagedObject::Stored();
-    auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));
-    std::uninitialized_value_construct_n(values, entity.attributes().size());
-    object->values_ = values;
+    object->stored_ = ::new (cold) ManagedObject::Stored();
+    if (takesValues) {
+        // Taken over where the store's reader put them: a large document's values are never
+        // held twice.
+        readValues_.push_back(std::move(*readValues));
+        object->values_ = readValues_.back().data();
+    } else {
+        auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));
+        std::uninitialized_value_construct_n(values, entity.attributes().size());
+        object->values_ = values;
+    }
     owned_.push_back(object);
     byEntity_[entity.index()].push_back(object);
     return *object;
@@ -650,12 +660,13 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
 
     std::vector<ManagedObject*> objects;
     objects.reserve(contents.objects.size());
+    owned_.reserve(owned_.size() + contents.objects.size());
+    readValues_.reserve(readValues_.size() + contents.objects.size());
     for (ObjectRecord& r : contents.objects) {
-        ManagedObject& o = registerNew(*r.entity);
+        ManagedObject& o = registerNew(*r.entity, &r.attributeValues);
         o.stored().store = &store;
         o.stored().primaryKey = r.primaryKey;
         o.stored().version = r.version;
-        std::ranges::move(r.attributeValues, o.values_);
         objects.push_back(&o);
     }
     // Linking in registration order builds every set in order: a persisted to-many list is

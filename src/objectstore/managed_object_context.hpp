@@ -213,7 +213,9 @@ private:
         std::vector<ObjectSet> toMany;
     };
 
-    ManagedObject& registerNew(const EntityDescription& entity);
+    /// A new object of the entity, with no values or with `readValues` (one per attribute), which
+    /// it takes over.
+    ManagedObject& registerNew(const EntityDescription& entity, std::vector<AttributeValue>* readValues = nullptr);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
     void willChange(ManagedObject& object);
     [[nodiscard]] bool recordsUndo() const {
@@ -288,8 +290,10 @@ private:
     std::shared_ptr<const ManagedObjectModel> model_;
     PersistentStoreCoordinator* coordinator_ = nullptr;
     ObjectArena arena_;
-    /// The objects' attribute values.
+    /// What only saving reads of the objects, and the attribute values of those made here.
     ObjectArena valueArena_;
+    /// The attribute values of loaded objects, as their store's reader made them.
+    std::vector<std::vector<AttributeValue>> readValues_;
     /// Every object the context made, in the arena; destroyed with the context.
     std::vector<ManagedObject*> owned_;
     std::vector<std::vector<ManagedObject*>> byEntity_;
