@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -253,6 +255,7 @@ public:
         readMetadata();
         keys_.resize(model_.entities().size());
         base_.resize(model_.entities().size());
+        reserveForRows();
         for (const auto& entity : model_.entities()) readEntity(entity);
         resolveToOne();
         for (const auto& entity : model_.entities())
@@ -379,6 +382,20 @@ private:
         metadata.set(std::string(StoreUUIDKey), uuid.empty() ? makeUUIDString() : uuid);
         if (!metadata.find(StoreTypeKey)) metadata.set(std::string(StoreTypeKey), std::string(SQLiteStoreType));
         contents_.metadata = std::move(metadata);
+    }
+
+    // Room for the objects Z_PRIMARYKEY announces (the highest key handed out in each table),
+    // within what a file of this size can hold, so that the records are not moved as they come.
+    void reserveForRows() {
+        std::size_t announced = 0;
+        for (const auto& entity : model_.entities())
+            if (const auto it = maxima_.find(entity.name()); it != maxima_.end() && it->second > 0)
+                announced += static_cast<std::size_t>(it->second);
+        std::error_code ec;
+        const std::uintmax_t fileSize = std::filesystem::file_size(url_, ec);
+        // A row takes a few bytes of its page at least.
+        constexpr std::uintmax_t leastRowBytes = 8;
+        if (!ec) contents_.objects.reserve(std::min<std::uintmax_t>(announced, fileSize / leastRowBytes));
     }
 
     void readEntity(const EntityDescription& entity) {
