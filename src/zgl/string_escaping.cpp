@@ -12,6 +12,15 @@ void appendEscaped(std::string& out, std::string_view text) {
         out += text;
         return;
     }
+    // In ASCII text every byte is a character of its own (a carriage return and line feed form
+    // one, which needs no escape): no split into characters.
+    if (text::isAscii(text)) {
+        for (char c : text) {
+            if (c == '\\' || c == '"') out.push_back('\\');
+            out.push_back(c);
+        }
+        return;
+    }
     for (std::string_view c : text::charactersOfAnyBytes(text)) {
         if (c == "\\" || c.back() == '"') out.push_back('\\');
         out.append(c);

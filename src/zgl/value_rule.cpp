@@ -1,5 +1,6 @@
 #include "zgl/value_rule.hpp"
 
+#include "text/text.hpp"
 #include "zgl/lexer.hpp"
 #include "zgl/string_escaping.hpp"
 
@@ -54,8 +55,7 @@ std::optional<TokenType> soleAsciiWordToken(std::string_view text) {
 
 std::optional<TokenType> soleWordToken(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return soleAsciiWordToken(text);
+    if (text::isAscii(text)) return soleAsciiWordToken(text);
     // Bytes above ASCII may fuse with their neighbours into characters: the lexer decides.
     Lexer lexer(text);
     const auto& tokens = lexer.scanTokens();
