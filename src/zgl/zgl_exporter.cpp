@@ -140,19 +140,36 @@ public:
     void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
                  const ItemValues& own) {
         const ValueTable& groups = inherited_.groupLayer(group, target);
-        ranked_.clear();
-        for (const auto& [id, value] : type) ranked_.push_back({&id, value.view(), 0});
-        for (const auto& [id, value] : groups) ranked_.push_back({&id, value, 1});
-        for (const auto& [id, value] : own) ranked_.push_back({&id, value.view(), 2});
-        std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
-            if (*a.id < *b.id) return true;
-            return !(*b.id < *a.id) && a.rank < b.rank;
-        });
-        // The outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
+        // Each layer is ordered by id, so one merge of the three does: for an id in several, the
+        // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
         effective_.clear();
-        for (const Ranked& entry : ranked_) {
-            if (!effective_.empty() && !(*effective_.back().first < *entry.id)) effective_.back().second = entry.value;
-            else effective_.emplace_back(entry.id, entry.value);
+        auto t = type.begin();
+        auto g = groups.begin();
+        auto o = own.begin();
+        while (t != type.end() || g != groups.end() || o != own.end()) {
+            const AttributeId* least = nullptr;
+            if (t != type.end()) least = &t->first;
+            if (g != groups.end() && (least == nullptr || g->first < *least)) least = &g->first;
+            if (o != own.end() && (least == nullptr || o->first < *least)) least = &o->first;
+            // Each head is at or after the least id: it holds that id unless the least is less.
+            const AttributeId* spelling = nullptr;
+            std::string_view value;
+            if (t != type.end() && (&t->first == least || !(*least < t->first))) {
+                spelling = &t->first;
+                value = t->second.view();
+                ++t;
+            }
+            if (g != groups.end() && (&g->first == least || !(*least < g->first))) {
+                if (spelling == nullptr) spelling = &g->first;
+                value = g->second;
+                ++g;
+            }
+            if (o != own.end() && (&o->first == least || !(*least < o->first))) {
+                if (spelling == nullptr) spelling = &o->first;
+                value = o->second.view();
+                ++o;
+            }
+            effective_.emplace_back(spelling, value);
         }
     }
 
@@ -212,11 +229,6 @@ public:
     }
 
 private:
-    struct Ranked {
-        const AttributeId* id;
-        std::string_view value;
-        int rank; // the outer layer wins
-    };
     // What the export needs of an attribute id, found once per id.
     struct IdFacts {
         const AttributeDefinition* definition = nullptr;
@@ -277,7 +289,6 @@ private:
     std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
-    std::vector<Ranked> ranked_;
     std::vector<std::pair<const AttributeId*, std::string_view>> effective_;
     std::vector<Kept> kept_;
 };
