@@ -154,9 +154,11 @@ public:
             // Each head is at or after the least id: it holds that id unless the least is less.
             const AttributeId* spelling = nullptr;
             std::string_view value;
+            std::optional<std::string_view> typeValue;
             if (t != type.end() && (&t->first == least || !(*least < t->first))) {
                 spelling = &t->first;
                 value = t->second.view();
+                typeValue = value;
                 ++t;
             }
             if (g != groups.end() && (&g->first == least || !(*least < g->first))) {
@@ -169,26 +171,26 @@ public:
                 value = o->second.view();
                 ++o;
             }
-            effective_.emplace_back(spelling, value);
+            effective_.push_back({spelling, value, typeValue});
         }
     }
 
     /// The effective value of the id, or absent.
     [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
-        for (const auto& [held, value] : effective_)
-            if (!(*held < id) && !(id < *held)) return value;
+        for (const Effective& entry : effective_)
+            if (!(*entry.id < id) && !(id < *entry.id)) return entry.value;
         return std::nullopt;
     }
 
     /// Appends " [key: value, ...]" for the effective values a document must carry against the
     /// type, sorted by key (equal keys by id), or nothing.
-    void appendAttributeList(std::string& out, const ItemValues& type, AttributeTarget target) {
+    void appendAttributeList(std::string& out, AttributeTarget target) {
         kept_.clear();
-        for (const auto& [id, value] : effective_) {
-            IdFacts& known = facts(*id);
+        for (const Effective& entry : effective_) {
+            IdFacts& known = facts(*entry.id);
             const bool excluded = target == AttributeTarget::node ? known.excludedForNode : known.excludedForEdge;
-            if (AttributeExportFilter::worthWriting(known.definition, excluded, *id, value, &type))
-                kept_.push_back({&known, id, value});
+            if (AttributeExportFilter::worthWriting(known.definition, excluded, entry.value, entry.typeValue))
+                kept_.push_back({&known, entry.id, entry.value});
         }
         if (kept_.empty()) return;
         std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
@@ -236,6 +238,11 @@ private:
         bool excludedForEdge = false;
         std::string key; // the written key of a defined id
         bool keyChecked = false; // an identifier
+    };
+    struct Effective {
+        const AttributeId* id;
+        std::string_view value;
+        std::optional<std::string_view> typeValue; // what the type holds itself
     };
     struct Kept {
         IdFacts* facts;
@@ -289,7 +296,7 @@ private:
     std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
-    std::vector<std::pair<const AttributeId*, std::string_view>> effective_;
+    std::vector<Effective> effective_;
     std::vector<Kept> kept_;
 };
 
@@ -307,7 +314,7 @@ void writeNode(std::string& out, const NodeId& node, ElementLookups& lookups, in
     }
     const ItemValues& typeValues = lookups.values(type.id);
     lookups.collect(typeValues, graph.group(node), AttributeTarget::node, own);
-    lookups.appendAttributeList(out, typeValues, AttributeTarget::node);
+    lookups.appendAttributeList(out, AttributeTarget::node);
     out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
     out += '\n';
 }
@@ -331,7 +338,7 @@ void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
     }
-    lookups.appendAttributeList(out, typeValues, AttributeTarget::edge);
+    lookups.appendAttributeList(out, AttributeTarget::edge);
     out += ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id);
     out += '\n';
 }
