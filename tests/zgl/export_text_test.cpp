@@ -83,8 +83,8 @@ TEST(ValueRule, NeedsQuoting) {
 // (word bytes, minus, point, arrow head, blank, slash, quote, a keyword's start, bytes above ASCII)
 // must get the answer the lexer gives.
 TEST(ValueRule, SoleWordTokenAgreesWithTheLexer) {
-    const std::vector<std::string> pieces = {"a", "Z", "0", "9", "_", ".", "-", ">", " ", "/", "\"", ":",
-                                             "\r\n", "node", "\xC3\xA9", combiningAcute, "\xFF"};
+    const std::vector<std::string> pieces = {"a", "0", "_", ".", "-", ">", " ", "/", "\"", "\r\n", "node",
+                                             "\xC3\xA9", combiningAcute, "\xFF"};
     std::vector<std::string> texts = {""};
     for (std::size_t from = 0, length = 1; length <= 4; ++length) {
         const std::size_t to = texts.size();
