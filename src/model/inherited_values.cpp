@@ -78,23 +78,31 @@ const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group,
     return *table;
 }
 
-std::size_t InheritedValues::depth(const Group& group) {
+std::optional<std::size_t> InheritedValues::parentPlace(std::size_t at) {
+    std::size_t& known = sized(parents_, graph_)[at];
+    if (known == 0) {
+        const std::optional<Group> parent = graph_.parentGroup(graph_.groupStructure().subGroups()[at]);
+        const std::optional<std::size_t> parentAt = parent ? place(*parent) : std::nullopt;
+        known = parentAt ? *parentAt + 2 : 1;
+    }
+    if (known == 1)
+        return std::nullopt;
+    return known - 2;
+}
+
+std::size_t InheritedValues::depth(std::size_t at) {
     std::vector<std::size_t>& known = sized(depths_, graph_);
-    std::vector<std::optional<std::size_t>> pending;
+    std::vector<std::size_t> pending;
     std::size_t above = 0;
-    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        const std::optional<std::size_t> at = place(*current);
-        if (at && known[*at] != 0) {
-            above = known[*at];
+    for (std::optional<std::size_t> current = at; current; current = parentPlace(*current)) {
+        if (known[*current] != 0) {
+            above = known[*current];
             break;
         }
-        pending.push_back(at);
+        pending.push_back(*current);
     }
-    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
-        ++above;
-        if (*outer)
-            known[**outer] = above;
-    }
+    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer)
+        known[*outer] = ++above;
     return above;
 }
 
@@ -103,18 +111,28 @@ std::optional<Group> InheritedValues::group(const Edge& edge) {
     std::optional<Group> to = graph_.group(edge.to);
     if (!from || !to)
         return std::nullopt;
+    if (*from == *to)
+        return from;
+    // Groups that hold nodes are registered, and so are the groups around them: the climb goes by
+    // places, each parent found once.
+    std::optional<std::size_t> fromAt = place(*from);
+    std::optional<std::size_t> toAt = place(*to);
+    if (!fromAt || !toAt)
+        return std::nullopt;
     // Level the two ends, then climb together to where they meet; groups of separate trees never do.
-    std::size_t fromDepth = depth(*from);
-    std::size_t toDepth = depth(*to);
+    std::size_t fromDepth = depth(*fromAt);
+    std::size_t toDepth = depth(*toAt);
     for (; fromDepth > toDepth; --fromDepth)
-        from = graph_.parentGroup(*from);
+        fromAt = parentPlace(*fromAt);
     for (; toDepth > fromDepth; --toDepth)
-        to = graph_.parentGroup(*to);
-    while (from && to && *from != *to) {
-        from = graph_.parentGroup(*from);
-        to = graph_.parentGroup(*to);
+        toAt = parentPlace(*toAt);
+    while (fromAt && toAt && *fromAt != *toAt) {
+        fromAt = parentPlace(*fromAt);
+        toAt = parentPlace(*toAt);
     }
-    return from && to ? from : std::nullopt;
+    if (!fromAt || !toAt)
+        return std::nullopt;
+    return graph_.groupStructure().subGroups()[*fromAt];
 }
 
 } // namespace zgraph

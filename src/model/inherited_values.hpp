@@ -42,8 +42,10 @@ private:
         std::optional<std::string> value;
     };
 
-    // Groups between the group and the root of its tree, the group itself included.
-    [[nodiscard]] std::size_t depth(const Group& group);
+    // Groups between the group at the place and the root of its tree, the group itself included.
+    [[nodiscard]] std::size_t depth(std::size_t at);
+    // The place of the parent of the group at the place, or none.
+    [[nodiscard]] std::optional<std::size_t> parentPlace(std::size_t at);
     // The group's place in the tables below; none for a group the structure does not know.
     [[nodiscard]] std::optional<std::size_t> place(const Group& group) const;
 
@@ -54,6 +56,7 @@ private:
     std::array<std::vector<std::shared_ptr<const ValueTable>>, 2> chains_;
     std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
     std::vector<std::size_t> depths_; // 0 until known
+    std::vector<std::size_t> parents_; // 0 until known, 1 for none, else the parent's place + 2
 };
 
 } // namespace zgraph

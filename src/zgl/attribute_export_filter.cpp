@@ -31,18 +31,18 @@ ValueTable filterAgainstType(const ValueTable& attributes, std::string_view type
 bool worthWriting(const AttributeId& id, std::string_view value, const DefinitionTable& definitions,
                   const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues) {
     auto definition = definitions.find(id);
+    std::optional<std::string_view> typeValue;
+    if (typeValues != nullptr) {
+        if (auto own = typeValues->find(id); own != typeValues->end()) typeValue = own->second.view();
+    }
     return worthWriting(definition == definitions.end() ? nullptr : &definition->second,
-                        excludeAttributes.contains(id), id, value, typeValues);
+                        excludeAttributes.contains(id), value, typeValue);
 }
 
-bool worthWriting(const AttributeDefinition* definition, bool excluded, const AttributeId& id, std::string_view value,
-                  const ItemValues* typeValues) {
+bool worthWriting(const AttributeDefinition* definition, bool excluded, std::string_view value,
+                  std::optional<std::string_view> typeValue) {
     if (definition == nullptr || excluded || definition->kind != AttributeKind::persistent) return false;
-    std::string_view readerGets = definition->defaultValue;
-    if (typeValues != nullptr) {
-        if (auto own = typeValues->find(id); own != typeValues->end()) readerGets = own->second;
-    }
-    return !text::equal(value, readerGets);
+    return !text::equal(value, typeValue.value_or(definition->defaultValue));
 }
 
 ValueTable filterNonDefault(const ValueTable& attributes, const DefinitionTable& definitions,

@@ -6,6 +6,7 @@
 #include "foundation/base_edge.hpp"
 #include "foundation/identifier.hpp"
 
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -20,9 +21,10 @@ namespace AttributeExportFilter {
 /// `typeValues` holds one, else the default). Never fails.
 [[nodiscard]] bool worthWriting(const AttributeId& id, std::string_view value, const DefinitionTable& definitions,
                                 const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues);
-/// The same with the id's definition (nullptr when it has none) and its exclusion found already.
-[[nodiscard]] bool worthWriting(const AttributeDefinition* definition, bool excluded, const AttributeId& id,
-                                std::string_view value, const ItemValues* typeValues);
+/// The same with the id's definition (nullptr when it has none), its exclusion and the type's own
+/// value (absent when the type holds none) found already.
+[[nodiscard]] bool worthWriting(const AttributeDefinition* definition, bool excluded, std::string_view value,
+                                std::optional<std::string_view> typeValue);
 
 /// The entries whose id has a definition, is not excluded, is persistent, and whose value is not
 /// the definition's default. Never fails.

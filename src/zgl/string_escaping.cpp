@@ -4,15 +4,34 @@
 
 namespace zgraph::StringEscaping {
 
-std::string escape(std::string_view text) {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
     // Nothing to escape without either byte; a long label then costs no split into characters.
-    if (text.find_first_of("\\\"") == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + 2);
+    if (text.find_first_of("\\\"") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    // In ASCII text every byte is a character of its own (a carriage return and line feed form
+    // one, which needs no escape): no split into characters.
+    if (text::isAscii(text)) {
+        for (char c : text) {
+            if (c == '\\' || c == '"') out.push_back('\\');
+            out.push_back(c);
+        }
+        return;
+    }
     for (std::string_view c : text::charactersOfAnyBytes(text)) {
         if (c == "\\" || c.back() == '"') out.push_back('\\');
         out.append(c);
     }
+}
+
+} // namespace
+
+std::string escape(std::string_view text) {
+    std::string out;
+    appendEscaped(out, text);
     return out;
 }
 
@@ -35,6 +54,16 @@ std::string unescape(std::string_view text) {
     return out;
 }
 
-std::string quoted(std::string_view text) { return "\"" + escape(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string out;
+    appendQuoted(out, text);
+    return out;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    appendEscaped(out, text);
+    out += '"';
+}
 
 } // namespace zgraph::StringEscaping

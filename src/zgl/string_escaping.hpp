@@ -20,4 +20,7 @@ namespace zgraph::StringEscaping {
 /// A double quote, the escaped text, a double quote.
 [[nodiscard]] std::string quoted(std::string_view text);
 
+/// The same, appended to the output.
+void appendQuoted(std::string& out, std::string_view text);
+
 } // namespace zgraph::StringEscaping

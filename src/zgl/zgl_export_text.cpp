@@ -4,7 +4,7 @@
 #include "model/zgraph.hpp"
 #include "text/text.hpp"
 #include "zgl/comment_attributes.hpp"
-#include "zgl/lexer.hpp"
+#include "zgl/string_escaping.hpp"
 #include "zgl/value_rule.hpp"
 
 #include <algorithm>
@@ -12,12 +12,7 @@
 namespace zgraph::ZGLExportText {
 
 void requireIdentifier(std::string_view text) {
-    Lexer lexer(text);
-    const auto& tokens = lexer.scanTokens();
-    // The eof token stands at the character count; keywords lex as their own token types.
-    const bool one = tokens.size() == 2 && tokens.front().type == TokenType::identifier &&
-                     tokens.front().start == 0 && tokens.front().end == tokens.back().start;
-    if (!one) throw ZError::conversionError(std::string(text), "ZGL identifier");
+    if (soleWordToken(text) != TokenType::identifier) throw ZError::conversionError(std::string(text), "ZGL identifier");
 }
 
 std::string wellFormed(std::string_view text) {
@@ -28,7 +23,29 @@ std::string wellFormed(std::string_view text) {
     return repaired;
 }
 
-std::string value(std::string_view text) { return writtenValue(wellFormed(text)); }
+namespace {
+
+// Calls `use` with the well-formed text, copied only when it needs repair.
+template <typename Use> void asWellFormed(std::string_view text, Use use) {
+    if (text::isValidUtf8(text)) use(text);
+    else use(std::string_view(wellFormed(text)));
+}
+
+} // namespace
+
+std::string value(std::string_view text) {
+    std::string out;
+    appendValue(out, text);
+    return out;
+}
+
+void appendValue(std::string& out, std::string_view text) {
+    asWellFormed(text, [&](std::string_view formed) { appendWrittenValue(out, formed); });
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    asWellFormed(text, [&](std::string_view formed) { StringEscaping::appendQuoted(out, formed); });
+}
 
 std::string key(const AttributeId& id, const ZGraph& graph) {
     auto definition = graph.attributeDefinitions().find(id);

@@ -25,6 +25,12 @@ void requireIdentifier(std::string_view text);
 /// The value by the value rule, from well-formed text.
 [[nodiscard]] std::string value(std::string_view text);
 
+/// `value(text)` appended to the output.
+void appendValue(std::string& out, std::string_view text);
+
+/// The well-formed text quoted and escaped, appended to the output.
+void appendQuoted(std::string& out, std::string_view text);
+
 /// The definition's ZGL key, checked to be an identifier. ZError conversionError.
 [[nodiscard]] std::string key(const AttributeId& id, const ZGraph& graph);
 

@@ -23,8 +23,8 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zgraph {
@@ -35,7 +35,9 @@ namespace {
 // document grows with its content, not with the square of its depth.
 constexpr int deepestIndentation = 32;
 
-std::string tabs(int depth) { return std::string(static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)), '\t'); }
+std::size_t tabCount(int depth) { return static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)); }
+
+std::string tabs(int depth) { return std::string(tabCount(depth), '\t'); }
 
 // Only values the reader resolves for the graph target belong on graph and group lines: node and
 // edge values there are already written on each node and edge.
@@ -63,11 +65,12 @@ DefinitionTable measuredAgainst(const ValueTable& values, const DefinitionTable&
     return table;
 }
 
-std::string attributeLines(const ValueTable& values, const ZGraph& graph, const std::string& indentation) {
-    std::string text;
-    for (const auto& [id, value] : ZGLExportText::sortedForOutput(values, graph))
-        text += indentation + ZGLExportText::key(id, graph) + ": " + ZGLExportText::value(value) + "\n";
-    return text;
+void appendAttributeLines(std::string& out, const ValueTable& values, const ZGraph& graph, std::string_view indentation) {
+    for (const auto& [id, value] : ZGLExportText::sortedForOutput(values, graph)) {
+        out.append(indentation).append(ZGLExportText::key(id, graph)).append(": ");
+        ZGLExportText::appendValue(out, value);
+        out += '\n';
+    }
 }
 
 std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& id) {
@@ -76,7 +79,7 @@ std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& 
     return found->second;
 }
 
-std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
+void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
     const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
     const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
@@ -85,11 +88,15 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
     ZGLExportText::requireIdentifier(group.id.id);
     if (!groupType.empty()) ZGLExportText::requireIdentifier(groupType);
 
-    std::string text = "\n" + ZGLExportText::leadingComment(own, Attributes::Group::comment().id, indentation);
-    text += indentation + (folded ? "folded group " : "group ") + group.id.id;
-    if (!groupType.empty()) text += ": " + groupType;
-    text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(label)) + " {";
-    text += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id) + "\n";
+    out += '\n';
+    out += ZGLExportText::leadingComment(own, Attributes::Group::comment().id, indentation);
+    out.append(indentation).append(folded ? "folded group " : "group ").append(group.id.id);
+    if (!groupType.empty()) out.append(": ").append(groupType);
+    out += ' ';
+    ZGLExportText::appendQuoted(out, label);
+    out += " {";
+    out += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id);
+    out += '\n';
 
     std::set<AttributeId> excluded = CommentAttributes::group();
     for (const auto* id : {&Attributes::Group::label().id, &Attributes::Group::Id().id, &Attributes::Edge::label().id,
@@ -104,8 +111,8 @@ std::string formatGroupEnter(const Group& group, const ZGraph& graph, int indent
             return std::optional<std::string>(parent && *parent != Group::root() ? inherited.get(*parent, definition)
                                                                                  : graph.getGraphAttribute(definition));
         });
-    return text + attributeLines(AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
-                                 tabs(indent + 1));
+    appendAttributeLines(out, AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
+                         tabs(indent + 1));
 }
 
 // What writing the nodes and edges asks again and again, found once per export: the values
@@ -133,62 +140,75 @@ public:
     void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
                  const ItemValues& own) {
         const ValueTable& groups = inherited_.groupLayer(group, target);
-        ranked_.clear();
-        for (const auto& [id, value] : type) ranked_.push_back({&id, value.view(), 0});
-        for (const auto& [id, value] : groups) ranked_.push_back({&id, value, 1});
-        for (const auto& [id, value] : own) ranked_.push_back({&id, value.view(), 2});
-        std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
-            if (*a.id < *b.id) return true;
-            return !(*b.id < *a.id) && a.rank < b.rank;
-        });
-        // The outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
+        // Each layer is ordered by id, so one merge of the three does: for an id in several, the
+        // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
         effective_.clear();
-        for (const Ranked& entry : ranked_) {
-            if (!effective_.empty() && !(*effective_.back().first < *entry.id)) effective_.back().second = entry.value;
-            else effective_.emplace_back(entry.id, entry.value);
+        auto t = type.begin();
+        auto g = groups.begin();
+        auto o = own.begin();
+        while (t != type.end() || g != groups.end() || o != own.end()) {
+            const AttributeId* least = nullptr;
+            if (t != type.end()) least = &t->first;
+            if (g != groups.end() && (least == nullptr || g->first < *least)) least = &g->first;
+            if (o != own.end() && (least == nullptr || o->first < *least)) least = &o->first;
+            // Each head is at or after the least id: it holds that id unless the least is less.
+            const AttributeId* spelling = nullptr;
+            std::string_view value;
+            std::optional<std::string_view> typeValue;
+            if (t != type.end() && (&t->first == least || !(*least < t->first))) {
+                spelling = &t->first;
+                value = t->second.view();
+                typeValue = value;
+                ++t;
+            }
+            if (g != groups.end() && (&g->first == least || !(*least < g->first))) {
+                if (spelling == nullptr) spelling = &g->first;
+                value = g->second;
+                ++g;
+            }
+            if (o != own.end() && (&o->first == least || !(*least < o->first))) {
+                if (spelling == nullptr) spelling = &o->first;
+                value = o->second.view();
+                ++o;
+            }
+            effective_.push_back({spelling, value, typeValue});
         }
     }
 
     /// The effective value of the id, or absent.
     [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
-        for (const auto& [held, value] : effective_)
-            if (!(*held < id) && !(id < *held)) return value;
+        for (const Effective& entry : effective_)
+            if (!(*entry.id < id) && !(id < *entry.id)) return entry.value;
         return std::nullopt;
     }
 
-    /// " [key: value, ...]" for the effective values a document must carry against the type,
-    /// sorted by key (equal keys by id), or nothing.
-    [[nodiscard]] std::string attributeList(const ItemValues& type, AttributeTarget target) {
+    /// Appends " [key: value, ...]" for the effective values a document must carry against the
+    /// type, sorted by key (equal keys by id), or nothing.
+    void appendAttributeList(std::string& out, AttributeTarget target) {
         kept_.clear();
-        for (const auto& [id, value] : effective_) {
-            IdFacts& known = facts(*id);
+        for (const Effective& entry : effective_) {
+            IdFacts& known = facts(*entry.id);
             const bool excluded = target == AttributeTarget::node ? known.excludedForNode : known.excludedForEdge;
-            if (AttributeExportFilter::worthWriting(known.definition, excluded, *id, value, &type))
-                kept_.push_back({&known, id, value});
+            if (AttributeExportFilter::worthWriting(known.definition, excluded, entry.value, entry.typeValue))
+                kept_.push_back({&known, entry.id, entry.value});
         }
-        if (kept_.empty()) return {};
+        if (kept_.empty()) return;
         std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
             if (a.facts->key != b.facts->key) return a.facts->key < b.facts->key;
             return *a.id < *b.id;
         });
-        std::string text = " [";
-        for (const Kept& entry : kept_) {
+        for (const Kept& entry : kept_)
             if (!entry.facts->keyChecked) {
                 ZGLExportText::requireIdentifier(entry.facts->key);
                 entry.facts->keyChecked = true;
             }
-            if (&entry != &kept_.front()) text += ", ";
-            text.append(entry.facts->key).append(": ");
-            appendValue(text, entry.value);
+        out += " [";
+        for (const Kept& entry : kept_) {
+            if (&entry != &kept_.front()) out += ", ";
+            out.append(entry.facts->key).append(": ");
+            appendValue(out, entry.value);
         }
-        return text + "]";
-    }
-
-    /// `ZGLExportText::requireIdentifier`, each text lexed once: for the few type ids.
-    void requireIdentifier(std::string_view text) {
-        if (identifiers_.contains(text)) return;
-        ZGLExportText::requireIdentifier(text);
-        identifiers_.emplace(text);
+        out += ']';
     }
 
     /// What groups inherit, kept for the whole export: the group lines and the edges' deepest
@@ -211,11 +231,6 @@ public:
     }
 
 private:
-    struct Ranked {
-        const AttributeId* id;
-        std::string_view value;
-        int rank; // the outer layer wins
-    };
     // What the export needs of an attribute id, found once per id.
     struct IdFacts {
         const AttributeDefinition* definition = nullptr;
@@ -223,6 +238,11 @@ private:
         bool excludedForEdge = false;
         std::string key; // the written key of a defined id
         bool keyChecked = false; // an identifier
+    };
+    struct Effective {
+        const AttributeId* id;
+        std::string_view value;
+        std::optional<std::string_view> typeValue; // what the type holds itself
     };
     struct Kept {
         IdFacts* facts;
@@ -232,23 +252,22 @@ private:
 
     // Appends the written form of the value. Short values repeat from element to element (a
     // direction, a weight), so theirs are kept, up to a bound that keeps the cache small.
-    void appendValue(std::string& text, std::string_view value) {
+    void appendValue(std::string& out, std::string_view value) {
         constexpr std::size_t shortValue = 15;
         constexpr std::size_t keptValues = 4096;
         if (value.size() > shortValue) {
-            text += ZGLExportText::value(value);
+            ZGLExportText::appendValue(out, value);
             return;
         }
         auto known = writtenValues_.find(value);
         if (known == writtenValues_.end()) {
-            std::string written = ZGLExportText::value(value);
             if (writtenValues_.size() == keptValues) {
-                text += written;
+                ZGLExportText::appendValue(out, value);
                 return;
             }
-            known = writtenValues_.emplace(value, std::move(written)).first;
+            known = writtenValues_.emplace(value, ZGLExportText::value(value)).first;
         }
-        text += known->second;
+        out += known->second;
     }
 
     IdFacts& facts(const AttributeId& id) {
@@ -273,54 +292,55 @@ private:
     InheritedValues inherited_;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
-    // Type ids that passed the identifier check.
-    std::unordered_set<std::string, text::Hash, std::equal_to<>> identifiers_;
     // Short values by their written forms.
     std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
-    std::vector<Ranked> ranked_;
-    std::vector<std::pair<const AttributeId*, std::string_view>> effective_;
+    std::vector<Effective> effective_;
     std::vector<Kept> kept_;
 };
 
-std::string formatNode(const NodeId& node, ElementLookups& lookups, int indent) {
+void writeNode(std::string& out, const NodeId& node, ElementLookups& lookups, int indent) {
     const ZGraph& graph = lookups.graph();
-    const std::string indentation = tabs(indent);
     const NodeTypeId type = graph.nodeType(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    lookups.requireIdentifier(type.id);
-    std::string text = ZGLExportText::leadingComment(own, Attributes::Node::comment().id, indentation);
-    text += indentation + "node " + node.id + ": " + type.id;
-    if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty())
-        text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(label->second));
+    ZGLExportText::requireIdentifier(type.id);
+    out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
+    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type.id);
+    if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
+        out += ' ';
+        ZGLExportText::appendQuoted(out, label->second.view());
+    }
     const ItemValues& typeValues = lookups.values(type.id);
     lookups.collect(typeValues, graph.group(node), AttributeTarget::node, own);
-    text += lookups.attributeList(typeValues, AttributeTarget::node);
-    return text + ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id) + "\n";
+    lookups.appendAttributeList(out, AttributeTarget::node);
+    out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
+    out += '\n';
 }
 
-std::string formatEdge(const Edge& edge, ElementLookups& lookups, int indent) {
+void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
     const ZGraph& graph = lookups.graph();
-    const std::string indentation = tabs(indent);
     const EdgeType type = graph.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
-    std::string text = ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, indentation);
+    out += ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
-    text += indentation + "edge " + edge.from.id + " -> " + edge.to.id;
+    out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
     if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
         ZGLExportText::requireIdentifier(type.id.id);
-        text += ": " + type.id.id;
+        out.append(": ").append(type.id.id);
     }
     const ItemValues& typeValues = lookups.values(type.id.id);
     lookups.collect(typeValues, lookups.inherited().group(edge), AttributeTarget::edge, own);
-    if (auto label = lookups.effective(Attributes::Edge::label().id))
-        text += " " + StringEscaping::quoted(ZGLExportText::wellFormed(*label));
-    text += lookups.attributeList(typeValues, AttributeTarget::edge);
-    return text + ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id) + "\n";
+    if (auto label = lookups.effective(Attributes::Edge::label().id)) {
+        out += ' ';
+        ZGLExportText::appendQuoted(out, *label);
+    }
+    lookups.appendAttributeList(out, AttributeTarget::edge);
+    out += ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id);
+    out += '\n';
 }
 
 // Nodes and groups with no place in the structure are placed at root level, so that they and
@@ -385,21 +405,27 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
             if (!baseline) return std::nullopt;
             return valueOf(*baseline, definition.id);
         });
-    const std::string lines =
-        attributeLines(AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph, "\t");
-    document += lines;
-    if (!lines.empty()) document += "\n";
+    const std::size_t headed = document.size();
+    appendAttributeLines(document, AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph, "\t");
+    if (document.size() != headed) document += '\n';
 
+    // Every element writes onto the end of the one document: no text per element to collect.
+    // Room for a usual line per element is taken at once rather than by doubling; the part a
+    // document of short lines leaves untouched costs no memory.
+    constexpr std::size_t usualLine = 64;
+    const TypedGraph::Counts counts = graph.typedGraph().counts();
+    document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
     ElementLookups lookups(graph);
-    const auto writer = GraphStructureTraverser<std::string>::forStringOutput(
+    const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph& g, int depth) {
-            return formatGroupEnter(group, g, depth + 1, lookups.inherited());
+            writeGroupEnter(document, group, g, depth + 1, lookups.inherited());
         },
-        [](const Group&, const ZGraph&, int depth) { return tabs(depth + 1) + "}\n"; },
-        [&](const NodeId& node, const ZGraph&, int depth) { return formatNode(node, lookups, depth + 1); },
-        [&](const Edge& edge, const ZGraph&) { return formatEdge(edge, lookups, 1); }, TraversalOrder::nodesFirst);
-    document += writer.traverse(graph);
-    return document + "}\n";
+        [&](const Group&, const ZGraph&, int depth) { document.append(tabCount(depth + 1), '\t').append("}\n"); },
+        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, lookups, depth + 1); },
+        [&](const Edge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
+    (void)writer.traverse(graph);
+    document += "}\n";
+    return document;
 }
 
 } // namespace zgraph

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,29 @@ TEST(ValueRule, NeedsQuoting) {
     for (const auto& v : quoted) EXPECT_TRUE(needsQuoting(v)) << v;
     EXPECT_EQ(writtenValue("20.0"), "20.0");
     EXPECT_EQ(writtenValue("a \"b\""), R"("a \"b\"")");
+}
+
+// The word test takes a shortcut for ASCII text; every short text of bytes the rules single out
+// (word bytes, minus, point, arrow head, blank, slash, quote, a keyword's start, bytes above ASCII)
+// must get the answer the lexer gives.
+TEST(ValueRule, SoleWordTokenAgreesWithTheLexer) {
+    const std::vector<std::string> pieces = {"a", "0", "_", ".", "-", ">", " ", "/", "\"", "\r\n", "node",
+                                             "\xC3\xA9", combiningAcute, "\xFF"};
+    std::vector<std::string> texts = {""};
+    for (std::size_t from = 0, length = 1; length <= 4; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (const auto& piece : pieces) texts.push_back(texts[i] + piece);
+        from = to;
+    }
+    for (const auto& text : texts) {
+        const std::vector<Token> tokens = lex(text);
+        std::optional<TokenType> lexed;
+        if (tokens.size() == 2 && tokens[0].start == 0 && tokens[0].end == tokens[1].start &&
+            (tokens[0].type == TokenType::identifier || tokens[0].type == TokenType::number))
+            lexed = tokens[0].type;
+        ASSERT_EQ(soleWordToken(text), lexed) << text;
+    }
 }
 
 TEST(CommentAttributes, Sets) {
