@@ -111,6 +111,18 @@ void ZGraph::eraseNewestStampedItem() noexcept {
     --nextItemOrder_;
 }
 
+namespace {
+
+// The edge type is in the metagraph and goes from the one node type to the other.
+void ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, const NodeTypeId& fromType,
+                         const NodeTypeId& toType) {
+    graph.ensureExists(edgeType.id);
+    if (edgeType.from != fromType || edgeType.to != toType)
+        throw ZError::EdgeTypeWrong(edgeType.id, fromType, toType);
+}
+
+} // namespace
+
 // ---- Element edits ----
 // Arguments are copied first in the in-place forms: they may refer into the graph being changed.
 
@@ -163,7 +175,9 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     const std::optional<NodeTypeId> toType = graph_.nodeType(edge.to);
     if (!toType)
         throw ZError::nodeTypeNotFoundForNode(edge.to);
-    ensureEdgeTypeFits(edgeType, *fromType, *toType);
+    // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
+    // metagraph holds them.
+    ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
     const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(edge, edgeType.id, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     checkId(edge.id.id);
@@ -363,9 +377,7 @@ void ZGraph::ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& from
                                 const NodeTypeId& toType) const {
     graph_.ensureExists(fromType);
     graph_.ensureExists(toType);
-    graph_.ensureExists(edgeType.id);
-    if (edgeType.from != fromType || edgeType.to != toType)
-        throw ZError::EdgeTypeWrong(edgeType.id, fromType, toType);
+    ensureEdgeTypeJoins(graph_, edgeType, fromType, toType);
 }
 
 bool operator==(const ZGraph& a, const ZGraph& b) {

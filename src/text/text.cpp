@@ -107,7 +107,7 @@ bool detail::equalNfc(std::string_view a, std::string_view b) {
     return nfc(a) == nfc(b);
 }
 
-int compare(std::string_view a, std::string_view b) {
+int detail::compareRest(std::string_view a, std::string_view b) {
     // UTF-8 byte order is Unicode scalar order. The first byte that differs decides when the
     // bytes up to it, and the byte after it in each text, are ASCII: NFC leaves such a run as it
     // is (an ASCII character neither composes with what precedes it nor, followed by another

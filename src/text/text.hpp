@@ -61,15 +61,40 @@ namespace detail {
     return sameBytes(a, b) || detail::equalNfc(a, b);
 }
 
-/// Three-way comparison of the NFC forms, Unicode scalar by scalar (<0, 0, >0).
-[[nodiscard]] int compare(std::string_view a, std::string_view b);
-
-[[nodiscard]] inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
-
 namespace detail {
 
 /// The top bit of each byte of a word: a word of ASCII bytes has none of them set.
 inline constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+/// `compare` for the texts its inline test leaves undecided.
+[[gnu::noinline]] int compareRest(std::string_view a, std::string_view b);
+
+} // namespace detail
+
+/// Three-way comparison of the NFC forms, Unicode scalar by scalar (<0, 0, >0). Ordered tables of
+/// ids compare on every step of every search, and ids mostly differ within their first eight
+/// bytes, in ASCII: that answer takes no call. It is the one `compareRest` gives (see there).
+[[nodiscard, gnu::always_inline]] inline int compare(std::string_view a, std::string_view b) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (a.size() >= 8 && b.size() >= 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data(), 8);
+            std::memcpy(&y, b.data(), 8);
+            // The first byte that differs, and the one after it, within the word.
+            const int at = std::countr_zero(x ^ y) / 8;
+            if (at < 7) {
+                const std::uint64_t upToNext = ~std::uint64_t{0} >> (8 * (6 - at));
+                if (((x | y) & upToNext & detail::highBits) == 0)
+                    return ((x >> (8 * at)) & 0xFF) < ((y >> (8 * at)) & 0xFF) ? -1 : 1;
+            }
+        }
+    }
+    return detail::compareRest(a, b);
+}
+
+[[nodiscard]] inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
+
+namespace detail {
 
 [[nodiscard]] inline std::size_t hashBytes(std::string_view s) noexcept { return std::hash<std::string_view>{}(s); }
 

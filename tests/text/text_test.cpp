@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace zgraph;
@@ -31,6 +32,28 @@ TEST(TextOrder, ScalarOrderOfNfc) {
     EXPECT_LT(text::compare("B", "a"), 0);
     EXPECT_LT(text::compare("a", "ab"), 0);
     EXPECT_GT(text::compare(precomposed, "cafz"), 0);
+}
+
+// Texts of eight bytes or more that differ within their first eight: the difference decides
+// only when the bytes up to it and the one after it are ASCII; a combining mark after it, or a
+// difference in the eighth byte, leaves the answer to the NFC forms.
+TEST(TextOrder, FirstWordDecidesOnlyWhatTheNfcFormsDecide) {
+    const std::pair<std::string, std::string> pairs[] = {
+        {"node.label", "node.itemOrder"},
+        {"abcdefe\xCC\x81x", "abcdefzx"},
+        {"e\xCC\x81" "bcdefgh", "zbcdefgh"},
+        {"abcdefgh", "abcdefgz"},
+        {"abcdefgh1", "abcdefgh2"},
+        {"abcdefgh", "abcdefgh"},
+        {"\xE2\x84\xAA" "bcdefgh", "Jbcdefgh"},
+    };
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a + " | " + b);
+        const std::string na = text::nfc(a), nb = text::nfc(b);
+        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
+        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
+    }
 }
 
 // Random texts from pieces that normalization treats differently: ASCII letters, a precomposed
