@@ -1,10 +1,14 @@
 #pragma once
-// A vector in chunks of a fixed size: appending never moves the elements already there, so a
-// table of hundreds of thousands of entries grows without copying itself into a block twice its
-// size (and holding both at once). Positions and random-access iterators work as a vector's; only
-// the end of the sequence changes (`emplace_back`, `pop_back`). Every chunk before the one that
-// holds the last element is full; chunks after it, made by `reserveMore`, are empty.
+// A vector in chunks: appending never moves the elements already there, so a table of hundreds of
+// thousands of entries grows without copying itself into a block twice its size (and holding both
+// at once). Positions and random-access iterators work as a vector's; only the end of the sequence
+// changes (`emplace_back`, `pop_back`). Every chunk before the one that holds the last element is
+// full; chunks after it, made by `reserveMore`, are empty.
+//
+// The chunks hold 64, 64, 128, ... 2048 elements (4096 together), then 4096 each: a small table,
+// as most graphs have, takes little memory, and a large one still grows in big steps.
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <iterator>
@@ -15,7 +19,10 @@
 namespace zgraph {
 
 template <typename T> class ChunkedVector {
+    static constexpr std::size_t firstChunk = 64;
     static constexpr std::size_t chunkSize = 4096;
+    // The chunks smaller than `chunkSize`, which together hold `chunkSize` elements.
+    static constexpr std::size_t growingChunks = std::bit_width(chunkSize / firstChunk);
     using Chunk = std::vector<T>; // its capacity taken once: it never reallocates
 
 public:
@@ -73,7 +80,7 @@ public:
         for (std::size_t k = 0; k < used; ++k)
             chunks_.push_back(other.chunks_[k]);
         if (!chunks_.empty())
-            chunks_.back().reserve(chunkSize);
+            chunks_.back().reserve(capacityOf(used - 1));
     }
     ChunkedVector(ChunkedVector&& other) noexcept
         : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {
@@ -93,8 +100,14 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return size_; }
     [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
-    T& operator[](std::size_t at) noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
-    const T& operator[](std::size_t at) const noexcept { return chunks_[at / chunkSize][at % chunkSize]; }
+    T& operator[](std::size_t at) noexcept {
+        const Place place = placeOf(at);
+        return chunks_[place.chunk][place.offset];
+    }
+    const T& operator[](std::size_t at) const noexcept {
+        const Place place = placeOf(at);
+        return chunks_[place.chunk][place.offset];
+    }
     T& back() noexcept { return (*this)[size_ - 1]; }
     const T& back() const noexcept { return (*this)[size_ - 1]; }
 
@@ -112,7 +125,7 @@ public:
         chunks_.reserve(needed);
         while (chunks_.size() < needed) {
             Chunk chunk;
-            chunk.reserve(chunkSize);
+            chunk.reserve(capacityOf(chunks_.size()));
             chunks_.push_back(std::move(chunk));
         }
     }
@@ -120,13 +133,13 @@ public:
     /// stay as they were.
     template <typename... Args> T& emplace_back(Args&&... args) {
         reserveMore(1);
-        chunks_[size_ / chunkSize].emplace_back(std::forward<Args>(args)...);
+        chunks_[placeOf(size_).chunk].emplace_back(std::forward<Args>(args)...);
         ++size_;
         return back();
     }
     /// Removes the last element (there must be one). One empty chunk is kept for the next append.
     void pop_back() noexcept {
-        chunks_[(size_ - 1) / chunkSize].pop_back();
+        chunks_[placeOf(size_ - 1).chunk].pop_back();
         --size_;
         while (chunks_.size() > chunksFor(size_) + 1)
             chunks_.pop_back();
@@ -137,8 +150,27 @@ public:
     }
 
 private:
+    struct Place {
+        std::size_t chunk;
+        std::size_t offset;
+    };
+    [[nodiscard]] static Place placeOf(std::size_t at) noexcept {
+        if (at >= chunkSize)
+            return {at / chunkSize + growingChunks - 1, at % chunkSize};
+        if (at < firstChunk)
+            return {0, at};
+        // Chunk k >= 1 starts at firstChunk << (k - 1), a power of two.
+        const std::size_t width = static_cast<std::size_t>(std::bit_width(at));
+        const std::size_t start = std::size_t{1} << (width - 1);
+        return {width - std::bit_width(firstChunk) + 1, at - start};
+    }
+    [[nodiscard]] static std::size_t capacityOf(std::size_t chunk) noexcept {
+        if (chunk >= growingChunks)
+            return chunkSize;
+        return chunk == 0 ? firstChunk : firstChunk << (chunk - 1);
+    }
     [[nodiscard]] static std::size_t chunksFor(std::size_t elements) noexcept {
-        return (elements + chunkSize - 1) / chunkSize;
+        return elements == 0 ? 0 : placeOf(elements - 1).chunk + 1;
     }
 
     std::vector<Chunk> chunks_;

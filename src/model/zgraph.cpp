@@ -16,12 +16,53 @@ namespace zgraph {
 
 // ---- Construction ----
 
-ZGraph::ZGraph()
-    : ads_(AttributeStore()
-               .createItem(rootGroup)
-               .define(untypedDefinition<&Attributes::Node::itemOrder>())
-               .define(untypedDefinition<&Attributes::Edge::itemOrder>())
-               .define(untypedDefinition<&Attributes::Group::itemOrder>())) {}
+namespace {
+
+// The store of the empty document, and that store with the standard catalogues: new graphs share
+// them until their first edit, so that making a graph, as every read of a document does, builds
+// neither again.
+const CopyOnWrite<AttributeStore>& emptyDocumentStore() {
+    static const CopyOnWrite<AttributeStore> store(AttributeStore()
+                                                       .createItem(rootGroup)
+                                                       .define(untypedDefinition<&Attributes::Node::itemOrder>())
+                                                       .define(untypedDefinition<&Attributes::Edge::itemOrder>())
+                                                       .define(untypedDefinition<&Attributes::Group::itemOrder>()));
+    return store;
+}
+
+const Attributes::Node::Module& nodeCatalogue() {
+    static const Attributes::Node::Module node;
+    return node;
+}
+const Attributes::Edge::Module& edgeCatalogue() {
+    static const Attributes::Edge::Module edge;
+    return edge;
+}
+const Attributes::Group::Module& groupCatalogue() {
+    static const Attributes::Group::Module group;
+    return group;
+}
+
+const CopyOnWrite<AttributeStore>& standardDocumentStore() {
+    static const CopyOnWrite<AttributeStore> store(
+        AttributeStore(*emptyDocumentStore()).define(nodeCatalogue()).define(edgeCatalogue()).define(groupCatalogue()));
+    return store;
+}
+
+} // namespace
+
+ZGraph::ZGraph() : ads_(emptyDocumentStore()) {}
+
+ZGraph ZGraph::defineStandardAttributes() const& {
+    return ZGraph(*this).defineStandardAttributes();
+}
+ZGraph ZGraph::defineStandardAttributes() && {
+    if (ads_.shares(emptyDocumentStore())) {
+        ads_ = standardDocumentStore();
+        return std::move(*this);
+    }
+    return std::move(*this).defineAll(nodeCatalogue()).defineAll(edgeCatalogue()).defineAll(groupCatalogue());
+}
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
     : graph_(std::move(graph)), ads_(std::move(ads)), groupStructure_(std::move(groupStructure)),

@@ -2,9 +2,6 @@
 // definition on first use, plain updates and deletes, definitions and the search by name.
 #include "model/zgraph.hpp"
 
-#include "model/attributes_edge.hpp"
-#include "model/attributes_group.hpp"
-#include "model/attributes_node.hpp"
 #include "text/text_ops.hpp"
 
 #include <functional>
@@ -162,16 +159,6 @@ ZGraph ZGraph::define(const AttributeDefinition& attribute) const& {
 ZGraph ZGraph::define(const AttributeDefinition& attribute) && {
     ads_ = std::move(ads_.edit()).define(attribute);
     return std::move(*this);
-}
-
-ZGraph ZGraph::defineStandardAttributes() const& {
-    return ZGraph(*this).defineStandardAttributes();
-}
-ZGraph ZGraph::defineStandardAttributes() && {
-    static const Attributes::Node::Module node;
-    static const Attributes::Edge::Module edge;
-    static const Attributes::Group::Module group;
-    return std::move(*this).defineAll(node).defineAll(edge).defineAll(group);
 }
 
 std::optional<AttributeDefinition> ZGraph::findAttributeByName(std::string_view name, AttributeTarget target) const {

@@ -57,6 +57,36 @@ TEST(ChunkedVector, AppendingMovesNothingAndPopsCrossChunks) {
     EXPECT_EQ(v.begin(), v.end());
 }
 
+// The chunks before the first full-sized one are small and double in size: across each of their
+// ends, appending moves nothing, every position reads its element, and a copy appends in place.
+TEST(ChunkedVector, SmallFirstChunksReadAndGrowInPlace) {
+    for (const std::size_t end : {std::size_t{64}, std::size_t{128}, std::size_t{256}, std::size_t{2048}}) {
+        SCOPED_TRACE(end);
+        ChunkedVector<std::string> v = counted(end);
+        std::vector<const std::string*> places;
+        for (const std::string& element : v)
+            places.push_back(&element);
+        v.emplace_back(std::to_string(end));
+        v.emplace_back(std::to_string(end + 1));
+        for (std::size_t k = 0; k < end; ++k)
+            ASSERT_EQ(&v[k], places[k]) << k;
+        for (std::size_t k = 0; k < end + 2; ++k)
+            ASSERT_EQ(v[k], std::to_string(k)) << k;
+
+        ChunkedVector<std::string> copy = v;
+        copy.pop_back();
+        copy.pop_back();
+        copy.pop_back();
+        const std::string* last = &copy.back();
+        copy.emplace_back("again");
+        copy.emplace_back("beyond");
+        EXPECT_EQ(&copy[end - 2], last);
+        EXPECT_EQ(copy[end - 1], "again");
+        EXPECT_EQ(copy[end], "beyond");
+        EXPECT_EQ(v[end - 1], std::to_string(end - 1));
+    }
+}
+
 TEST(ChunkedVector, CopiesAreEqualAndApartAndMovesLeaveEmpty) {
     const ChunkedVector<std::string> original = counted(5000);
     ChunkedVector<std::string> copy = original;

@@ -155,6 +155,26 @@ TEST(AttributeSetting, Definitions) {
                                                      Attributes::Group::Module().definitions.size());
 }
 
+// New graphs start from one store, with the catalogues or without: a new graph's catalogues are
+// those an edited graph registers, and an edit of one new graph reaches no other.
+TEST(AttributeSetting, NewGraphsStartAlikeAndEditApart) {
+    const ZGraph empty;
+    const ZGraph standard = ZGraph().defineStandardAttributes();
+    const ZGraph registered = ZGraph().add(NT("T")).defineStandardAttributes().delete_(NT("T"));
+    EXPECT_TRUE(standard.ads() == registered.ads());
+
+    const AttributeDefinition custom = textDefinition("node.custom", AttributeTarget::node);
+    const ZGraph edited = ZGraph().defineStandardAttributes().define(custom).add(NT("T"));
+    const ZGraph bare = ZGraph().add(NT("T"));
+    EXPECT_EQ(edited.find(custom.id), custom);
+    EXPECT_EQ(bare.ads().items.size(), 2u);
+    EXPECT_EQ(ZGraph(), empty);
+    EXPECT_EQ(empty.ads().items.size(), 1u);
+    EXPECT_EQ(ZGraph().defineStandardAttributes(), standard);
+    EXPECT_EQ(standard.find(custom.id), std::nullopt);
+    EXPECT_EQ(standard.ads().items.size(), 1u);
+}
+
 TEST(AttributeSetting, FindByName) {
     const ZGraph g = fixture()
                          .define(textDefinition("x.caption", AttributeTarget::node, "Label"))

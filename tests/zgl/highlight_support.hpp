@@ -20,15 +20,17 @@ inline std::string highlightedText(std::string_view html) {
             continue;
         }
         bool decoded = false;
-        for (const auto& [entity, c] : {std::pair<std::string_view, char>{"&amp;", '&'},
-                                        {"&lt;", '<'},
-                                        {"&gt;", '>'},
-                                        {"&quot;", '"'}}) {
-            if (html.substr(i, entity.size()) == entity) {
-                text += c;
-                i += entity.size();
-                decoded = true;
-                break;
+        if (html[i] == '&') { // every entity starts so: other characters skip the comparisons
+            for (const auto& [entity, c] : {std::pair<std::string_view, char>{"&amp;", '&'},
+                                            {"&lt;", '<'},
+                                            {"&gt;", '>'},
+                                            {"&quot;", '"'}}) {
+                if (html.substr(i, entity.size()) == entity) {
+                    text += c;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
             }
         }
         if (!decoded) text += html[i++];
