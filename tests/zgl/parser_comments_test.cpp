@@ -114,7 +114,9 @@ TEST(ParserComments, PullingFromTheLexerReadsAsTheWholeList) {
         }
         EXPECT_EQ(tree, listed.tree) << source;
         EXPECT_EQ(error, listed.error) << source;
-        if (error) EXPECT_EQ(error->line(), listed.error->line()) << source;
+        if (error) {
+            EXPECT_EQ(error->line(), listed.error->line()) << source;
+        }
         EXPECT_EQ(pulling.unreadTokenLine(), listed.parser.unreadTokenLine()) << source;
         EXPECT_EQ(pulling.currentErrorRange(), listed.parser.currentErrorRange()) << source;
         EXPECT_EQ(pulling.semanticIdentifiers(), listed.parser.semanticIdentifiers()) << source;
