@@ -1,6 +1,7 @@
 // The ZGL parser on arbitrary bytes: it ends with a tree or a ZParserError, never anything else;
 // every recorded offset and the error range lie within the source; a tree copies into an equal
-// tree. With and without comments, since attachment has its own walk.
+// tree. With comments, pulling the tokens from the lexer as the graph builder does, and without
+// them from a list, since attachment has its own walk.
 #include "text/text.hpp"
 #include "zgl/lexer.hpp"
 #include "zgl/parser.hpp"
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace zgraph;
 
@@ -21,8 +24,7 @@ void check(bool condition) {
 
 bool within(SourceSpan span, std::size_t count) { return span.start <= count && span.length <= count - span.start; }
 
-void checkParse(const std::vector<Token>& tokens, const std::vector<LexedComment>& comments, std::size_t count) {
-    Parser parser(tokens, comments);
+void checkParse(Parser& parser, std::size_t count) {
     std::optional<ASTNode> tree;
     try {
         tree = parser.parse();
@@ -44,10 +46,13 @@ void checkParse(const std::vector<Token>& tokens, const std::vector<LexedComment
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    Lexer lexer(bytes);
-    const auto& tokens = lexer.scanTokens();
+    Lexer listing(bytes);
+    std::vector<Token> tokens = listing.takeTokens();
     const std::size_t count = tokens.back().end;
-    checkParse(tokens, lexer.comments(), count);
-    checkParse(tokens, {}, count);
+    Lexer pulled(bytes);
+    Parser pulling(pulled);
+    checkParse(pulling, count);
+    Parser withoutComments(std::move(tokens), {});
+    checkParse(withoutComments, count);
     return 0;
 }

@@ -36,7 +36,9 @@ Lexer::Lexer(std::string_view source) : source_(source) {}
 // every rule that joins characters needs a byte above ASCII. So the source splits into the same
 // characters piece by piece, each piece ending at such a pair, as it does whole.
 bool Lexer::splitAhead(std::size_t count) {
-    constexpr std::size_t pieceBytes = 4096;
+    // Small pieces: ASCII text is read without splitting, so a piece covers little more than the
+    // other characters.
+    constexpr std::size_t pieceBytes = 64;
     const auto isAscii = [&](std::size_t at) { return static_cast<unsigned char>(source_[at]) < 0x80; };
     const auto isCertainEnd = [&](std::size_t at) {
         return at == source_.size() ||
@@ -58,23 +60,44 @@ bool Lexer::splitAhead(std::size_t count) {
     return ahead_.size() - aheadFirst_ >= count;
 }
 
-std::string_view Lexer::peekNext() { return splitAhead(2) ? ahead_[aheadFirst_ + 1] : std::string_view(); }
+std::string_view Lexer::peekNext() {
+    if (aheadFirst_ == ahead_.size() && isSingleByteAt(currentByte_) && isSingleByteAt(currentByte_ + 1))
+        return std::string_view(source_).substr(currentByte_ + 1, 1);
+    return splitAhead(2) ? ahead_[aheadFirst_ + 1] : std::string_view();
+}
 
 std::string_view Lexer::lexeme() const noexcept {
     return std::string_view(source_).substr(startByte_, currentByte_ - startByte_);
 }
 
+std::size_t Lexer::lineFeedsAhead() const noexcept {
+    return static_cast<std::size_t>(
+        std::count(source_.begin() + static_cast<std::ptrdiff_t>(currentByte_), source_.end(), '\n'));
+}
+
 const std::vector<Token>& Lexer::scanTokens() {
     if (scanned_) return tokens_;
     scanned_ = true;
+    Token token;
+    do {
+        next(token);
+        tokens_.push_back(token);
+    } while (token.type != TokenType::eof);
+    return tokens_;
+}
+
+void Lexer::next(Token& token) {
+    out_ = &token;
     while (!isAtEnd()) {
         start_ = current_;
         startByte_ = currentByte_;
-        scanToken();
+        if (scanToken()) return;
     }
-    tokens_.push_back(
-        Token{.type = TokenType::eof, .lexeme = {}, .line = line_, .start = current_, .end = current_});
-    return tokens_;
+    token.type = TokenType::eof;
+    token.lexeme.clear();
+    token.line = line_;
+    token.start = current_;
+    token.end = current_;
 }
 
 std::vector<Token> Lexer::takeTokens() {
@@ -82,25 +105,29 @@ std::vector<Token> Lexer::takeTokens() {
     return std::move(tokens_);
 }
 
-void Lexer::scanToken() {
+bool Lexer::scanToken() {
     const std::string_view c = advance();
     for (const auto& row : tokenTypes) {
         if (!row.punctuation.empty() && c == row.punctuation) {
             addToken(row.case_);
-            return;
+            return true;
         }
     }
-    if (is(c, ' ') || is(c, '\r') || is(c, '\t')) return;
+    if (is(c, ' ') || is(c, '\r') || is(c, '\t')) return false;
     if (isLineBreak(c)) {
         ++line_;
-    } else if (is(c, '/')) {
-        if (is(peek(), '/')) {
-            advance();
-            comment();
-        } else {
+        return false;
+    }
+    if (is(c, '/')) {
+        if (!is(peek(), '/')) {
             addToken(TokenType::unknown);
+            return true;
         }
-    } else if (is(c, '-')) {
+        advance();
+        comment();
+        return false;
+    }
+    if (is(c, '-')) {
         if (is(peek(), '>')) {
             advance();
             addToken(TokenType::arrow);
@@ -110,7 +137,7 @@ void Lexer::scanToken() {
             identifier();
         }
     } else if (opensString(c)) {
-        string();
+        return string();
     } else if (isDigit(c)) {
         number();
     } else if (isAsciiLetter(c) || is(c, '_')) {
@@ -118,11 +145,12 @@ void Lexer::scanToken() {
     } else {
         addToken(TokenType::unknown);
     }
+    return true;
 }
 
 void Lexer::comment() {
     while (!isAtEnd() && !isLineBreak(peek())) advance();
-    const bool trailing = !tokens_.empty() && tokens_.back().line == line_;
+    const bool trailing = lastTokenLine_ == line_;
     comments_.push_back(LexedComment{
         .text = std::string(text::trimmingWhitespace(lexeme())), .line = line_, .isTrailing = trailing});
 }
@@ -148,7 +176,7 @@ void Lexer::identifier() {
     addToken(TokenType::identifier);
 }
 
-void Lexer::string() {
+bool Lexer::string() {
     while (!isAtEnd() && !closesString(peek())) {
         std::string_view c = advance();
         // A backslash takes the next character with it, whatever it is.
@@ -156,14 +184,20 @@ void Lexer::string() {
         if (isLineBreak(c)) ++line_;
     }
     // An unterminated text yields no token; eof follows.
-    if (isAtEnd()) return;
+    if (isAtEnd()) return false;
     advance();
     addToken(TokenType::label);
+    return true;
 }
 
 void Lexer::addToken(TokenType type) {
-    tokens_.push_back(Token{
-        .type = type, .lexeme = std::string(lexeme()), .line = line_, .start = start_, .end = current_});
+    Token& token = *out_;
+    token.type = type;
+    token.lexeme.assign(lexeme());
+    token.line = line_;
+    token.start = start_;
+    token.end = current_;
+    lastTokenLine_ = line_;
 }
 
 std::string_view stringLiteralBody(std::string_view lexeme) noexcept {

@@ -41,30 +41,56 @@ public:
     /// The same tokens handed over, for a reader that needs no second copy of a large list; the
     /// lexer keeps none.
     [[nodiscard]] std::vector<Token> takeTokens();
+    /// The next token into `token`, scanning only as far as it: a reader that pulls its tokens one
+    /// by one never holds the whole list. The last is the eof token, given again on every later
+    /// call. Not mixed with `scanTokens` on one lexer.
+    void next(Token& token);
 
-    /// The comments passed by `scanTokens`, in source order.
+    /// The line feeds in the source not scanned yet: a cheap bound on what lies ahead.
+    [[nodiscard]] std::size_t lineFeedsAhead() const noexcept;
+
+    /// The comments passed so far, in source order.
     [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept { return comments_; }
 
 private:
-    void scanToken();
+    /// Scans one token into `*out_`, or passes white space or a comment; whether a token came.
+    bool scanToken();
     void comment();
     void number();
     void identifier();
-    void string();
+    bool string();
     void addToken(TokenType type);
 
     [[nodiscard]] bool isAtEnd() const noexcept { return currentByte_ >= source_.size(); }
     /// The character at `current`, or the empty text at the end (equal to no character tested).
     [[nodiscard]] std::string_view peek() {
-        return aheadFirst_ < ahead_.size() || splitAhead(1) ? ahead_[aheadFirst_] : std::string_view();
+        if (aheadFirst_ < ahead_.size()) return ahead_[aheadFirst_];
+        if (isSingleByteAt(currentByte_)) return std::string_view(source_).substr(currentByte_, 1);
+        return splitAhead(1) ? ahead_[aheadFirst_] : std::string_view();
     }
     [[nodiscard]] std::string_view peekNext();
     std::string_view advance() {
-        if (aheadFirst_ == ahead_.size()) splitAhead(1);
-        const std::string_view c = ahead_[aheadFirst_++];
+        std::string_view c;
+        if (aheadFirst_ < ahead_.size()) {
+            c = ahead_[aheadFirst_++];
+        } else if (isSingleByteAt(currentByte_)) {
+            c = std::string_view(source_).substr(currentByte_, 1);
+            ++splitBytes_;
+        } else {
+            splitAhead(1);
+            c = ahead_[aheadFirst_++];
+        }
         ++current_;
         currentByte_ += c.size();
         return c;
+    }
+    /// Whether the unsplit source at `at` starts with a character of one ASCII byte: one followed
+    /// by another ASCII byte (not a carriage return's line feed) or by the end. Most ZGL is such
+    /// text, and needs no splitting into characters then.
+    [[nodiscard]] bool isSingleByteAt(std::size_t at) const noexcept {
+        const auto isAscii = [&](std::size_t i) { return static_cast<unsigned char>(source_[i]) < 0x80; };
+        if (at >= source_.size() || !isAscii(at)) return false;
+        return at + 1 == source_.size() || (isAscii(at + 1) && !(source_[at] == '\r' && source_[at + 1] == '\n'));
     }
     /// Whether `count` characters from `current` on are split off (fewer only at the end).
     bool splitAhead(std::size_t count);
@@ -75,11 +101,15 @@ private:
     // The source is split into characters a piece at a time as the scan reaches it, not all at
     // once: a character list of the whole source takes 16 bytes per byte of it. These are the
     // characters from `current` on that are split off, from `aheadFirst_`; the source from
-    // `splitBytes_` on is not.
+    // `splitBytes_` on is not. Characters of one ASCII byte are read from the source as they are.
     std::vector<std::string_view> ahead_;
     std::size_t aheadFirst_ = 0;
     std::size_t splitBytes_ = 0;
     std::vector<Token> tokens_;
+    /// Where `addToken` writes.
+    Token* out_ = nullptr;
+    /// The line of the last token made; 0 before the first.
+    std::size_t lastTokenLine_ = 0;
     std::size_t start_ = 0;
     std::size_t startByte_ = 0;
     std::size_t current_ = 0;

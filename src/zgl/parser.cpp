@@ -43,6 +43,27 @@ Parser::Parser(std::vector<Token> tokens, std::vector<LexedComment> comments, Re
     }
 }
 
+Parser::Parser(Lexer& lexer, Records records) : lexer_(&lexer), recordsSpans_(records == Records::spansAndRoles) {
+    tokens_.reserve(64);
+    pull();
+}
+
+void Parser::pull() {
+    // The window is dropped to the previous token once reading has passed a few; only a line's
+    // tokens lexed ahead for its comments lie past the current one, so little is moved.
+    if (current_ >= 48) {
+        tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(current_ - 1));
+        current_ = 1;
+    }
+    tokens_.emplace_back();
+    lexer_->next(tokens_.back());
+}
+
+void Parser::lexThroughLine(std::size_t line) {
+    if (lexer_ == nullptr) return;
+    while (tokens_.back().type != TokenType::eof && tokens_.back().line <= line) pull();
+}
+
 std::string Parser::edgeSpanKey(std::string_view fromId, std::string_view toId) {
     std::string key(fromId);
     key.push_back('\x01');
@@ -55,8 +76,9 @@ std::string Parser::edgeSpanKey(std::string_view fromId, std::string_view toId) 
 std::optional<std::string> Parser::takeLeadingComments(std::size_t before) {
     std::optional<std::string> collected;
     std::size_t lastLine = 0;
-    while (commentCursor_ < comments_.size() && comments_[commentCursor_].line < before) {
-        const LexedComment& comment = comments_[commentCursor_++];
+    const std::vector<LexedComment>& comments = this->comments();
+    while (commentCursor_ < comments.size() && comments[commentCursor_].line < before) {
+        const LexedComment& comment = comments[commentCursor_++];
         if (comment.isTrailing) continue;
         if (collected) {
             // One line feed per line between them: the blank lines stay.
@@ -71,15 +93,19 @@ std::optional<std::string> Parser::takeLeadingComments(std::size_t before) {
 }
 
 std::optional<std::string> Parser::takeTrailingComment(std::size_t on) {
-    if (commentCursor_ >= comments_.size()) return std::nullopt;
-    const LexedComment& comment = comments_[commentCursor_];
+    lexThroughLine(on);
+    const std::vector<LexedComment>& comments = this->comments();
+    if (commentCursor_ >= comments.size()) return std::nullopt;
+    const LexedComment& comment = comments[commentCursor_];
     if (!comment.isTrailing || comment.line != on) return std::nullopt;
     ++commentCursor_;
     return comment.text;
 }
 
 void Parser::dropComments(std::size_t through) {
-    while (commentCursor_ < comments_.size() && comments_[commentCursor_].line <= through) ++commentCursor_;
+    lexThroughLine(through);
+    const std::vector<LexedComment>& comments = this->comments();
+    while (commentCursor_ < comments.size() && comments[commentCursor_].line <= through) ++commentCursor_;
 }
 
 void Parser::withTrailingComment(Comments& comments) {
@@ -165,8 +191,14 @@ ASTNodeList Parser::statements() {
     // A body's list grown by doubling holds its old and its new storage at once, for a large flat
     // document the largest block of memory of the whole read. The slack is for attribute lines; no
     // statement takes fewer than three tokens, whatever keywords a text that does not parse holds.
-    const std::size_t expected = statementsAhead();
-    body.reserve(std::min(expected + expected / 64 + 16, (tokens_.size() - current_) / 3 + 1));
+    // A parser pulling its tokens sees too few of them to count, and takes the lines ahead: most
+    // documents write one statement a line.
+    if (lexer_ != nullptr) {
+        body.reserve(lexer_->lineFeedsAhead() + 16);
+    } else {
+        const std::size_t expected = statementsAhead();
+        body.reserve(std::min(expected + expected / 64 + 16, (tokens_.size() - current_) / 3 + 1));
+    }
     // The groups whose bodies are being read, outermost first.
     std::vector<ast::Group> open;
     for (;;) {
@@ -322,11 +354,13 @@ std::optional<SourceSpan> Parser::currentErrorRange() const noexcept {
     return SourceSpan{.start = token.start, .length = token.end - token.start};
 }
 
-void Parser::advance() noexcept {
-    if (!check(TokenType::eof)) ++current_;
+void Parser::advance() {
+    if (check(TokenType::eof)) return;
+    ++current_;
+    if (lexer_ != nullptr && current_ == tokens_.size()) pull();
 }
 
-bool Parser::match(TokenType type) noexcept {
+bool Parser::match(TokenType type) {
     if (!check(type) || check(TokenType::eof)) return false;
     advance();
     return true;

@@ -15,6 +15,7 @@
 // trailing comment; every other comment is dropped.
 #include "text/text.hpp"
 #include "zgl/ast.hpp"
+#include "zgl/lexer.hpp"
 #include "zgl/parser_error.hpp"
 #include "zgl/token.hpp"
 #include "zgl/token_role.hpp"
@@ -61,6 +62,10 @@ public:
 
     /// A token list that does not end with an eof token is read as if it did.
     Parser(std::vector<Token> tokens, std::vector<LexedComment> comments, Records records = Records::spansAndRoles);
+    /// Tokens and comments pulled from the lexer as reading needs them, a few at a time: no list
+    /// of the whole source's tokens is made. The lexer must outlive the parser and have scanned
+    /// nothing yet.
+    explicit Parser(Lexer& lexer, Records records = Records::spansAndRoles);
 
     /// The whole file: any znotation blocks, then one document, metagraph or metadescription line.
     /// With at least one block the result is an `ast::File`, else the main element itself. Tokens
@@ -121,20 +126,30 @@ private:
     void markPrevious(ZGLTokenRole role);
 
     // Tokens.
+    /// The comments read so far: the lexer's when pulling from one.
+    [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept {
+        return lexer_ != nullptr ? lexer_->comments() : comments_;
+    }
+    /// When pulling, lexes on to past the line, so that every comment on it is known.
+    void lexThroughLine(std::size_t line);
+    /// When pulling, the next token appended to the window (dropping what lies before `previous`).
+    void pull();
     [[nodiscard]] const Token& peek() const noexcept { return tokens_[current_]; }
     [[nodiscard]] const Token& previous() const noexcept { return tokens_[current_ == 0 ? 0 : current_ - 1]; }
     [[nodiscard]] bool check(TokenType type) const noexcept { return peek().type == type; }
     /// Steps past the current token unless it is the eof.
-    void advance() noexcept;
-    bool match(TokenType type) noexcept;
+    void advance();
+    bool match(TokenType type);
     const Token& consume(TokenType type, std::string_view message);
     /// A string's text, unquoted and unescaped; any other token's lexeme.
     [[nodiscard]] static std::string text(const Token& token);
     /// The error, placed on the current token's line.
     [[nodiscard]] ZParserError failure(const ZParserError& error) const;
 
+    /// All tokens, or when pulling from `lexer_`, the window from `previous` on.
     std::vector<Token> tokens_;
     std::size_t current_ = 0;
+    Lexer* lexer_ = nullptr;
     std::unordered_set<std::string, text::Hash, text::Equal> nodeIds_;
     std::vector<LexedComment> comments_;
     std::size_t commentCursor_ = 0;

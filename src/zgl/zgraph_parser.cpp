@@ -417,8 +417,7 @@ namespace {
 // The builder reads the tree only, so the parser records no spans or roles.
 std::pair<ASTNode, std::optional<std::size_t>> readTree(std::string_view source) {
     Lexer lexer(source);
-    std::vector<Token> tokens = lexer.takeTokens(); // before the comments: scanning finds them
-    Parser parser(std::move(tokens), lexer.comments(), Parser::Records::treeOnly);
+    Parser parser(lexer, Parser::Records::treeOnly);
     ASTNode tree = parser.parse();
     return {std::move(tree), parser.unreadTokenLine()};
 }

@@ -257,3 +257,29 @@ TEST(Lexer, HandsOverTheTokensItScanned) {
     EXPECT_EQ(handing.takeTokens(), expected);
     EXPECT_EQ(handing.comments(), scanned.comments()); // still there for the parser
 }
+
+TEST(Lexer, PullsTheTokensItWouldScan) {
+    const std::string sources[] = {
+        "zgraph g: IBIS {\n\tnode a: Question \"A\" // note\n\tedge a -> a [w: -1.5]\n}\n",
+        "a" + combiningAcute + " \"" + eAcute + "\" // " + eAcute + "\r\nb\r\n",
+        "\"open",
+        "",
+    };
+    for (const std::string& source : sources) {
+        Lexer scanned(source);
+        const std::vector<Token>& expected = scanned.scanTokens();
+        Lexer pulling(source);
+        std::vector<Token> pulled;
+        Token token;
+        do {
+            pulling.next(token);
+            pulled.push_back(token);
+        } while (token.type != T::eof);
+        pulling.next(token); // the eof again
+        pulled.push_back(token);
+        std::vector<Token> withEofTwice = expected;
+        withEofTwice.push_back(expected.back());
+        EXPECT_EQ(pulled, withEofTwice) << source;
+        EXPECT_EQ(pulling.comments(), scanned.comments()) << source;
+    }
+}

@@ -90,3 +90,35 @@ TEST(ParserComments, WithoutCommentsEveryFieldIsEmpty) {
     EXPECT_EQ(document.children.at(2).as<ast::Node>()->comments, Comments{});
     EXPECT_EQ(document.children.at(3).as<ast::Edge>()->comments, Comments{});
 }
+
+// A parser pulling its tokens from the lexer sees a comment only once the lexer has passed it, yet
+// attaches and drops every comment as one given the whole list does, and stops at the same place.
+TEST(ParserComments, PullingFromTheLexerReadsAsTheWholeList) {
+    const std::string sources[] = {
+        bodies,
+        "zgraph g: IBIS {\n node a: T; node b: T // c\n}",
+        "zgraph g: IBIS { // brace\n group x { node a: T } // closing\n node b: T // b\n} // end\n node",
+        "zgraph g: IBIS {\n node a: T // a\n edge a -> b // b\n}",
+        "zgraph g: IBIS {\n group x: C { // x\n",
+    };
+    for (const std::string& source : sources) {
+        const auto listed = parseText(source);
+        Lexer lexer(source);
+        Parser pulling(lexer);
+        std::optional<ASTNode> tree;
+        std::optional<ZParserError> error;
+        try {
+            tree = pulling.parse();
+        } catch (const ZParserError& e) {
+            error = e;
+        }
+        EXPECT_EQ(tree, listed.tree) << source;
+        EXPECT_EQ(error, listed.error) << source;
+        if (error) {
+            EXPECT_EQ(error->line(), listed.error->line()) << source;
+        }
+        EXPECT_EQ(pulling.unreadTokenLine(), listed.parser.unreadTokenLine()) << source;
+        EXPECT_EQ(pulling.currentErrorRange(), listed.parser.currentErrorRange()) << source;
+        EXPECT_EQ(pulling.semanticIdentifiers(), listed.parser.semanticIdentifiers()) << source;
+    }
+}
