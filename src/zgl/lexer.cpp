@@ -70,9 +70,23 @@ std::string_view Lexer::lexeme() const noexcept {
     return std::string_view(source_).substr(startByte_, currentByte_ - startByte_);
 }
 
-std::size_t Lexer::lineFeedsAhead() const noexcept {
-    return static_cast<std::size_t>(
-        std::count(source_.begin() + static_cast<std::ptrdiff_t>(currentByte_), source_.end(), '\n'));
+std::size_t Lexer::statementLinesAhead() const noexcept {
+    // Every statement begins with a word; blank, comment and closing-brace lines hold none. No
+    // statement is shorter than a few bytes, so a text of lone letters cannot ask for more room
+    // than its size allows.
+    constexpr std::size_t shortestStatementBytes = 8;
+    std::size_t lines = 0;
+    bool atLineStart = true;
+    for (std::size_t at = currentByte_; at < source_.size(); ++at) {
+        const char byte = source_[at];
+        if (byte == '\n') {
+            atLineStart = true;
+        } else if (atLineStart && byte != ' ' && byte != '\t' && byte != '\r') {
+            atLineStart = false;
+            if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) ++lines;
+        }
+    }
+    return std::min(lines, (source_.size() - currentByte_) / shortestStatementBytes + 1);
 }
 
 const std::vector<Token>& Lexer::scanTokens() {

@@ -46,8 +46,9 @@ public:
     /// call. Not mixed with `scanTokens` on one lexer.
     void next(Token& token);
 
-    /// The line feeds in the source not scanned yet: a cheap bound on what lies ahead.
-    [[nodiscard]] std::size_t lineFeedsAhead() const noexcept;
+    /// The lines not scanned yet that begin with a word, as statements do: a cheap estimate of the
+    /// statements ahead, never more than the bytes left could hold.
+    [[nodiscard]] std::size_t statementLinesAhead() const noexcept;
 
     /// The comments passed so far, in source order.
     [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept { return comments_; }

@@ -191,10 +191,10 @@ ASTNodeList Parser::statements() {
     // A body's list grown by doubling holds its old and its new storage at once, for a large flat
     // document the largest block of memory of the whole read. The slack is for attribute lines; no
     // statement takes fewer than three tokens, whatever keywords a text that does not parse holds.
-    // A parser pulling its tokens sees too few of them to count, and takes the lines ahead: most
-    // documents write one statement a line.
+    // A parser pulling its tokens sees too few of them to count, and takes the lines ahead that
+    // begin with a word: most documents write one statement a line.
     if (lexer_ != nullptr) {
-        body.reserve(lexer_->lineFeedsAhead() + 16);
+        body.reserve(lexer_->statementLinesAhead() + 16);
     } else {
         const std::size_t expected = statementsAhead();
         body.reserve(std::min(expected + expected / 64 + 16, (tokens_.size() - current_) / 3 + 1));
