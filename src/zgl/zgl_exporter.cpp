@@ -206,7 +206,7 @@ public:
         for (const Kept& entry : kept_) {
             if (&entry != &kept_.front()) out += ", ";
             out.append(entry.facts->key).append(": ");
-            appendValue(out, entry.value);
+            ZGLExportText::appendValue(out, entry.value);
         }
         out += ']';
     }
@@ -250,26 +250,6 @@ private:
         std::string_view value;
     };
 
-    // Appends the written form of the value. Short values repeat from element to element (a
-    // direction, a weight), so theirs are kept, up to a bound that keeps the cache small.
-    void appendValue(std::string& out, std::string_view value) {
-        constexpr std::size_t shortValue = 15;
-        constexpr std::size_t keptValues = 4096;
-        if (value.size() > shortValue) {
-            ZGLExportText::appendValue(out, value);
-            return;
-        }
-        auto known = writtenValues_.find(value);
-        if (known == writtenValues_.end()) {
-            if (writtenValues_.size() == keptValues) {
-                ZGLExportText::appendValue(out, value);
-                return;
-            }
-            known = writtenValues_.emplace(value, ZGLExportText::value(value)).first;
-        }
-        out += known->second;
-    }
-
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -293,7 +273,6 @@ private:
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     // Short values by their written forms.
-    std::unordered_map<std::string, std::string, text::Hash, std::equal_to<>> writtenValues_;
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
     std::vector<Effective> effective_;
