@@ -71,6 +71,34 @@ TEST(IdentifierMinterSlug, Shapes) {
         EXPECT_EQ(IdentifierMinter::slug(row.text, row.maxLength), row.slug) << row.text << " / " << row.maxLength;
 }
 
+// A long text is split into characters a stretch at a time: characters that straddle a stretch's
+// end, and words far past what the slug can hold, give the slug the whole text gives.
+TEST(IdentifierMinterSlug, LongTexts) {
+    struct Row {
+        std::string text;
+        std::int64_t maxLength;
+        std::string slug;
+    };
+    std::string alphas;
+    for (int i = 0; i < 100000; ++i) alphas += "alpha ";
+    std::string marks;
+    for (int i = 0; i < 5000; ++i) marks += "\u0301";
+    const Row rows[] = {
+        {std::string(5000, ' ') + "alpha beta", 32, "alphaBeta"},
+        // The decomposed e is one character across the first stretch's end.
+        {std::string(4095, ' ') + "e\u0301x", 32, "x"},
+        {std::string(4094, ' ') + "ab\u0301x", 32, "aX"},
+        // One character longer than a stretch.
+        {"a" + marks + "b", 32, "b"},
+        {std::string(4095, 'x') + "\r\nyz", 5000, std::string(4095, 'x') + "Yz"},
+        {std::string(100000, 'a') + " b", 32, std::string(32, 'a')},
+        {alphas, 32, "alphaAlphaAlphaAlphaAlphaAlpha"},
+        {std::string(100000, '7'), 5, "n77777"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IdentifierMinter::slug(row.text, row.maxLength), row.slug) << row.text.substr(0, 40);
+}
+
 TEST(IdentifierMinterSlug, NeverFailsOnDamagedText) {
     for (std::string damaged : {std::string("\xFF\xFE"), std::string("ok\xC3"), std::string("a\0b", 3)}) {
         std::string slug = IdentifierMinter::slug(damaged, 32);
