@@ -95,6 +95,26 @@ inline std::optional<ProcessRun> runProcess(const std::vector<std::string>& argu
                       static_cast<double>(usage.ru_maxrss) * 1024};
 }
 
+/// Runs `work` in a child process and waits for it; false when it failed or threw. A child's peak
+/// resident set counts the memory its parent held when it was forked, so a benchmark that times
+/// processes makes its large inputs this way and stays small itself.
+template <typename Work>
+bool inChildProcess(Work&& work) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int code = 1;
+        try {
+            code = work() ? 0 : 1;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 /// The median of one figure over the runs.
 inline double median(const std::vector<ProcessRun>& runs, double ProcessRun::*figure) {
     std::vector<double> values;

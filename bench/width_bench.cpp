@@ -2,7 +2,8 @@
 // same two nodes. Each case comes in two sizes ten times apart (a label of 5 and 50 MB; 100,000 and
 // 1,000,000 parallel edges), each as a ZGL file and as a legacy document of the same content.
 // Measured as a user's processes: tools/zgl_rewrite reads the ZGL file into a graph and writes it
-// back, and the zembrel2zgl command converts the legacy document. Goals: the larger size takes at
+// back, and the zembrel2zgl command converts the legacy document; the inputs are written by a child
+// process, so that their making does not count in the runs' peaks. Goals: the larger size takes at
 // most 15 times the smaller's processor time (linear, as the other 10-fold goals of this folder),
 // and every run's peak resident set is at most 8 times its input file.
 #include "support.hpp"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,34 +59,41 @@ struct Inputs {
     fs::path legacy;
 };
 
-// The case's ZGL file and legacy document, written on first use.
-const Inputs& inputs(Shape shape, std::int64_t size) {
-    static std::map<std::pair<Shape, std::int64_t>, Inputs> made;
+// The case's ZGL file and legacy document, written on first use by a child process; nothing when
+// that failed.
+const Inputs* inputs(Shape shape, std::int64_t size) {
+    static std::map<std::pair<Shape, std::int64_t>, std::optional<Inputs>> made;
     if (auto found = made.find({shape, size}); found != made.end())
-        return found->second;
+        return found->second ? &*found->second : nullptr;
     const std::string stem = zgbench::name(shapeName(shape), size);
     Inputs files{directory().path() / (stem + ".zgl"), directory().path() / (stem + ".zembrel")};
-    zgtest::LegacyDocumentWriter doc;
-    auto& ibis = doc.domain("IBIS");
-    std::ofstream zgl(files.zgl, std::ios::binary);
-    zgl << "zgraph wide: IBIS {\n";
-    if (shape == Shape::label) {
-        const std::string label = longLabel(size);
-        zgl << "\tnode a: Question \"" << label << "\"\n";
-        doc.node(doc.nodeType(ibis, "Question"), label);
-    } else {
-        zgl << "\tnode a: Question \"a\"\n\tnode b: Answer \"b\"\n";
-        auto& a = doc.node(doc.nodeType(ibis, "Question"), "a");
-        auto& b = doc.node(doc.nodeType(ibis, "Answer"), "b");
-        for (std::int64_t k = 0; k < size; ++k) {
-            zgl << "\tedge a -> b\n";
-            doc.edge(a, b);
+    const bool written = zgbench::inChildProcess([&] {
+        zgtest::LegacyDocumentWriter doc;
+        auto& ibis = doc.domain("IBIS");
+        std::ofstream zgl(files.zgl, std::ios::binary);
+        zgl << "zgraph wide: IBIS {\n";
+        if (shape == Shape::label) {
+            const std::string label = longLabel(size);
+            zgl << "\tnode a: Question \"" << label << "\"\n";
+            doc.node(doc.nodeType(ibis, "Question"), label);
+        } else {
+            zgl << "\tnode a: Question \"a\"\n\tnode b: Answer \"b\"\n";
+            auto& a = doc.node(doc.nodeType(ibis, "Question"), "a");
+            auto& b = doc.node(doc.nodeType(ibis, "Answer"), "b");
+            for (std::int64_t k = 0; k < size; ++k) {
+                zgl << "\tedge a -> b\n";
+                doc.edge(a, b);
+            }
         }
-    }
-    zgl << "}\n";
-    zgl.close();
-    doc.write(files.legacy);
-    return made.emplace(std::pair{shape, size}, std::move(files)).first->second;
+        zgl << "}\n";
+        zgl.close();
+        doc.write(files.legacy);
+        return static_cast<bool>(zgl);
+    });
+    auto& entry = made[{shape, size}];
+    if (written)
+        entry = std::move(files);
+    return entry ? &*entry : nullptr;
 }
 
 // Every run of each road, shape and size, with its input's size.
@@ -97,8 +106,12 @@ std::map<std::tuple<Road, Shape, std::int64_t>, Runs> measured;
 template <Road road, Shape shape>
 void BM_Width(benchmark::State& state) {
     const std::int64_t size = state.range(0);
-    const Inputs& in = inputs(shape, size);
-    const fs::path input = road == Road::rewrite ? in.zgl : in.legacy;
+    const Inputs* in = inputs(shape, size);
+    if (!in) {
+        state.SkipWithError("the inputs could not be written");
+        return;
+    }
+    const fs::path input = road == Road::rewrite ? in->zgl : in->legacy;
     const fs::path output = directory().path() / "out.zgl";
     const std::vector<std::string> command =
         road == Road::rewrite ? std::vector<std::string>{ZG_REWRITE_PROGRAM, input.string(), output.string()}
