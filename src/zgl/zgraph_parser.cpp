@@ -158,7 +158,7 @@ public:
                 graph = std::move(graph).setGraphAttribute(Attribute(w.extendsNotation, *declared->second.baseZglName));
         } else {
             parser_.log().error("[Parser] \u274c Unknown notation '" + document.type +
-                                     "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
+                                "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
         }
         if (!document.extensions.empty()) {
             if (!extensionTypesFirst)
@@ -296,7 +296,7 @@ private:
             std::string type = *element.type;
             if (!graph.hasGroupTypeName(type)) {
                 parser_.log().warn("[Parser] Group '" + element.id + "': \u26a0\ufe0f Group type '" + type +
-                                        "' not found");
+                                   "' not found");
                 graph = std::move(graph).ensureUnknownGroupType();
                 type = std::string(unknownGroupTypePrefix);
             }
@@ -322,7 +322,7 @@ private:
         NodeTypeId type(element.type);
         if (!graph.hasNodeTypeName(element.type)) {
             parser_.log().warn("[Parser] Node '" + element.id + "': \u26a0\ufe0f Node type '" + element.type +
-                                    "' not found");
+                               "' not found");
             graph = std::move(graph).ensureUnknownNodeType();
             type = unknownNodeType();
         }
@@ -361,12 +361,12 @@ private:
                 chosen = candidates.front();
             } else if (candidates.empty()) {
                 parser_.log().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
-                                        " -> " + nodeTypeText(graph, edge.to));
+                                   " -> " + nodeTypeText(graph, edge.to));
             } else {
                 std::vector<std::string> ids;
                 for (const EdgeType& candidate : candidates) ids.push_back(candidate.id.id);
                 parser_.log().warn("[Parser] \u26a0\ufe0f Multiple edge types found (" +
-                                        std::to_string(candidates.size()) + "): " + text::join(ids, ", "));
+                                   std::to_string(candidates.size()) + "): " + text::join(ids, ", "));
             }
         }
         if (chosen) {
@@ -586,7 +586,7 @@ ZGraph ZGraphParserBase::buildMetagraph(const std::string& notationName, const s
     auto installed = applyNotation(notationName, graph);
     if (!installed) {
         log().error("[Parser] \u274c Unknown notation '" + notationName +
-                         "' for metagraph. Valid notations are: " + NotationRegistry::builtIn().validNames());
+                    "' for metagraph. Valid notations are: " + NotationRegistry::builtIn().validNames());
         return graph;
     }
     graph = std::move(*installed);
