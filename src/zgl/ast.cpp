@@ -68,16 +68,20 @@ ASTNodeList& ASTNodeList::operator=(ASTNodeList&& other) noexcept {
 }
 
 ASTNodeList::~ASTNodeList() {
-    if (empty()) return;
-    std::vector<ASTNode> pending(std::make_move_iterator(begin()), std::make_move_iterator(end()));
-    clear();
+    // Only the elements of nested lists move to the heap stack, each emptied before its owner
+    // goes; the elements of this list and of flat lists are freed where they lie.
+    std::vector<ASTNode> pending;
+    const auto takeNested = [&pending](ASTNode& node) {
+        ASTNodeList* nested = nestedChildren(node);
+        if (nested == nullptr || nested->empty()) return;
+        for (ASTNode& child : *nested) pending.push_back(std::move(child));
+        nested->clear();
+    };
+    for (ASTNode& node : *this) takeNested(node);
     while (!pending.empty()) {
         ASTNode last = std::move(pending.back());
         pending.pop_back();
-        if (ASTNodeList* nested = nestedChildren(last)) {
-            for (ASTNode& child : *nested) pending.push_back(std::move(child));
-            nested->clear();
-        }
+        takeNested(last);
     }
 }
 

@@ -114,6 +114,11 @@ void Parser::withTrailingComment(Comments& comments) {
 
 // MARK: file and document
 
+ASTNode Parser::parse(StatementSink& sink) {
+    sink_ = &sink;
+    return parse();
+}
+
 ASTNode Parser::parse() {
     ASTNodeList znotations;
     while (check(TokenType::znotation)) znotations.push_back(znotationDecl());
@@ -133,7 +138,7 @@ ASTNode Parser::parse() {
         else
             main.emplace(ast::Metadescription{.notationName = std::move(notationName), .label = std::move(label)});
     } else {
-        main.emplace(document());
+        main.emplace(document(znotations));
     }
 
     if (!check(TokenType::eof)) unreadTokenLine_ = peek().line;
@@ -141,7 +146,7 @@ ASTNode Parser::parse() {
     return ast::File{.znotations = std::move(znotations), .document = ASTBox(std::move(*main))};
 }
 
-ASTNode Parser::document() {
+ASTNode Parser::document(const ASTNodeList& znotations) {
     ast::Document document;
     document.comments.leading = takeLeadingComments(peek().line);
     consume(TokenType::zgraph, "Expected 'zgraph' at the beginning of document");
@@ -152,6 +157,7 @@ ASTNode Parser::document() {
     document.label = optionalLabel();
     const std::size_t braceLine = consume(TokenType::leftBrace, "Expected '{' after zgraph declaration").line;
     document.comments.trailing = takeTrailingComment(braceLine);
+    if (sink_ != nullptr) sink_->openDocument(znotations, document);
     document.children = statements();
     dropComments(peek().line);
     consume(TokenType::rightBrace, "Expected '}' after zgraph body");
@@ -188,21 +194,27 @@ std::size_t Parser::statementsAhead() const noexcept {
 
 ASTNodeList Parser::statements() {
     ASTNodeList body;
+    // The groups whose bodies are being read, outermost first.
+    std::vector<ast::Group> open;
+    // Each statement is handed on as it ends; the groups are kept only for their depth.
+    const auto add = [&](ASTNode element) {
+        if (sink_ != nullptr)
+            sink_->statement(element);
+        else
+            (open.empty() ? body : open.back().children).push_back(std::move(element));
+    };
     // A body's list grown by doubling holds its old and its new storage at once, for a large flat
     // document the largest block of memory of the whole read. The slack is for attribute lines; no
     // statement takes fewer than three tokens, whatever keywords a text that does not parse holds.
     // A parser pulling its tokens sees too few of them to count, and takes the lines ahead that
-    // begin with a word: most documents write one statement a line.
-    if (lexer_ != nullptr) {
+    // begin with a word: most documents write one statement a line. A sink's body needs no list.
+    if (sink_ == nullptr && lexer_ != nullptr) {
         body.reserve(lexer_->statementLinesAhead() + 16);
-    } else {
+    } else if (sink_ == nullptr) {
         const std::size_t expected = statementsAhead();
         body.reserve(std::min(expected + expected / 64 + 16, (tokens_.size() - current_) / 3 + 1));
     }
-    // The groups whose bodies are being read, outermost first.
-    std::vector<ast::Group> open;
     for (;;) {
-        ASTNodeList& into = open.empty() ? body : open.back().children;
         const Token& first = peek();
         switch (first.type) {
         case TokenType::rightBrace:
@@ -213,25 +225,29 @@ ASTNodeList Parser::statements() {
             match(TokenType::semicolon);
             ast::Group closed = std::move(open.back());
             open.pop_back();
-            (open.empty() ? body : open.back().children).push_back(std::move(closed));
+            if (sink_ != nullptr)
+                sink_->closeGroup();
+            else
+                add(std::move(closed));
             break;
         }
         case TokenType::group:
         case TokenType::folded:
             open.push_back(openGroup(takeLeadingComments(first.line)));
+            if (sink_ != nullptr) sink_->openGroup(open.back());
             break;
         case TokenType::node: {
             ast::Node node = this->node(takeLeadingComments(first.line));
             match(TokenType::semicolon);
             withTrailingComment(node.comments);
-            into.push_back(std::move(node));
+            add(std::move(node));
             break;
         }
         case TokenType::edge: {
             ast::Edge edge = this->edge(takeLeadingComments(first.line));
             match(TokenType::semicolon);
             withTrailingComment(edge.comments);
-            into.push_back(std::move(edge));
+            add(std::move(edge));
             break;
         }
         default: {
@@ -241,7 +257,7 @@ ASTNodeList Parser::statements() {
             consume(TokenType::colon, "Expected ':' after attribute id");
             attribute.value = value();
             match(TokenType::semicolon);
-            into.push_back(std::move(attribute));
+            add(std::move(attribute));
             break;
         }
         }

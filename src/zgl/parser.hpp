@@ -54,6 +54,22 @@ private:
     std::map<std::size_t, std::string> keyAtStart_;
 };
 
+/// Takes a document's body as it is read, one statement at a time, instead of the tree's lists: a
+/// reader that builds as it goes holds no tree of the whole body. Calls come in source order; a
+/// syntax error may follow any of them.
+class StatementSink {
+public:
+    virtual ~StatementSink() = default;
+    /// Before the body: the declared notations (each a `ZNotationDecl`) and the document, its
+    /// children left empty.
+    virtual void openDocument(const ASTNodeList& znotations, const ast::Document& document) = 0;
+    /// A group up to its "{", its children left empty; its statements follow, then `closeGroup`.
+    virtual void openGroup(const ast::Group& group) = 0;
+    virtual void closeGroup() = 0;
+    /// A node, edge or attribute statement.
+    virtual void statement(const ASTNode& element) = 0;
+};
+
 class Parser {
 public:
     /// What a parse keeps besides the tree. A reader that only builds from the tree leaves out the
@@ -71,6 +87,9 @@ public:
     /// With at least one block the result is an `ast::File`, else the main element itself. Tokens
     /// after the main element are not read (see `unreadTokenLine`). Call once.
     [[nodiscard]] ASTNode parse();
+    /// The same, with a document's body handed to the sink as it is read: the document in the
+    /// result has no children.
+    [[nodiscard]] ASTNode parse(StatementSink& sink);
 
     /// Role of each identifier read, by the offset of its start (empty with `Records::treeOnly`, as
     /// are the node and edge spans).
@@ -109,7 +128,7 @@ private:
     [[nodiscard]] std::vector<ZGLAttributePair> parseZNotationAttrs();
 
     // Documents.
-    [[nodiscard]] ASTNode document();
+    [[nodiscard]] ASTNode document(const ASTNodeList& znotations);
     /// The statements of a document body, with every group in it, up to the body's "}" or the end.
     [[nodiscard]] ASTNodeList statements();
     /// The statements of the body from the current token on that begin with a keyword.
@@ -159,6 +178,7 @@ private:
     SpansByKey edgeSpans_;
     std::optional<std::size_t> unreadTokenLine_;
     bool recordsSpans_ = true;
+    StatementSink* sink_ = nullptr;
 };
 
 } // namespace zgraph

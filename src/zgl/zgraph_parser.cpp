@@ -15,8 +15,10 @@
 #include "zgl/parser_error.hpp"
 
 #include <array>
+#include <exception>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -127,19 +129,20 @@ public:
         return std::visit([&](const auto& e) { return convert(e, std::move(graph), stack); }, element.value());
     }
 
-private:
-    ZGraph convert(const ast::File& file, ZGraph graph, const ParserStack& stack) {
-        for (const ASTNode& decl : file.znotations) {
-            DynamicNotation notation = buildDynamicNotation(decl, parser_.messages());
+    // A document's body statement by statement, in source order: `openDocument`, then groups with
+    // their statements and ends, then `closeDocument`. The tree's walk and a parser's sink both
+    // drive these.
+
+    void declare(const ASTNodeList& znotations) {
+        for (const ASTNode& decl : znotations) {
+            DynamicNotation notation = buildDynamicNotation(decl, parser_.log());
             const std::string name = notation.id.id;
             parser_.dynamicNotations.insert_or_assign(name, std::move(notation));
         }
-        return element(*file.document, std::move(graph), stack);
     }
 
-    ZGraph convert(const ast::ZNotationDecl&, ZGraph graph, const ParserStack&) { return graph; }
-
-    ZGraph convert(const ast::Document& document, ZGraph graph, const ParserStack& stack) {
+    // The document's notation and extensions, before its children.
+    ZGraph openDocument(const ast::Document& document, ZGraph graph, const ParserStack& stack) {
         const Written& w = Written::definitions();
         // A notation the file declares may join its own types to an extension's, so the
         // extensions' node types come first there; a built-in notation cannot name them.
@@ -154,8 +157,8 @@ private:
             if (declared != parser_.dynamicNotations.end() && declared->second.baseZglName)
                 graph = std::move(graph).setGraphAttribute(Attribute(w.extendsNotation, *declared->second.baseZglName));
         } else {
-            parser_.messages().error("[Parser] \u274c Unknown notation '" + document.type +
-                                     "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
+            parser_.log().error("[Parser] \u274c Unknown notation '" + document.type +
+                                "'. Valid notations are: " + NotationRegistry::builtIn().validNames());
         }
         if (!document.extensions.empty()) {
             if (!extensionTypesFirst)
@@ -165,7 +168,14 @@ private:
                 if (const auto* entry = NotationRegistry::builtIn().extensionEntry(extension))
                     graph = entry->addEdgeTypes(std::move(graph));
         }
-        graph = children(document.children, std::move(graph), stack);
+        scopes_.push_back(Scope{.stack = stack});
+        return graph;
+    }
+
+    // The document's own values, after its children.
+    ZGraph closeDocument(const ast::Document& document, ZGraph graph) {
+        const Written& w = Written::definitions();
+        scopes_.pop_back();
         if (document.label) graph = std::move(graph).setGraphAttribute(Attribute(w.groupLabel, *document.label));
         graph = std::move(graph).setGraphAttribute(Attribute(w.groupId, document.id));
         graph = std::move(graph).setGraphAttribute(Attribute(w.notation, document.type));
@@ -176,6 +186,39 @@ private:
         if (document.comments.trailing)
             graph = std::move(graph).setGraphAttribute(Attribute(w.groupTrailingComment, *document.comments.trailing));
         return graph;
+    }
+
+    // A group, before its children; they go into it until `closeGroup`.
+    ZGraph openGroup(const ast::Group& group, ZGraph graph) {
+        const Scope& outer = scopes_.back();
+        graph = openGroup(group, std::move(graph), outer.stack, outer.inheritedFolded);
+        // The enclosing group is registered now, so its value can be read.
+        std::optional<std::string> folded;
+        if (outer.stack.currentGroup) folded = foldedValue(graph, *outer.stack.currentGroup, outer.inheritedFolded);
+        scopes_.push_back(
+            Scope{.stack = ParserStack{.currentGroup = Group(group.id)}, .inheritedFolded = std::move(folded)});
+        return graph;
+    }
+
+    void closeGroup() { scopes_.pop_back(); }
+
+    // A node, edge or attribute statement of the innermost open body.
+    ZGraph statement(const ASTNode& element, ZGraph graph) {
+        return this->element(element, std::move(graph), scopes_.back().stack);
+    }
+
+private:
+    ZGraph convert(const ast::File& file, ZGraph graph, const ParserStack& stack) {
+        declare(file.znotations);
+        return element(*file.document, std::move(graph), stack);
+    }
+
+    ZGraph convert(const ast::ZNotationDecl&, ZGraph graph, const ParserStack&) { return graph; }
+
+    ZGraph convert(const ast::Document& document, ZGraph graph, const ParserStack& stack) {
+        graph = openDocument(document, std::move(graph), stack);
+        graph = body(document.children, std::move(graph));
+        return closeDocument(document, std::move(graph));
     }
 
     ZGraph convert(const ast::Metagraph& metagraph, ZGraph graph, const ParserStack& stack) {
@@ -190,7 +233,7 @@ private:
             return std::move(graph).setGraphAttribute(Attribute(Written::definitions().markdownDocument, markdown));
         }
         if (parser_.dynamicNotations.contains(description.notationName))
-            parser_.messages().error(
+            parser_.log().error(
                 "[Parser] \u26a0\ufe0f metadescription is not yet supported for dynamic (znotation) notations \u2014 "
                 "the structural metagraph was produced but no Markdown document is available for '" +
                 description.notationName + "'.");
@@ -198,36 +241,34 @@ private:
     }
 
     ZGraph convert(const ast::Group& group, ZGraph graph, const ParserStack& stack) {
-        return children(ASTNodeList{ASTNode(group)}, std::move(graph), stack);
+        scopes_.push_back(Scope{.stack = stack});
+        graph = body(ASTNodeList{ASTNode(group)}, std::move(graph));
+        scopes_.pop_back();
+        return graph;
     }
 
-    // Nested groups are walked with a heap stack of open bodies.
-    ZGraph children(const ASTNodeList& list, ZGraph graph, const ParserStack& stack) {
-        struct Body {
+    // The statements of a list into the innermost open body, nested groups walked with a heap
+    // stack of the lists being read.
+    ZGraph body(const ASTNodeList& list, ZGraph graph) {
+        struct Reading {
             const ASTNodeList* elements;
             std::size_t next;
-            ParserStack stack;
-            // The "group.isFolded" the body's group inherits; unknown for the outermost body. Only
-            // the innermost open group takes values, so what an open group inherits stays put.
-            std::optional<std::string> inheritedFolded = std::nullopt;
         };
-        std::vector<Body> open{{&list, 0, stack}};
+        std::vector<Reading> open{{&list, 0}};
         while (!open.empty()) {
-            Body& body = open.back();
-            if (body.next == body.elements->size()) {
+            Reading& reading = open.back();
+            if (reading.next == reading.elements->size()) {
                 open.pop_back();
+                if (!open.empty()) closeGroup();
                 continue;
             }
-            const ASTNode& child = (*body.elements)[body.next++];
+            const ASTNode& child = (*reading.elements)[reading.next++];
             if (const auto* group = child.as<ast::Group>()) {
-                graph = openGroup(*group, std::move(graph), body.stack, body.inheritedFolded);
-                // The enclosing group is registered now, so its value can be read.
-                std::optional<std::string> folded;
-                if (body.stack.currentGroup) folded = foldedValue(graph, *body.stack.currentGroup, body.inheritedFolded);
-                // `body` is stale from here
-                open.push_back(Body{&group->children, 0, ParserStack{.currentGroup = Group(group->id)}, std::move(folded)});
+                graph = openGroup(*group, std::move(graph));
+                // `reading` is stale from here
+                open.push_back(Reading{&group->children, 0});
             } else {
-                graph = std::visit([&](const auto& e) { return convert(e, std::move(graph), body.stack); }, child.value());
+                graph = statement(child, std::move(graph));
             }
         }
         return graph;
@@ -254,8 +295,8 @@ private:
         if (element.type && !element.type->empty()) {
             std::string type = *element.type;
             if (!graph.hasGroupTypeName(type)) {
-                parser_.messages().warn("[Parser] Group '" + element.id + "': \u26a0\ufe0f Group type '" + type +
-                                        "' not found");
+                parser_.log().warn("[Parser] Group '" + element.id + "': \u26a0\ufe0f Group type '" + type +
+                                   "' not found");
                 graph = std::move(graph).ensureUnknownGroupType();
                 type = std::string(unknownGroupTypePrefix);
             }
@@ -280,8 +321,8 @@ private:
         const NodeId node(element.id);
         NodeTypeId type(element.type);
         if (!graph.hasNodeTypeName(element.type)) {
-            parser_.messages().warn("[Parser] Node '" + element.id + "': \u26a0\ufe0f Node type '" + element.type +
-                                    "' not found");
+            parser_.log().warn("[Parser] Node '" + element.id + "': \u26a0\ufe0f Node type '" + element.type +
+                               "' not found");
             graph = std::move(graph).ensureUnknownNodeType();
             type = unknownNodeType();
         }
@@ -319,13 +360,13 @@ private:
             if (candidates.size() == 1) {
                 chosen = candidates.front();
             } else if (candidates.empty()) {
-                parser_.messages().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
-                                        " -> " + nodeTypeText(graph, edge.to));
+                parser_.log().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
+                                   " -> " + nodeTypeText(graph, edge.to));
             } else {
                 std::vector<std::string> ids;
                 for (const EdgeType& candidate : candidates) ids.push_back(candidate.id.id);
-                parser_.messages().warn("[Parser] \u26a0\ufe0f Multiple edge types found (" +
-                                        std::to_string(candidates.size()) + "): " + text::join(ids, ", "));
+                parser_.log().warn("[Parser] \u26a0\ufe0f Multiple edge types found (" +
+                                   std::to_string(candidates.size()) + "): " + text::join(ids, ", "));
             }
         }
         if (chosen) {
@@ -382,16 +423,119 @@ private:
         return found_.emplace(cacheKey, std::move(*definition)).first->second;
     }
 
+    // An open body: the document's or a group's.
+    struct Scope {
+        ParserStack stack;
+        // The "group.isFolded" the body's group inherits; unknown for the outermost body. Only
+        // the innermost open group takes values, so what an open group inherits stays put.
+        std::optional<std::string> inheritedFolded = std::nullopt;
+    };
+
     ZGraphParserBase& parser_;
+    // Outermost first.
+    std::vector<Scope> scopes_;
     std::map<std::pair<std::string, AttributeTarget>, AttributeDefinition> found_;
     std::size_t definitionsSeen_ = 0;
 };
 
+namespace {
+
+// Messages held back until the text has parsed: a syntax error is reported alone.
+class HeldMessages final : public ZForLogMessages {
+public:
+    void log(std::string_view message) override { held_.push_back({&ZForLogMessages::log, std::string(message)}); }
+    void error(std::string_view message) override { held_.push_back({&ZForLogMessages::error, std::string(message)}); }
+    void warn(std::string_view message) override { held_.push_back({&ZForLogMessages::warn, std::string(message)}); }
+    void debug(std::string_view message) override { held_.push_back({&ZForLogMessages::debug, std::string(message)}); }
+
+    void passTo(ZForLogMessages& logger) const {
+        for (const auto& [level, message] : held_) (logger.*level)(message);
+    }
+
+private:
+    std::vector<std::pair<void (ZForLogMessages::*)(std::string_view), std::string>> held_;
+};
+
+} // namespace
+
+// Builds the document's body while the parser reads it, so that no tree of the whole body is
+// held. The first failed edit ends the building, not the reading: a later syntax error still wins.
+class ZGraphParserBase::Building final : public StatementSink {
+public:
+    Building(ZGraphParserBase& parser, ZGraph graph) : walk_(parser), graph_(std::move(graph)) {}
+
+    void openDocument(const ASTNodeList& znotations, const ast::Document& document) override {
+        opened_ = true;
+        guarded([&] {
+            walk_.declare(znotations);
+            graph_ = walk_.openDocument(document, std::move(graph_), root());
+        });
+    }
+    void openGroup(const ast::Group& group) override {
+        guarded([&] { graph_ = walk_.openGroup(group, std::move(graph_)); });
+    }
+    void closeGroup() override {
+        guarded([&] { walk_.closeGroup(); });
+    }
+    void statement(const ASTNode& element) override {
+        guarded([&] { graph_ = walk_.statement(element, std::move(graph_)); });
+    }
+
+    // The graph of the whole tree the parser returned; its document's body is built already.
+    ZGraph finish(const ASTNode& tree) {
+        if (failure_) std::rethrow_exception(failure_);
+        if (!opened_) return walk_.element(tree, std::move(graph_), root());
+        const auto* file = tree.as<ast::File>();
+        return walk_.closeDocument(*(file != nullptr ? *file->document : tree).as<ast::Document>(), std::move(graph_));
+    }
+
+private:
+    static ParserStack root() { return ParserStack{.currentGroup = Group::root()}; }
+
+    template <typename Step> void guarded(const Step& step) {
+        if (failure_) return;
+        try {
+            step();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    Walk walk_;
+    ZGraph graph_;
+    bool opened_ = false;
+    std::exception_ptr failure_;
+};
+
 ZGraph ZGraphParserBase::parse(std::string_view source) {
     dynamicNotations.clear();
-    ZGraph graph = ZGraph().defineStandardAttributes();
-    const ASTNode tree = parseToAST(source);
-    return convert(tree, std::move(graph));
+    const std::int64_t edgeIdsBefore = edgeIds;
+    const std::int64_t groupIdsBefore = groupIds;
+    Building building(*this, ZGraph().defineStandardAttributes());
+    HeldMessages held;
+    std::optional<ASTNode> tree;
+    std::optional<std::size_t> unreadLine;
+    holding_ = &held;
+    try {
+        Lexer lexer(source);
+        Parser parser(lexer, Parser::Records::treeOnly);
+        tree = parser.parse(building);
+        unreadLine = parser.unreadTokenLine();
+        holding_ = nullptr;
+    } catch (const ZParserError& error) {
+        holding_ = nullptr;
+        // As if nothing had been built.
+        edgeIds = edgeIdsBefore;
+        groupIds = groupIdsBefore;
+        dynamicNotations.clear();
+        throw ZError::parsingError(error.description());
+    } catch (...) {
+        holding_ = nullptr;
+        throw;
+    }
+    warnUnread(unreadLine);
+    held.passTo(messages());
+    return building.finish(*tree);
 }
 
 std::string ZGraphParserBase::parseGraphToDot(std::string_view source) {
@@ -412,30 +556,16 @@ ZGraph ZGraphParserBase::convert(const ASTNode& element, ZGraph graph, const Par
     return Walk(*this).element(element, std::move(graph), stack);
 }
 
-namespace {
-
-// The builder reads the tree only, so the parser records no spans or roles.
-std::pair<ASTNode, std::optional<std::size_t>> readTree(std::string_view source) {
+ASTNode ZGraphParserBase::parseToASTNode(std::string_view source) {
+    // The tree only: no spans or roles.
     Lexer lexer(source);
-    Parser parser(lexer, Parser::Records::treeOnly);
-    ASTNode tree = parser.parse();
-    return {std::move(tree), parser.unreadTokenLine()};
+    return Parser(lexer, Parser::Records::treeOnly).parse();
 }
 
-} // namespace
-
-ASTNode ZGraphParserBase::parseToASTNode(std::string_view source) { return readTree(source).first; }
-
-ASTNode ZGraphParserBase::parseToAST(std::string_view source) {
-    try {
-        auto [tree, unreadLine] = readTree(source);
-        if (unreadLine)
-            messages().warn("[Parser] \u26a0\ufe0f Text after the end of the document is ignored (line " +
-                            std::to_string(*unreadLine) + ")");
-        return std::move(tree);
-    } catch (const ZParserError& error) {
-        throw ZError::parsingError(error.description());
-    }
+void ZGraphParserBase::warnUnread(std::optional<std::size_t> line) {
+    if (line)
+        messages().warn("[Parser] \u26a0\ufe0f Text after the end of the document is ignored (line " +
+                        std::to_string(*line) + ")");
 }
 
 std::optional<ZGraph> ZGraphParserBase::applyNotation(const std::string& name, ZGraph graph) {
@@ -447,7 +577,7 @@ std::optional<ZGraph> ZGraphParserBase::applyNotation(const std::string& name, Z
 
 ZGraph ZGraphParserBase::applyExtensionNodeTypes(const std::string& name, ZGraph graph) {
     if (const auto* entry = NotationRegistry::builtIn().extensionEntry(name)) return entry->addNodeTypes(std::move(graph));
-    messages().error("[Parser] \u274c Unknown extension '" + name + "'. Valid extensions are: " + extensionIds());
+    log().error("[Parser] \u274c Unknown extension '" + name + "'. Valid extensions are: " + extensionIds());
     return graph;
 }
 
@@ -455,8 +585,8 @@ ZGraph ZGraphParserBase::buildMetagraph(const std::string& notationName, const s
                                         ZGraph graph, const ParserStack& stack) {
     auto installed = applyNotation(notationName, graph);
     if (!installed) {
-        messages().error("[Parser] \u274c Unknown notation '" + notationName +
-                         "' for metagraph. Valid notations are: " + NotationRegistry::builtIn().validNames());
+        log().error("[Parser] \u274c Unknown notation '" + notationName +
+                    "' for metagraph. Valid notations are: " + NotationRegistry::builtIn().validNames());
         return graph;
     }
     graph = std::move(*installed);

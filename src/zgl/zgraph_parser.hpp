@@ -1,8 +1,9 @@
 #pragma once
-// The graph builder: ZGL text in, the `ZGraph` it describes out. The lexer and parser make the
-// syntax tree, the file's `znotation` blocks become declared notations, and one walk over the tree
-// installs the document's notation and extensions and adds groups, nodes, edges and attributes in
-// source order, each an in-place edit of one graph value.
+// The graph builder: ZGL text in, the `ZGraph` it describes out. The file's `znotation` blocks
+// become declared notations, then the document's notation and extensions are installed and its
+// groups, nodes, edges and attributes added in source order, each an in-place edit of one graph
+// value, as the parser reads them: no syntax tree of the whole body is held. What the building
+// logs waits until the text has parsed, and a syntax error anywhere wins over a failed edit.
 //
 //     ZGraphParser<RecordingLogger> parser;   // or ZGraphParser<> for a parser that logs nothing
 //     ZGraph graph = parser.parse(source);    // ZError: no graph
@@ -69,7 +70,8 @@ public:
     /// Forgets earlier declarations, then builds the document on a graph with the standard
     /// attribute catalogues. ZError parsingError("Syntax error: ...") for text that does not
     /// parse; attributeNotFound(key), conversionError for an unreadable node colour, other when a
-    /// counter would pass the largest integer; the edits' and installers' errors.
+    /// counter would pass the largest integer; the edits' and installers' errors. After a syntax
+    /// error the counters are as they were and no declarations are kept.
     [[nodiscard]] ZGraph parse(std::string_view source) override;
 
     /// "we have N nodes and E edges" and two line feeds, or "Unexpected error: " + the error + ".".
@@ -111,15 +113,19 @@ protected:
 
 private:
     class Walk;
+    class Building;
 
-    /// `parseToASTNode`, with a ZParserError turned into ZError parsingError; text left after the
-    /// document is logged.
-    [[nodiscard]] ASTNode parseToAST(std::string_view source);
+    /// Where the building's messages go: held back while the text is being parsed.
+    [[nodiscard]] ZForLogMessages& log() { return holding_ != nullptr ? *holding_ : messages(); }
+    /// Logs that text after the document, from the line on, is ignored.
+    void warnUnread(std::optional<std::size_t> line);
     [[nodiscard]] ZGraph buildMetagraph(const std::string& notationName, const std::optional<std::string>& label,
                                         ZGraph graph, const ParserStack& stack);
     /// Nothing when neither a declaration nor the registry knows the name.
     [[nodiscard]] std::optional<ZGraph> applyNotation(const std::string& name, ZGraph graph);
     [[nodiscard]] ZGraph applyExtensionNodeTypes(const std::string& name, ZGraph graph);
+
+    ZForLogMessages* holding_ = nullptr;
 };
 
 /// The builder with its logger, which it owns.

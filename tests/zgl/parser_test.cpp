@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,5 +197,66 @@ TEST(Parser, TokenListsWithoutEofAreSafe) {
         FAIL();
     } catch (const ZParserError& e) {
         EXPECT_EQ(e.description(), "Syntax error: Expected '}' after zgraph body");
+    }
+}
+
+namespace {
+
+// Puts the tree back together from what a sink is handed.
+struct TreeFromSink final : StatementSink {
+    ASTNodeList znotations;
+    std::optional<ast::Document> document;
+    std::vector<ast::Group> open;
+
+    void openDocument(const ASTNodeList& declared, const ast::Document& read) override {
+        EXPECT_FALSE(document.has_value());
+        EXPECT_TRUE(read.children.empty());
+        znotations = declared;
+        document = read;
+    }
+    void openGroup(const ast::Group& group) override {
+        EXPECT_TRUE(group.children.empty());
+        open.push_back(group);
+    }
+    void closeGroup() override {
+        ASSERT_FALSE(open.empty());
+        ast::Group closed = std::move(open.back());
+        open.pop_back();
+        body().push_back(std::move(closed));
+    }
+    void statement(const ASTNode& element) override { body().push_back(element); }
+    ASTNodeList& body() { return open.empty() ? document->children : open.back().children; }
+};
+
+} // namespace
+
+TEST(Parser, ASinkIsHandedTheBodyAsTheTreeHoldsIt) {
+    const std::string sources[] = {
+        "zgraph g: IBIS, Annotation \"G\" { // top\n rankdir: LR\n // a\n node a: Question \"A\" [color: red]  // t\n"
+        " group x: Cluster \"X\" { // open\n folded group y { node b: Answer; label: \"in y\" }\n edge a -> b: supports\n"
+        " }\n edge b -> a [weight: 2]\n // end\n}",
+        "znotation Z extends IBIS { node type: T }\nzgraph g: Z { group a { group b { group c {} } } node n: T }",
+        "zgraph g: IBIS {}",
+        "metagraph IBIS \"M\";",
+    };
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        Lexer treeLexer(source);
+        const ASTNode tree = Parser(treeLexer).parse();
+        Lexer sinkLexer(source);
+        TreeFromSink sink;
+        const ASTNode rest = Parser(sinkLexer).parse(sink);
+        EXPECT_TRUE(sink.open.empty());
+        if (!sink.document) {
+            EXPECT_EQ(rest, tree);
+            continue;
+        }
+        const auto* file = rest.as<ast::File>();
+        const ASTNode& document = file != nullptr ? *file->document : rest;
+        EXPECT_TRUE(document.as<ast::Document>()->children.empty());
+        if (sink.znotations.empty())
+            EXPECT_EQ(ASTNode(*sink.document), tree);
+        else
+            EXPECT_EQ(ASTNode(ast::File{.znotations = sink.znotations, .document = ASTBox(*sink.document)}), tree);
     }
 }

@@ -408,3 +408,37 @@ TEST(ZGraphParserTest, ConvertWithoutAGraphStartsWithoutTheStandardCatalogues) {
     (void)parser.convert(ZGraphParserBase::parseToASTNode("znotation B { node type: T [nodeStyle: bareText] }\nzgraph g: B {}"));
     EXPECT_TRUE(parser.dynamicNotations.contains("A") && parser.dynamicNotations.contains("B"));
 }
+
+TEST(ZGraphParserTest, ASyntaxErrorAnywhereComesAloneAndLeavesTheBuilderAsItWas) {
+    // The body is built while it is read: what was built before the error must not show.
+    const char* const texts[] = {
+        "zgraph g: IBIS { node a: Nope\n group x { node b: Question }\n edge a -> b\n node c: }",
+        "zgraph g: IBIS { node a: Question [noSuchKey: 1]\n node b: Answer\n edge a -> b\n node a: Pro }",
+        "znotation Z { node type: T }\nzgraph g: Z { group x { node a: T\n edge a -> a\n } node b: T [",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        RecordingParser parser(5, 7);
+        try {
+            (void)parser.parse(text);
+            ADD_FAILURE() << "no error";
+        } catch (const ZError& error) {
+            EXPECT_EQ(error.case_(), ZError::Case::parsingError) << error.description();
+        }
+        EXPECT_EQ(parser.logger.lines, Lines{});
+        EXPECT_EQ(parser.edgeIds, 5);
+        EXPECT_EQ(parser.groupIds, 7);
+        EXPECT_TRUE(parser.dynamicNotations.empty());
+    }
+}
+
+TEST(ZGraphParserTest, AFailedEditIsReportedAfterTheTextParsesWithWhatWasLoggedBeforeIt) {
+    RecordingParser parser;
+    expectError([&] {
+        (void)parser.parse(
+            "zgraph g: IBIS { node a: Nope\n node b: Question [noSuchKey: 1]\n node c: Nope }\nnode d: x");
+    }, ZError::attributeNotFound(AttributeId("noSuchKey")));
+    EXPECT_EQ(parser.logger.lines,
+              (Lines{"WARN: [Parser] \u26a0\ufe0f Text after the end of the document is ignored (line 4)",
+                     "WARN: [Parser] Node 'a': \u26a0\ufe0f Node type 'Nope' not found"}));
+}
