@@ -9,6 +9,7 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
 
+#include <cstddef>
 #include <vector>
 
 namespace zgraph {
@@ -24,6 +25,15 @@ namespace GraphExportOrderPreservation {
 [[nodiscard]] std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph);
 [[nodiscard]] std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
 [[nodiscard]] std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
+
+/// The places of the edges in the order `sortByItemOrder` gives them, for a caller that walks
+/// the edges it holds without a sorted copy. Same failures.
+[[nodiscard]] std::vector<std::size_t> itemOrderPlaces(const std::vector<Edge>& edges, const ZGraph& graph);
+
+/// The elements in ascending order of their effective item order, equal numbers by id: one order
+/// whatever order they come in. Same failures as `sortByItemOrder`.
+[[nodiscard]] std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph);
+[[nodiscard]] std::vector<NodeId> sortByItemOrderThenId(std::vector<NodeId> nodes, const ZGraph& graph);
 
 } // namespace GraphExportOrderPreservation
 
