@@ -120,7 +120,8 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
 // one edge type. Entries are views into the graph, which stays unchanged while the export runs.
 class ElementLookups {
 public:
-    explicit ElementLookups(const ZGraph& graph) : graph_(graph), inherited_(graph) {
+    explicit ElementLookups(const ZGraph& graph)
+        : graph_(graph), inherited_(graph), onlyRoot_(graph.groupStructure().subGroups().size() == 1) {
         nodeExcluded_ = CommentAttributes::node();
         nodeExcluded_.insert(Attributes::Node::label().id);
         edgeExcluded_ = CommentAttributes::edge();
@@ -135,11 +136,9 @@ public:
         return item == graph_.ads().items.end() ? none_ : item->second;
     }
 
-    /// Makes the element's effective values current: its own over its groups' over its type's,
-    /// by id, as `ZGraph::getAttributes` gives them.
-    void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
-                 const ItemValues& own) {
-        const ValueTable& groups = inherited_.groupLayer(group, target);
+    /// Makes the element's effective values current: its own over its groups' (the group layer)
+    /// over its type's, by id, as `ZGraph::getAttributes` gives them.
+    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own) {
         // Each layer is ordered by id, so one merge of the three does: for an id in several, the
         // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
         effective_.clear();
@@ -215,6 +214,14 @@ public:
     /// common groups ask it too.
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
+    /// The group layer of the edge's deepest group that holds both ends.
+    [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
+        // Where the root group is the only one, it holds every node: the export places them all.
+        if (!onlyRoot_) return inherited_.groupLayer(inherited_.group(edge), AttributeTarget::edge);
+        if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
+        return *rootEdgeLayer_;
+    }
+
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
     [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
@@ -270,6 +277,9 @@ private:
     std::set<AttributeId> nodeExcluded_;
     std::set<AttributeId> edgeExcluded_;
     InheritedValues inherited_;
+    bool onlyRoot_;
+    // The group layers stay where they are while the export runs.
+    const ValueTable* rootEdgeLayer_ = nullptr;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     // Short values by their written forms.
@@ -279,7 +289,14 @@ private:
     std::vector<Kept> kept_;
 };
 
-void writeNode(std::string& out, const NodeId& node, ElementLookups& lookups, int indent) {
+// A group the walk is in, with the group layer of its nodes once asked.
+struct OpenGroup {
+    Group group;
+    const ValueTable* nodeLayer = nullptr;
+};
+
+// The group is the one the walk is in: every node has one, since the export places the rest.
+void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
     const ZGraph& graph = lookups.graph();
     const NodeTypeId type = graph.nodeType(node);
     const ItemValues& own = lookups.values(node.id);
@@ -292,7 +309,9 @@ void writeNode(std::string& out, const NodeId& node, ElementLookups& lookups, in
         ZGLExportText::appendQuoted(out, label->second.view());
     }
     const ItemValues& typeValues = lookups.values(type.id);
-    lookups.collect(typeValues, graph.group(node), AttributeTarget::node, own);
+    if (group.nodeLayer == nullptr)
+        group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
+    lookups.collect(typeValues, *group.nodeLayer, own);
     lookups.appendAttributeList(out, AttributeTarget::node);
     out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
     out += '\n';
@@ -312,7 +331,7 @@ void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
         out.append(": ").append(type.id.id);
     }
     const ItemValues& typeValues = lookups.values(type.id.id);
-    lookups.collect(typeValues, lookups.inherited().group(edge), AttributeTarget::edge, own);
+    lookups.collect(typeValues, lookups.edgeLayer(edge), own);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
@@ -395,12 +414,17 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     const TypedGraph::Counts counts = graph.typedGraph().counts();
     document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
     ElementLookups lookups(graph);
+    std::vector<OpenGroup> open{OpenGroup{Group::root()}}; // the groups the walk is in, innermost last
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph& g, int depth) {
             writeGroupEnter(document, group, g, depth + 1, lookups.inherited());
+            open.push_back(OpenGroup{group});
         },
-        [&](const Group&, const ZGraph&, int depth) { document.append(tabCount(depth + 1), '\t').append("}\n"); },
-        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, lookups, depth + 1); },
+        [&](const Group&, const ZGraph&, int depth) {
+            open.pop_back();
+            document.append(tabCount(depth + 1), '\t').append("}\n");
+        },
+        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
         [&](const Edge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
     (void)writer.traverse(graph);
     document += "}\n";
