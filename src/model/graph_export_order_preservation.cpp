@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ranges>
+#include <type_traits>
 #include <utility>
 
 namespace zgraph::GraphExportOrderPreservation {
@@ -40,22 +42,23 @@ template <typename T, typename Lookup> std::vector<std::size_t> stablePlacesBy(c
     return placesBy(elements, lookUp, [](std::size_t a, std::size_t b) { return a < b; });
 }
 
-template <typename T> std::vector<T> copiedInOrder(const std::vector<T>& elements, const std::vector<std::size_t>& places) {
-    std::vector<T> sorted;
+// The elements at the places, in their order; moved out of a vector given as an rvalue.
+template <typename Elements> auto inOrder(Elements&& elements, const std::vector<std::size_t>& places) {
+    std::vector<std::ranges::range_value_t<Elements>> sorted;
     sorted.reserve(places.size());
-    for (std::size_t place : places)
-        sorted.push_back(elements[place]);
+    for (std::size_t place : places) {
+        if constexpr (std::is_rvalue_reference_v<Elements&&>)
+            sorted.push_back(std::move(elements[place]));
+        else
+            sorted.push_back(elements[place]);
+    }
     return sorted;
 }
 
 template <typename T, typename Lookup> std::vector<T> sortedThenById(std::vector<T> elements, Lookup lookUp) {
-    const std::vector<std::size_t> places =
+    std::vector<std::size_t> places =
         placesBy(elements, lookUp, [&](std::size_t a, std::size_t b) { return elements[a] < elements[b]; });
-    std::vector<T> sorted;
-    sorted.reserve(places.size());
-    for (std::size_t place : places)
-        sorted.push_back(std::move(elements[place]));
-    return sorted;
+    return inOrder(std::move(elements), places);
 }
 
 auto edgeOrder(const ZGraph& graph) {
@@ -72,20 +75,22 @@ auto nodeOrder(const ZGraph& graph) {
 
 } // namespace
 
-std::vector<std::size_t> itemOrderPlaces(const std::vector<Edge>& edges, const ZGraph& graph) {
-    return stablePlacesBy(edges, edgeOrder(graph));
+std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {
+    return inOrder(edges, stablePlacesBy(edges, edgeOrder(graph)));
 }
 
-std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {
-    return copiedInOrder(edges, itemOrderPlaces(edges, graph));
+std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph) {
+    const auto order = edgeOrder(graph);
+    std::vector<std::size_t> places = stablePlacesBy(edges, [&](const Edge* edge) { return order(*edge); });
+    return inOrder(std::move(edges), places);
 }
 
 std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph) {
-    return copiedInOrder(groups, stablePlacesBy(groups, groupOrder(graph)));
+    return inOrder(groups, stablePlacesBy(groups, groupOrder(graph)));
 }
 
 std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph) {
-    return copiedInOrder(nodes, stablePlacesBy(nodes, nodeOrder(graph)));
+    return inOrder(nodes, stablePlacesBy(nodes, nodeOrder(graph)));
 }
 
 std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph) {

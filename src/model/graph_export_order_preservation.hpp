@@ -9,7 +9,6 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
 
-#include <cstddef>
 #include <vector>
 
 namespace zgraph {
@@ -26,9 +25,8 @@ namespace GraphExportOrderPreservation {
 [[nodiscard]] std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
 [[nodiscard]] std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
 
-/// The places of the edges in the order `sortByItemOrder` gives them, for a caller that walks
-/// the edges it holds without a sorted copy. Same failures.
-[[nodiscard]] std::vector<std::size_t> itemOrderPlaces(const std::vector<Edge>& edges, const ZGraph& graph);
+/// The same order for edges held elsewhere, without copying them. Same failures.
+[[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
 
 /// The elements in ascending order of their effective item order, equal numbers by id: one order
 /// whatever order they come in. Same failures as `sortByItemOrder`.

@@ -203,7 +203,7 @@ TEST(ExportOrder, SortByItemOrder) {
                 ZError::conversionError("1.5", "Int"));
 }
 
-TEST(ExportOrder, TiesByIdAndPlaces) {
+TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
     using namespace GraphExportOrderPreservation;
     const ZGraph g = nested();
     // Equal orders go by id, so every input order gives one result.
@@ -214,13 +214,15 @@ TEST(ExportOrder, TiesByIdAndPlaces) {
     expectError([&] { (void)sortByItemOrderThenId(std::vector<NodeId>{N("p"), N("none")}, g); },
                 ZError::nodeNotFound(N("none")));
 
-    // The places of what `sortByItemOrder` gives, equal orders in input order.
+    // Edges held elsewhere sort as copies do, equal orders in input order.
     const std::vector<Edge> edges{edge("pq", "p", "q"), edge("rp", "r", "p")};
-    EXPECT_EQ(itemOrderPlaces(edges, g), (std::vector<std::size_t>{1, 0}));
+    const std::vector<const Edge*> pointers{&edges[0], &edges[1]};
+    EXPECT_EQ(sortByItemOrder(pointers, g), (std::vector<const Edge*>{&edges[1], &edges[0]}));
     const ZGraph same = g.set(E("pq"), untypedDefinition<&Attributes::Edge::itemOrder>().attributeFromString("7"))
                             .set(E("rp"), untypedDefinition<&Attributes::Edge::itemOrder>().attributeFromString("7"));
-    EXPECT_EQ(itemOrderPlaces(edges, same), (std::vector<std::size_t>{0, 1}));
-    expectError([&] { (void)itemOrderPlaces({edge("none", "p", "q")}, g); }, ZError::edgeNotFound(E("none")));
+    EXPECT_EQ(sortByItemOrder(pointers, same), pointers);
+    const Edge none = edge("none", "p", "q");
+    expectError([&] { (void)sortByItemOrder(std::vector<const Edge*>{&none}, g); }, ZError::edgeNotFound(E("none")));
 }
 
 TEST(StructureTraversal, DeepNestingNeedsNoRecursion) {
