@@ -408,9 +408,10 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     if (document.size() != headed) document += '\n';
 
     // Every element writes onto the end of the one document: no text per element to collect.
-    // Room for a usual line per element is taken at once rather than by doubling; the part a
-    // document of short lines leaves untouched costs no memory.
-    constexpr std::size_t usualLine = 64;
+    // Room for a generous line per element is taken at once rather than by doubling, which
+    // would hold the old text and twice its room while it copies; the part a document of short
+    // lines leaves untouched costs no memory.
+    constexpr std::size_t usualLine = 128;
     const TypedGraph::Counts counts = graph.typedGraph().counts();
     document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
     ElementLookups lookups(graph);
