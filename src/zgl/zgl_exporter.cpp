@@ -225,7 +225,12 @@ public:
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
     [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        std::optional<NodeTypeId> from = graph_.typedGraph().nodeType(edge.from);
+        // Edges mostly come by source node: the last source's type is asked again.
+        if (!lastSource_ || !text::sameBytes(lastSource_->id, edge.from.id)) {
+            lastSourceType_ = graph_.typedGraph().nodeType(edge.from);
+            lastSource_ = edge.from;
+        }
+        std::optional<NodeTypeId> from = lastSourceType_;
         std::optional<NodeTypeId> to = graph_.typedGraph().nodeType(edge.to);
         if (!from || !to) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
         std::pair<NodeTypeId, NodeTypeId> pair(std::move(*from), std::move(*to));
@@ -234,6 +239,18 @@ public:
             const bool one = graph_.getAllEdgeTypes(pair.first, pair.second).size() == 1;
             known = oneEdgeType_.emplace(std::move(pair), one).first;
         }
+        return known->second;
+    }
+
+    /// A node or edge type's own values, and whether its id passed the identifier check.
+    struct TypeFacts {
+        const ItemValues* values = nullptr;
+        bool checked = false;
+    };
+    /// Found once per type.
+    [[nodiscard]] TypeFacts& type(std::string_view id) {
+        auto known = types_.find(id);
+        if (known == types_.end()) known = types_.emplace(std::string(id), TypeFacts{&values(id)}).first;
         return known->second;
     }
 
@@ -282,6 +299,9 @@ private:
     const ValueTable* rootEdgeLayer_ = nullptr;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
+    std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
+    std::optional<NodeId> lastSource_;
+    std::optional<NodeTypeId> lastSourceType_;
     // Short values by their written forms.
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
@@ -301,17 +321,20 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
     const NodeTypeId type = graph.nodeType(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    ZGLExportText::requireIdentifier(type.id);
+    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id);
+    if (!typeFacts.checked) {
+        ZGLExportText::requireIdentifier(type.id);
+        typeFacts.checked = true;
+    }
     out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
     out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type.id);
     if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, label->second.view());
     }
-    const ItemValues& typeValues = lookups.values(type.id);
     if (group.nodeLayer == nullptr)
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
-    lookups.collect(typeValues, *group.nodeLayer, own);
+    lookups.collect(*typeFacts.values, *group.nodeLayer, own);
     lookups.appendAttributeList(out, AttributeTarget::node);
     out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
     out += '\n';
@@ -326,12 +349,15 @@ void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
+    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id.id);
     if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
-        ZGLExportText::requireIdentifier(type.id.id);
+        if (!typeFacts.checked) {
+            ZGLExportText::requireIdentifier(type.id.id);
+            typeFacts.checked = true;
+        }
         out.append(": ").append(type.id.id);
     }
-    const ItemValues& typeValues = lookups.values(type.id.id);
-    lookups.collect(typeValues, lookups.edgeLayer(edge), own);
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
