@@ -302,7 +302,7 @@ private:
     std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
     std::optional<NodeId> lastSource_;
     std::optional<NodeTypeId> lastSourceType_;
-    // Short values by their written forms.
+    // Whether a pair of node types has exactly one edge type.
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
     std::vector<Effective> effective_;
