@@ -25,6 +25,14 @@ namespace GraphExportOrderPreservation {
 [[nodiscard]] std::vector<Group> sortByItemOrder(const std::vector<Group>& groups, const ZGraph& graph);
 [[nodiscard]] std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGraph& graph);
 
+/// The same order for edges held elsewhere, without copying them. Same failures.
+[[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
+
+/// The elements in ascending order of their effective item order, equal numbers by id: one order
+/// whatever order they come in. Same failures as `sortByItemOrder`.
+[[nodiscard]] std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph);
+[[nodiscard]] std::vector<NodeId> sortByItemOrderThenId(std::vector<NodeId> nodes, const ZGraph& graph);
+
 } // namespace GraphExportOrderPreservation
 
 } // namespace zgraph

@@ -2,9 +2,9 @@
 
 namespace zgraph::detail {
 
-std::vector<LevelItem> orderedLevel(const ZGraph& graph, const GroupStructure::Content& content, TraversalOrder order) {
-    std::vector<Group> groups = GraphExportOrderPreservation::sortByItemOrder(content.subgroups, graph);
-    std::vector<NodeId> nodes = GraphExportOrderPreservation::sortByItemOrder(content.nodes, graph);
+std::vector<LevelItem> orderedLevel(const ZGraph& graph, GroupStructure::Content content, TraversalOrder order) {
+    std::vector<Group> groups = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.subgroups), graph);
+    std::vector<NodeId> nodes = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.nodes), graph);
     std::vector<LevelItem> items;
     items.reserve(groups.size() + nodes.size());
     auto append = [&items](auto& elements) {

@@ -46,8 +46,8 @@ namespace detail {
 using LevelItem = std::variant<NodeId, Group>;
 
 /// The content of one level in the order of its visits: groups and nodes each by item order (ties
-/// keep the content's id order), the groups before or after the nodes. ZError of the ordering.
-[[nodiscard]] std::vector<LevelItem> orderedLevel(const ZGraph& graph, const GroupStructure::Content& content, TraversalOrder order);
+/// by id), the groups before or after the nodes. ZError of the ordering.
+[[nodiscard]] std::vector<LevelItem> orderedLevel(const ZGraph& graph, GroupStructure::Content content, TraversalOrder order);
 
 } // namespace detail
 
@@ -117,7 +117,9 @@ public:
         };
         std::vector<R> results;
         std::vector<Level> stack;
-        stack.push_back(Level{std::nullopt, 0, detail::orderedLevel(graph, graph.getRootContent(), order)});
+        // The entries come unordered: the level's own order decides ties by id.
+        const GroupStructure& structure = graph.groupStructure();
+        stack.push_back(Level{std::nullopt, 0, detail::orderedLevel(graph, structure.getDirectEntries(Group::root()), order)});
         while (!stack.empty()) {
             Level& level = stack.back();
             if (level.next == level.items.size()) {
@@ -136,11 +138,17 @@ public:
             }
             Group group = std::get<Group>(std::move(item));
             results.push_back(onEnterGroup(group, graph, depth));
-            std::vector<detail::LevelItem> content = detail::orderedLevel(graph, graph.getDirectContent(group), order);
+            std::vector<detail::LevelItem> content = detail::orderedLevel(graph, structure.getDirectEntries(group), order);
             stack.push_back(Level{std::move(group), depth + 1, std::move(content)}); // `level` is not used after this
         }
-        for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(graph.edges(), graph))
-            results.push_back(onEdge(edge, graph));
+        // The edges where the graph holds them, in the order of `edges()`: no copy of each.
+        std::vector<const Edge*> edges;
+        edges.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
+        for (const auto& list : graph.typedGraph().graph().edges())
+            for (const auto& record : list)
+                edges.push_back(&record.weight);
+        for (const Edge* edge : GraphExportOrderPreservation::sortByItemOrder(std::move(edges), graph))
+            results.push_back(onEdge(*edge, graph));
         return combine(std::move(results));
     }
 

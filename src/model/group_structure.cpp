@@ -79,13 +79,18 @@ void GroupStructure::checkRegistered(const Group& group) const {
         throw ZError::groupNotFound(group);
 }
 
-GroupStructure::Content GroupStructure::getDirectContent(const Group& group) const {
+GroupStructure::Content GroupStructure::getDirectEntries(const Group& group) const {
     checkRegistered(group);
     Content content;
     if (const auto* subgroups = children_.many(group))
         content.subgroups.assign(subgroups->begin(), subgroups->end());
     if (const auto* nodes = nodes_.many(group))
         content.nodes.assign(nodes->begin(), nodes->end());
+    return content;
+}
+
+GroupStructure::Content GroupStructure::getDirectContent(const Group& group) const {
+    Content content = getDirectEntries(group);
     std::sort(content.subgroups.begin(), content.subgroups.end());
     std::sort(content.nodes.begin(), content.nodes.end());
     return content;

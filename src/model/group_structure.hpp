@@ -110,6 +110,8 @@ public:
 
     /// The entries directly inside the group. ZError groupNotFound when not registered.
     [[nodiscard]] Content getDirectContent(const Group& group) const;
+    /// The same entries in no particular order, for a caller that orders them its own way.
+    [[nodiscard]] Content getDirectEntries(const Group& group) const;
     /// Everything inside the group at any depth: its direct members first, then those of its first
     /// subgroup at every depth, then those of the second, and so on. ZError groupNotFound.
     [[nodiscard]] Content getAllContent(const Group& group) const;

@@ -75,6 +75,10 @@ const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group,
         if (const auto at = place(*outer))
             known[*at] = table;
     }
+    // A table only this call holds (of groups the structure does not know) is kept aside, so
+    // the answer stays valid.
+    if (table.use_count() == 1)
+        loose_.push_back(table);
     return *table;
 }
 

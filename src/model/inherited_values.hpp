@@ -30,7 +30,7 @@ public:
     /// `graph.get(group, attribute)`, with its failures.
     [[nodiscard]] std::string get(const Group& group, const AttributeDefinition& attribute);
     /// `graph.groupLayer(group, target)`: the values of the target on the group and its enclosing
-    /// groups over the root group's.
+    /// groups over the root group's. The table stays valid as long as the cache.
     [[nodiscard]] const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target);
     /// `graph.group(edge.id)`: the deepest group that holds both ends.
     [[nodiscard]] std::optional<Group> group(const Edge& edge);
@@ -55,6 +55,7 @@ private:
     // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
     std::array<std::vector<std::shared_ptr<const ValueTable>>, 2> chains_;
     std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
+    std::vector<std::shared_ptr<const ValueTable>> loose_; // of groups without a place
     std::vector<std::size_t> depths_; // 0 until known
     std::vector<std::size_t> parents_; // 0 until known, 1 for none, else the parent's place + 2
 };

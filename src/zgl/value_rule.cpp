@@ -12,6 +12,8 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
 bool isWordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_' || c == '.' || c == '-';
 }
@@ -51,12 +53,36 @@ std::optional<TokenType> soleAsciiWordToken(std::string_view text) {
     return startsWord && allOf(rest, isWordByte) ? word(text) : std::nullopt;
 }
 
+// Whether the bytes from `at` are a scalar from U+0080 to U+02FF, two bytes long: no character
+// there joins a neighbour into one (marks that extend a character, and those prepended to one,
+// all lie above).
+bool joinsNoNeighbour(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return lead >= 0xC2 && lead <= 0xCB && at + 1 < text.size() &&
+           (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80;
+}
+
+// Whether an ASCII byte outside words (a line break aside) stands between characters that
+// cannot join it: it is a character of its own, which no word token holds.
+bool hasLoneNonWordByte(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (!isAsciiByte(c) || isWordByte(c) || c == '\r' || c == '\n') continue;
+        const bool before = at == 0 || isAsciiByte(text[at - 1]) || (at >= 2 && joinsNoNeighbour(text, at - 2));
+        const bool after = at + 1 == text.size() || isAsciiByte(text[at + 1]) || joinsNoNeighbour(text, at + 1);
+        if (before && after) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<TokenType> soleWordToken(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text::isAscii(text)) return soleAsciiWordToken(text);
-    // Bytes above ASCII may fuse with their neighbours into characters: the lexer decides.
+    // Bytes above ASCII may fuse with their neighbours into characters: the lexer decides, unless
+    // a character of its own already keeps the text from being one word.
+    if (hasLoneNonWordByte(text)) return std::nullopt;
     Lexer lexer(text);
     const auto& tokens = lexer.scanTokens();
     if (tokens.size() != 2) return std::nullopt;

@@ -120,7 +120,8 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
 // one edge type. Entries are views into the graph, which stays unchanged while the export runs.
 class ElementLookups {
 public:
-    explicit ElementLookups(const ZGraph& graph) : graph_(graph), inherited_(graph) {
+    explicit ElementLookups(const ZGraph& graph)
+        : graph_(graph), inherited_(graph), onlyRoot_(graph.groupStructure().subGroups().size() == 1) {
         nodeExcluded_ = CommentAttributes::node();
         nodeExcluded_.insert(Attributes::Node::label().id);
         edgeExcluded_ = CommentAttributes::edge();
@@ -135,11 +136,9 @@ public:
         return item == graph_.ads().items.end() ? none_ : item->second;
     }
 
-    /// Makes the element's effective values current: its own over its groups' over its type's,
-    /// by id, as `ZGraph::getAttributes` gives them.
-    void collect(const ItemValues& type, const std::optional<Group>& group, AttributeTarget target,
-                 const ItemValues& own) {
-        const ValueTable& groups = inherited_.groupLayer(group, target);
+    /// Makes the element's effective values current: its own over its groups' (the group layer)
+    /// over its type's, by id, as `ZGraph::getAttributes` gives them.
+    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own) {
         // Each layer is ordered by id, so one merge of the three does: for an id in several, the
         // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
         effective_.clear();
@@ -215,10 +214,23 @@ public:
     /// common groups ask it too.
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
+    /// The group layer of the edge's deepest group that holds both ends.
+    [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
+        // Where the root group is the only one, it holds every node: the export places them all.
+        if (!onlyRoot_) return inherited_.groupLayer(inherited_.group(edge), AttributeTarget::edge);
+        if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
+        return *rootEdgeLayer_;
+    }
+
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
     [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        std::optional<NodeTypeId> from = graph_.typedGraph().nodeType(edge.from);
+        // Edges mostly come by source node: the last source's type is asked again.
+        if (!lastSource_ || !text::sameBytes(lastSource_->id, edge.from.id)) {
+            lastSourceType_ = graph_.typedGraph().nodeType(edge.from);
+            lastSource_ = edge.from;
+        }
+        std::optional<NodeTypeId> from = lastSourceType_;
         std::optional<NodeTypeId> to = graph_.typedGraph().nodeType(edge.to);
         if (!from || !to) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
         std::pair<NodeTypeId, NodeTypeId> pair(std::move(*from), std::move(*to));
@@ -227,6 +239,18 @@ public:
             const bool one = graph_.getAllEdgeTypes(pair.first, pair.second).size() == 1;
             known = oneEdgeType_.emplace(std::move(pair), one).first;
         }
+        return known->second;
+    }
+
+    /// A node or edge type's own values, and whether its id passed the identifier check.
+    struct TypeFacts {
+        const ItemValues* values = nullptr;
+        bool checked = false;
+    };
+    /// Found once per type.
+    [[nodiscard]] TypeFacts& type(std::string_view id) {
+        auto known = types_.find(id);
+        if (known == types_.end()) known = types_.emplace(std::string(id), TypeFacts{&values(id)}).first;
         return known->second;
     }
 
@@ -270,29 +294,47 @@ private:
     std::set<AttributeId> nodeExcluded_;
     std::set<AttributeId> edgeExcluded_;
     InheritedValues inherited_;
+    bool onlyRoot_;
+    // The group layers stay where they are while the export runs.
+    const ValueTable* rootEdgeLayer_ = nullptr;
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
-    // Short values by their written forms.
+    std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
+    std::optional<NodeId> lastSource_;
+    std::optional<NodeTypeId> lastSourceType_;
+    // Whether a pair of node types has exactly one edge type.
     std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
     // Reused from element to element.
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
 };
 
-void writeNode(std::string& out, const NodeId& node, ElementLookups& lookups, int indent) {
+// A group the walk is in, with the group layer of its nodes once asked.
+struct OpenGroup {
+    Group group;
+    const ValueTable* nodeLayer = nullptr;
+};
+
+// The group is the one the walk is in: every node has one, since the export places the rest.
+void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
     const ZGraph& graph = lookups.graph();
     const NodeTypeId type = graph.nodeType(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    ZGLExportText::requireIdentifier(type.id);
+    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id);
+    if (!typeFacts.checked) {
+        ZGLExportText::requireIdentifier(type.id);
+        typeFacts.checked = true;
+    }
     out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
     out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type.id);
     if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, label->second.view());
     }
-    const ItemValues& typeValues = lookups.values(type.id);
-    lookups.collect(typeValues, graph.group(node), AttributeTarget::node, own);
+    if (group.nodeLayer == nullptr)
+        group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
+    lookups.collect(*typeFacts.values, *group.nodeLayer, own);
     lookups.appendAttributeList(out, AttributeTarget::node);
     out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
     out += '\n';
@@ -307,12 +349,15 @@ void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
+    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id.id);
     if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
-        ZGLExportText::requireIdentifier(type.id.id);
+        if (!typeFacts.checked) {
+            ZGLExportText::requireIdentifier(type.id.id);
+            typeFacts.checked = true;
+        }
         out.append(": ").append(type.id.id);
     }
-    const ItemValues& typeValues = lookups.values(type.id.id);
-    lookups.collect(typeValues, lookups.inherited().group(edge), AttributeTarget::edge, own);
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
@@ -389,18 +434,24 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     if (document.size() != headed) document += '\n';
 
     // Every element writes onto the end of the one document: no text per element to collect.
-    // Room for a usual line per element is taken at once rather than by doubling; the part a
-    // document of short lines leaves untouched costs no memory.
-    constexpr std::size_t usualLine = 64;
+    // Room for a generous line per element is taken at once rather than by doubling, which
+    // would hold the old text and twice its room while it copies; the part a document of short
+    // lines leaves untouched costs no memory.
+    constexpr std::size_t usualLine = 128;
     const TypedGraph::Counts counts = graph.typedGraph().counts();
     document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
     ElementLookups lookups(graph);
+    std::vector<OpenGroup> open{OpenGroup{Group::root()}}; // the groups the walk is in, innermost last
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph& g, int depth) {
             writeGroupEnter(document, group, g, depth + 1, lookups.inherited());
+            open.push_back(OpenGroup{group});
         },
-        [&](const Group&, const ZGraph&, int depth) { document.append(tabCount(depth + 1), '\t').append("}\n"); },
-        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, lookups, depth + 1); },
+        [&](const Group&, const ZGraph&, int depth) {
+            open.pop_back();
+            document.append(tabCount(depth + 1), '\t').append("}\n");
+        },
+        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
         [&](const Edge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
     (void)writer.traverse(graph);
     document += "}\n";

@@ -203,6 +203,28 @@ TEST(ExportOrder, SortByItemOrder) {
                 ZError::conversionError("1.5", "Int"));
 }
 
+TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
+    using namespace GraphExportOrderPreservation;
+    const ZGraph g = nested();
+    // Equal orders go by id, so every input order gives one result.
+    const ZGraph unstamped = g.delete_(N("r"), nodeOrder().id).delete_(N("q"), nodeOrder().id);
+    for (const auto& input : {std::vector<NodeId>{N("p"), N("r"), N("q")}, std::vector<NodeId>{N("r"), N("q"), N("p")}})
+        EXPECT_EQ(sortByItemOrderThenId(input, unstamped), (std::vector<NodeId>{N("q"), N("r"), N("p")}));
+    EXPECT_EQ(sortByItemOrderThenId(std::vector<Group>{G("H"), G("G")}, g), (std::vector<Group>{G("G"), G("H")}));
+    expectError([&] { (void)sortByItemOrderThenId(std::vector<NodeId>{N("p"), N("none")}, g); },
+                ZError::nodeNotFound(N("none")));
+
+    // Edges held elsewhere sort as copies do, equal orders in input order.
+    const std::vector<Edge> edges{edge("pq", "p", "q"), edge("rp", "r", "p")};
+    const std::vector<const Edge*> pointers{&edges[0], &edges[1]};
+    EXPECT_EQ(sortByItemOrder(pointers, g), (std::vector<const Edge*>{&edges[1], &edges[0]}));
+    const ZGraph same = g.set(E("pq"), untypedDefinition<&Attributes::Edge::itemOrder>().attributeFromString("7"))
+                            .set(E("rp"), untypedDefinition<&Attributes::Edge::itemOrder>().attributeFromString("7"));
+    EXPECT_EQ(sortByItemOrder(pointers, same), pointers);
+    const Edge none = edge("none", "p", "q");
+    expectError([&] { (void)sortByItemOrder(std::vector<const Edge*>{&none}, g); }, ZError::edgeNotFound(E("none")));
+}
+
 TEST(StructureTraversal, DeepNestingNeedsNoRecursion) {
     // Nested bottom-up, so that building stays linear: each group goes into a parent that has no
     // parent yet.

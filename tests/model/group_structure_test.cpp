@@ -178,6 +178,11 @@ TEST(GroupStructure, ContentOrderAndAncestry) {
     const GroupStructure s = nested();
     // Direct content by id text, not by registration or insertion.
     EXPECT_EQ(s.getDirectContent(G("G")).subgroups, (std::vector<Group>{G("H1"), G("H2")}));
+    // The unordered entries are the same ones.
+    GroupStructure::Content entries = s.getDirectEntries(G("G"));
+    std::ranges::sort(entries.subgroups);
+    std::ranges::sort(entries.nodes);
+    EXPECT_EQ(entries, s.getDirectContent(G("G")));
     const GroupStructure::Content all = s.getAllContent(G("G"));
     EXPECT_EQ(all.subgroups, (std::vector<Group>{G("H1"), G("H2"), G("K")}));
     EXPECT_EQ(all.nodes, (std::vector<NodeId>{N("p"), N("q"), N("r"), N("s")}));
@@ -193,6 +198,12 @@ TEST(GroupStructure, ContentOrderAndAncestry) {
     EXPECT_EQ(s.parentGroup(root()), std::nullopt);
     EXPECT_EQ(s.counts(), (GroupStructure::Counts{4, 4, 4}));
 
+    try {
+        (void)s.getDirectEntries(G("X"));
+        ADD_FAILURE();
+    } catch (const ZError& error) {
+        EXPECT_EQ(error, ZError::groupNotFound(G("X")));
+    }
     try {
         (void)s.getAllContent(G("X"));
         ADD_FAILURE();

@@ -77,3 +77,15 @@ TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
         }
     }
 }
+
+TEST(InheritedValues, LayersStayValidWhileTheCacheLives) {
+    const ZGraph full = fixture();
+    // U keeps its values but leaves the structure: its layer is kept nowhere else.
+    const ZGraph g = full.updatedSelfWith({.groupStructure = full.groupStructure().remove(G("U"))});
+    InheritedValues inherited(g);
+    const ValueTable& loose = inherited.groupLayer(G("U"), AttributeTarget::node);
+    const ValueTable& nested = inherited.groupLayer(G("J"), AttributeTarget::node);
+    (void)inherited.groupLayer(G("K"), AttributeTarget::node);
+    EXPECT_EQ(loose, g.groupLayer(G("U"), AttributeTarget::node));
+    EXPECT_EQ(nested, g.groupLayer(G("J"), AttributeTarget::node));
+}

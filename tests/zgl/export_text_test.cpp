@@ -23,6 +23,7 @@ const std::string nul(1, '\0');
 const std::string combiningAcute = "\xCC\x81"; // U+0301
 const std::string zwj = "\xE2\x80\x8D";        // U+200D
 const std::string vs16 = "\xEF\xB8\x8F";       // U+FE0F
+const std::string lastBeforeMarks = "\xCB\xBF"; // U+02FF, the last scalar below the marks
 const std::string prepend = "\xD8\x80";        // U+0600, fuses with the character after it
 const std::string lineSeparator = "\xE2\x80\xA8";
 const std::string rightToLeftOverride = "\xE2\x80\xAE";
@@ -79,12 +80,14 @@ TEST(ValueRule, NeedsQuoting) {
     EXPECT_EQ(writtenValue("a \"b\""), R"("a \"b\"")");
 }
 
-// The word test takes a shortcut for ASCII text; every short text of bytes the rules single out
-// (word bytes, minus, point, arrow head, blank, slash, quote, a keyword's start, bytes above ASCII)
-// must get the answer the lexer gives.
+// The word test takes shortcuts (ASCII text; a character outside words that stands alone); every
+// short text of bytes the rules single out
+// (word bytes, minus, point, arrow head, blank, slash, quote, a keyword's start, bytes above ASCII,
+// with characters that join a neighbour and the last below them) must get the answer the lexer
+// gives.
 TEST(ValueRule, SoleWordTokenAgreesWithTheLexer) {
     const std::vector<std::string> pieces = {"a", "0", "_", ".", "-", ">", " ", "/", "\"", "\r\n", "node",
-                                             "\xC3\xA9", combiningAcute, "\xFF"};
+                                             "\xC3\xA9", combiningAcute, "\xFF", prepend, lastBeforeMarks};
     std::vector<std::string> texts = {""};
     for (std::size_t from = 0, length = 1; length <= 4; ++length) {
         const std::size_t to = texts.size();

@@ -97,6 +97,17 @@ TEST(ZGLExporterTest, RefusesTextsThatDoNotReadBackAsOneIdentifier) {
         {"empty graph id", ibis(""), ""},
         {"graph id with a blank", ibis("a b"), "a b"},
         {"group id", ibis().add(Group("g 1")), "g 1"},
+        {"node type of a second node",
+         ibis().add(NodeTypeId("T 1")).add(NodeId("m"), NodeTypeId("T 1")).add(NodeId("n"), NodeTypeId("T 1")), "T 1"},
+        // A second edge type between the same node types makes the first one written.
+        {"edge type",
+         withEdge(ibis()
+                      .add(EdgeType(EdgeTypeId("e 1"), NodeTypeId("Question"), NodeTypeId("Question")))
+                      .add(EdgeType(EdgeTypeId("e2"), NodeTypeId("Question"), NodeTypeId("Question")))
+                      .add(NodeId("m"), NodeTypeId("Question"))
+                      .add(NodeId("n"), NodeTypeId("Question")),
+                  "e1", "m", "n", "e 1"),
+         "e 1"},
         {"extension", ibis().setGraphAttribute(Attributes::Group::extensions().attribute("Annotation, x y")), "x y"},
     };
     for (const Case& c : cases) {
