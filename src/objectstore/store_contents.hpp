@@ -6,12 +6,116 @@
 #include "objectstore/property_list.hpp"
 #include "objectstore/values.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace objectstore {
+
+/// The positions one relationship of a record refers to. One is kept inside, so that the to-one
+/// relationships of a large store cost no allocation each.
+class References {
+public:
+    using iterator = std::size_t*;
+    using const_iterator = const std::size_t*;
+
+    References() = default;
+    References(std::initializer_list<std::size_t> positions) {
+        reserve(positions.size());
+        for (std::size_t p : positions) push_back(p);
+    }
+    References(const References& other) : References() { *this = other; }
+    References(References&& other) noexcept { steal(other); }
+    References& operator=(const References& other) {
+        if (this != &other) {
+            clear();
+            reserve(other.size_);
+            std::copy(other.begin(), other.end(), begin());
+            size_ = other.size_;
+        }
+        return *this;
+    }
+    References& operator=(References&& other) noexcept {
+        if (this != &other) {
+            release();
+            steal(other);
+        }
+        return *this;
+    }
+    ~References() { release(); }
+
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t& front() { return *data(); }
+    std::size_t front() const { return *data(); }
+    std::size_t& operator[](std::size_t i) { return data()[i]; }
+    std::size_t operator[](std::size_t i) const { return data()[i]; }
+    /// Throws std::out_of_range past the end.
+    std::size_t at(std::size_t i) const {
+        if (i >= size_) throw std::out_of_range("References::at");
+        return data()[i];
+    }
+
+    void push_back(std::size_t position) {
+        if (size_ == capacity_) reserve(2 * std::size_t{capacity_});
+        data()[size_++] = position;
+    }
+    void reserve(std::size_t capacity) {
+        if (capacity <= capacity_) return;
+        if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("References::reserve");
+        auto* grown = new std::size_t[capacity];
+        std::copy(begin(), end(), grown);
+        if (!isInline()) delete[] heap_;
+        heap_ = grown;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    void clear() { size_ = 0; }
+    /// Removes [first, end()), as after std::unique or std::remove.
+    void erase(const_iterator first, const_iterator last) {
+        if (last != end()) {
+            std::copy(last, const_iterator(end()), begin() + (first - begin()));
+        }
+        size_ -= static_cast<std::uint32_t>(last - first);
+    }
+
+    friend bool operator==(const References& a, const References& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    bool isInline() const { return capacity_ == 1; }
+    std::size_t* data() { return isInline() ? &one_ : heap_; }
+    const std::size_t* data() const { return isInline() ? &one_ : heap_; }
+    void release() {
+        if (!isInline()) delete[] heap_;
+        capacity_ = 1;
+        size_ = 0;
+    }
+    void steal(References& other) {
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        if (other.isInline()) one_ = other.one_;
+        else heap_ = other.heap_;
+        other.capacity_ = 1;
+        other.size_ = 0;
+    }
+
+    union {
+        std::size_t one_ = 0;
+        std::size_t* heap_;
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 1;
+};
 
 struct ObjectRecord {
     const EntityDescription* entity = nullptr;
@@ -26,7 +130,7 @@ struct ObjectRecord {
     /// Writers receive every relationship. Readers need fill only the persisted side of each
     /// inverse pair (RelationshipDescription::isPersisted); the other side is derived from it and
     /// whatever a reader puts there is ignored.
-    std::vector<std::vector<std::size_t>> relationshipValues{};
+    std::vector<References> relationshipValues{};
 };
 
 struct StoreContents {
