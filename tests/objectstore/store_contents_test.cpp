@@ -1,9 +1,11 @@
-// The containers of store contents: a record's references, kept inside while there is one.
+// The containers of store contents: a record's references, kept inside while there is one, and its
+// values, held by the record or placed in the contents' arena.
 #include "objectstore/store_contents.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace objectstore;
@@ -11,6 +13,8 @@ using namespace objectstore;
 namespace {
 
 std::vector<std::size_t> listed(const References& references) { return {references.begin(), references.end()}; }
+
+std::vector<AttributeValue> listed(const RecordValues& values) { return {values.begin(), values.end()}; }
 
 } // namespace
 
@@ -47,4 +51,39 @@ TEST(References, KeepTheirPositionsThroughGrowthCopiesMovesAndErasure) {
         }
         EXPECT_THROW((void)copy.at(c.pushed.size()), std::out_of_range);
     }
+}
+
+TEST(RecordValues, PlacedOnesLiveInTheArenaUntilTheirNumberChanges) {
+    ValueArena arena;
+    RecordValues placed = RecordValues::placedIn(arena, 3);
+    ASSERT_TRUE(placed.isPlaced());
+    EXPECT_EQ(listed(placed), std::vector<AttributeValue>(3));
+    placed[0] = std::string("a text too long to be kept inside a string");
+    placed[2] = std::int64_t{42};
+    const AttributeValue* where = placed.data();
+
+    // Moving a record keeps its values where they are; a copy holds its own.
+    RecordValues moved = std::move(placed);
+    EXPECT_EQ(moved.data(), where);
+    RecordValues copy = moved;
+    EXPECT_FALSE(copy.isPlaced());
+    EXPECT_EQ(listed(copy), listed(moved));
+
+    // Another number of values moves them into the record.
+    moved.push_back(true);
+    EXPECT_FALSE(moved.isPlaced());
+    EXPECT_EQ(listed(moved), (std::vector<AttributeValue>{std::string("a text too long to be kept inside a string"),
+                                                           std::monostate{}, std::int64_t{42}, true}));
+
+    // Contents that are copied or moved take their values along.
+    StoreContents contents;
+    ObjectRecord record;
+    record.attributeValues = RecordValues::placedIn(contents.values, 1);
+    record.attributeValues[0] = std::string("another text that does not fit inside a string");
+    contents.objects.push_back(std::move(record));
+    const StoreContents copied = contents;
+    const StoreContents taken = std::move(contents);
+    for (const StoreContents* c : {&copied, &taken})
+        EXPECT_EQ(listed(c->objects.front().attributeValues),
+                  std::vector<AttributeValue>{std::string("another text that does not fit inside a string")});
 }
