@@ -351,7 +351,7 @@ private:
         for (const RelationshipDescription* rel : stored.relationships) {
             const std::uint64_t count = in.u64("a reference count");
             if (count > in.remaining() / 8) in.fail("a relationship holds fewer references than it says");
-            std::vector<std::size_t>* targets = record && rel ? &record->relationshipValues[rel->index] : nullptr;
+            References* targets = record && rel ? &record->relationshipValues[rel->index] : nullptr;
             if (targets) targets->reserve(static_cast<std::size_t>(count));
             for (std::uint64_t i = 0; i < count; ++i) {
                 const std::uint64_t number = in.u64("a reference");

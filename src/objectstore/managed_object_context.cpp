@@ -52,7 +52,7 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 } // namespace
 
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity,
-                                                std::vector<AttributeValue>* readValues) {
+                                                RecordValues* readValues) {
     // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
@@ -76,7 +76,8 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
-    if (takesValues && readValues_.size() == readValues_.capacity()) readValues_.reserve(2 * readValues_.size() + 16);
+    const bool keepsValues = takesValues && !readValues->isPlaced();
+    if (keepsValues && readValues_.size() == readValues_.capacity()) readValues_.reserve(2 * readValues_.size() + 16);
     ManagedObject* object = factory.construct(block + objectAt);
     const auto classOffset =
         static_cast<std::size_t>(reinterpret_cast<std::byte*>(object) - (block + objectAt));
@@ -96,9 +97,13 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     object->stored_ = ::new (cold) ManagedObject::Stored();
     if (takesValues) {
         // Taken over where the store's reader put them: a large document's values are never
-        // held twice.
-        readValues_.push_back(std::move(*readValues));
-        object->values_ = readValues_.back().data();
+        // held twice. Placed ones stay in their arena, which the context holds.
+        if (keepsValues) {
+            readValues_.push_back(std::move(*readValues));
+            object->values_ = readValues_.back().data();
+        } else {
+            object->values_ = readValues->data();
+        }
     } else {
         auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));
         std::uninitialized_value_construct_n(values, entity.attributes().size());
@@ -657,6 +662,8 @@ std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() con
 
 void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents contents) {
     validateStoreContents(*model_, contents, store.url());
+    // Before any object takes its values from it.
+    readValueArenas_.push_back(std::move(contents.values));
 
     std::vector<ManagedObject*> objects;
     objects.reserve(contents.objects.size());

@@ -215,7 +215,7 @@ private:
 
     /// A new object of the entity, with no values or with `readValues` (one per attribute), which
     /// it takes over.
-    ManagedObject& registerNew(const EntityDescription& entity, std::vector<AttributeValue>* readValues = nullptr);
+    ManagedObject& registerNew(const EntityDescription& entity, RecordValues* readValues = nullptr);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
     void willChange(ManagedObject& object);
     [[nodiscard]] bool recordsUndo() const {
@@ -292,8 +292,10 @@ private:
     ObjectArena arena_;
     /// What only saving reads of the objects, and the attribute values of those made here.
     ObjectArena valueArena_;
-    /// The attribute values of loaded objects, as their store's reader made them.
-    std::vector<std::vector<AttributeValue>> readValues_;
+    /// The attribute values of loaded objects, as their store's reader made them: those the
+    /// records held, and the arenas of those it placed.
+    std::vector<RecordValues> readValues_;
+    std::vector<ValueArena> readValueArenas_;
     /// Every object the context made, in the arena; destroyed with the context.
     std::vector<ManagedObject*> owned_;
     std::vector<std::vector<ManagedObject*>> byEntity_;

@@ -444,7 +444,7 @@ private:
             }
             if (optColumn >= 0 && st.columnType(optColumn) == SQLITE_INTEGER) r.version = st.columnInt64(optColumn);
             else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where() + ": Z_OPT is not an integer");
-            r.attributeValues.resize(entity.attributes().size());
+            r.attributeValues = RecordValues::placedIn(contents_.values, entity.attributes().size());
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace objectstore {
@@ -15,6 +16,19 @@ StoreContents emptyStoreContents(const ManagedObjectModel& model, std::string_vi
     contents.metadata.set(std::string(StoreUUIDKey), makeUUIDString());
     contents.primaryKeyMaxima.assign(model.entities().size(), 0);
     return contents;
+}
+
+std::span<AttributeValue> ValueArena::make(std::size_t count) {
+    if (made_.size() == made_.capacity()) made_.reserve(2 * made_.size() + 16);
+    auto* values = static_cast<AttributeValue*>(memory_.allocate(count * sizeof(AttributeValue), alignof(AttributeValue)));
+    std::uninitialized_value_construct_n(values, count);
+    made_.emplace_back(values, count);
+    return made_.back();
+}
+
+void ValueArena::destroyAll() noexcept {
+    for (std::span<AttributeValue> values : made_) std::destroy(values.begin(), values.end());
+    made_.clear();
 }
 
 namespace {

@@ -3,15 +3,220 @@
 // it, contexts are filled from it, and store writers receive it; a new kind of store only
 // translates between its file and this form.
 #include "objectstore/model.hpp"
+#include "objectstore/object_arena.hpp"
 #include "objectstore/property_list.hpp"
 #include "objectstore/values.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace objectstore {
+
+/// The positions one relationship of a record refers to. One is kept inside, so that the to-one
+/// relationships of a large store cost no allocation each.
+class References {
+public:
+    using iterator = std::size_t*;
+    using const_iterator = const std::size_t*;
+
+    References() = default;
+    References(std::initializer_list<std::size_t> positions) {
+        reserve(positions.size());
+        for (std::size_t p : positions) push_back(p);
+    }
+    References(const References& other) : References() { *this = other; }
+    References(References&& other) noexcept { steal(other); }
+    References& operator=(const References& other) {
+        if (this != &other) {
+            clear();
+            reserve(other.size_);
+            std::copy(other.begin(), other.end(), begin());
+            size_ = other.size_;
+        }
+        return *this;
+    }
+    References& operator=(References&& other) noexcept {
+        if (this != &other) {
+            release();
+            steal(other);
+        }
+        return *this;
+    }
+    ~References() { release(); }
+
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t& front() { return *data(); }
+    std::size_t front() const { return *data(); }
+    std::size_t& operator[](std::size_t i) { return data()[i]; }
+    std::size_t operator[](std::size_t i) const { return data()[i]; }
+    /// Throws std::out_of_range past the end.
+    std::size_t at(std::size_t i) const {
+        if (i >= size_) throw std::out_of_range("References::at");
+        return data()[i];
+    }
+
+    void push_back(std::size_t position) {
+        if (size_ == capacity_) reserve(2 * std::size_t{capacity_});
+        data()[size_++] = position;
+    }
+    void reserve(std::size_t capacity) {
+        if (capacity <= capacity_) return;
+        if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("References::reserve");
+        auto* grown = new std::size_t[capacity];
+        std::copy(begin(), end(), grown);
+        if (!isInline()) delete[] heap_;
+        heap_ = grown;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    void clear() { size_ = 0; }
+    /// Removes [first, end()), as after std::unique or std::remove.
+    void erase(const_iterator first, const_iterator last) {
+        if (last != end()) {
+            std::copy(last, const_iterator(end()), begin() + (first - begin()));
+        }
+        size_ -= static_cast<std::uint32_t>(last - first);
+    }
+
+    friend bool operator==(const References& a, const References& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    bool isInline() const { return capacity_ == 1; }
+    std::size_t* data() { return isInline() ? &one_ : heap_; }
+    const std::size_t* data() const { return isInline() ? &one_ : heap_; }
+    void release() {
+        if (!isInline()) delete[] heap_;
+        capacity_ = 1;
+        size_ = 0;
+    }
+    void steal(References& other) {
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        if (other.isInline()) one_ = other.one_;
+        else heap_ = other.heap_;
+        other.capacity_ = 1;
+        other.size_ = 0;
+    }
+
+    union {
+        std::size_t one_ = 0;
+        std::size_t* heap_;
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 1;
+};
+
+/// Attribute values made in bulk by a store reader, in memory of their own that is never moved
+/// or given back before the arena goes: a large store's values then take neither an allocation
+/// each nor small pages. Destroys what it made.
+class ValueArena {
+public:
+    ValueArena() = default;
+    /// Empty: a copy of a record holds copies of its values itself.
+    ValueArena(const ValueArena&) {}
+    ValueArena& operator=(const ValueArena& other) {
+        if (this != &other) *this = ValueArena();
+        return *this;
+    }
+    ValueArena(ValueArena&&) noexcept = default;
+    ValueArena& operator=(ValueArena&& other) noexcept {
+        destroyAll();
+        memory_ = std::move(other.memory_);
+        made_ = std::move(other.made_);
+        return *this;
+    }
+    ~ValueArena() { destroyAll(); }
+
+    /// `count` values without a value.
+    [[nodiscard]] std::span<AttributeValue> make(std::size_t count);
+
+private:
+    void destroyAll() noexcept;
+
+    ObjectArena memory_;
+    std::vector<std::span<AttributeValue>> made_;
+};
+
+/// One value per attribute of a record's entity, in its order: held by the record, or placed in
+/// a ValueArena, which then holds them (for the record's contents and whoever takes them over).
+/// Changing the number of values of placed ones moves them into the record.
+class RecordValues {
+public:
+    RecordValues() = default;
+    RecordValues(std::initializer_list<AttributeValue> values) : own_(values) {}
+    RecordValues(const RecordValues& other) : own_(other.begin(), other.end()) {}
+    RecordValues(RecordValues&& other) noexcept
+        : own_(std::move(other.own_)), placed_(std::exchange(other.placed_, {})) {}
+    RecordValues& operator=(const RecordValues& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    RecordValues& operator=(RecordValues&& other) noexcept {
+        own_ = std::move(other.own_);
+        placed_ = std::exchange(other.placed_, {});
+        return *this;
+    }
+
+    /// `count` values without a value, placed in `arena`.
+    [[nodiscard]] static RecordValues placedIn(ValueArena& arena, std::size_t count) {
+        RecordValues values;
+        values.placed_ = arena.make(count);
+        return values;
+    }
+    /// Whether an arena holds the values.
+    bool isPlaced() const { return placed_.data() != nullptr; }
+
+    AttributeValue* data() { return isPlaced() ? placed_.data() : own_.data(); }
+    const AttributeValue* data() const { return isPlaced() ? placed_.data() : own_.data(); }
+    std::size_t size() const { return isPlaced() ? placed_.size() : own_.size(); }
+    bool empty() const { return size() == 0; }
+    AttributeValue* begin() { return data(); }
+    AttributeValue* end() { return data() + size(); }
+    const AttributeValue* begin() const { return data(); }
+    const AttributeValue* end() const { return data() + size(); }
+    AttributeValue& operator[](std::size_t i) { return data()[i]; }
+    const AttributeValue& operator[](std::size_t i) const { return data()[i]; }
+    operator std::span<const AttributeValue>() const { return {data(), size()}; }
+
+    void resize(std::size_t count) {
+        held();
+        own_.resize(count);
+    }
+    void push_back(AttributeValue value) {
+        held();
+        own_.push_back(std::move(value));
+    }
+    template <class Iterator> void assign(Iterator first, Iterator last) {
+        placed_ = {};
+        own_.assign(first, last);
+    }
+
+private:
+    /// Moves placed values into the record.
+    void held() {
+        if (!isPlaced()) return;
+        own_.assign(std::make_move_iterator(placed_.begin()), std::make_move_iterator(placed_.end()));
+        placed_ = {};
+    }
+
+    std::vector<AttributeValue> own_;
+    std::span<AttributeValue> placed_;
+};
 
 struct ObjectRecord {
     const EntityDescription* entity = nullptr;
@@ -20,19 +225,21 @@ struct ObjectRecord {
     /// Optimistic-lock version: 1 after the first save, one more after each saved change.
     std::int64_t version = 1;
     /// One value per attribute of the entity, in its order.
-    std::vector<AttributeValue> attributeValues{};
+    RecordValues attributeValues{};
     /// One entry per relationship of the entity, in its order: the positions in
     /// StoreContents::objects of the related objects (at most one for a to-one relationship).
     /// Writers receive every relationship. Readers need fill only the persisted side of each
     /// inverse pair (RelationshipDescription::isPersisted); the other side is derived from it and
     /// whatever a reader puts there is ignored.
-    std::vector<std::vector<std::size_t>> relationshipValues{};
+    std::vector<References> relationshipValues{};
 };
 
 struct StoreContents {
     /// A dictionary; NSStoreType and NSStoreUUID are always present after a read.
     PropertyList metadata{};
     std::vector<ObjectRecord> objects{};
+    /// Where a reader may place the records' values; it goes with them.
+    ValueArena values{};
     /// One per entity of the model: the highest primary key handed out so far (never reused).
     std::vector<std::int64_t> primaryKeyMaxima{};
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace ZembrelLegacyImport {
@@ -35,11 +36,13 @@ public:
     /// The 17 lower-case words that ZGL reads as keywords.
     static const std::set<std::string>& reserved();
 
-    const std::set<std::string>& used() const noexcept { return used_; }
+    const std::unordered_set<std::string>& used() const noexcept { return used_; }
     std::int64_t maxLength() const noexcept { return maxLength_; }
 
 private:
-    std::set<std::string> used_;
+    // Only asked whether it holds an id: a large document reserves and mints hundreds of
+    // thousands, which a hash set takes at a fraction of an ordered set's cost.
+    std::unordered_set<std::string> used_;
     /// Per slug, the first counter that may still be free.
     std::map<std::string, std::int64_t> nextCounter_;
     std::int64_t maxLength_;

@@ -43,6 +43,7 @@ using ZembrelDataModel::Node;
 using ZembrelDataModel::NodeType;
 using zgraph::Group;
 using zgraph::ZGraph;
+using zgraph::untypedDefinition;
 using Note = ConversionReport::Note;
 
 ConversionError::ConversionError(Case c, zgraph::ZError error, std::string description)
@@ -214,6 +215,38 @@ bool isRegistryKey(std::string_view name) {
 std::string domainName(const Domain& domain) {
     return domain.label().value_or(domain.id().string());
 }
+
+// The ids written for the kept nodes, found through each node's place in its context (unique
+// there, and dense): the many lookups of the edges' ends read two arrays, not a hash table.
+class WrittenNodes {
+public:
+    explicit WrittenNodes(const std::vector<const Node*>& nodes) {
+        std::uint64_t last = 0;
+        for (const Node* node : nodes)
+            last = std::max(last, node->joinOrder());
+        if (!nodes.empty())
+            slots_.assign(static_cast<std::size_t>(last) + 1, 0);
+        ids_.reserve(nodes.size());
+    }
+
+    // `node` is one of those the index was made for.
+    void add(const Node& node, zgraph::NodeId id) {
+        ids_.push_back(std::move(id));
+        slots_[static_cast<std::size_t>(node.joinOrder())] = static_cast<std::uint32_t>(ids_.size());
+    }
+
+    const zgraph::NodeId* find(const Node* node) const {
+        if (!node || node->joinOrder() >= slots_.size())
+            return nullptr;
+        const std::uint32_t slot = slots_[static_cast<std::size_t>(node->joinOrder())];
+        return slot == 0 ? nullptr : &ids_[slot - 1];
+    }
+
+private:
+    // 0 for a node not written, else its position in ids_ plus one.
+    std::vector<std::uint32_t> slots_;
+    std::vector<zgraph::NodeId> ids_;
+};
 
 } // namespace
 
@@ -484,24 +517,26 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
                                   groupFor.at(cluster).id.id + "'"));
     }
 
-    std::unordered_map<const Node*, zgraph::NodeId> nodeIds;
+    WrittenNodes nodeIds(nodes);
     for (const Node* node : nodes) {
         const NodeType* type = node->nodeType();
         auto planned = type ? plan.find(type) : plan.end();
         if (planned == plan.end())
             continue;
-        const zgraph::NodeId id(minter.mint(node->nodeText(), "n" + std::to_string(node->uid())));
+        const std::string text = node->nodeText();
+        const zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node->uid())));
         const Cluster* cluster = node->cluster();
         auto placed = cluster ? groupFor.find(cluster) : groupFor.end();
         const Group& group = placed == groupFor.end() ? Group::root() : placed->second;
         graph = std::move(graph).add(id, zgraph::NodeTypeId(planned->second), group);
-        nodeIds.emplace(node, id);
+        nodeIds.add(*node, id);
 
-        graph = std::move(graph).set(id, Attributes::Node::label().attribute(node->nodeText()));
+        graph = std::move(graph).set(id, untypedDefinition<&Attributes::Node::label>().attributeFromString(text));
         if (auto url = node->url(); presentAndNotEmpty(url))
-            graph = std::move(graph).set(id, Attributes::Node::url().attribute(*url));
+            graph = std::move(graph).set(id, untypedDefinition<&Attributes::Node::url>().attributeFromString(*url));
         if (auto annotation = node->annotation(); presentAndNotEmpty(annotation))
-            graph = std::move(graph).set(id, Attributes::Node::comment().attribute(commentText(*annotation)));
+            graph = std::move(graph).set(
+                id, untypedDefinition<&Attributes::Node::comment>().attributeFromString(commentText(*annotation)));
     }
 
     // What every edge between nodes of two legacy types shares, found once per pair: whether it is
@@ -518,9 +553,9 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
     for (const Edge* edge : edges) {
         const Node* from = edge->nodeFrom();
         const Node* to = edge->nodeTo();
-        auto fromId = from ? nodeIds.find(from) : nodeIds.end();
-        auto toId = to ? nodeIds.find(to) : nodeIds.end();
-        if (fromId == nodeIds.end() || toId == nodeIds.end())
+        const zgraph::NodeId* fromId = nodeIds.find(from);
+        const zgraph::NodeId* toId = nodeIds.find(to);
+        if (!fromId || !toId)
             continue;
 
         // Both ends were added, so both have a planned type, which is the type they were added with.
@@ -535,8 +570,8 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
             ends.fitting = graph.getAllEdgeTypes(ends.sourceType, ends.targetType);
         }
         const bool turnedRound = ends.turnedRound;
-        const zgraph::NodeId& source = turnedRound ? toId->second : fromId->second;
-        const zgraph::NodeId& target = turnedRound ? fromId->second : toId->second;
+        const zgraph::NodeId& source = turnedRound ? *toId : *fromId;
+        const zgraph::NodeId& target = turnedRound ? *fromId : *toId;
         const std::string uid = std::to_string(edge->uid());
         const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, *edge);
         if (!chosen) {
@@ -547,36 +582,34 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
         const zgraph::Edge written(zgraph::EdgeId(edgeId(*edge)), source, target);
         graph = std::move(graph).add(written, *chosen);
 
-        auto setText = [&](const zgraph::TypedAttributeDefinition<std::string>& definition,
-                           const std::optional<std::string>& value) {
+        auto setText = [&](const zgraph::AttributeDefinition& definition, std::optional<std::string> value) {
             if (presentAndNotEmpty(value))
-                graph = std::move(graph).set(written, definition.attribute(*value));
+                graph = std::move(graph).set(written, definition.attributeFromString(std::move(*value)));
         };
-        setText(Attributes::Edge::label(), edge->label());
-        setText(Attributes::Edge::headLabel(), turnedRound ? edge->tailLabel() : edge->headLabel());
-        setText(Attributes::Edge::tailLabel(), turnedRound ? edge->headLabel() : edge->tailLabel());
-        setText(Attributes::Edge::url(), edge->url());
+        setText(untypedDefinition<&Attributes::Edge::label>(), edge->label());
+        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? edge->tailLabel() : edge->headLabel());
+        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? edge->headLabel() : edge->tailLabel());
+        setText(untypedDefinition<&Attributes::Edge::url>(), edge->url());
         if (auto annotation = edge->annotation(); presentAndNotEmpty(annotation))
-            graph = std::move(graph).set(written,
-                                         Attributes::Edge::comment().attribute(commentText(*annotation)));
+            graph = std::move(graph).set(
+                written, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(*annotation)));
 
         const LegacyEdgeKind& kind = edgeKind(edge->edgeType());
         if (kind.invisible)
             graph = std::move(graph).set(
                 written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
         if (!kind.dir.empty())
-            graph = std::move(graph).set(written, Attributes::Edge::dir().attribute(std::string(kind.dir)));
-        if (edge->weight() >= 2)
             graph = std::move(graph).set(
-                written, zgraph::Attribute(Attributes::Edge::weight().asDefinition(),
-                                           text::asString(static_cast<double>(edge->weight()), 2)));
+                written, untypedDefinition<&Attributes::Edge::dir>().attributeFromString(std::string(kind.dir)));
+        if (edge->weight() >= 2)
+            graph = std::move(graph).set(written, untypedDefinition<&Attributes::Edge::weight>().attributeFromString(
+                                                      text::asString(static_cast<double>(edge->weight()), 2)));
         const double width = edge->width();
         if (!std::isfinite(width))
             report.notes.push_back(Note::dropped("pen width of edge " + uid, "it is not a finite number"));
         else if (width > 0 && width != 1.5)
-            graph =
-                std::move(graph).set(written, zgraph::Attribute(Attributes::Edge::penwidth().asDefinition(),
-                                                                text::asString(width, 2)));
+            graph = std::move(graph).set(
+                written, untypedDefinition<&Attributes::Edge::penwidth>().attributeFromString(text::asString(width, 2)));
     }
     return graph;
 }
