@@ -227,11 +227,22 @@ public:
         const std::size_t hash = text::hash(id);
         if (const std::size_t at = positionOf(id, hash, false); at != size())
             return {begin() + offset(at), false};
+        return {emplaceNew(id, hash, std::forward<Args>(args)...), true};
+    }
+    /// The hash of the id as the table keeps it, for `emplaceNew`, when the id has no entry;
+    /// absent when it has one.
+    [[nodiscard]] std::optional<std::size_t> freeIdHash(std::string_view id) const {
+        const std::size_t hash = text::hash(id);
+        return positionOf(id, hash, false) == size() ? std::optional<std::size_t>(hash) : std::nullopt;
+    }
+    /// A new last entry for an id that `freeIdHash` found free, giving `hash`: an edit that checks
+    /// first and inserts later looks the id up once. Nothing may have entered the table between.
+    template <typename... Args> iterator emplaceNew(std::string_view id, std::size_t hash, Args&&... args) {
         index_.reserve(1);
         entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id),
                               std::forward_as_tuple(std::forward<Args>(args)...));
         index_.push(hash); // room made above
-        return {end() - 1, true};
+        return end() - 1;
     }
 
     /// Erases the id's entry, if any. An entry looked up by the bytes it was made with is found

@@ -160,7 +160,12 @@ public:
 
     /// Position of the first equal vertex.
     [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const {
-        const std::uint32_t at = firstOf(vertex);
+        return indexOfVertex(vertex, std::hash<Vertex>{}(vertex));
+    }
+    /// The same, given the id's hash (or the 32 bits of it that a PositionIndex keeps), which a
+    /// caller that found the id in another index has at hand.
+    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex, std::size_t hash) const {
+        const std::uint32_t at = firstOf(vertex, hash);
         if (at == PositionIndex::none)
             return std::nullopt;
         return static_cast<Index>(at);

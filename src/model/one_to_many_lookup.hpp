@@ -282,6 +282,15 @@ public:
         const std::uint32_t back = s.findBack(many);
         return back == none ? nullptr : &s.ownerText(back);
     }
+    /// `one`, with the hash the lookup keeps for the owner (32 bits of it, which find what the
+    /// whole hash finds in a PositionIndex): another index of the same ids needs not hash it again.
+    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHash(const Many& many) const {
+        const Store& s = read();
+        const std::uint32_t back = s.findBack(many);
+        if (back == none)
+            return {nullptr, 0};
+        return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
+    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         const Store& s = read();

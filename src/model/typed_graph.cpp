@@ -45,10 +45,21 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
 // ---- Reading ----
 
 std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
-    const NodeTypeId* type = nodeTypeMapping_->one(node);
-    if (type && metagraph_->has(*type))
-        return *type;
-    return std::nullopt;
+    std::optional<PlacedNodeType> placed = placedNodeType(node);
+    if (!placed)
+        return std::nullopt;
+    return std::move(placed->type);
+}
+
+std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node) const {
+    // The mapping's hash of the type finds it in the metagraph: equal ids hash alike.
+    const auto [type, hash] = nodeTypeMapping_->oneWithHash(node);
+    if (!type)
+        return std::nullopt;
+    const std::optional<WeightedGraph<NodeType_>::Index> vertex = metagraph_->indexOfVertex(*type, hash);
+    if (!vertex)
+        return std::nullopt;
+    return PlacedNodeType{*type, *vertex};
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {

@@ -83,6 +83,12 @@ public:
 
     /// The node type the node is mapped to, while that type is in the metagraph.
     [[nodiscard]] std::optional<NodeTypeId> nodeType(const NodeId& node) const;
+    /// The same type with the index of its vertex in the metagraph.
+    struct PlacedNodeType {
+        NodeTypeId type;
+        WeightedGraph<NodeType_>::Index vertex;
+    };
+    [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(const NodeId& node) const;
     /// The edge type record the edge id is mapped to, while that record is in the metagraph.
     [[nodiscard]] std::optional<EdgeType> edgeType(const EdgeId& edge) const;
 

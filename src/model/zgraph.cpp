@@ -118,17 +118,16 @@ void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
         throw ZError::other("No item order number is left for a new element");
 }
 
-void ZGraph::checkId(std::string_view id) const {
-    if (ads_->items.contains(id))
+std::size_t ZGraph::checkId(std::string_view id) const {
+    const std::optional<std::size_t> hash = ads_->items.freeIdHash(id);
+    if (!hash)
         throw ZError::idCollision(std::string(id));
+    return *hash;
 }
 
-void ZGraph::createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder) {
-    // The stamp's text is made only for a new entry.
-    AttributeStore& store = ads_.edit();
-    auto stamp = [this] { return zgraph::asString(nextItemOrder_); };
-    if (!store.items.try_emplace(id, itemOrder.id, stamp).second)
-        throw ZError::idCollision(std::string(id));
+void ZGraph::createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder) {
+    AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
+    (void)store.items.emplaceNew(id, hash, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); });
     try {
         store.markUsed(itemOrder.id);
     } catch (...) {
@@ -176,12 +175,12 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // outside, and the registered groups stay as they are.
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     graph_.checkAdd(node, type);
-    checkId(node.id);
+    const std::size_t hash = checkId(node.id);
     checkCanStamp(order);
     if (group && !groupStructure_->has(*group))
         throw ZError::groupNotFound(*group);
 
-    createStampedItemInPlace(node.id, order); // below only memory can run out
+    createStampedItemInPlace(node.id, hash, order); // below only memory can run out
     // A node new to the group structure is taken out again without failing; a leftover entry of an
     // earlier node of this id (only in a graph assembled unchecked) is not.
     bool undoGroup = false;
@@ -221,10 +220,10 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
     const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(edge, edgeType.id, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
-    checkId(edge.id.id);
+    const std::size_t hash = checkId(edge.id.id);
     checkCanStamp(order);
 
-    createStampedItemInPlace(edge.id.id, order); // below only memory can run out
+    createStampedItemInPlace(edge.id.id, hash, order); // below only memory can run out
     try {
         graph_.addEdgeUnchecked(edge, edgeType.id, ends);
     } catch (...) {

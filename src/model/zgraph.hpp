@@ -515,14 +515,15 @@ public:
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
 private:
-    /// ZError idCollision when the id has an item entry.
-    void checkId(std::string_view id) const;
+    /// ZError idCollision when the id has an item entry; else the id's hash, which
+    /// `createStampedItemInPlace` takes so as not to look the id up again.
+    std::size_t checkId(std::string_view id) const;
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
     /// number is left to stamp.
     void checkCanStamp(const AttributeDefinition& itemOrder) const;
-    /// Makes the id's item entry, stamped with the next item order, and counts it; ZError
-    /// idCollision when the id has one. `checkCanStamp` passed before.
-    void createStampedItemInPlace(std::string_view id, const AttributeDefinition& itemOrder);
+    /// Makes the id's item entry, stamped with the next item order, and counts it. `checkId` gave
+    /// the hash, and `checkCanStamp` passed, with no item entry made since.
+    void createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder);
     /// Undoes the last `createStampedItemInPlace`, which nothing has changed since; cannot fail.
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.

@@ -12,11 +12,14 @@ namespace zgraph {
 namespace {
 
 // The node's type; ZError nodeWithoutNodeType when it has none the metagraph holds.
-NodeTypeId typeOfEnd(const TypedGraph& graph, const NodeId& node) {
-    std::optional<NodeTypeId> type = graph.nodeType(node);
-    if (!type)
+TypedGraph::PlacedNodeType placedTypeOfEnd(const TypedGraph& graph, const NodeId& node) {
+    std::optional<TypedGraph::PlacedNodeType> placed = graph.placedNodeType(node);
+    if (!placed)
         throw ZError::nodeWithoutNodeType(node);
-    return std::move(*type);
+    return std::move(*placed);
+}
+NodeTypeId typeOfEnd(const TypedGraph& graph, const NodeId& node) {
+    return placedTypeOfEnd(graph, node).type;
 }
 
 } // namespace
@@ -73,8 +76,9 @@ std::vector<EdgeType> ZGraph::getAllEdgeTypes(const NodeTypeId& from, const Node
 }
 
 std::vector<EdgeType> ZGraph::getAllEdgeTypes(const NodeId& from, const NodeId& to) const {
-    NodeTypeId fromType = typeOfEnd(graph_, from);
-    return getAllEdgeTypes(fromType, typeOfEnd(graph_, to));
+    // The ends' types are in the metagraph, where their vertices were found with them.
+    const auto fromVertex = placedTypeOfEnd(graph_, from).vertex;
+    return graph_.metagraph().weights(fromVertex, placedTypeOfEnd(graph_, to).vertex);
 }
 
 std::vector<EdgeType> ZGraph::getAllEdgeTypesForNodeIds(std::string from, std::string to) const {

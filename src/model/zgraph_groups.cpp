@@ -29,7 +29,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) cons
 ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     Group added = group;
     std::optional<Group> parent = childOf;
-    checkId(added.id.id);
+    const std::size_t hash = checkId(added.id.id);
     checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>());
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
@@ -40,7 +40,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
 
     groupStructure_ = std::move(groupStructure_.edit()).add(added);
     try {
-        createStampedItemInPlace(added.id.id, untypedDefinition<&Attributes::Group::itemOrder>());
+        createStampedItemInPlace(added.id.id, hash, untypedDefinition<&Attributes::Group::itemOrder>());
     } catch (...) {
         groupStructure_.edit().eraseNewestGroup(); // just edited: no other graph shares it
         throw;

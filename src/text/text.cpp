@@ -112,6 +112,33 @@ int detail::compareRest(std::string_view a, std::string_view b) {
     // bytes up to it, and the byte after it in each text, are ASCII: NFC leaves such a run as it
     // is (an ASCII character neither composes with what precedes it nor, followed by another
     // ASCII one, with what follows), so both forms begin with it. Ids mostly differ early.
+    if constexpr (std::endian::native == std::endian::little) {
+        // Short ASCII texts, as node ids mostly are, are one word each; the bytes past a text's end
+        // read as zero, so a difference there finds the shorter text a start of the other.
+        if (a.size() < 8 && b.size() < 8) {
+            // Two loads that overlap, or up to three bytes, rather than a copy of variable length.
+            auto word = [](std::string_view s) -> std::uint64_t {
+                const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+                const std::size_t n = s.size();
+                if (n >= 4) {
+                    std::uint32_t low, high;
+                    std::memcpy(&low, p, 4);
+                    std::memcpy(&high, p + n - 4, 4);
+                    return low | (std::uint64_t{high} << (8 * (n - 4)));
+                }
+                if (n == 0)
+                    return 0;
+                return p[0] | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) | (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+            };
+            const std::uint64_t x = word(a), y = word(b);
+            if (((x | y) & highBits) == 0) {
+                if (x == y)
+                    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+                const int at = std::countr_zero(x ^ y) / 8;
+                return ((x >> (8 * at)) & 0xFF) < ((y >> (8 * at)) & 0xFF) ? -1 : 1;
+            }
+        }
+    }
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {

@@ -728,6 +728,27 @@ TEST(ItemTable, KeepsRegistrationOrderAndFillsAHoleWithTheLastEntry) {
     EXPECT_EQ(order(store), (Ids{"d", "e"}));
 }
 
+// A check that finds an id free hands its hash to the insertion, which then finds the entry by
+// any spelling of the id; an id held, also in another canonically equal spelling, is not free.
+TEST(ItemTable, AnIdFoundFreeIsEnteredWithoutLookingAgain) {
+    ItemTable items;
+    const std::string composed = "caf\u00e9";
+    const std::string decomposed = "cafe\u0301";
+    const std::optional<std::size_t> hash = items.freeIdHash(composed);
+    ASSERT_TRUE(hash);
+    const auto made = items.emplaceNew(composed, *hash);
+    EXPECT_EQ(made - items.begin(), 0);
+    EXPECT_EQ(items.size(), 1u);
+    for (const std::string& id : {composed, decomposed}) {
+        EXPECT_FALSE(items.freeIdHash(id)) << id;
+        EXPECT_EQ(items.find(id), made) << id;
+    }
+    EXPECT_TRUE(items.freeIdHash("other"));
+    items.pop_back();
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(items.freeIdHash(decomposed));
+}
+
 namespace {
 
 // A store with values in place and in an array, and ids and texts long enough to take

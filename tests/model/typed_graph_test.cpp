@@ -2,10 +2,12 @@
 
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
+#include "text/text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace zgraph;
 
@@ -114,6 +116,23 @@ TEST(TypedGraph, NodeAndEdgeAdditionsCheckInOrder) {
     expectFailure(
         untyped, [](TypedGraph&& t) { return std::move(t).add(edge("x", "a1", "c1"), ET("ab")); },
         ZError::edgeTypeNodeTypeMismatch(E("x"), edgeType("ab", "A", "B"), NT("A"), std::nullopt));
+}
+
+// A node's type is given in the spelling its mapping holds, with the vertex of the metagraph's
+// own spelling of it; a type the metagraph lacks gives neither.
+TEST(TypedGraph, PlacesANodesTypeInTheMetagraph) {
+    const TypedGraph g = sample(true).add(NT("caf\u00e9"), notation).add(N("c1"), NT("cafe\u0301"));
+    for (const auto& [node, spelling, vertex] : {std::tuple{"a1", "A", 1}, {"b1", "B", 0}, {"c1", "cafe\u0301", 2}}) {
+        const auto placed = g.placedNodeType(N(node));
+        ASSERT_TRUE(placed) << node;
+        EXPECT_TRUE(text::sameBytes(placed->type.id, spelling)) << node;
+        EXPECT_EQ(placed->vertex, vertex) << node;
+        EXPECT_TRUE(text::sameBytes(g.nodeType(N(node))->id, spelling)) << node;
+    }
+    EXPECT_FALSE(g.placedNodeType(N("absent")));
+    const TypedGraph untyped = g.updatedSelfWith({.metagraph = sample().metagraph()});
+    EXPECT_FALSE(untyped.placedNodeType(N("c1")));
+    EXPECT_FALSE(untyped.nodeType(N("c1")));
 }
 
 TEST(TypedGraph, AdditionsKeepBothMappings) {

@@ -56,6 +56,24 @@ TEST(TextOrder, FirstWordDecidesOnlyWhatTheNfcFormsDecide) {
     }
 }
 
+// Texts shorter than eight bytes: an ASCII pair is ordered by its bytes, a text before every
+// longer one it starts (also one that goes on with a zero byte); a non-ASCII one by its NFC form.
+TEST(TextOrder, ShortTextsInByteOrderOfTheirNfcForms) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> pairs[] = {
+        {"", ""},       {"", "a"},           {"n1", "n10"},         {"n2", "n10"},    {"n99999", "n100000"},
+        {"a", "a\0"s}, {"a\0b"s, "a\0"s}, {"abcdefg", "abcdefG"}, {"~", "\x7F"}, {"e\xCC\x81", "\xC3\xA9"},
+        {"\xC3\xA9", "f"},
+    };
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a + " | " + b);
+        const std::string na = text::nfc(a), nb = text::nfc(b);
+        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
+        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
+    }
+}
+
 // Random texts from pieces that normalization treats differently: ASCII letters, a precomposed
 // letter, combining marks that compose with a preceding letter or reorder, the Kelvin sign
 // (ASCII once composed) and an ill-formed byte. The answers must be those of comparing and
