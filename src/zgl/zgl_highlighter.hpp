@@ -9,6 +9,7 @@
 //     buildHighlightHTML(source, tokens, markers)     // the fragment, line feeds kept as they are
 #include "foundation/quality.hpp"
 #include "text/text.hpp"
+#include "zgl/character_cursor.hpp"
 #include "zgl/token.hpp"
 #include "zgl/token_role.hpp"
 
@@ -54,6 +55,10 @@ using ZGLNameSet = std::unordered_set<std::string, text::Hash, text::Equal>;
 [[nodiscard]] std::vector<ZGLSemanticToken> classifyLexical(const std::vector<Token>& tokens,
                                                             const ZGLNameSet& notationNames);
 
+/// The HTML fragment of the lexical pass over the source's tokens: as `buildHighlightHTML` of
+/// `classifyLexical`, without their lists.
+[[nodiscard]] std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames);
+
 /// As the lexical pass, but identifiers take the roles the parser recorded (by start offset), and
 /// node type, group type and icon names missing from a given set of valid names become
 /// unknownType. An absent set checks nothing.
@@ -69,9 +74,9 @@ classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, Z
 [[nodiscard]] std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticToken> tokens,
                                              std::vector<ZGLSemanticToken> markers);
 
-/// The characters [start, end) of text without tokens, escaped, with each "//" comment in a comment
-/// span that ends before the line break.
-void appendPlainGap(const std::vector<std::string_view>& chars, std::size_t start, std::size_t end, std::string& into);
+/// The characters from the cursor's to `end` (or the end of the text), a stretch without tokens,
+/// escaped, with each "//" comment in a comment span that ends before the line break.
+void appendPlainGap(CharacterCursor& chars, std::size_t end, std::string& into);
 
 /// "&", "<" and ">" as entities, wherever they stand: a character that fuses one of them with a
 /// combining mark is escaped too.

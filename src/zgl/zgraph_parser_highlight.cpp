@@ -54,8 +54,7 @@ ZGLNameSet ZGraphParserBase::highlightNotationNames() {
 }
 
 std::string ZGraphParserBase::lexicalHighlightHTML(std::string_view source) {
-    Lexer lexer(source);
-    return buildHighlightHTML(source, classifyLexical(lexer.scanTokens(), highlightNotationNames()), {});
+    return highlightLexically(source, highlightNotationNames());
 }
 
 std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, const std::optional<QualityReport>& report) {
