@@ -111,6 +111,8 @@ std::string highlightLexically(std::string_view source, const ZGLNameSet& notati
     Lexer lexer(source);
     CharacterCursor chars(source);
     std::string out;
+    // Tags of some 30 bytes every few bytes of ZGL: the fragment is several times the source.
+    out.reserve(source.size() * 4);
     Token token;
     for (lexer.next(token); token.type != TokenType::eof; lexer.next(token)) {
         const ZGLTokenRole role = lexicalRole(token, notationNames);
@@ -193,6 +195,8 @@ std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticT
                                std::vector<ZGLSemanticToken> markers) {
     std::string out;
     if (source.empty()) return out;
+    constexpr std::size_t spanTagBytes = 32;
+    out.reserve(source.size() + (tokens.size() + markers.size()) * spanTagBytes);
     std::stable_sort(tokens.begin(), tokens.end(), byStart);
     std::stable_sort(markers.begin(), markers.end(), byStart);
 
