@@ -75,8 +75,13 @@ ZGLTokenRole lexicalRole(const Token& token, const ZGLNameSet& notationNames) {
     return zglSoftKeywords().contains(token.lexeme) ? ZGLTokenRole::keyword : ZGLTokenRole::plain;
 }
 
-// The characters from the cursor's to `end` (or the end of the text) in a span of the role.
-void appendSpan(CharacterCursor& chars, std::size_t end, ZGLTokenRole role, std::string& into) {
+// The gap up to a token and the token's characters [start, end) in a span of its role; nothing for
+// a token that starts behind the cursor, and only the gap for one that starts past the end.
+void appendTokenSpan(CharacterCursor& chars, std::size_t start, std::size_t end, ZGLTokenRole role,
+                     std::string& into) {
+    if (start < chars.offset()) return;
+    appendPlainGap(chars, start, into);
+    if (chars.isAtEnd()) return;
     openSpan(role, into);
     into += '>';
     appendEscaped(chars.advanceTo(end), false, into);
@@ -96,16 +101,8 @@ const ZGLNameSet& zglSoftKeywords() {
     return keywords;
 }
 
-std::vector<ZGLSemanticToken> classifyLexical(const std::vector<Token>& tokens, const ZGLNameSet& notationNames) {
-    std::vector<ZGLSemanticToken> spans;
-    for (const Token& token : tokens) {
-        const ZGLTokenRole role = lexicalRole(token, notationNames);
-        if (role != ZGLTokenRole::plain) spans.push_back(spanOf(token, role));
-    }
-    return spans;
-}
-
-std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames) {
+std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames,
+                               std::optional<ZGLSemanticToken> inPlace) {
     // The lexer's tokens come in source order, one after another: each becomes its span as it
     // comes, with no list of them.
     Lexer lexer(source);
@@ -113,25 +110,34 @@ std::string highlightLexically(std::string_view source, const ZGLNameSet& notati
     std::string out;
     // Tags of some 30 bytes every few bytes of ZGL: the fragment is several times the source.
     out.reserve(source.size() * 4);
+    const auto appendInPlace = [&] {
+        appendTokenSpan(chars, inPlace->start, inPlace->start + inPlace->length, inPlace->role, out);
+        inPlace.reset();
+    };
     Token token;
     for (lexer.next(token); token.type != TokenType::eof; lexer.next(token)) {
+        if (inPlace && inPlace->start <= token.start) {
+            const bool replaces = inPlace->start == token.start;
+            appendInPlace();
+            if (replaces) continue;
+        }
         const ZGLTokenRole role = lexicalRole(token, notationNames);
-        if (role == ZGLTokenRole::plain) continue;
-        appendPlainGap(chars, token.start, out);
-        appendSpan(chars, token.end, role, out);
+        if (role != ZGLTokenRole::plain) appendTokenSpan(chars, token.start, token.end, role, out);
     }
+    if (inPlace) appendInPlace();
     appendPlainGap(chars, std::numeric_limits<std::size_t>::max(), out);
     return out;
 }
 
 std::vector<ZGLSemanticToken>
-classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, ZGLTokenRole>& idRoles,
+classifySemantic(std::string_view source, const std::map<std::size_t, ZGLTokenRole>& idRoles,
                  const std::optional<ZGLNameSet>& validNodeTypeNames,
                  const std::optional<ZGLNameSet>& validGroupTypeNames,
                  const std::map<std::size_t, std::string>& iconNames, const std::optional<ZGLNameSet>& validIconNames) {
     std::vector<ZGLSemanticToken> spans;
-    for (const Token& token : tokens) {
-        if (token.type == TokenType::eof) continue;
+    Lexer lexer(source);
+    Token token;
+    for (lexer.next(token); token.type != TokenType::eof; lexer.next(token)) {
         ZGLTokenRole role = baseRole(token.type);
         if (validIconNames) {
             if (auto icon = iconNames.find(token.start); icon != iconNames.end())
@@ -214,11 +220,8 @@ std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticT
     auto emitTokens = [&](std::size_t limit) {
         for (; tokenIndex < tokens.size() && tokens[tokenIndex].start < limit; ++tokenIndex) {
             const ZGLSemanticToken& token = tokens[tokenIndex];
-            if (token.start < chars.offset() || token.length > std::numeric_limits<std::size_t>::max() - token.start)
-                continue;
-            appendPlainGap(chars, token.start, out);
-            if (chars.isAtEnd()) continue; // it starts past the end
-            appendSpan(chars, std::min(limit, token.start + token.length), token.role, out);
+            if (token.length > std::numeric_limits<std::size_t>::max() - token.start) continue;
+            appendTokenSpan(chars, token.start, std::min(limit, token.start + token.length), token.role, out);
         }
     };
 

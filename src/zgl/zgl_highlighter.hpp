@@ -5,8 +5,8 @@
 // "&gt;" (and "&quot;" in titles) decoded, the output is the source again. A host supplies the
 // style sheet; `ZGraphParser` offers both entry points through `ZForHighlightZGL`.
 //
-//     classifyLexical(tokens, notationNames)          // roles from the tokens alone
-//     buildHighlightHTML(source, tokens, markers)     // the fragment, line feeds kept as they are
+//     highlightLexically(source, notationNames)       // roles from the tokens alone
+//     buildHighlightHTML(source, spans, markers)      // the fragment, line feeds kept as they are
 #include "foundation/quality.hpp"
 #include "text/text.hpp"
 #include "zgl/character_cursor.hpp"
@@ -51,19 +51,17 @@ using ZGLNameSet = std::unordered_set<std::string, text::Hash, text::Equal>;
 /// The identifiers the lexical pass shows as keywords although the lexer reads them as words.
 [[nodiscard]] const ZGLNameSet& zglSoftKeywords();
 
-/// Keywords, strings, numbers, punctuation, notation names and soft keywords, in token order.
-[[nodiscard]] std::vector<ZGLSemanticToken> classifyLexical(const std::vector<Token>& tokens,
-                                                            const ZGLNameSet& notationNames);
+/// The HTML fragment of the lexical pass: keywords, strings, numbers, punctuation, notation names
+/// and soft keywords, as `buildHighlightHTML` makes it of their spans; a span given in place takes
+/// the place of the token at its start.
+[[nodiscard]] std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames,
+                                             std::optional<ZGLSemanticToken> inPlace = std::nullopt);
 
-/// The HTML fragment of the lexical pass over the source's tokens: as `buildHighlightHTML` of
-/// `classifyLexical`, without their lists.
-[[nodiscard]] std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames);
-
-/// As the lexical pass, but identifiers take the roles the parser recorded (by start offset), and
-/// node type, group type and icon names missing from a given set of valid names become
-/// unknownType. An absent set checks nothing.
+/// As the lexical pass over the source's tokens, but identifiers take the roles the parser
+/// recorded (by start offset), and node type, group type and icon names missing from a given set
+/// of valid names become unknownType. An absent set checks nothing.
 [[nodiscard]] std::vector<ZGLSemanticToken>
-classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, ZGLTokenRole>& idRoles,
+classifySemantic(std::string_view source, const std::map<std::size_t, ZGLTokenRole>& idRoles,
                  const std::optional<ZGLNameSet>& validNodeTypeNames,
                  const std::optional<ZGLNameSet>& validGroupTypeNames,
                  const std::map<std::size_t, std::string>& iconNames, const std::optional<ZGLNameSet>& validIconNames);
