@@ -3,6 +3,8 @@
 #include "text/text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstddef>
 #include <utility>
 
@@ -12,19 +14,33 @@ namespace {
 
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
 
-bool isDigit(std::string_view c) noexcept { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+// Tests of a character by `CharacterCursor::peekByte`: -1, a character of other bytes, passes none.
+bool isDigit(int c) noexcept { return c >= '0' && c <= '9'; }
 
-bool isAsciiLetter(std::string_view c) noexcept {
-    return c.size() == 1 && ((c[0] >= 'a' && c[0] <= 'z') || (c[0] >= 'A' && c[0] <= 'Z'));
-}
+bool isAsciiLetter(int c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool isWordCharacter(std::string_view c) noexcept {
-    return isAsciiLetter(c) || isDigit(c) || is(c, '_') || is(c, '.') || is(c, '-');
-}
+bool isWordCharacter(int c) noexcept { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '-'; }
+
+bool isBlank(int c) noexcept { return c == ' ' || c == '\r' || c == '\t'; }
 
 // A quote fused with the marks around it still opens or closes a quoted text (see the header).
 bool opensString(std::string_view c) noexcept { return !c.empty() && c.front() == '"'; }
 bool closesString(std::string_view c) noexcept { return !c.empty() && c.back() == '"'; }
+
+// The token type of each punctuation mark of one byte.
+constexpr auto punctuationByByte = [] {
+    std::array<std::optional<TokenType>, 128> types{};
+    for (const auto& row : tokenTypes)
+        if (row.punctuation.size() == 1) types[static_cast<unsigned char>(row.punctuation[0])] = row.case_;
+    return types;
+}();
+
+constexpr auto keywordRows = [] {
+    std::array<TokenTypeRow, std::ranges::count_if(tokenTypes, [](const auto& row) { return !row.keyword.empty(); })>
+        rows{};
+    std::ranges::copy_if(tokenTypes, rows.begin(), [](const auto& row) { return !row.keyword.empty(); });
+    return rows;
+}();
 
 } // namespace
 
@@ -32,42 +48,15 @@ bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n
 
 Lexer::Lexer(std::string_view source) : source_(source) {}
 
-// Between two ASCII bytes other than a carriage return and its line feed a character always ends:
-// every rule that joins characters needs a byte above ASCII. So the source splits into the same
-// characters piece by piece, each piece ending at such a pair, as it does whole.
-bool Lexer::splitAhead(std::size_t count) {
-    // Small pieces: ASCII text is read without splitting, so a piece covers little more than the
-    // other characters.
-    constexpr std::size_t pieceBytes = 64;
-    const auto isAscii = [&](std::size_t at) { return static_cast<unsigned char>(source_[at]) < 0x80; };
-    const auto isCertainEnd = [&](std::size_t at) {
-        return at == source_.size() ||
-               (isAscii(at - 1) && isAscii(at) && !(source_[at - 1] == '\r' && source_[at] == '\n'));
-    };
-    while (ahead_.size() - aheadFirst_ < count && splitBytes_ < source_.size()) {
-        std::size_t end = std::min(source_.size(), splitBytes_ + pieceBytes);
-        while (!isCertainEnd(end)) ++end;
-        auto piece = text::charactersOfAnyBytes(std::string_view(source_).substr(splitBytes_, end - splitBytes_));
-        splitBytes_ = end;
-        if (aheadFirst_ == ahead_.size()) {
-            ahead_ = std::move(piece);
-        } else {
-            ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
-            ahead_.insert(ahead_.end(), piece.begin(), piece.end());
-        }
-        aheadFirst_ = 0;
-    }
-    return ahead_.size() - aheadFirst_ >= count;
-}
-
-std::string_view Lexer::peekNext() {
-    if (aheadFirst_ == ahead_.size() && isSingleByteAt(currentByte_) && isSingleByteAt(currentByte_ + 1))
-        return std::string_view(source_).substr(currentByte_ + 1, 1);
-    return splitAhead(2) ? ahead_[aheadFirst_ + 1] : std::string_view();
-}
-
 std::string_view Lexer::lexeme() const noexcept {
-    return std::string_view(source_).substr(startByte_, currentByte_ - startByte_);
+    return std::string_view(source_).substr(startByte_, chars_.byteOffset() - startByte_);
+}
+
+template <class Accepts> void Lexer::advanceWhile(Accepts accepts) {
+    while (accepts(chars_.peekByte())) {
+        advance();
+        chars_.advanceBytesWhile(accepts);
+    }
 }
 
 std::size_t Lexer::statementLinesAhead() const noexcept {
@@ -77,7 +66,7 @@ std::size_t Lexer::statementLinesAhead() const noexcept {
     constexpr std::size_t shortestStatementBytes = 8;
     std::size_t lines = 0;
     bool atLineStart = true;
-    for (std::size_t at = currentByte_; at < source_.size(); ++at) {
+    for (std::size_t at = chars_.byteOffset(); at < source_.size(); ++at) {
         const char byte = source_[at];
         if (byte == '\n') {
             atLineStart = true;
@@ -86,7 +75,7 @@ std::size_t Lexer::statementLinesAhead() const noexcept {
             if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) ++lines;
         }
     }
-    return std::min(lines, (source_.size() - currentByte_) / shortestStatementBytes + 1);
+    return std::min(lines, (source_.size() - chars_.byteOffset()) / shortestStatementBytes + 1);
 }
 
 const std::vector<Token>& Lexer::scanTokens() {
@@ -103,15 +92,15 @@ const std::vector<Token>& Lexer::scanTokens() {
 void Lexer::next(Token& token) {
     out_ = &token;
     while (!isAtEnd()) {
-        start_ = current_;
-        startByte_ = currentByte_;
+        start_ = chars_.offset();
+        startByte_ = chars_.byteOffset();
         if (scanToken()) return;
     }
     token.type = TokenType::eof;
     token.lexeme.clear();
     token.line = line_;
-    token.start = current_;
-    token.end = current_;
+    token.start = chars_.offset();
+    token.end = chars_.offset();
 }
 
 std::vector<Token> Lexer::takeTokens() {
@@ -120,20 +109,22 @@ std::vector<Token> Lexer::takeTokens() {
 }
 
 bool Lexer::scanToken() {
+    const int byte = chars_.peekByte();
     const std::string_view c = advance();
-    for (const auto& row : tokenTypes) {
-        if (!row.punctuation.empty() && c == row.punctuation) {
-            addToken(row.case_);
-            return true;
-        }
+    if (byte >= 0 && punctuationByByte[static_cast<std::size_t>(byte)]) {
+        addToken(*punctuationByByte[static_cast<std::size_t>(byte)]);
+        return true;
     }
-    if (is(c, ' ') || is(c, '\r') || is(c, '\t')) return false;
+    if (isBlank(byte)) {
+        chars_.advanceBytesWhile(isBlank);
+        return false;
+    }
     if (isLineBreak(c)) {
         ++line_;
         return false;
     }
-    if (is(c, '/')) {
-        if (!is(peek(), '/')) {
+    if (byte == '/') {
+        if (chars_.peekByte() != '/') {
             addToken(TokenType::unknown);
             return true;
         }
@@ -141,20 +132,20 @@ bool Lexer::scanToken() {
         comment();
         return false;
     }
-    if (is(c, '-')) {
-        if (is(peek(), '>')) {
+    if (byte == '-') {
+        if (chars_.peekByte() == '>') {
             advance();
             addToken(TokenType::arrow);
-        } else if (isDigit(peek())) {
+        } else if (isDigit(chars_.peekByte())) {
             number();
         } else {
             identifier();
         }
     } else if (opensString(c)) {
         return string();
-    } else if (isDigit(c)) {
+    } else if (isDigit(byte)) {
         number();
-    } else if (isAsciiLetter(c) || is(c, '_')) {
+    } else if (isAsciiLetter(byte) || byte == '_') {
         identifier();
     } else {
         addToken(TokenType::unknown);
@@ -163,26 +154,33 @@ bool Lexer::scanToken() {
 }
 
 void Lexer::comment() {
-    while (!isAtEnd() && !isLineBreak(peek())) advance();
+    for (;;) {
+        chars_.advanceBytesWhile([](int c) { return c != '\n'; });
+        if (isAtEnd() || isLineBreak(peek())) break;
+        advance();
+    }
     const bool trailing = lastTokenLine_ == line_;
     comments_.push_back(LexedComment{
         .text = std::string(text::trimmingWhitespace(lexeme())), .line = line_, .isTrailing = trailing});
 }
 
 void Lexer::number() {
-    while (isDigit(peek())) advance();
-    if (is(peek(), '.') && isDigit(peekNext())) {
-        advance();
-        while (isDigit(peek())) advance();
+    advanceWhile(isDigit);
+    if (chars_.peekByte() == '.') {
+        const std::string_view after = chars_.peekNext();
+        if (after.size() == 1 && isDigit(after[0])) {
+            advance();
+            advanceWhile(isDigit);
+        }
     }
     addToken(TokenType::number);
 }
 
 void Lexer::identifier() {
-    while (isWordCharacter(peek())) advance();
+    advanceWhile(isWordCharacter);
     const std::string_view word = lexeme();
-    for (const auto& row : tokenTypes) {
-        if (!row.keyword.empty() && word == row.keyword) {
+    for (const auto& row : keywordRows) {
+        if (word == row.keyword) {
             addToken(row.case_);
             return;
         }
@@ -191,7 +189,10 @@ void Lexer::identifier() {
 }
 
 bool Lexer::string() {
-    while (!isAtEnd() && !closesString(peek())) {
+    for (;;) {
+        // Bytes that neither close the text, escape nor break a line pass without a look.
+        chars_.advanceBytesWhile([](int c) { return c != '"' && c != '\\' && c != '\n'; });
+        if (isAtEnd() || closesString(peek())) break;
         std::string_view c = advance();
         // A backslash takes the next character with it, whatever it is.
         if (is(c, '\\') && !isAtEnd()) c = advance();
@@ -210,7 +211,7 @@ void Lexer::addToken(TokenType type) {
     token.lexeme.assign(lexeme());
     token.line = line_;
     token.start = start_;
-    token.end = current_;
+    token.end = chars_.offset();
     lastTokenLine_ = line_;
 }
 

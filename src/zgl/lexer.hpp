@@ -18,6 +18,7 @@
 //   ending with a prepended mark fuses with the closing quote). Its lexeme therefore begins and
 //   ends with the quote byte; `stringLiteralBody` strips exactly those.
 // - The end of the input is found by position: a NUL is an ordinary character.
+#include "zgl/character_cursor.hpp"
 #include "zgl/token.hpp"
 
 #include <cstddef>
@@ -61,51 +62,17 @@ private:
     void identifier();
     bool string();
     void addToken(TokenType type);
+    /// Steps past characters of one ASCII byte while `accepts` their byte.
+    template <class Accepts> void advanceWhile(Accepts accepts);
 
-    [[nodiscard]] bool isAtEnd() const noexcept { return currentByte_ >= source_.size(); }
-    /// The character at `current`, or the empty text at the end (equal to no character tested).
-    [[nodiscard]] std::string_view peek() {
-        if (aheadFirst_ < ahead_.size()) return ahead_[aheadFirst_];
-        if (isSingleByteAt(currentByte_)) return std::string_view(source_).substr(currentByte_, 1);
-        return splitAhead(1) ? ahead_[aheadFirst_] : std::string_view();
-    }
-    [[nodiscard]] std::string_view peekNext();
-    std::string_view advance() {
-        std::string_view c;
-        if (aheadFirst_ < ahead_.size()) {
-            c = ahead_[aheadFirst_++];
-        } else if (isSingleByteAt(currentByte_)) {
-            c = std::string_view(source_).substr(currentByte_, 1);
-            ++splitBytes_;
-        } else {
-            splitAhead(1);
-            c = ahead_[aheadFirst_++];
-        }
-        ++current_;
-        currentByte_ += c.size();
-        return c;
-    }
-    /// Whether the unsplit source at `at` starts with a character of one ASCII byte: one followed
-    /// by another ASCII byte (not a carriage return's line feed) or by the end. Most ZGL is such
-    /// text, and needs no splitting into characters then.
-    [[nodiscard]] bool isSingleByteAt(std::size_t at) const noexcept {
-        const auto isAscii = [&](std::size_t i) { return static_cast<unsigned char>(source_[i]) < 0x80; };
-        if (at >= source_.size() || !isAscii(at)) return false;
-        return at + 1 == source_.size() || (isAscii(at + 1) && !(source_[at] == '\r' && source_[at + 1] == '\n'));
-    }
-    /// Whether `count` characters from `current` on are split off (fewer only at the end).
-    bool splitAhead(std::size_t count);
+    [[nodiscard]] bool isAtEnd() const noexcept { return chars_.isAtEnd(); }
+    [[nodiscard]] std::string_view peek() { return chars_.peek(); }
+    std::string_view advance() { return chars_.advance(); }
     /// The source bytes of the characters [start, current).
     [[nodiscard]] std::string_view lexeme() const noexcept;
 
     std::string source_;
-    // The source is split into characters a piece at a time as the scan reaches it, not all at
-    // once: a character list of the whole source takes 16 bytes per byte of it. These are the
-    // characters from `current` on that are split off, from `aheadFirst_`; the source from
-    // `splitBytes_` on is not. Characters of one ASCII byte are read from the source as they are.
-    std::vector<std::string_view> ahead_;
-    std::size_t aheadFirst_ = 0;
-    std::size_t splitBytes_ = 0;
+    CharacterCursor chars_{source_};
     std::vector<Token> tokens_;
     /// Where `addToken` writes.
     Token* out_ = nullptr;
@@ -113,8 +80,6 @@ private:
     std::size_t lastTokenLine_ = 0;
     std::size_t start_ = 0;
     std::size_t startByte_ = 0;
-    std::size_t current_ = 0;
-    std::size_t currentByte_ = 0;
     std::size_t line_ = 1;
     std::vector<LexedComment> comments_;
     bool scanned_ = false;

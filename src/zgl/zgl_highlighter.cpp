@@ -43,14 +43,6 @@ ZGLTokenRole validated(ZGLTokenRole role, const std::string& name, const std::op
 
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
 
-// The source bytes of the characters [from, to); they lie back to back in the source.
-std::string_view slice(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) noexcept {
-    if (from >= to) return {};
-    const char* first = chars[from].data();
-    const char* last = chars[to - 1].data() + chars[to - 1].size();
-    return {first, static_cast<std::size_t>(last - first)};
-}
-
 // Start plus length, saturated: no span wraps around.
 std::size_t endOf(const ZGLSemanticToken& span) noexcept {
     return span.length > std::numeric_limits<std::size_t>::max() - span.start ? std::numeric_limits<std::size_t>::max()
@@ -76,6 +68,26 @@ void openSpan(ZGLTokenRole role, std::string& into) {
     into += '"';
 }
 
+// A token's role in the lexical pass.
+ZGLTokenRole lexicalRole(const Token& token, const ZGLNameSet& notationNames) {
+    if (token.type != TokenType::identifier) return baseRole(token.type);
+    if (!notationNames.empty() && notationNames.contains(token.lexeme)) return ZGLTokenRole::notation;
+    return zglSoftKeywords().contains(token.lexeme) ? ZGLTokenRole::keyword : ZGLTokenRole::plain;
+}
+
+// The gap up to a token and the token's characters [start, end) in a span of its role; nothing for
+// a token that starts behind the cursor, and only the gap for one that starts past the end.
+void appendTokenSpan(CharacterCursor& chars, std::size_t start, std::size_t end, ZGLTokenRole role,
+                     std::string& into) {
+    if (start < chars.offset()) return;
+    appendPlainGap(chars, start, into);
+    if (chars.isAtEnd()) return;
+    openSpan(role, into);
+    into += '>';
+    appendEscaped(chars.advanceTo(end), false, into);
+    into += "</span>";
+}
+
 bool byStart(const ZGLSemanticToken& a, const ZGLSemanticToken& b) noexcept { return a.start < b.start; }
 
 } // namespace
@@ -89,29 +101,43 @@ const ZGLNameSet& zglSoftKeywords() {
     return keywords;
 }
 
-std::vector<ZGLSemanticToken> classifyLexical(const std::vector<Token>& tokens, const ZGLNameSet& notationNames) {
-    std::vector<ZGLSemanticToken> spans;
-    for (const Token& token : tokens) {
-        ZGLTokenRole role = baseRole(token.type);
-        if (token.type == TokenType::identifier) {
-            if (!notationNames.empty() && notationNames.contains(token.lexeme))
-                role = ZGLTokenRole::notation;
-            else if (zglSoftKeywords().contains(token.lexeme))
-                role = ZGLTokenRole::keyword;
+std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames,
+                               std::optional<ZGLSemanticToken> inPlace) {
+    // The lexer's tokens come in source order, one after another: each becomes its span as it
+    // comes, with no list of them.
+    Lexer lexer(source);
+    CharacterCursor chars(source);
+    std::string out;
+    // Tags of some 30 bytes every few bytes of ZGL: the fragment is several times the source.
+    out.reserve(source.size() * 4);
+    const auto appendInPlace = [&] {
+        appendTokenSpan(chars, inPlace->start, inPlace->start + inPlace->length, inPlace->role, out);
+        inPlace.reset();
+    };
+    Token token;
+    for (lexer.next(token); token.type != TokenType::eof; lexer.next(token)) {
+        if (inPlace && inPlace->start <= token.start) {
+            const bool replaces = inPlace->start == token.start;
+            appendInPlace();
+            if (replaces) continue;
         }
-        if (role != ZGLTokenRole::plain) spans.push_back(spanOf(token, role));
+        const ZGLTokenRole role = lexicalRole(token, notationNames);
+        if (role != ZGLTokenRole::plain) appendTokenSpan(chars, token.start, token.end, role, out);
     }
-    return spans;
+    if (inPlace) appendInPlace();
+    appendPlainGap(chars, std::numeric_limits<std::size_t>::max(), out);
+    return out;
 }
 
 std::vector<ZGLSemanticToken>
-classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, ZGLTokenRole>& idRoles,
+classifySemantic(std::string_view source, const std::map<std::size_t, ZGLTokenRole>& idRoles,
                  const std::optional<ZGLNameSet>& validNodeTypeNames,
                  const std::optional<ZGLNameSet>& validGroupTypeNames,
                  const std::map<std::size_t, std::string>& iconNames, const std::optional<ZGLNameSet>& validIconNames) {
     std::vector<ZGLSemanticToken> spans;
-    for (const Token& token : tokens) {
-        if (token.type == TokenType::eof) continue;
+    Lexer lexer(source);
+    Token token;
+    for (lexer.next(token); token.type != TokenType::eof; lexer.next(token)) {
         ZGLTokenRole role = baseRole(token.type);
         if (validIconNames) {
             if (auto icon = iconNames.find(token.start); icon != iconNames.end())
@@ -143,33 +169,40 @@ std::string htmlAttrEscape(std::string_view text) {
     return out;
 }
 
-void appendPlainGap(const std::vector<std::string_view>& chars, std::size_t start, std::size_t end, std::string& into) {
-    end = std::min(end, chars.size());
-    std::size_t written = start;
-    std::size_t i = start;
-    while (i < end) {
-        if (!(is(chars[i], '/') && i + 1 < end && is(chars[i + 1], '/'))) {
-            ++i;
+void appendPlainGap(CharacterCursor& chars, std::size_t end, std::string& into) {
+    const std::string_view text = chars.text();
+    std::size_t written = chars.byteOffset();
+    while (chars.offset() < end && !chars.isAtEnd()) {
+        chars.advanceBytesWhile([](int c) { return c != '/'; }, end);
+        if (chars.offset() >= end || chars.isAtEnd()) break;
+        if (!(chars.peekByte() == '/' && chars.offset() + 1 < end && is(chars.peekNext(), '/'))) {
+            chars.advance();
             continue;
         }
-        appendEscaped(slice(chars, written, i), false, into);
-        std::size_t commentEnd = i + 2;
-        while (commentEnd < end && !isLineBreak(chars[commentEnd])) ++commentEnd;
+        const std::size_t commentStart = chars.byteOffset();
+        appendEscaped(text.substr(written, commentStart - written), false, into);
+        chars.advance();
+        chars.advance();
+        for (;;) {
+            chars.advanceBytesWhile([](int c) { return c != '\n'; }, end);
+            if (chars.offset() >= end || chars.isAtEnd() || isLineBreak(chars.peek())) break;
+            chars.advance();
+        }
         openSpan(ZGLTokenRole::comment, into);
         into += '>';
-        appendEscaped(slice(chars, i, commentEnd), false, into);
+        written = chars.byteOffset();
+        appendEscaped(text.substr(commentStart, written - commentStart), false, into);
         into += "</span>";
-        written = i = commentEnd;
     }
-    appendEscaped(slice(chars, written, end), false, into);
+    appendEscaped(text.substr(written, chars.byteOffset() - written), false, into);
 }
 
 std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticToken> tokens,
                                std::vector<ZGLSemanticToken> markers) {
-    const std::vector<std::string_view> chars = text::charactersOfAnyBytes(source);
-    const std::size_t n = chars.size();
     std::string out;
-    if (n == 0) return out;
+    if (source.empty()) return out;
+    constexpr std::size_t spanTagBytes = 32;
+    out.reserve(source.size() + (tokens.size() + markers.size()) * spanTagBytes);
     std::stable_sort(tokens.begin(), tokens.end(), byStart);
     std::stable_sort(markers.begin(), markers.end(), byStart);
 
@@ -181,28 +214,22 @@ std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticT
         kept.push_back(std::move(marker));
     }
 
-    std::size_t p = 0;
+    CharacterCursor chars(source);
     std::size_t tokenIndex = 0;
     // The tokens that start before the limit; the one cut off there is not resumed.
     auto emitTokens = [&](std::size_t limit) {
         for (; tokenIndex < tokens.size() && tokens[tokenIndex].start < limit; ++tokenIndex) {
             const ZGLSemanticToken& token = tokens[tokenIndex];
-            if (token.start < p || token.length > std::numeric_limits<std::size_t>::max() - token.start) continue;
-            const std::size_t visibleEnd = std::min(limit, token.start + token.length);
-            appendPlainGap(chars, p, token.start, out);
-            openSpan(token.role, out);
-            out += '>';
-            appendEscaped(slice(chars, token.start, visibleEnd), false, out);
-            out += "</span>";
-            p = visibleEnd;
+            if (token.length > std::numeric_limits<std::size_t>::max() - token.start) continue;
+            appendTokenSpan(chars, token.start, std::min(limit, token.start + token.length), token.role, out);
         }
     };
 
     std::size_t markerIndex = 0;
-    while (p < n) {
-        if (markerIndex < kept.size() && kept[markerIndex].start == p) {
+    while (!chars.isAtEnd()) {
+        if (markerIndex < kept.size() && kept[markerIndex].start == chars.offset()) {
             const ZGLSemanticToken& marker = kept[markerIndex];
-            const std::size_t end = std::min(n, endOf(marker));
+            const std::size_t end = endOf(marker);
             openSpan(marker.role, out);
             if (marker.title) {
                 out += " title=\"";
@@ -211,15 +238,13 @@ std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticT
             }
             out += '>';
             emitTokens(end);
-            appendPlainGap(chars, p, end, out);
+            appendPlainGap(chars, end, out);
             out += "</span>";
             ++markerIndex;
-            p = end;
         } else {
-            const std::size_t limit = markerIndex < kept.size() ? std::min(n, kept[markerIndex].start) : n;
+            const std::size_t limit = markerIndex < kept.size() ? kept[markerIndex].start : std::numeric_limits<std::size_t>::max();
             emitTokens(limit);
-            appendPlainGap(chars, p, limit, out);
-            p = limit;
+            appendPlainGap(chars, limit, out);
         }
     }
     return out;

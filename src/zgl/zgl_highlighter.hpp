@@ -5,10 +5,11 @@
 // "&gt;" (and "&quot;" in titles) decoded, the output is the source again. A host supplies the
 // style sheet; `ZGraphParser` offers both entry points through `ZForHighlightZGL`.
 //
-//     classifyLexical(tokens, notationNames)          // roles from the tokens alone
-//     buildHighlightHTML(source, tokens, markers)     // the fragment, line feeds kept as they are
+//     highlightLexically(source, notationNames)       // roles from the tokens alone
+//     buildHighlightHTML(source, spans, markers)      // the fragment, line feeds kept as they are
 #include "foundation/quality.hpp"
 #include "text/text.hpp"
+#include "zgl/character_cursor.hpp"
 #include "zgl/token.hpp"
 #include "zgl/token_role.hpp"
 
@@ -50,15 +51,17 @@ using ZGLNameSet = std::unordered_set<std::string, text::Hash, text::Equal>;
 /// The identifiers the lexical pass shows as keywords although the lexer reads them as words.
 [[nodiscard]] const ZGLNameSet& zglSoftKeywords();
 
-/// Keywords, strings, numbers, punctuation, notation names and soft keywords, in token order.
-[[nodiscard]] std::vector<ZGLSemanticToken> classifyLexical(const std::vector<Token>& tokens,
-                                                            const ZGLNameSet& notationNames);
+/// The HTML fragment of the lexical pass: keywords, strings, numbers, punctuation, notation names
+/// and soft keywords, as `buildHighlightHTML` makes it of their spans; a span given in place takes
+/// the place of the token at its start.
+[[nodiscard]] std::string highlightLexically(std::string_view source, const ZGLNameSet& notationNames,
+                                             std::optional<ZGLSemanticToken> inPlace = std::nullopt);
 
-/// As the lexical pass, but identifiers take the roles the parser recorded (by start offset), and
-/// node type, group type and icon names missing from a given set of valid names become
-/// unknownType. An absent set checks nothing.
+/// As the lexical pass over the source's tokens, but identifiers take the roles the parser
+/// recorded (by start offset), and node type, group type and icon names missing from a given set
+/// of valid names become unknownType. An absent set checks nothing.
 [[nodiscard]] std::vector<ZGLSemanticToken>
-classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, ZGLTokenRole>& idRoles,
+classifySemantic(std::string_view source, const std::map<std::size_t, ZGLTokenRole>& idRoles,
                  const std::optional<ZGLNameSet>& validNodeTypeNames,
                  const std::optional<ZGLNameSet>& validGroupTypeNames,
                  const std::map<std::size_t, std::string>& iconNames, const std::optional<ZGLNameSet>& validIconNames);
@@ -69,9 +72,9 @@ classifySemantic(const std::vector<Token>& tokens, const std::map<std::size_t, Z
 [[nodiscard]] std::string buildHighlightHTML(std::string_view source, std::vector<ZGLSemanticToken> tokens,
                                              std::vector<ZGLSemanticToken> markers);
 
-/// The characters [start, end) of text without tokens, escaped, with each "//" comment in a comment
-/// span that ends before the line break.
-void appendPlainGap(const std::vector<std::string_view>& chars, std::size_t start, std::size_t end, std::string& into);
+/// The characters from the cursor's to `end` (or the end of the text), a stretch without tokens,
+/// escaped, with each "//" comment in a comment span that ends before the line break.
+void appendPlainGap(CharacterCursor& chars, std::size_t end, std::string& into);
 
 /// "&", "<" and ">" as entities, wherever they stand: a character that fuses one of them with a
 /// combining mark is escaped too.

@@ -54,23 +54,21 @@ ZGLNameSet ZGraphParserBase::highlightNotationNames() {
 }
 
 std::string ZGraphParserBase::lexicalHighlightHTML(std::string_view source) {
-    Lexer lexer(source);
-    return buildHighlightHTML(source, classifyLexical(lexer.scanTokens(), highlightNotationNames()), {});
+    return highlightLexically(source, highlightNotationNames());
 }
 
 std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, const std::optional<QualityReport>& report) {
+    // The parser pulls its tokens from the lexer, and the spans are made from a second lexing: no
+    // list of the source's tokens is kept.
     Lexer lexer(source);
-    const std::vector<Token>& tokens = lexer.scanTokens();
-    Parser parser(tokens, {});
+    Parser parser(lexer);
     try {
         (void)parser.parse();
     } catch (const ZParserError&) {
-        std::vector<ZGLSemanticToken> spans = classifyLexical(tokens, highlightNotationNames());
-        if (const auto range = parser.currentErrorRange()) {
-            std::erase_if(spans, [&](const ZGLSemanticToken& span) { return span.start == range->start; });
-            spans.push_back({.start = range->start, .length = range->length, .role = ZGLTokenRole::syntaxError});
-        }
-        return buildHighlightHTML(source, std::move(spans), {});
+        std::optional<ZGLSemanticToken> error;
+        if (const auto range = parser.currentErrorRange())
+            error = ZGLSemanticToken{.start = range->start, .length = range->length, .role = ZGLTokenRole::syntaxError};
+        return highlightLexically(source, highlightNotationNames(), std::move(error));
     }
 
     DefinedNames defined;
@@ -88,7 +86,7 @@ std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, con
     }
 
     std::vector<ZGLSemanticToken> spans =
-        classifySemantic(tokens, parser.semanticIdentifiers(), defined.nodeTypes, defined.groupTypes,
+        classifySemantic(source, parser.semanticIdentifiers(), defined.nodeTypes, defined.groupTypes,
                          parser.iconNameSpans(), defined.icons);
     std::vector<ZGLSemanticToken> markers = report ? diagnosticMarkers(*report, parser) : std::vector<ZGLSemanticToken>{};
     return buildHighlightHTML(source, std::move(spans), std::move(markers));

@@ -12,6 +12,7 @@ namespace zgraph::test_support {
 /// The text of an HTML fragment whose only markup is tags and "&amp;", "&lt;", "&gt;", "&quot;".
 inline std::string highlightedText(std::string_view html) {
     std::string text;
+    text.reserve(html.size());
     for (std::size_t i = 0; i < html.size();) {
         if (html[i] == '<') {
             const std::size_t close = html.find('>', i);

@@ -228,21 +228,20 @@ TEST(ZGLHighlighter, MarkersByNodeAndEdge) {
 }
 
 TEST(ZGLHighlighter, SemanticPassValidatesRecordedRolesAndIcons) {
-    Lexer lexer("A B C star 1");
-    const auto& tokens = lexer.scanTokens();
+    const std::string_view source = "A B C star 1";
     const std::map<std::size_t, R> roles{{0, R::nodeType}, {2, R::groupType}, {4, R::plain}, {6, R::attrValue}};
     const std::map<std::size_t, std::string> icons{{6, "star"}, {11, "one"}};
     const ZGLNameSet valid{"A", "B"};
     const ZGLNameSet none;
     // Unchecked: the recorded roles as they are; an identifier without a role gets no span.
-    EXPECT_EQ(classifySemantic(tokens, roles, std::nullopt, std::nullopt, icons, std::nullopt),
+    EXPECT_EQ(classifySemantic(source, roles, std::nullopt, std::nullopt, icons, std::nullopt),
               (std::vector{token(0, 1, R::nodeType), token(2, 1, R::groupType), token(6, 4, R::attrValue),
                            token(11, 1, R::number)}));
     // Checked: names outside the sets, or any name against an empty set, are unknown.
-    EXPECT_EQ(classifySemantic(tokens, roles, none, valid, icons, valid),
+    EXPECT_EQ(classifySemantic(source, roles, none, valid, icons, valid),
               (std::vector{token(0, 1, R::unknownType), token(2, 1, R::groupType), token(6, 4, R::attrValue),
                            token(11, 1, R::unknownType)}));
-    EXPECT_EQ(classifySemantic(tokens, {}, valid, valid, icons, none), (std::vector{token(11, 1, R::unknownType)}));
+    EXPECT_EQ(classifySemantic(source, {}, valid, valid, icons, none), (std::vector{token(11, 1, R::unknownType)}));
 }
 
 TEST(ZGLHighlighter, HighlightingLeavesTheBuildersStateAlone) {

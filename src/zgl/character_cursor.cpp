@@ -1,0 +1,43 @@
+#include "zgl/character_cursor.hpp"
+
+#include "text/text.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace zgraph {
+
+// Between two ASCII bytes other than a carriage return and its line feed a character always ends:
+// every rule that joins characters needs a byte above ASCII. So the text splits into the same
+// characters piece by piece, each piece ending at such a pair, as it does whole.
+bool CharacterCursor::splitAhead(std::size_t count) {
+    // Small pieces: ASCII text is read without splitting, so a piece covers little more than the
+    // other characters.
+    constexpr std::size_t pieceBytes = 64;
+    const auto isCertainEnd = [&](std::size_t at) {
+        return at == text_.size() ||
+               (isAscii(text_[at - 1]) && isAscii(text_[at]) && !(text_[at - 1] == '\r' && text_[at] == '\n'));
+    };
+    while (ahead_.size() - aheadFirst_ < count && splitBytes_ < text_.size()) {
+        std::size_t end = std::min(text_.size(), splitBytes_ + pieceBytes);
+        while (!isCertainEnd(end)) ++end;
+        auto piece = text::charactersOfAnyBytes(text_.substr(splitBytes_, end - splitBytes_));
+        splitBytes_ = end;
+        if (aheadFirst_ == ahead_.size()) {
+            ahead_ = std::move(piece);
+        } else {
+            ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
+            ahead_.insert(ahead_.end(), piece.begin(), piece.end());
+        }
+        aheadFirst_ = 0;
+    }
+    return ahead_.size() - aheadFirst_ >= count;
+}
+
+std::string_view CharacterCursor::peekNext() {
+    if (aheadFirst_ == ahead_.size() && isSingleByteAt(byte_) && isSingleByteAt(byte_ + 1))
+        return text_.substr(byte_ + 1, 1);
+    return splitAhead(2) ? ahead_[aheadFirst_ + 1] : std::string_view();
+}
+
+} // namespace zgraph
