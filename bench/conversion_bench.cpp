@@ -46,7 +46,12 @@ objectstore::TemporaryDirectory& directory() {
 const std::filesystem::path& document() {
     static const std::filesystem::path url = [] {
         const auto path = directory().path() / "large.zembrel";
-        zgtest::writeGeneratedDocument({.seed = 1, .nodes = nodeCount, .edges = edgeCount}, path);
+        // By a child process: a forked run's peak counts what its parent held, and the generator's
+        // objects would stay with this one.
+        zgbench::inChildProcess([&path] {
+            zgtest::writeGeneratedDocument({.seed = 1, .nodes = nodeCount, .edges = edgeCount}, path);
+            return true;
+        });
         return path;
     }();
     return url;
