@@ -37,6 +37,17 @@ TEST(TextOrder, ScalarOrderOfNfc) {
 // Texts of eight bytes or more that differ within their first eight: the difference decides
 // only when the bytes up to it and the one after it are ASCII; a combining mark after it, or a
 // difference in the eighth byte, leaves the answer to the NFC forms.
+// Each pair compares, both ways round, as its NFC forms do byte by byte.
+template <std::size_t N> void expectOrderedAsNfcForms(const std::pair<std::string, std::string> (&pairs)[N]) {
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a + " | " + b);
+        const std::string na = text::nfc(a), nb = text::nfc(b);
+        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
+        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
+    }
+}
+
 TEST(TextOrder, FirstWordDecidesOnlyWhatTheNfcFormsDecide) {
     const std::pair<std::string, std::string> pairs[] = {
         {"node.label", "node.itemOrder"},
@@ -47,13 +58,7 @@ TEST(TextOrder, FirstWordDecidesOnlyWhatTheNfcFormsDecide) {
         {"abcdefgh", "abcdefgh"},
         {"\xE2\x84\xAA" "bcdefgh", "Jbcdefgh"},
     };
-    auto sign = [](int c) { return (c > 0) - (c < 0); };
-    for (const auto& [a, b] : pairs) {
-        SCOPED_TRACE(a + " | " + b);
-        const std::string na = text::nfc(a), nb = text::nfc(b);
-        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
-        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
-    }
+    expectOrderedAsNfcForms(pairs);
 }
 
 // Texts shorter than eight bytes: an ASCII pair is ordered by its bytes, a text before every
@@ -65,13 +70,7 @@ TEST(TextOrder, ShortTextsInByteOrderOfTheirNfcForms) {
         {"a", "a\0"s}, {"a\0b"s, "a\0"s}, {"abcdefg", "abcdefG"}, {"~", "\x7F"}, {"e\xCC\x81", "\xC3\xA9"},
         {"\xC3\xA9", "f"},
     };
-    auto sign = [](int c) { return (c > 0) - (c < 0); };
-    for (const auto& [a, b] : pairs) {
-        SCOPED_TRACE(a + " | " + b);
-        const std::string na = text::nfc(a), nb = text::nfc(b);
-        EXPECT_EQ(sign(text::compare(a, b)), sign(na.compare(nb)));
-        EXPECT_EQ(sign(text::compare(b, a)), sign(nb.compare(na)));
-    }
+    expectOrderedAsNfcForms(pairs);
 }
 
 // Random texts from pieces that normalization treats differently: ASCII letters, a precomposed
