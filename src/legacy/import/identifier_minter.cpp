@@ -1,6 +1,7 @@
 #include "legacy/import/identifier_minter.hpp"
 
 #include "text/text.hpp"
+#include "zgl/character_cursor.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -20,14 +21,11 @@ char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<c
 // grapheme cluster, so an accented letter too) separates words. Apostrophes join a word instead of
 // splitting it ("don't" reads as "dont"); an apostrophe is a whole character, so one followed by
 // a combining mark is another character, which separates words like any other.
-// Only the words a slug of `limit` characters can take are read: once their lengths pass the
-// limit, no later word fits. The text is split a window at a time, so that a label of megabytes
-// costs no more than its slug; a window's last character may go on past it, so it is read again
-// at the start of the next window.
+// Only the words a slug of `limit` characters can take are read, so that a label of megabytes
+// costs no more than its slug: once their lengths pass the limit, no later word fits.
 std::vector<std::string> words(std::string_view text, std::size_t limit) {
     constexpr std::string_view apostrophe = "'";
     constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
-    constexpr std::size_t window = 4096;
     std::vector<std::string> out;
     std::string current;
     std::size_t taken = 0; // length of the words in `out`
@@ -37,29 +35,15 @@ std::vector<std::string> words(std::string_view text, std::size_t limit) {
         out.push_back(std::move(current));
         current.clear();
     };
-    for (std::size_t at = 0; at < text.size() && taken <= limit;) {
-        std::size_t span = window;
-        std::vector<std::string_view> characters = zgraph::text::characters(text.substr(at, span));
-        // One character filling the window may go on past it: widen until it ends inside.
-        while (at + span < text.size() && characters.size() < 2) {
-            span *= 2;
-            characters = zgraph::text::characters(text.substr(at, span));
-        }
-        if (at + span < text.size()) characters.pop_back();
-        for (std::string_view character : characters) {
-            at += character.size();
-            if (character == apostrophe || character == rightSingleQuote) continue;
-            if (character.size() == 1 && isAllowed(character.front())) {
-                current.push_back(character.front());
-                // A word longer than the limit ends the slug wherever it stands.
-                if (current.size() > limit) {
-                    endWord();
-                    break;
-                }
-            } else {
-                endWord();
-                if (taken > limit) break;
-            }
+    for (zgraph::CharacterCursor characters(text); !characters.isAtEnd() && taken <= limit;) {
+        const std::string_view character = characters.advance();
+        if (character == apostrophe || character == rightSingleQuote) continue;
+        if (character.size() == 1 && isAllowed(character.front())) {
+            current.push_back(character.front());
+            // A word longer than the limit ends the slug wherever it stands.
+            if (current.size() > limit) endWord();
+        } else {
+            endWord();
         }
     }
     endWord();
