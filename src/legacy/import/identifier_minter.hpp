@@ -32,6 +32,9 @@ public:
 
     /// Counts the id as handed out, so that `mint` never returns it: for ids taken otherwise.
     void reserve(std::string id) { used_.insert(std::move(id)); }
+    /// Room for `count` ids in all, reserved and minted, so that a large document's ids do not
+    /// rehash the set again and again as they come.
+    void reserveCapacity(std::size_t count) { used_.reserve(count); }
 
     /// The 17 lower-case words that ZGL reads as keywords.
     static const std::set<std::string>& reserved();

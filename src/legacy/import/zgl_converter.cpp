@@ -145,8 +145,8 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
 }
 
 // The id of the edge written for a legacy edge.
-std::string edgeId(const Edge& edge) {
-    return "e" + std::to_string(edge.uid());
+std::string edgeId(std::int64_t uid) {
+    return "e" + std::to_string(uid);
 }
 
 // Every id the graph holds: elements of all kinds share one id space.
@@ -216,46 +216,44 @@ std::string domainName(const Domain& domain) {
     return domain.label().value_or(domain.id().string());
 }
 
-// The ids written for the kept nodes, found through each node's place in its context (unique
-// there, and dense): the many lookups of the edges' ends read two arrays, not a hash table.
-class WrittenNodes {
+// The positions of the kept nodes among the gathered ones, found through each node's place in its
+// context (unique there, and dense): the many lookups of the edges' ends read an array, not a hash
+// table.
+class GatheredPositions {
 public:
-    explicit WrittenNodes(const std::vector<const Node*>& nodes) {
+    static constexpr std::uint32_t none = 0;
+
+    explicit GatheredPositions(const std::vector<const Node*>& nodes) {
         std::uint64_t last = 0;
         for (const Node* node : nodes)
             last = std::max(last, node->joinOrder());
         if (!nodes.empty())
-            slots_.assign(static_cast<std::size_t>(last) + 1, 0);
-        ids_.reserve(nodes.size());
+            slots_.assign(static_cast<std::size_t>(last) + 1, none);
     }
 
     // `node` is one of those the index was made for.
-    void add(const Node& node, zgraph::NodeId id) {
-        ids_.push_back(std::move(id));
-        slots_[static_cast<std::size_t>(node.joinOrder())] = static_cast<std::uint32_t>(ids_.size());
+    void add(const Node& node, std::size_t position) {
+        slots_[static_cast<std::size_t>(node.joinOrder())] = static_cast<std::uint32_t>(position + 1);
     }
 
-    const zgraph::NodeId* find(const Node* node) const {
+    // The node's position plus one; none for a node not gathered.
+    std::uint32_t find(const Node* node) const {
         if (!node || node->joinOrder() >= slots_.size())
-            return nullptr;
-        const std::uint32_t slot = slots_[static_cast<std::size_t>(node->joinOrder())];
-        return slot == 0 ? nullptr : &ids_[slot - 1];
+            return none;
+        return slots_[static_cast<std::size_t>(node->joinOrder())];
     }
 
 private:
-    // 0 for a node not written, else its position in ids_ plus one.
     std::vector<std::uint32_t> slots_;
-    std::vector<zgraph::NodeId> ids_;
 };
 
 } // namespace
 
 namespace {
 
-ZGraph builtGraph(const Database& database, const std::string& documentName, ConversionReport& report,
-                  ZGraph (*build)(const Database&, const std::string&, ConversionReport&)) {
+template <class Build> ZGraph builtGraph(Build build) {
     try {
-        return build(database, documentName, report);
+        return build();
     } catch (const zgraph::ZError& error) {
         throw ConversionError::graphConstructionFailed(error);
     }
@@ -271,9 +269,60 @@ std::string writtenZGL(const ZGraph& graph) {
 
 } // namespace
 
+struct ZGLConverter::Gathered {
+    /// Where a text lies in `texts`; an absent text is an empty one, as both are written alike.
+    struct Text {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    struct Node {
+        Text text, url, annotation;
+        std::int64_t uid = 0;
+        /// In typeNames.
+        std::uint32_t type = 0;
+        /// In groups, or noGroup for the root group.
+        std::uint32_t group = 0;
+    };
+    struct Edge {
+        Text label, headLabel, tailLabel, url, annotation;
+        std::int64_t uid = 0;
+        std::int64_t weight = 0;
+        double width = 0;
+        /// In nodes.
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+        ZembrelDataModel::EdgeType type{};
+    };
+    static constexpr std::uint32_t noGroup = UINT32_MAX;
+
+    Text add(std::string_view text) {
+        const Text placed{texts.size(), text.size()};
+        texts += text;
+        return placed;
+    }
+    Text add(const std::optional<std::string>& text) { return text ? add(std::string_view(*text)) : Text{}; }
+    std::string_view operator[](Text text) const { return std::string_view(texts).substr(text.at, text.size); }
+
+    ZGraph graph;
+    IdentifierMinter minter{idLength};
+    /// Every gathered text, one after another: a record holds where its texts lie, not strings
+    /// of its own.
+    std::string texts;
+    std::vector<std::string> typeNames;
+    std::vector<Group> groups;
+    std::vector<Node> nodes;
+    std::vector<Edge> edges;
+    TypePairs reversedPairs;
+    std::string documentName;
+    std::string notationName;
+    bool needsAnnotation = false;
+    ZembrelDataModel::ModelDirection direction{};
+    std::vector<std::string> propertyLines;
+};
+
 ConversionResult ZGLConverter::convert(const Database& database, const std::string& documentName) const {
     ConversionReport report;
-    const ZGraph graph = builtGraph(database, documentName, report, &ZGLConverter::buildGraph);
+    const ZGraph graph = builtGraph([&] { return buildGraph(database, documentName, report); });
     return ConversionResult(writtenZGL(graph), std::move(report));
 }
 
@@ -283,10 +332,14 @@ ConversionResult ZGLConverter::convert(const LegacyDocument& document) const {
 
 ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> document) const {
     ConversionReport report;
-    std::optional<ZGraph> graph =
-        builtGraph(document->database(), document->documentName(), report, &ZGLConverter::buildGraph);
-    // The document's objects are not needed for writing, nor the graph once it is written.
-    document.reset();
+    std::optional<ZGraph> graph = builtGraph([&] {
+        Gathered gathered = gather(document->database(), document->documentName(), report);
+        // Nothing of the document's objects is needed past this point: they go before the graph
+        // grows with the nodes and edges.
+        document.reset();
+        return finish(std::move(gathered), report);
+    });
+    // Nor the graph once the text is written.
     std::string zgl = writtenZGL(*graph);
     graph.reset();
     return ConversionResult(std::move(zgl), std::move(report));
@@ -333,6 +386,11 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
 
 ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& documentName,
                                 ConversionReport& report) {
+    return finish(gather(database, documentName, report), report);
+}
+
+ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std::string& documentName,
+                                            ConversionReport& report) {
     // Kept and dropped nodes.
     std::vector<const Node*> nodes;
     std::vector<const Node*> typeless;
@@ -472,18 +530,34 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
         }
     }
 
-    // Groups, nodes and edges.
-    graph = addStructure(database, nodes, edges, types, reversedPairs, std::move(graph), report);
+    // Groups, and what the nodes and edges take.
+    Gathered gathered;
+    gathered.graph = std::move(graph);
+    gatherStructure(database, nodes, edges, types, gathered, report);
+    gathered.reversedPairs = std::move(reversedPairs);
+    gathered.documentName = documentName;
+    gathered.notationName = std::move(notationName);
+    gathered.needsAnnotation = plan.needsAnnotation();
+    gathered.direction = database.direction();
+    gathered.propertyLines = propertyLines(database);
+    return gathered;
+}
+
+ZGraph ZGLConverter::finish(Gathered gathered, ConversionReport& report) {
+    // Nodes and edges.
+    addNodesAndEdges(gathered, report);
+    ZGraph graph = std::move(gathered.graph);
 
     // Graph-level attributes, the header last so that it lists every note.
     IdentifierMinter graphIds(idLength);
+    const std::string& documentName = gathered.documentName;
     graph = std::move(graph).setGraphAttribute(
         Attributes::Group::Id().attribute(graphIds.mint(documentName, "zembrelDocument")));
     graph = std::move(graph).setGraphAttribute(Attributes::Group::label().attribute(documentName));
-    graph = std::move(graph).setGraphAttribute(Attributes::Group::notation().attribute(notationName));
-    if (plan.needsAnnotation())
+    graph = std::move(graph).setGraphAttribute(Attributes::Group::notation().attribute(gathered.notationName));
+    if (gathered.needsAnnotation)
         graph = std::move(graph).setGraphAttribute(Attributes::Group::extensions().attribute("Annotation"));
-    const ZembrelDataModel::ModelDirection direction = database.direction();
+    const ZembrelDataModel::ModelDirection direction = gathered.direction;
     const std::string_view directionText = zgraph::readableName(direction);
     if (directionText.empty())
         report.notes.push_back(
@@ -492,24 +566,26 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
     else
         graph = std::move(graph).setGraphAttribute(zgraph::Attribute(
             Attributes::Group::layoutDirection().asDefinition(), std::string(directionText)));
-    if (auto header = documentHeader(database, report))
+    if (auto header = documentHeader(std::move(gathered.propertyLines), report))
         graph = std::move(graph).setGraphAttribute(Attributes::Group::comment().attribute(*header));
     return graph;
 }
 
-ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<const Node*>& nodes,
-                                  const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
-                                  const TypePairs& reversedPairs, ZGraph graph, ConversionReport& report) {
+void ZGLConverter::gatherStructure(const Database& database, const std::vector<const Node*>& nodes,
+                                   const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
+                                   Gathered& into, ConversionReport& report) {
     // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
-    IdentifierMinter minter(idLength);
-    for (std::string& id : heldIds(graph))
+    IdentifierMinter& minter = into.minter;
+    std::vector<std::string> held = heldIds(into.graph);
+    minter.reserveCapacity(held.size() + edges.size() + nodes.size());
+    for (std::string& id : held)
         minter.reserve(std::move(id));
     for (const Edge* edge : edges)
-        minter.reserve(edgeId(*edge));
+        minter.reserve(edgeId(edge->uid()));
     GroupFor groupFor;
 
     for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
-        graph = addCluster(*cluster, Group::root(), std::move(graph), groupFor, minter);
+        into.graph = addCluster(*cluster, Group::root(), std::move(into.graph), groupFor, minter);
         if (closesACycle)
             report.notes.push_back(
                 Note::dropped("parent of cluster " + std::to_string(cluster->uid()),
@@ -517,101 +593,147 @@ ZGraph ZGLConverter::addStructure(const Database& database, const std::vector<co
                                   groupFor.at(cluster).id.id + "'"));
     }
 
-    WrittenNodes nodeIds(nodes);
+    // The kept nodes: those of a planned type.
+    std::unordered_map<const NodeType*, std::uint32_t> typeAt;
+    std::unordered_map<const Cluster*, std::uint32_t> groupAt;
+    GatheredPositions positions(nodes);
+    into.nodes.reserve(nodes.size());
     for (const Node* node : nodes) {
         const NodeType* type = node->nodeType();
         auto planned = type ? plan.find(type) : plan.end();
         if (planned == plan.end())
             continue;
-        const std::string text = node->nodeText();
-        const zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node->uid())));
+        auto [typed, newType] = typeAt.try_emplace(type, static_cast<std::uint32_t>(into.typeNames.size()));
+        if (newType)
+            into.typeNames.push_back(planned->second);
+        std::uint32_t group = Gathered::noGroup;
         const Cluster* cluster = node->cluster();
-        auto placed = cluster ? groupFor.find(cluster) : groupFor.end();
-        const Group& group = placed == groupFor.end() ? Group::root() : placed->second;
-        graph = std::move(graph).add(id, zgraph::NodeTypeId(planned->second), group);
-        nodeIds.add(*node, id);
-
-        graph = std::move(graph).set(id, untypedDefinition<&Attributes::Node::label>().attributeFromString(text));
-        if (auto url = node->url(); presentAndNotEmpty(url))
-            graph = std::move(graph).set(id, untypedDefinition<&Attributes::Node::url>().attributeFromString(*url));
-        if (auto annotation = node->annotation(); presentAndNotEmpty(annotation))
-            graph = std::move(graph).set(
-                id, untypedDefinition<&Attributes::Node::comment>().attributeFromString(commentText(*annotation)));
+        if (auto placed = cluster ? groupFor.find(cluster) : groupFor.end(); placed != groupFor.end()) {
+            auto [at, newGroup] = groupAt.try_emplace(cluster, static_cast<std::uint32_t>(into.groups.size()));
+            if (newGroup)
+                into.groups.push_back(placed->second);
+            group = at->second;
+        }
+        positions.add(*node, into.nodes.size());
+        into.nodes.push_back({.text = into.add(std::string_view(node->nodeText())),
+                              .url = into.add(node->url()),
+                              .annotation = into.add(node->annotation()),
+                              .uid = node->uid(),
+                              .type = typed->second,
+                              .group = group});
     }
 
-    // What every edge between nodes of two legacy types shares, found once per pair: whether it is
-    // turned round, the types of its ends as written, and the edge types that fit them. The graph's
-    // edge types stay as they are while edges are added.
+    // The edges between kept nodes.
+    into.edges.reserve(edges.size());
+    for (const Edge* edge : edges) {
+        const std::uint32_t from = positions.find(edge->nodeFrom());
+        const std::uint32_t to = positions.find(edge->nodeTo());
+        if (from == GatheredPositions::none || to == GatheredPositions::none)
+            continue;
+        into.edges.push_back({.label = into.add(edge->label()),
+                              .headLabel = into.add(edge->headLabel()),
+                              .tailLabel = into.add(edge->tailLabel()),
+                              .url = into.add(edge->url()),
+                              .annotation = into.add(edge->annotation()),
+                              .uid = edge->uid(),
+                              .weight = edge->weight(),
+                              .width = edge->width(),
+                              .from = from - 1,
+                              .to = to - 1,
+                              .type = edge->edgeType()});
+    }
+}
+
+void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report) {
+    ZGraph& graph = gathered.graph;
+    IdentifierMinter& minter = gathered.minter;
+
+    std::vector<zgraph::NodeId> nodeIds;
+    nodeIds.reserve(gathered.nodes.size());
+    for (const Gathered::Node& node : gathered.nodes) {
+        const std::string_view text = gathered[node.text];
+        zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node.uid)));
+        const Group& group = node.group == Gathered::noGroup ? Group::root() : gathered.groups[node.group];
+        graph = std::move(graph).add(id, zgraph::NodeTypeId(gathered.typeNames[node.type]), group);
+
+        graph = std::move(graph).set(
+            id, untypedDefinition<&Attributes::Node::label>().attributeFromString(std::string(text)));
+        if (const std::string_view url = gathered[node.url]; !url.empty())
+            graph = std::move(graph).set(
+                id, untypedDefinition<&Attributes::Node::url>().attributeFromString(std::string(url)));
+        if (const std::string_view annotation = gathered[node.annotation]; !annotation.empty())
+            graph = std::move(graph).set(
+                id, untypedDefinition<&Attributes::Node::comment>().attributeFromString(commentText(annotation)));
+        nodeIds.push_back(std::move(id));
+    }
+
+    // What every edge between nodes of two types shares, found once per pair: whether it is turned
+    // round, the types of its ends as written, and the edge types that fit them. The graph's edge
+    // types stay as they are while edges are added.
     struct Ends {
         bool turnedRound = false;
         zgraph::NodeTypeId sourceType;
         zgraph::NodeTypeId targetType;
         std::vector<zgraph::EdgeType> fitting;
     };
-    std::map<std::pair<const NodeType*, const NodeType*>, Ends> endsByTypes;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Ends> endsByTypes;
 
-    for (const Edge* edge : edges) {
-        const Node* from = edge->nodeFrom();
-        const Node* to = edge->nodeTo();
-        const zgraph::NodeId* fromId = nodeIds.find(from);
-        const zgraph::NodeId* toId = nodeIds.find(to);
-        if (!fromId || !toId)
-            continue;
-
-        // Both ends were added, so both have a planned type, which is the type they were added with.
-        auto [found, first] = endsByTypes.try_emplace({from->nodeType(), to->nodeType()});
+    for (const Gathered::Edge& edge : gathered.edges) {
+        const Gathered::Node& from = gathered.nodes[edge.from];
+        const Gathered::Node& to = gathered.nodes[edge.to];
+        auto [found, first] = endsByTypes.try_emplace({from.type, to.type});
         Ends& ends = found->second;
         if (first) {
-            const std::string& fromType = plan.at(from->nodeType());
-            const std::string& toType = plan.at(to->nodeType());
-            ends.turnedRound = reversedPairs.contains(TypePair{fromType, toType});
+            const std::string& fromType = gathered.typeNames[from.type];
+            const std::string& toType = gathered.typeNames[to.type];
+            ends.turnedRound = gathered.reversedPairs.contains(TypePair{fromType, toType});
             ends.sourceType = zgraph::NodeTypeId(ends.turnedRound ? toType : fromType);
             ends.targetType = zgraph::NodeTypeId(ends.turnedRound ? fromType : toType);
             ends.fitting = graph.getAllEdgeTypes(ends.sourceType, ends.targetType);
         }
         const bool turnedRound = ends.turnedRound;
-        const zgraph::NodeId& source = turnedRound ? *toId : *fromId;
-        const zgraph::NodeId& target = turnedRound ? *fromId : *toId;
-        const std::string uid = std::to_string(edge->uid());
-        const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, *edge);
+        const zgraph::NodeId& source = nodeIds[turnedRound ? edge.to : edge.from];
+        const zgraph::NodeId& target = nodeIds[turnedRound ? edge.from : edge.to];
+        const LegacyEdgeKind& kind = edgeKind(edge.type);
+        const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, kind.preferred);
         if (!chosen) {
-            report.notes.push_back(Note::dropped("edge " + uid, "no edge type connects " + ends.sourceType.id +
-                                                                    " to " + ends.targetType.id));
+            report.notes.push_back(Note::dropped("edge " + std::to_string(edge.uid),
+                                                 "no edge type connects " + ends.sourceType.id + " to " +
+                                                     ends.targetType.id));
             continue;
         }
-        const zgraph::Edge written(zgraph::EdgeId(edgeId(*edge)), source, target);
+        const zgraph::Edge written(zgraph::EdgeId(edgeId(edge.uid)), source, target);
         graph = std::move(graph).add(written, *chosen);
 
-        auto setText = [&](const zgraph::AttributeDefinition& definition, std::optional<std::string> value) {
-            if (presentAndNotEmpty(value))
-                graph = std::move(graph).set(written, definition.attributeFromString(std::move(*value)));
+        auto setText = [&](const zgraph::AttributeDefinition& definition, Gathered::Text value) {
+            if (value.size != 0)
+                graph = std::move(graph).set(written, definition.attributeFromString(std::string(gathered[value])));
         };
-        setText(untypedDefinition<&Attributes::Edge::label>(), edge->label());
-        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? edge->tailLabel() : edge->headLabel());
-        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? edge->headLabel() : edge->tailLabel());
-        setText(untypedDefinition<&Attributes::Edge::url>(), edge->url());
-        if (auto annotation = edge->annotation(); presentAndNotEmpty(annotation))
+        setText(untypedDefinition<&Attributes::Edge::label>(), edge.label);
+        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? edge.tailLabel : edge.headLabel);
+        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? edge.headLabel : edge.tailLabel);
+        setText(untypedDefinition<&Attributes::Edge::url>(), edge.url);
+        if (const std::string_view annotation = gathered[edge.annotation]; !annotation.empty())
             graph = std::move(graph).set(
-                written, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(*annotation)));
+                written, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
 
-        const LegacyEdgeKind& kind = edgeKind(edge->edgeType());
         if (kind.invisible)
             graph = std::move(graph).set(
                 written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
         if (!kind.dir.empty())
             graph = std::move(graph).set(
                 written, untypedDefinition<&Attributes::Edge::dir>().attributeFromString(std::string(kind.dir)));
-        if (edge->weight() >= 2)
+        if (edge.weight >= 2)
             graph = std::move(graph).set(written, untypedDefinition<&Attributes::Edge::weight>().attributeFromString(
-                                                      text::asString(static_cast<double>(edge->weight()), 2)));
-        const double width = edge->width();
+                                                      text::asString(static_cast<double>(edge.weight), 2)));
+        const double width = edge.width;
         if (!std::isfinite(width))
-            report.notes.push_back(Note::dropped("pen width of edge " + uid, "it is not a finite number"));
+            report.notes.push_back(
+                Note::dropped("pen width of edge " + std::to_string(edge.uid), "it is not a finite number"));
         else if (width > 0 && width != 1.5)
             graph = std::move(graph).set(
                 written, untypedDefinition<&Attributes::Edge::penwidth>().attributeFromString(text::asString(width, 2)));
     }
-    return graph;
 }
 
 ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGraph graph, GroupFor& groupFor,
@@ -650,12 +772,11 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
 }
 
 std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from,
-                                                     const Edge& edge) {
+                                                     std::string_view preferred) {
     if (from.empty())
         return std::nullopt;
     if (from.size() == 1)
         return from.front();
-    const std::string_view preferred = edgeKind(edge.edgeType()).preferred;
     if (!preferred.empty())
         for (const zgraph::EdgeType& candidate : from)
             if (text::equal(candidate.id.id, preferred))
@@ -665,6 +786,10 @@ std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::E
 
 std::optional<std::string> ZGLConverter::documentHeader(const Database& database,
                                                         const ConversionReport& report) {
+    return documentHeader(propertyLines(database), report);
+}
+
+std::vector<std::string> ZGLConverter::propertyLines(const Database& database) {
     const std::array<std::pair<std::string_view, std::string>, 4> properties{{
         {"Author", database.docAuthor()},
         {"Version", database.docVersion()},
@@ -677,6 +802,11 @@ std::optional<std::string> ZGLConverter::documentHeader(const Database& database
         if (!trimmed.empty())
             lines.push_back(std::string(key) + ": " + std::string(trimmed));
     }
+    return lines;
+}
+
+std::optional<std::string> ZGLConverter::documentHeader(std::vector<std::string> lines,
+                                                        const ConversionReport& report) {
     if (!report.isClean()) {
         if (!lines.empty())
             lines.emplace_back();

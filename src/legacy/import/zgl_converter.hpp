@@ -89,21 +89,35 @@ private:
     [[nodiscard]] static zgraph::ZGraph buildGraph(const ZembrelDataModel::Database& database,
                                                    const std::string& documentName, ConversionReport& report);
 
+    /// What building the graph reads of the database, as plain values, beside the graph as far as it
+    /// is built from the database alone; it refers to nothing of the database.
+    struct Gathered;
+
+    /// The graph's types and groups, and everything else the graph takes of the database; notes
+    /// appended to the report. Once it returns, the database may go.
+    [[nodiscard]] static Gathered gather(const ZembrelDataModel::Database& database,
+                                         const std::string& documentName, ConversionReport& report);
+
+    /// The finished graph from what was gathered: the nodes, the edges, the graph-level attributes.
+    [[nodiscard]] static zgraph::ZGraph finish(Gathered gathered, ConversionReport& report);
+
     /// The notation most kept nodes belong to, the Basics notation not counted; a
     /// secondaryNotation note for each other one counted.
     [[nodiscard]] static const ZembrelDataModel::Domain*
     primaryNotation(const ZembrelDataModel::Database& database,
                     const std::vector<const ZembrelDataModel::Node*>& nodes, ConversionReport& report);
 
-    /// Clusters as groups, then the nodes, then the edges (those of reversed pairs turned round).
-    /// A cycle of cluster parents is broken where it closes: that cluster becomes a top-level
-    /// group, with a note. Group and node ids keep clear of the graph's other ids and the edges'.
-    [[nodiscard]] static zgraph::ZGraph addStructure(const ZembrelDataModel::Database& database,
-                                                     const std::vector<const ZembrelDataModel::Node*>& nodes,
-                                                     const std::vector<const ZembrelDataModel::Edge*>& edges,
-                                                     const NodeTypePlan::Types& plan,
-                                                     const TypePairs& reversedPairs, zgraph::ZGraph into,
-                                                     ConversionReport& report);
+    /// Clusters as groups into the gathered graph, then the kept nodes and the edges as plain
+    /// values, in the order they are added (edges of reversed pairs turned round later). A cycle of
+    /// cluster parents is broken where it closes: that cluster becomes a top-level group, with a
+    /// note. Group and node ids keep clear of the graph's other ids and the edges'.
+    static void gatherStructure(const ZembrelDataModel::Database& database,
+                                const std::vector<const ZembrelDataModel::Node*>& nodes,
+                                const std::vector<const ZembrelDataModel::Edge*>& edges,
+                                const NodeTypePlan::Types& plan, Gathered& into, ConversionReport& report);
+
+    /// The gathered nodes, then the gathered edges, into the gathered graph.
+    static void addNodesAndEdges(Gathered& gathered, ConversionReport& report);
 
     /// The cluster as a group under `parent`, then its nested clusters depth first, parents before
     /// children, each level by uid. A cluster already in `groupFor` is not added again.
@@ -111,13 +125,20 @@ private:
                                                    const zgraph::Group& parent, zgraph::ZGraph into,
                                                    GroupFor& groupFor, IdentifierMinter& minter);
 
-    /// The edge type for the legacy edge among the candidates: the only one, else the one its
-    /// polarity prefers, else the first; none without candidates.
+    /// The edge type for a legacy edge among the candidates: the only one, else the one whose id
+    /// is `preferred` (what the edge's polarity prefers, if anything), else the first; none
+    /// without candidates.
     [[nodiscard]] static std::optional<zgraph::EdgeType> choose(const std::vector<zgraph::EdgeType>& from,
-                                                                const ZembrelDataModel::Edge& edge);
+                                                                std::string_view preferred);
 
     /// The document properties and the notes as comment text; none when there is neither.
     [[nodiscard]] static std::optional<std::string> documentHeader(const ZembrelDataModel::Database& database,
+                                                                   const ConversionReport& report);
+
+    /// The lines of the header's document properties ("Author: ...", the ones not blank).
+    [[nodiscard]] static std::vector<std::string> propertyLines(const ZembrelDataModel::Database& database);
+    /// The header of those property lines and the notes.
+    [[nodiscard]] static std::optional<std::string> documentHeader(std::vector<std::string> lines,
                                                                    const ConversionReport& report);
 
     friend struct ZGLConverterTestAccess;
