@@ -4,6 +4,7 @@
 #include "zgl/character_cursor.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace ZembrelLegacyImport {
@@ -97,14 +98,38 @@ std::string IdentifierMinter::mint(std::optional<std::string_view> preferred, st
     if (s.empty()) s = slug(fallback, maxLength_);
     if (s.empty()) s = "n";
     if (isReserved(s)) s.push_back('_');
-    if (used_.insert(s).second) return s;
+    if (take(s)) return s;
     // Ids are never given back, so every counter below the one this slug reached last time is
     // still taken: starting there keeps many equal labels from costing a scan each.
     std::int64_t& counter = nextCounter_.try_emplace(s, 2).first->second;
     for (;; ++counter) {
         std::string candidate = s + "_" + std::to_string(counter);
-        if (used_.insert(candidate).second) return candidate;
+        if (take(candidate)) return candidate;
     }
+}
+
+void IdentifierMinter::reserveNumbered(std::string_view prefix, std::int64_t number) {
+    if (numbered_.empty()) numberedPrefix_ = prefix;
+    numbered_.push_back(number);
+    numberedSorted_ = false;
+}
+
+bool IdentifierMinter::isReservedNumber(std::string_view id) const {
+    if (numbered_.empty() || !id.starts_with(numberedPrefix_)) return false;
+    const std::string_view digits = id.substr(numberedPrefix_.size());
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    // Only the number's own writing is its id: "e007" is not "e7".
+    return error == std::errc() && end == digits.data() + digits.size() && std::to_string(number) == digits &&
+           std::binary_search(numbered_.begin(), numbered_.end(), number);
+}
+
+bool IdentifierMinter::take(const std::string& id) {
+    if (!numberedSorted_) {
+        std::sort(numbered_.begin(), numbered_.end());
+        numberedSorted_ = true;
+    }
+    return !isReservedNumber(id) && used_.insert(id).second;
 }
 
 } // namespace ZembrelLegacyImport

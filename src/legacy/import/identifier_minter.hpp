@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace ZembrelLegacyImport {
 
@@ -32,6 +33,10 @@ public:
 
     /// Counts the id as handed out, so that `mint` never returns it: for ids taken otherwise.
     void reserve(std::string id) { used_.insert(std::move(id)); }
+    /// Counts `prefix` followed by the decimal digits of `number` (as std::to_string writes it) as
+    /// handed out, as `reserve` does, without keeping that text: for the many ids of one kind
+    /// (the edges'). All numbered ids of a minter share the prefix of the first.
+    void reserveNumbered(std::string_view prefix, std::int64_t number);
     /// Room for `count` ids in all, reserved and minted, so that a large document's ids do not
     /// rehash the set again and again as they come.
     void reserveCapacity(std::size_t count) { used_.reserve(count); }
@@ -39,10 +44,21 @@ public:
     /// The 17 lower-case words that ZGL reads as keywords.
     static const std::set<std::string>& reserved();
 
+    /// The ids handed out or reserved as text (not those reserved by number).
     const std::unordered_set<std::string>& used() const noexcept { return used_; }
     std::int64_t maxLength() const noexcept { return maxLength_; }
 
 private:
+    /// Whether the id is one reserved by number.
+    bool isReservedNumber(std::string_view id) const;
+    /// Takes the id unless it is taken already, by text or by number; whether it did.
+    bool take(const std::string& id);
+
+    std::string numberedPrefix_;
+    /// Sorted before the first id is minted: a plain array, as a set of hundreds of thousands
+    /// of numbers would take several times their size.
+    std::vector<std::int64_t> numbered_;
+    bool numberedSorted_ = true;
     // Only asked whether it holds an id: a large document reserves and mints hundreds of
     // thousands, which a hash set takes at a fraction of an ordered set's cost.
     std::unordered_set<std::string> used_;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -144,9 +145,10 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
     return lowercasedFirst(pair.from) + "To" + pair.to;
 }
 
-// The id of the edge written for a legacy edge.
+// The id of the edge written for a legacy edge: the prefix, then its uid.
+constexpr std::string_view edgeIdPrefix = "e";
 std::string edgeId(std::int64_t uid) {
-    return "e" + std::to_string(uid);
+    return std::string(edgeIdPrefix) + std::to_string(uid);
 }
 
 // Every id the graph holds: elements of all kinds share one id space.
@@ -270,44 +272,70 @@ std::string writtenZGL(const ZGraph& graph) {
 } // namespace
 
 struct ZGLConverter::Gathered {
-    /// Where a text lies in `texts`; an absent text is an empty one, as both are written alike.
-    struct Text {
-        std::size_t at = 0;
-        std::size_t size = 0;
+    /// The texts of one record, by their places in its kind's list (NodeText, EdgeText): which are
+    /// there and not empty (the bit of each place; an absent text is written as an empty one), and
+    /// the piece of the first of them, the others' following it. Most texts of a large document
+    /// are absent, so they take nothing.
+    struct Texts {
+        std::size_t first = 0;
+        std::uint8_t present = 0;
     };
+    enum NodeText : unsigned { nodeLabel, nodeURL, nodeAnnotation };
+    enum EdgeText : unsigned { edgeLabel, headLabel, tailLabel, edgeURL, edgeAnnotation };
     struct Node {
-        Text text, url, annotation;
         std::int64_t uid = 0;
         /// In typeNames.
         std::uint32_t type = 0;
         /// In groups, or noGroup for the root group.
         std::uint32_t group = 0;
+        Texts texts;
     };
     struct Edge {
-        Text label, headLabel, tailLabel, url, annotation;
         std::int64_t uid = 0;
         std::int64_t weight = 0;
         double width = 0;
         /// In nodes.
         std::uint32_t from = 0;
         std::uint32_t to = 0;
-        ZembrelDataModel::EdgeType type{};
+        Texts texts;
+        /// In legacyEdgeKinds.
+        std::uint8_t kind = 0;
     };
     static constexpr std::uint32_t noGroup = UINT32_MAX;
 
-    Text add(std::string_view text) {
-        const Text placed{texts.size(), text.size()};
-        texts += text;
-        return placed;
+    /// The texts of a record yet to be added, none there so far.
+    Texts newTexts() const { return {pieces.size(), 0}; }
+    /// Adds the text at `place` of the record whose texts `to` are, after those at lower places.
+    void add(Texts& to, unsigned place, std::string_view text) {
+        if (text.empty())
+            return;
+        pieces.push_back({allTexts.size(), text.size()});
+        allTexts += text;
+        to.present = static_cast<std::uint8_t>(to.present | (1u << place));
     }
-    Text add(const std::optional<std::string>& text) { return text ? add(std::string_view(*text)) : Text{}; }
-    std::string_view operator[](Text text) const { return std::string_view(texts).substr(text.at, text.size); }
+    void add(Texts& to, unsigned place, const std::optional<std::string>& text) {
+        if (text)
+            add(to, place, std::string_view(*text));
+    }
+    /// The text at `place`; empty when there is none.
+    std::string_view text(Texts of, unsigned place) const {
+        const unsigned bit = 1u << place;
+        if ((of.present & bit) == 0)
+            return {};
+        const Piece& piece = pieces[of.first + static_cast<std::size_t>(std::popcount(of.present & (bit - 1)))];
+        return std::string_view(allTexts).substr(piece.at, piece.size);
+    }
 
     ZGraph graph;
     IdentifierMinter minter{idLength};
-    /// Every gathered text, one after another: a record holds where its texts lie, not strings
-    /// of its own.
-    std::string texts;
+    /// Every gathered text, one after another, and where each lies: a record holds where its
+    /// texts are, not strings of its own.
+    struct Piece {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    std::string allTexts;
+    std::vector<Piece> pieces;
     std::vector<std::string> typeNames;
     std::vector<Group> groups;
     std::vector<Node> nodes;
@@ -577,11 +605,11 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
     // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
     IdentifierMinter& minter = into.minter;
     std::vector<std::string> held = heldIds(into.graph);
-    minter.reserveCapacity(held.size() + edges.size() + nodes.size());
+    minter.reserveCapacity(held.size() + nodes.size());
     for (std::string& id : held)
         minter.reserve(std::move(id));
     for (const Edge* edge : edges)
-        minter.reserve(edgeId(edge->uid()));
+        minter.reserveNumbered(edgeIdPrefix, edge->uid());
     GroupFor groupFor;
 
     for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
@@ -615,12 +643,11 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
             group = at->second;
         }
         positions.add(*node, into.nodes.size());
-        into.nodes.push_back({.text = into.add(std::string_view(node->nodeText())),
-                              .url = into.add(node->url()),
-                              .annotation = into.add(node->annotation()),
-                              .uid = node->uid(),
-                              .type = typed->second,
-                              .group = group});
+        Gathered::Texts texts = into.newTexts();
+        into.add(texts, Gathered::nodeLabel, std::string_view(node->nodeText()));
+        into.add(texts, Gathered::nodeURL, node->url());
+        into.add(texts, Gathered::nodeAnnotation, node->annotation());
+        into.nodes.push_back({.uid = node->uid(), .type = typed->second, .group = group, .texts = texts});
     }
 
     // The edges between kept nodes.
@@ -630,17 +657,19 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
         const std::uint32_t to = positions.find(edge->nodeTo());
         if (from == GatheredPositions::none || to == GatheredPositions::none)
             continue;
-        into.edges.push_back({.label = into.add(edge->label()),
-                              .headLabel = into.add(edge->headLabel()),
-                              .tailLabel = into.add(edge->tailLabel()),
-                              .url = into.add(edge->url()),
-                              .annotation = into.add(edge->annotation()),
-                              .uid = edge->uid(),
+        Gathered::Texts texts = into.newTexts();
+        into.add(texts, Gathered::edgeLabel, edge->label());
+        into.add(texts, Gathered::headLabel, edge->headLabel());
+        into.add(texts, Gathered::tailLabel, edge->tailLabel());
+        into.add(texts, Gathered::edgeURL, edge->url());
+        into.add(texts, Gathered::edgeAnnotation, edge->annotation());
+        into.edges.push_back({.uid = edge->uid(),
                               .weight = edge->weight(),
                               .width = edge->width(),
                               .from = from - 1,
                               .to = to - 1,
-                              .type = edge->edgeType()});
+                              .texts = texts,
+                              .kind = static_cast<std::uint8_t>(&edgeKind(edge->edgeType()) - legacyEdgeKinds.data())});
     }
 }
 
@@ -651,17 +680,18 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     std::vector<zgraph::NodeId> nodeIds;
     nodeIds.reserve(gathered.nodes.size());
     for (const Gathered::Node& node : gathered.nodes) {
-        const std::string_view text = gathered[node.text];
+        const std::string_view text = gathered.text(node.texts, Gathered::nodeLabel);
         zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node.uid)));
         const Group& group = node.group == Gathered::noGroup ? Group::root() : gathered.groups[node.group];
         graph = std::move(graph).add(id, zgraph::NodeTypeId(gathered.typeNames[node.type]), group);
 
         graph = std::move(graph).set(
             id, untypedDefinition<&Attributes::Node::label>().attributeFromString(std::string(text)));
-        if (const std::string_view url = gathered[node.url]; !url.empty())
+        if (const std::string_view url = gathered.text(node.texts, Gathered::nodeURL); !url.empty())
             graph = std::move(graph).set(
                 id, untypedDefinition<&Attributes::Node::url>().attributeFromString(std::string(url)));
-        if (const std::string_view annotation = gathered[node.annotation]; !annotation.empty())
+        if (const std::string_view annotation = gathered.text(node.texts, Gathered::nodeAnnotation);
+            !annotation.empty())
             graph = std::move(graph).set(
                 id, untypedDefinition<&Attributes::Node::comment>().attributeFromString(commentText(annotation)));
         nodeIds.push_back(std::move(id));
@@ -694,7 +724,7 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         const bool turnedRound = ends.turnedRound;
         const zgraph::NodeId& source = nodeIds[turnedRound ? edge.to : edge.from];
         const zgraph::NodeId& target = nodeIds[turnedRound ? edge.from : edge.to];
-        const LegacyEdgeKind& kind = edgeKind(edge.type);
+        const LegacyEdgeKind& kind = legacyEdgeKinds[edge.kind];
         const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, kind.preferred);
         if (!chosen) {
             report.notes.push_back(Note::dropped("edge " + std::to_string(edge.uid),
@@ -705,15 +735,16 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         const zgraph::Edge written(zgraph::EdgeId(edgeId(edge.uid)), source, target);
         graph = std::move(graph).add(written, *chosen);
 
-        auto setText = [&](const zgraph::AttributeDefinition& definition, Gathered::Text value) {
-            if (value.size != 0)
-                graph = std::move(graph).set(written, definition.attributeFromString(std::string(gathered[value])));
+        auto setText = [&](const zgraph::AttributeDefinition& definition, Gathered::EdgeText place) {
+            if (const std::string_view value = gathered.text(edge.texts, place); !value.empty())
+                graph = std::move(graph).set(written, definition.attributeFromString(std::string(value)));
         };
-        setText(untypedDefinition<&Attributes::Edge::label>(), edge.label);
-        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? edge.tailLabel : edge.headLabel);
-        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? edge.headLabel : edge.tailLabel);
-        setText(untypedDefinition<&Attributes::Edge::url>(), edge.url);
-        if (const std::string_view annotation = gathered[edge.annotation]; !annotation.empty())
+        setText(untypedDefinition<&Attributes::Edge::label>(), Gathered::edgeLabel);
+        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? Gathered::tailLabel : Gathered::headLabel);
+        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? Gathered::headLabel : Gathered::tailLabel);
+        setText(untypedDefinition<&Attributes::Edge::url>(), Gathered::edgeURL);
+        if (const std::string_view annotation = gathered.text(edge.texts, Gathered::edgeAnnotation);
+            !annotation.empty())
             graph = std::move(graph).set(
                 written, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
 

@@ -161,6 +161,26 @@ TEST(IdentifierMinterMint, DuplicateCounters) {
     EXPECT_EQ(minter.mint("idea", "n14"), "idea_8");
 }
 
+TEST(IdentifierMinterMint, IdsReservedByNumber) {
+    IdentifierMinter minter(32);
+    minter.reserveNumbered("e", 7);
+    minter.reserveNumbered("e", -3);
+    minter.reserveNumbered("e", 0);
+    minter.reserve("e8");
+    // Only the number as std::to_string writes it is taken, and counters pass over it too.
+    const struct {
+        const char* label;
+        const char* id;
+    } cases[] = {
+        {"e7", "e7_2"}, {"e7", "e7_3"}, {"e07", "e07"}, {"e0", "e0_2"}, {"e00", "e00"},
+        {"e8", "e8_2"}, {"e9", "e9"},   {"e", "e"},     {"e7x", "e7x"}, {"E7", "e7_4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(minter.mint(c.label, "x"), c.id) << c.label;
+    // "e-3" is no slug; the numbers are not kept as text.
+    EXPECT_FALSE(minter.used().contains("e7"));
+    EXPECT_TRUE(minter.used().contains("e7_2"));
+}
+
 TEST(IdentifierMinterMint, FallbacksAndLength) {
     IdentifierMinter minter(32);
     EXPECT_EQ(minter.maxLength(), 32);
