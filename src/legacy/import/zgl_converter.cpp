@@ -377,10 +377,16 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
                                             ConversionReport& report) {
     std::unordered_map<const Domain*, std::int64_t> counts;
     std::vector<const Domain*> firstMet;
+    // The notation counted for each node type, found once per type: none for the Basics notation.
+    std::unordered_map<const NodeType*, const Domain*> countedFor;
     for (const Node* node : nodes) {
         const NodeType* type = node->nodeType();
-        const Domain* domain = type ? type->domain() : nullptr;
-        if (!domain || LegacyNotationMap::isBasics(*domain))
+        auto [counted, first] = countedFor.try_emplace(type, nullptr);
+        if (first && type)
+            if (const Domain* domain = type->domain(); domain && !LegacyNotationMap::isBasics(*domain))
+                counted->second = domain;
+        const Domain* domain = counted->second;
+        if (!domain)
             continue;
         if (counts[domain]++ == 0)
             firstMet.push_back(domain);
