@@ -495,29 +495,49 @@ ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std:
     TypePairs reversedPairs;
     std::unordered_map<TypePair, std::int64_t> reversalCounts;
     std::set<std::string> synthesised;
+    // The pairs of legacy types whose every later edge is settled: kept as it is (none), or turned
+    // round and counted there. Edge types are only ever added, so once a pair fits it stays so.
+    std::map<std::pair<const NodeType*, const NodeType*>, std::int64_t*> settled;
     for (const Edge* edge : edges) {
-        auto from = types.find(edge->nodeFrom()->nodeType());
-        auto to = types.find(edge->nodeTo()->nodeType());
-        if (from == types.end() || to == types.end())
+        const std::pair ends{edge->nodeFrom()->nodeType(), edge->nodeTo()->nodeType()};
+        if (auto known = settled.find(ends); known != settled.end()) {
+            if (known->second)
+                ++*known->second;
             continue;
+        }
+        auto from = types.find(ends.first);
+        auto to = types.find(ends.second);
+        if (from == types.end() || to == types.end()) {
+            settled.emplace(ends, nullptr);
+            continue;
+        }
         TypePair pair{from->second, to->second};
         if (reversedPairs.contains(pair)) {
-            ++reversalCounts[pair];
+            std::int64_t& count = reversalCounts[pair];
+            ++count;
+            settled.emplace(ends, &count);
             continue;
         }
         const zgraph::NodeTypeId fromType(pair.from);
         const zgraph::NodeTypeId toType(pair.to);
-        if (!graph.getAllEdgeTypes(fromType, toType).empty())
-            continue;
-        if (!graph.getAllEdgeTypes(toType, fromType).empty()) {
-            reversedPairs.insert(pair);
-            reversalCounts[std::move(pair)] = 1;
+        if (!graph.getAllEdgeTypes(fromType, toType).empty()) {
+            settled.emplace(ends, nullptr);
             continue;
         }
+        if (!graph.getAllEdgeTypes(toType, fromType).empty()) {
+            reversedPairs.insert(pair);
+            std::int64_t& count = reversalCounts[std::move(pair)];
+            count = 1;
+            settled.emplace(ends, &count);
+            continue;
+        }
+        // An id another pair took already leaves this pair unsettled: an edge type the other way
+        // may still come.
         std::string id = synthesisedEdgeTypeId(pair);
         if (!synthesised.insert(id).second)
             continue;
         graph = std::move(graph).add(zgraph::EdgeType(id, fromType, toType));
+        settled.emplace(ends, nullptr);
         report.notes.push_back(Note::edgeTypeSynthesised(pair.from, pair.to, std::move(id)));
     }
 

@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -676,6 +677,23 @@ TEST_F(ConverterTest, SynthesisedIdsSpelledAlike) {
                                   Note::edgeTypeSynthesised("Goal", "Goal", "goalToGoal"),
                                   Note::notationReconstructed("Gadgets", "Gadgets"),
                                   Note::dropped("edge 4444400002", "no edge type connects XToY to Z")}));
+    EXPECT_EQ(g.edges().size(), 4u);
+}
+
+TEST_F(ConverterTest, APairLeftWithoutATypeIsTurnedRoundOnceTheOtherWayHasOne) {
+    auto t = [&](const char* label) -> ManagedObject& { return node("Gadgets", label, label); };
+    ManagedObject& x = t("X");
+    ManagedObject& yToZ = t("YToZ");
+    ManagedObject& xToY = t("XToY");
+    ManagedObject& z = t("Z");
+    doc.edge(x, yToZ);
+    doc.edge(xToY, z); // spells xToYToZ too: no type for now
+    doc.edge(z, xToY);
+    doc.edge(xToY, z); // the other way has a type now: turned round, and so is the second edge
+    const ZGraph g = graph();
+    for (const Note& note : {Note::edgeTypeSynthesised("X", "YToZ", "xToYToZ"),
+                             Note::edgeTypeSynthesised("Z", "XToY", "zToXToY"), Note::edgeReversed("XToY", "Z", 1)})
+        EXPECT_NE(std::ranges::find(report.notes, note), report.notes.end()) << note.description();
     EXPECT_EQ(g.edges().size(), 4u);
 }
 
