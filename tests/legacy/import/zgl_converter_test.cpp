@@ -681,15 +681,13 @@ TEST_F(ConverterTest, SynthesisedIdsSpelledAlike) {
 }
 
 TEST_F(ConverterTest, APairLeftWithoutATypeIsTurnedRoundOnceTheOtherWayHasOne) {
-    auto t = [&](const char* label) -> ManagedObject& { return node("Gadgets", label, label); };
-    ManagedObject& x = t("X");
-    ManagedObject& yToZ = t("YToZ");
-    ManagedObject& xToY = t("XToY");
-    ManagedObject& z = t("Z");
-    doc.edge(x, yToZ);
-    doc.edge(xToY, z); // spells xToYToZ too: no type for now
-    doc.edge(z, xToY);
-    doc.edge(xToY, z); // the other way has a type now: turned round, and so is the second edge
+    std::map<std::string, ManagedObject*> typed;
+    for (const char* label : {"X", "YToZ", "XToY", "Z"})
+        typed[label] = &node("Gadgets", label, label);
+    doc.edge(*typed["X"], *typed["YToZ"]);
+    doc.edge(*typed["XToY"], *typed["Z"]); // spells xToYToZ too: no type for now
+    doc.edge(*typed["Z"], *typed["XToY"]);
+    doc.edge(*typed["XToY"], *typed["Z"]); // the other way has a type now: turned round, as is the second edge
     const ZGraph g = graph();
     for (const Note& note : {Note::edgeTypeSynthesised("X", "YToZ", "xToYToZ"),
                              Note::edgeTypeSynthesised("Z", "XToY", "zToXToY"), Note::edgeReversed("XToY", "Z", 1)})
