@@ -61,6 +61,11 @@ void Parser::pull() {
 
 void Parser::lexThroughLine(std::size_t line) {
     if (lexer_ == nullptr) return;
+    // A comment still to come on the lexer's line begins with two slashes before its line feed;
+    // without them a long line's tokens need not be lexed ahead of reading.
+    if (tokens_.back().type != TokenType::eof && tokens_.back().line == line &&
+        lexer_->restOfLine().find("//") == std::string_view::npos)
+        return;
     while (tokens_.back().type != TokenType::eof && tokens_.back().line <= line) pull();
 }
 
