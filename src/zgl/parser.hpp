@@ -13,6 +13,7 @@
 // Comments are attached while reading: the comment lines above a document, group, node or edge
 // become its leading comment, one at the end of a node's or edge's line (a group's "{" line) its
 // trailing comment; every other comment is dropped.
+#include "foundation/position_index.hpp"
 #include "text/text.hpp"
 #include "zgl/ast.hpp"
 #include "zgl/lexer.hpp"
@@ -21,11 +22,11 @@
 #include "zgl/token_role.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace zgraph {
@@ -142,6 +143,10 @@ private:
     [[nodiscard]] std::optional<std::string> optionalLabel();
     [[nodiscard]] std::string value();
     std::string identifier(ZGLTokenRole role);
+    /// Records a node id; false when one equal to it was declared before.
+    bool declareNodeId(std::string_view id);
+    [[nodiscard]] bool isDeclaredNodeId(std::string_view id) const;
+    [[nodiscard]] std::uint32_t findNodeId(std::string_view id, std::size_t hash) const;
     void markPrevious(ZGLTokenRole role);
 
     // Tokens.
@@ -169,7 +174,11 @@ private:
     std::vector<Token> tokens_;
     std::size_t current_ = 0;
     Lexer* lexer_ = nullptr;
-    std::unordered_set<std::string, text::Hash, text::Equal> nodeIds_;
+    // The node ids declared so far, end to end in one text and found by their hashes: a large
+    // document's ids cost a few bytes each beside their text, not a hash set's node.
+    std::string nodeIdText_;
+    std::vector<std::size_t> nodeIdEnds_;
+    PositionIndex nodeIdIndex_;
     std::vector<LexedComment> comments_;
     std::size_t commentCursor_ = 0;
     std::map<std::size_t, ZGLTokenRole> semanticIdentifiers_;
