@@ -337,7 +337,7 @@ ASTNodeList Parser::inlineAttributes() {
 std::optional<std::string> Parser::optionalLabel() {
     if (!check(TokenType::label)) return std::nullopt;
     advance();
-    return text(previous());
+    return takePreviousText();
 }
 
 std::string Parser::value() {
@@ -345,11 +345,9 @@ std::string Parser::value() {
     case TokenType::identifier:
         return identifier(ZGLTokenRole::attrValue);
     case TokenType::number:
-        advance();
-        return previous().lexeme;
     case TokenType::label:
         advance();
-        return text(previous());
+        return takePreviousText();
     default:
         throw failure(ZParserError::expectedValue());
     }
@@ -359,7 +357,7 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return previous().lexeme;
+    return takePreviousText();
 }
 
 std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {
@@ -411,9 +409,10 @@ const Token& Parser::consume(TokenType type, std::string_view message) {
     return previous();
 }
 
-std::string Parser::text(const Token& token) {
-    const std::string_view body = stringLiteralBody(token.lexeme);
-    if (body.size() == token.lexeme.size()) return token.lexeme;
+std::string Parser::takePreviousText() {
+    std::string lexeme = std::move(tokens_[current_ == 0 ? 0 : current_ - 1].lexeme);
+    const std::string_view body = stringLiteralBody(lexeme);
+    if (body.size() == lexeme.size()) return lexeme;
     return StringEscaping::unescape(body);
 }
 
