@@ -67,8 +67,9 @@ public:
     /// A group up to its "{", its children left empty; its statements follow, then `closeGroup`.
     virtual void openGroup(const ast::Group& group) = 0;
     virtual void closeGroup() = 0;
-    /// A node, edge or attribute statement.
-    virtual void statement(const ASTNode& element) = 0;
+    /// A node, edge or attribute statement; the parser is done with it, so the sink may take its
+    /// texts.
+    virtual void statement(ASTNode& element) = 0;
 };
 
 class Parser {

@@ -231,7 +231,7 @@ struct TreeFromSink final : StatementSink {
         open.pop_back();
         body().push_back(std::move(closed));
     }
-    void statement(const ASTNode& element) override { body().push_back(element); }
+    void statement(ASTNode& element) override { body().push_back(element); }
     ASTNodeList& body() { return open.empty() ? document->children : open.back().children; }
 };
 
