@@ -46,8 +46,14 @@ void checkParse(Parser& parser, std::size_t count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Room for every token at once: no source has more tokens than bytes, and a list grown by
+    // doubling would move each token several times.
+    std::vector<Token> tokens;
+    tokens.reserve(size + 1);
     Lexer listing(bytes);
-    std::vector<Token> tokens = listing.takeTokens();
+    do {
+        listing.next(tokens.emplace_back());
+    } while (tokens.back().type != TokenType::eof);
     const std::size_t count = tokens.back().end;
     Lexer pulled(bytes);
     Parser pulling(pulled);

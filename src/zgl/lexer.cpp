@@ -78,6 +78,11 @@ std::size_t Lexer::statementLinesAhead() const noexcept {
     return std::min(lines, (source_.size() - chars_.byteOffset()) / shortestStatementBytes + 1);
 }
 
+std::string_view Lexer::restOfLine() const noexcept {
+    const std::string_view rest = std::string_view(source_).substr(chars_.byteOffset());
+    return rest.substr(0, rest.find('\n'));
+}
+
 const std::vector<Token>& Lexer::scanTokens() {
     if (scanned_) return tokens_;
     scanned_ = true;

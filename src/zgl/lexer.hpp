@@ -51,6 +51,9 @@ public:
     /// statements ahead, never more than the bytes left could hold.
     [[nodiscard]] std::size_t statementLinesAhead() const noexcept;
 
+    /// The source bytes from where scanning stands up to its line's line feed (or the end).
+    [[nodiscard]] std::string_view restOfLine() const noexcept;
+
     /// The comments passed so far, in source order.
     [[nodiscard]] const std::vector<LexedComment>& comments() const noexcept { return comments_; }
 

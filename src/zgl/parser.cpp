@@ -61,6 +61,11 @@ void Parser::pull() {
 
 void Parser::lexThroughLine(std::size_t line) {
     if (lexer_ == nullptr) return;
+    // A comment still to come on the lexer's line begins with two slashes before its line feed;
+    // without them a long line's tokens need not be lexed ahead of reading.
+    if (tokens_.back().type != TokenType::eof && tokens_.back().line == line &&
+        lexer_->restOfLine().find("//") == std::string_view::npos)
+        return;
     while (tokens_.back().type != TokenType::eof && tokens_.back().line <= line) pull();
 }
 
@@ -288,7 +293,7 @@ ast::Node Parser::node(std::optional<std::string> leading) {
     node.id = identifier(ZGLTokenRole::nodeId);
     const Token& idToken = previous();
     if (recordsSpans_) nodeSpans_.set(node.id, {.start = idToken.start, .length = idToken.end - idToken.start});
-    if (!nodeIds_.insert(node.id).second) throw failure(ZParserError::duplicateNodeId(node.id));
+    if (!declareNodeId(node.id)) throw failure(ZParserError::duplicateNodeId(node.id));
     consume(TokenType::colon, "Expected ':' after node id");
     node.type = identifier(ZGLTokenRole::nodeType);
     node.label = optionalLabel();
@@ -302,10 +307,10 @@ ast::Edge Parser::edge(std::optional<std::string> leading) {
     match(TokenType::edge);
     edge.fromId = identifier(ZGLTokenRole::nodeId);
     const std::size_t start = previous().start;
-    if (!nodeIds_.contains(edge.fromId)) throw failure(ZParserError::undefinedNode(edge.fromId));
+    if (!isDeclaredNodeId(edge.fromId)) throw failure(ZParserError::undefinedNode(edge.fromId));
     consume(TokenType::arrow, "Expected '->' in edge declaration");
     edge.toId = identifier(ZGLTokenRole::nodeId);
-    if (!nodeIds_.contains(edge.toId)) throw failure(ZParserError::undefinedNode(edge.toId));
+    if (!isDeclaredNodeId(edge.toId)) throw failure(ZParserError::undefinedNode(edge.toId));
     if (match(TokenType::colon)) edge.type = identifier(ZGLTokenRole::edgeType);
     if (recordsSpans_)
         edgeSpans_.set(edgeSpanKey(edge.fromId, edge.toId), {.start = start, .length = previous().end - start});
@@ -332,7 +337,7 @@ ASTNodeList Parser::inlineAttributes() {
 std::optional<std::string> Parser::optionalLabel() {
     if (!check(TokenType::label)) return std::nullopt;
     advance();
-    return text(previous());
+    return takePreviousText();
 }
 
 std::string Parser::value() {
@@ -340,11 +345,9 @@ std::string Parser::value() {
     case TokenType::identifier:
         return identifier(ZGLTokenRole::attrValue);
     case TokenType::number:
-        advance();
-        return previous().lexeme;
     case TokenType::label:
         advance();
-        return text(previous());
+        return takePreviousText();
     default:
         throw failure(ZParserError::expectedValue());
     }
@@ -354,7 +357,26 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return previous().lexeme;
+    return takePreviousText();
+}
+
+std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {
+    return nodeIdIndex_.find(hash, [&](std::uint32_t at) {
+        const std::size_t start = at == 0 ? 0 : nodeIdEnds_[at - 1];
+        return text::equal(std::string_view(nodeIdText_).substr(start, nodeIdEnds_[at] - start), id);
+    });
+}
+
+bool Parser::isDeclaredNodeId(std::string_view id) const { return findNodeId(id, text::hash(id)) != PositionIndex::none; }
+
+bool Parser::declareNodeId(std::string_view id) {
+    const std::size_t hash = text::hash(id);
+    if (findNodeId(id, hash) != PositionIndex::none) return false;
+    nodeIdIndex_.reserve(1);
+    nodeIdText_.append(id);
+    nodeIdEnds_.push_back(nodeIdText_.size());
+    nodeIdIndex_.push(hash);
+    return true;
 }
 
 void Parser::markPrevious(ZGLTokenRole role) {
@@ -387,9 +409,10 @@ const Token& Parser::consume(TokenType type, std::string_view message) {
     return previous();
 }
 
-std::string Parser::text(const Token& token) {
-    const std::string_view body = stringLiteralBody(token.lexeme);
-    if (body.size() == token.lexeme.size()) return token.lexeme;
+std::string Parser::takePreviousText() {
+    std::string lexeme = std::move(tokens_[current_ == 0 ? 0 : current_ - 1].lexeme);
+    const std::string_view body = stringLiteralBody(lexeme);
+    if (body.size() == lexeme.size()) return lexeme;
     return StringEscaping::unescape(body);
 }
 

@@ -13,6 +13,7 @@
 // Comments are attached while reading: the comment lines above a document, group, node or edge
 // become its leading comment, one at the end of a node's or edge's line (a group's "{" line) its
 // trailing comment; every other comment is dropped.
+#include "foundation/position_index.hpp"
 #include "text/text.hpp"
 #include "zgl/ast.hpp"
 #include "zgl/lexer.hpp"
@@ -21,11 +22,11 @@
 #include "zgl/token_role.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace zgraph {
@@ -66,8 +67,9 @@ public:
     /// A group up to its "{", its children left empty; its statements follow, then `closeGroup`.
     virtual void openGroup(const ast::Group& group) = 0;
     virtual void closeGroup() = 0;
-    /// A node, edge or attribute statement.
-    virtual void statement(const ASTNode& element) = 0;
+    /// A node, edge or attribute statement; the parser is done with it, so the sink may take its
+    /// texts.
+    virtual void statement(ASTNode& element) = 0;
 };
 
 class Parser {
@@ -142,6 +144,10 @@ private:
     [[nodiscard]] std::optional<std::string> optionalLabel();
     [[nodiscard]] std::string value();
     std::string identifier(ZGLTokenRole role);
+    /// Records a node id; false when one equal to it was declared before.
+    bool declareNodeId(std::string_view id);
+    [[nodiscard]] bool isDeclaredNodeId(std::string_view id) const;
+    [[nodiscard]] std::uint32_t findNodeId(std::string_view id, std::size_t hash) const;
     void markPrevious(ZGLTokenRole role);
 
     // Tokens.
@@ -160,8 +166,10 @@ private:
     void advance();
     bool match(TokenType type);
     const Token& consume(TokenType type, std::string_view message);
-    /// A string's text, unquoted and unescaped; any other token's lexeme.
-    [[nodiscard]] static std::string text(const Token& token);
+    /// The previous token's text, taken out of it: a string's unquoted and unescaped, any other
+    /// token's lexeme. Nothing reads a token's lexeme once it has been read, and a large label is
+    /// then held once less while the reader takes it.
+    [[nodiscard]] std::string takePreviousText();
     /// The error, placed on the current token's line.
     [[nodiscard]] ZParserError failure(const ZParserError& error) const;
 
@@ -169,7 +177,11 @@ private:
     std::vector<Token> tokens_;
     std::size_t current_ = 0;
     Lexer* lexer_ = nullptr;
-    std::unordered_set<std::string, text::Hash, text::Equal> nodeIds_;
+    // The node ids declared so far, end to end in one text and found by their hashes: a large
+    // document's ids cost a few bytes each beside their text, not a hash set's node.
+    std::string nodeIdText_;
+    std::vector<std::size_t> nodeIdEnds_;
+    PositionIndex nodeIdIndex_;
     std::vector<LexedComment> comments_;
     std::size_t commentCursor_ = 0;
     std::map<std::size_t, ZGLTokenRole> semanticIdentifiers_;

@@ -151,8 +151,8 @@ std::string Parser::parseQualityCheckSpec() {
         case TokenType::identifier:
         case TokenType::number:
         case TokenType::label:
-            parameters.push_back(text(peek()));
             advance();
+            parameters.push_back(takePreviousText());
             break;
         case TokenType::comma:
             advance();

@@ -202,9 +202,15 @@ public:
 
     void closeGroup() { scopes_.pop_back(); }
 
-    // A node, edge or attribute statement of the innermost open body.
-    ZGraph statement(const ASTNode& element, ZGraph graph) {
-        return this->element(element, std::move(graph), scopes_.back().stack);
+    // A node, edge or attribute statement of the innermost open body, whose label it takes: a
+    // large label is not copied once more into its attribute.
+    ZGraph statement(ASTNode& element, ZGraph graph) {
+        const ParserStack& stack = scopes_.back().stack;
+        if (auto* node = element.as<ast::Node>())
+            return convert(*node, std::move(node->label), std::move(graph), stack);
+        if (auto* edge = element.as<ast::Edge>())
+            return convert(*edge, std::move(edge->label), std::move(graph), stack);
+        return this->element(element, std::move(graph), stack);
     }
 
 private:
@@ -268,7 +274,7 @@ private:
                 // `reading` is stale from here
                 open.push_back(Reading{&group->children, 0});
             } else {
-                graph = statement(child, std::move(graph));
+                graph = element(child, std::move(graph), scopes_.back().stack);
             }
         }
         return graph;
@@ -317,6 +323,12 @@ private:
     }
 
     ZGraph convert(const ast::Node& element, ZGraph graph, const ParserStack& stack) {
+        return convert(element, element.label, std::move(graph), stack);
+    }
+
+    // The node with `label` in place of its own.
+    ZGraph convert(const ast::Node& element, std::optional<std::string> label, ZGraph graph,
+                   const ParserStack& stack) {
         const Written& w = Written::definitions();
         const NodeId node(element.id);
         NodeTypeId type(element.type);
@@ -328,7 +340,7 @@ private:
         }
         graph = std::move(graph).add(node, type, stack.currentGroup);
         graph = std::move(graph).set(
-            node, Attribute(w.nodeLabel, element.label && !element.label->empty() ? *element.label : element.id));
+            node, Attribute(w.nodeLabel, label && !label->empty() ? std::move(*label) : element.id));
         const ParserStack inner{.currentNode = node, .currentGroup = stack.currentGroup};
         for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
         if (element.comments.leading) graph = std::move(graph).set(node, Attribute(w.nodeComment, *element.comments.leading));
@@ -337,13 +349,18 @@ private:
         return graph;
     }
 
-    ZGraph convert(const ast::Edge& element, ZGraph graph, const ParserStack&) {
+    ZGraph convert(const ast::Edge& element, ZGraph graph, const ParserStack& stack) {
+        return convert(element, element.label, std::move(graph), stack);
+    }
+
+    // The edge with `label` in place of its own.
+    ZGraph convert(const ast::Edge& element, std::optional<std::string> label, ZGraph graph, const ParserStack&) {
         const Written& w = Written::definitions();
         const Edge edge(std::to_string(raised(parser_.edgeIds, "Edge id")), NodeId(element.fromId), NodeId(element.toId));
         graph = addEdge(edge, element.type, std::move(graph));
         const ParserStack inner{.currentEdge = edge};
         for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
-        if (element.label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, *element.label));
+        if (label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, std::move(*label)));
         if (element.comments.leading)
             graph = std::move(graph).set(edge.id, Attribute(w.edgeComment, *element.comments.leading));
         if (element.comments.trailing)
@@ -356,9 +373,9 @@ private:
         if (writtenType) {
             if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
         } else {
-            const std::vector<EdgeType> candidates = graph.getAllEdgeTypes(edge.from, edge.to);
+            std::vector<EdgeType> candidates = graph.getAllEdgeTypes(edge.from, edge.to);
             if (candidates.size() == 1) {
-                chosen = candidates.front();
+                chosen = std::move(candidates.front());
             } else if (candidates.empty()) {
                 parser_.log().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
                                    " -> " + nodeTypeText(graph, edge.to));
@@ -477,7 +494,7 @@ public:
     void closeGroup() override {
         guarded([&] { walk_.closeGroup(); });
     }
-    void statement(const ASTNode& element) override {
+    void statement(ASTNode& element) override {
         guarded([&] { graph_ = walk_.statement(element, std::move(graph_)); });
     }
 

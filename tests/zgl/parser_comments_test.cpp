@@ -100,6 +100,12 @@ TEST(ParserComments, PullingFromTheLexerReadsAsTheWholeList) {
         "zgraph g: IBIS { // brace\n group x { node a: T } // closing\n node b: T // b\n} // end\n node",
         "zgraph g: IBIS {\n node a: T // a\n edge a -> b // b\n}",
         "zgraph g: IBIS {\n group x: C { // x\n",
+        // Lines after a "{" that the lexer need not or must read ahead for their comments.
+        "zgraph g: IBIS { node a: T; node b: T \"//\"; edge a -> b } // end",
+        "zgraph g: IBIS { node a: T \"no // comment\" }\n// below\nnode",
+        "zgraph g: IBIS { node a: T \"two\nlines\" // a\n}",
+        "zgraph g: IBIS {\r\n group x { node a: T // a\r\n } // x\r\n}",
+        "zgraph g: IBIS { group x { node a: T; node b: T } node c: T / / x\n}",
     };
     for (const std::string& source : sources) {
         const auto listed = parseText(source);

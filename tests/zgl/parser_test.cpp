@@ -144,6 +144,13 @@ TEST(Parser, Errors) {
          "Syntax error: expected an identifier"},
         {"duplicate node in another group", "zgraph g: IBIS { group x { node a: T } group y { node a: U } }",
          C::duplicateNodeId, "Duplicate node: 'a' is already defined"},
+        {"duplicate of the first of many nodes",
+         "zgraph g: IBIS { node n0: T node n1: T node n2: T node n3: T node n4: T node n5: T "
+         "node n6: T node n7: T node n8: T node n9: T node n10: T node n11: T "
+         "node n12: T node n13: T node n14: T node n15: T node n16: T node n17: T node n0: T }",
+         C::duplicateNodeId, "Duplicate node: 'n0' is already defined"},
+        {"edge to a node whose id begins a declared one", "zgraph g: IBIS { node ab: T node b: T edge ab -> a }",
+         C::undefinedNode, "Undefined node: 'a' must be defined before use in an edge"},
         {"edge to a later node", "zgraph g: IBIS { node a: T edge a -> b node b: T }", C::undefinedNode,
          "Undefined node: 'b' must be defined before use in an edge"},
         {"edge from an unknown node", "zgraph g: IBIS { node b: T edge a -> b }", C::undefinedNode,
@@ -224,7 +231,7 @@ struct TreeFromSink final : StatementSink {
         open.pop_back();
         body().push_back(std::move(closed));
     }
-    void statement(const ASTNode& element) override { body().push_back(element); }
+    void statement(ASTNode& element) override { body().push_back(element); }
     ASTNodeList& body() { return open.empty() ? document->children : open.back().children; }
 };
 
