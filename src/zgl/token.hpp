@@ -86,6 +86,13 @@ template <> struct ReadableNames<TokenType> {
 };
 
 inline constexpr const auto& tokenTypes = ReadableNames<TokenType>::cases;
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < tokenTypes.size(); ++i)
+            if (static_cast<std::size_t>(tokenTypes[i].case_) != i) return false;
+        return true;
+    }(),
+    "a token type's row is found by its place");
 
 /// The case name ("leftBrace"); empty for a value outside the declared cases.
 [[nodiscard]] constexpr std::string_view name(TokenType type) noexcept {
