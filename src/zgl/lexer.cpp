@@ -46,10 +46,8 @@ constexpr auto keywordRows = [] {
 
 bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
 
-Lexer::Lexer(std::string_view source) : source_(source) {}
-
 std::string_view Lexer::lexeme() const noexcept {
-    return std::string_view(source_).substr(startByte_, chars_.byteOffset() - startByte_);
+    return source_.substr(startByte_, chars_.byteOffset() - startByte_);
 }
 
 template <class Accepts> void Lexer::advanceWhile(Accepts accepts) {
@@ -97,7 +95,7 @@ void Lexer::next(Token& token) {
         if (scanToken()) return;
     }
     token.type = TokenType::eof;
-    token.lexeme.clear();
+    token.lexeme = {};
     token.line = line_;
     token.start = chars_.offset();
     token.end = chars_.offset();
@@ -208,7 +206,7 @@ bool Lexer::string() {
 void Lexer::addToken(TokenType type) {
     Token& token = *out_;
     token.type = type;
-    token.lexeme.assign(lexeme());
+    token.lexeme = lexeme();
     token.line = line_;
     token.start = start_;
     token.end = chars_.offset();

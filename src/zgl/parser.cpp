@@ -341,7 +341,7 @@ std::string Parser::value() {
         return identifier(ZGLTokenRole::attrValue);
     case TokenType::number:
         advance();
-        return previous().lexeme;
+        return std::string(previous().lexeme);
     case TokenType::label:
         advance();
         return text(previous());
@@ -354,7 +354,7 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return previous().lexeme;
+    return std::string(previous().lexeme);
 }
 
 void Parser::markPrevious(ZGLTokenRole role) {
@@ -389,7 +389,7 @@ const Token& Parser::consume(TokenType type, std::string_view message) {
 
 std::string Parser::text(const Token& token) {
     const std::string_view body = stringLiteralBody(token.lexeme);
-    if (body.size() == token.lexeme.size()) return token.lexeme;
+    if (body.size() == token.lexeme.size()) return std::string(token.lexeme);
     return StringEscaping::unescape(body);
 }
 

@@ -101,8 +101,9 @@ static_assert(
 
 struct Token {
     TokenType type = TokenType::eof;
-    /// The exact source characters; a quoted text keeps its quotes and escapes as written.
-    std::string lexeme;
+    /// The exact source characters, viewed in the lexer's source; a quoted text keeps its quotes
+    /// and escapes as written.
+    std::string_view lexeme;
     /// The line on which the token ends (a quoted text may run over several lines).
     std::size_t line = 1;
     /// Offset of the first character.

@@ -182,17 +182,20 @@ TEST(Lexer, OffsetsAreThoseOfTheWholeSourceSplitAtOnce) {
 TEST(Lexer, QuotesFusedWithMarksStillOpenAndClose) {
     const std::string prepend = "\xD8\x80"; // U+0600, fuses with the character after it
     // A text starting with a combining mark: the opening quote and the mark are one character.
-    auto opening = lex("\"" + combiningAcute + "x\" y");
+    const std::string openingSource = "\"" + combiningAcute + "x\" y";
+    auto opening = lex(openingSource);
     ASSERT_EQ(opening.size(), 3u);
     EXPECT_EQ(opening[0], (Token{T::label, "\"" + combiningAcute + "x\"", 1, 0, 3}));
     EXPECT_EQ(opening[1].lexeme, "y");
     // A text ending with a prepended mark: the mark and the closing quote are one character.
-    auto closing = lex("\"x" + prepend + "\" y");
+    const std::string closingSource = "\"x" + prepend + "\" y";
+    auto closing = lex(closingSource);
     ASSERT_EQ(closing.size(), 3u);
     EXPECT_EQ(closing[0], (Token{T::label, "\"x" + prepend + "\"", 1, 0, 3}));
     EXPECT_EQ(stringLiteralBody(closing[0].lexeme), "x" + prepend);
     // Outside a text, a quote with a prepended mark opens nothing.
-    EXPECT_EQ(lex(prepend + "\"")[0].type, T::unknown);
+    const std::string markedQuote = prepend + "\"";
+    EXPECT_EQ(lex(markedQuote)[0].type, T::unknown);
 }
 
 TEST(Lexer, Comments) {
@@ -218,7 +221,8 @@ TEST(Lexer, Comments) {
     for (const auto& c : cases) EXPECT_EQ(commentsOf(c.source), c.comments) << c.name;
 
     // A comment yields no token; its line break still counts.
-    auto tokens = lex("// a\r\nnode // b\nedge");
+    const std::string source = "// a\r\nnode // b\nedge";
+    auto tokens = lex(source);
     ASSERT_EQ(tokens.size(), 3u);
     EXPECT_EQ(tokens[0], (Token{T::node, "node", 2, 5, 9}));
     EXPECT_EQ(tokens[1], (Token{T::edge, "edge", 3, 15, 19}));
