@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace zgraph {
@@ -63,15 +64,18 @@ std::size_t Lexer::statementLinesAhead() const noexcept {
     // than its size allows.
     constexpr std::size_t shortestStatementBytes = 8;
     std::size_t lines = 0;
-    bool atLineStart = true;
-    for (std::size_t at = chars_.byteOffset(); at < source_.size(); ++at) {
-        const char byte = source_[at];
-        if (byte == '\n') {
-            atLineStart = true;
-        } else if (atLineStart && byte != ' ' && byte != '\t' && byte != '\r') {
-            atLineStart = false;
-            if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) ++lines;
+    const char* at = source_.data() + chars_.byteOffset();
+    const char* const end = source_.data() + source_.size();
+    // Only the first byte after a line's blanks counts: the rest of the line is jumped over.
+    while (at < end) {
+        while (at < end && isBlank(*at)) ++at;
+        if (at == end) break;
+        if (*at != '\n') {
+            if (isAsciiLetter(*at)) ++lines;
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (at == nullptr) break;
         }
+        ++at;
     }
     return std::min(lines, (source_.size() - chars_.byteOffset()) / shortestStatementBytes + 1);
 }
