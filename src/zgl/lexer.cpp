@@ -162,8 +162,15 @@ void Lexer::comment() {
         advance();
     }
     const bool trailing = lastTokenLine_ == line_;
-    comments_.push_back(LexedComment{
-        .text = std::string(text::trimmingWhitespace(lexeme())), .line = line_, .isTrailing = trailing});
+    // It begins with "//", which trimming keeps; a last byte that is ASCII and no white space ends
+    // a character that is none either (a character ending so begins with that byte or a prepended
+    // mark), so only a comment ending otherwise needs its characters looked at.
+    const std::string_view text = lexeme();
+    const char last = text.back();
+    const bool keptWhole = static_cast<unsigned char>(last) < 0x80 && last != ' ' && (last < '\t' || last > '\r');
+    comments_.push_back(LexedComment{.text = std::string(keptWhole ? text : text::trimmingWhitespace(text)),
+                                     .line = line_,
+                                     .isTrailing = trailing});
 }
 
 void Lexer::number() {

@@ -211,6 +211,8 @@ TEST(Lexer, Comments) {
         {"at the very end", "x //", {{"//", 1, true}}},
         {"only the comment", "//", {{"//", 1, false}}},
         {"trimmed of Unicode white space", "//  text \t\xC2\xA0\n", {{"//  text", 1, false}}},
+        {"a white space fused with a mark is white space", "// a \xCC\x81\n", {{"// a", 1, false}}},
+        {"a letter fused with a prepended mark is none", "// a \xD8\x80x\n", {{"// a \xD8\x80x", 1, false}}},
         {"ends at CR LF", "// first\r\nnode", {{"// first", 1, false}}},
         {"a lone CR does not end it", "x // a\rzgraph y {", {{"// a\rzgraph y {", 1, true}}},
         {"nor do other controls and separators",
