@@ -18,11 +18,27 @@ const std::string combiningAcute = "\xCC\x81"; // U+0301
 const std::string eAcute = "\xC3\xA9";         // U+00E9, precomposed
 const std::string nul(1, '\0');
 
+// A token with its own lexeme: a table's texts outlive the tokens that view them.
+struct ExpectedToken {
+    TokenType type;
+    std::string lexeme;
+    std::size_t line;
+    std::size_t start;
+    std::size_t end;
+};
+
 struct Case {
     std::string name;
     std::string source;
-    std::vector<Token> tokens; // eof included
+    std::vector<ExpectedToken> tokens; // eof included
 };
+
+std::vector<Token> viewed(const std::vector<ExpectedToken>& expected) {
+    std::vector<Token> tokens;
+    for (const ExpectedToken& t : expected)
+        tokens.push_back(Token{.type = t.type, .lexeme = t.lexeme, .line = t.line, .start = t.start, .end = t.end});
+    return tokens;
+}
 
 } // namespace
 
@@ -149,7 +165,7 @@ TEST(Lexer, TokenTable) {
         {"invalid UTF-8 inside a string", "\"\xC0\"\xFF", {{T::label, "\"\xC0\"", 1, 0, 3}, {T::unknown, "\xFF", 1, 3, 4}, {T::eof, "", 1, 4, 4}}},
         {"a truncated sequence at the end", "x\xF0\x9F", {{T::identifier, "x", 1, 0, 1}, {T::unknown, "\xF0", 1, 1, 2}, {T::unknown, "\x9F", 1, 2, 3}, {T::eof, "", 1, 3, 3}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(lex(c.source), c.tokens) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(lex(c.source), viewed(c.tokens)) << c.name;
 }
 
 // The lexer splits the source into characters as its scan reaches them; the offsets are those of
