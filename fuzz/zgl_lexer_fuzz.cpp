@@ -60,7 +60,8 @@ void checkReadsBack(const std::string& source, std::string_view expected) {
 }
 
 void checkCommentOnly(std::string_view text) {
-    Lexer lexer(CommentAttributes::canonical(text) + "\n");
+    const std::string lines = CommentAttributes::canonical(text) + "\n";
+    Lexer lexer(lines);
     check(lexer.scanTokens().size() == 1);
 }
 

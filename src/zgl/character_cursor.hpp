@@ -57,12 +57,24 @@ public:
     /// `limit`; stops at any other character.
     template <class Accepts> void advanceBytesWhile(Accepts accepts, std::size_t limit = static_cast<std::size_t>(-1)) {
         if (aheadFirst_ < ahead_.size() || limit <= offset_) return;
-        std::size_t at = byte_;
-        const std::size_t end = text_.size();
-        const std::size_t last = limit - offset_ < end - at ? at + (limit - offset_) : end;
-        while (at < last && isSingleByteAt(at) && accepts(text_[at])) ++at;
-        offset_ += at - byte_;
-        byte_ = splitBytes_ = at;
+        const char* const first = text_.data() + byte_;
+        const char* const end = text_.data() + text_.size();
+        const char* const stop = limit - offset_ < text_.size() - byte_ ? first + (limit - offset_) : end;
+        // Few tests a byte: the run of accepted ASCII bytes first, then the cases that end it early.
+        const char* at = first;
+        for (;;) {
+            while (at < stop && isAscii(*at) && *at != '\r' && accepts(*at)) ++at;
+            // A carriage return is a character of its own unless its line feed follows.
+            if (at < stop && *at == '\r' && accepts(*at) && !(at + 1 < end && at[1] == '\n')) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        // The last byte passed fuses with a byte above ASCII after it.
+        if (at > first && at < end && !isAscii(*at)) --at;
+        offset_ += static_cast<std::size_t>(at - first);
+        byte_ = splitBytes_ = byte_ + static_cast<std::size_t>(at - first);
     }
     /// Steps on to the character at `offset` (or the end) and gives the bytes passed.
     std::string_view advanceTo(std::size_t offset) {

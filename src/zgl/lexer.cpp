@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace zgraph {
@@ -46,10 +47,8 @@ constexpr auto keywordRows = [] {
 
 bool isLineBreak(std::string_view c) noexcept { return is(c, '\n') || c == "\r\n"; }
 
-Lexer::Lexer(std::string_view source) : source_(source) {}
-
 std::string_view Lexer::lexeme() const noexcept {
-    return std::string_view(source_).substr(startByte_, chars_.byteOffset() - startByte_);
+    return source_.substr(startByte_, chars_.byteOffset() - startByte_);
 }
 
 template <class Accepts> void Lexer::advanceWhile(Accepts accepts) {
@@ -65,15 +64,18 @@ std::size_t Lexer::statementLinesAhead() const noexcept {
     // than its size allows.
     constexpr std::size_t shortestStatementBytes = 8;
     std::size_t lines = 0;
-    bool atLineStart = true;
-    for (std::size_t at = chars_.byteOffset(); at < source_.size(); ++at) {
-        const char byte = source_[at];
-        if (byte == '\n') {
-            atLineStart = true;
-        } else if (atLineStart && byte != ' ' && byte != '\t' && byte != '\r') {
-            atLineStart = false;
-            if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) ++lines;
+    const char* at = source_.data() + chars_.byteOffset();
+    const char* const end = source_.data() + source_.size();
+    // Only the first byte after a line's blanks counts: the rest of the line is jumped over.
+    while (at < end) {
+        while (at < end && isBlank(*at)) ++at;
+        if (at == end) break;
+        if (*at != '\n') {
+            if (isAsciiLetter(*at)) ++lines;
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (at == nullptr) break;
         }
+        ++at;
     }
     return std::min(lines, (source_.size() - chars_.byteOffset()) / shortestStatementBytes + 1);
 }
@@ -102,7 +104,7 @@ void Lexer::next(Token& token) {
         if (scanToken()) return;
     }
     token.type = TokenType::eof;
-    token.lexeme.clear();
+    token.lexeme = {};
     token.line = line_;
     token.start = chars_.offset();
     token.end = chars_.offset();
@@ -165,8 +167,15 @@ void Lexer::comment() {
         advance();
     }
     const bool trailing = lastTokenLine_ == line_;
-    comments_.push_back(LexedComment{
-        .text = std::string(text::trimmingWhitespace(lexeme())), .line = line_, .isTrailing = trailing});
+    // It begins with "//", which trimming keeps; a last byte that is ASCII and no white space ends
+    // a character that is none either (a character ending so begins with that byte or a prepended
+    // mark), so only a comment ending otherwise needs its characters looked at.
+    const std::string_view text = lexeme();
+    const char last = text.back();
+    const bool keptWhole = static_cast<unsigned char>(last) < 0x80 && last != ' ' && (last < '\t' || last > '\r');
+    comments_.push_back(LexedComment{.text = std::string(keptWhole ? text : text::trimmingWhitespace(text)),
+                                     .line = line_,
+                                     .isTrailing = trailing});
 }
 
 void Lexer::number() {
@@ -213,7 +222,7 @@ bool Lexer::string() {
 void Lexer::addToken(TokenType type) {
     Token& token = *out_;
     token.type = type;
-    token.lexeme.assign(lexeme());
+    token.lexeme = lexeme();
     token.line = line_;
     token.start = start_;
     token.end = chars_.offset();

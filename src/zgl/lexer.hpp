@@ -21,6 +21,7 @@
 #include "zgl/character_cursor.hpp"
 #include "zgl/token.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,9 +31,15 @@ namespace zgraph {
 
 class Lexer {
 public:
-    explicit Lexer(std::string_view source);
+    /// The lexer reads the caller's text in place: the source must outlive it and the tokens'
+    /// lexemes, which view it.
+    explicit Lexer(std::string_view source) noexcept : source_(source) {}
+    /// A temporary text would be gone before the first token.
+    template <class Text>
+        requires std::same_as<Text, std::string>
+    explicit Lexer(Text&& source) = delete;
 
-    // The characters point into the lexer's own copy of the source.
+    // One walk over the source, with the token being scanned into.
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
@@ -74,7 +81,7 @@ private:
     /// The source bytes of the characters [start, current).
     [[nodiscard]] std::string_view lexeme() const noexcept;
 
-    std::string source_;
+    std::string_view source_;
     CharacterCursor chars_{source_};
     std::vector<Token> tokens_;
     /// Where `addToken` writes.

@@ -337,7 +337,7 @@ ASTNodeList Parser::inlineAttributes() {
 std::optional<std::string> Parser::optionalLabel() {
     if (!check(TokenType::label)) return std::nullopt;
     advance();
-    return takePreviousText();
+    return text(previous());
 }
 
 std::string Parser::value() {
@@ -347,7 +347,7 @@ std::string Parser::value() {
     case TokenType::number:
     case TokenType::label:
         advance();
-        return takePreviousText();
+        return text(previous());
     default:
         throw failure(ZParserError::expectedValue());
     }
@@ -357,7 +357,7 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return takePreviousText();
+    return text(previous());
 }
 
 std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {
@@ -409,10 +409,9 @@ const Token& Parser::consume(TokenType type, std::string_view message) {
     return previous();
 }
 
-std::string Parser::takePreviousText() {
-    std::string lexeme = std::move(tokens_[current_ == 0 ? 0 : current_ - 1].lexeme);
-    const std::string_view body = stringLiteralBody(lexeme);
-    if (body.size() == lexeme.size()) return lexeme;
+std::string Parser::text(const Token& token) {
+    const std::string_view body = stringLiteralBody(token.lexeme);
+    if (body.size() == token.lexeme.size()) return std::string(token.lexeme);
     return StringEscaping::unescape(body);
 }
 

@@ -166,10 +166,8 @@ private:
     void advance();
     bool match(TokenType type);
     const Token& consume(TokenType type, std::string_view message);
-    /// The previous token's text, taken out of it: a string's unquoted and unescaped, any other
-    /// token's lexeme. Nothing reads a token's lexeme once it has been read, and a large label is
-    /// then held once less while the reader takes it.
-    [[nodiscard]] std::string takePreviousText();
+    /// A string's text, unquoted and unescaped; any other token's lexeme.
+    [[nodiscard]] static std::string text(const Token& token);
     /// The error, placed on the current token's line.
     [[nodiscard]] ZParserError failure(const ZParserError& error) const;
 

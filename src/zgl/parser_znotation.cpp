@@ -152,7 +152,7 @@ std::string Parser::parseQualityCheckSpec() {
         case TokenType::number:
         case TokenType::label:
             advance();
-            parameters.push_back(takePreviousText());
+            parameters.push_back(text(previous()));
             break;
         case TokenType::comma:
             advance();

@@ -86,6 +86,13 @@ template <> struct ReadableNames<TokenType> {
 };
 
 inline constexpr const auto& tokenTypes = ReadableNames<TokenType>::cases;
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < tokenTypes.size(); ++i)
+            if (static_cast<std::size_t>(tokenTypes[i].case_) != i) return false;
+        return true;
+    }(),
+    "a token type's row is found by its place");
 
 /// The case name ("leftBrace"); empty for a value outside the declared cases.
 [[nodiscard]] constexpr std::string_view name(TokenType type) noexcept {
@@ -94,8 +101,9 @@ inline constexpr const auto& tokenTypes = ReadableNames<TokenType>::cases;
 
 struct Token {
     TokenType type = TokenType::eof;
-    /// The exact source characters; a quoted text keeps its quotes and escapes as written.
-    std::string lexeme;
+    /// The exact source characters, viewed in the lexer's source; a quoted text keeps its quotes
+    /// and escapes as written.
+    std::string_view lexeme;
     /// The line on which the token ends (a quoted text may run over several lines).
     std::size_t line = 1;
     /// Offset of the first character.

@@ -2,6 +2,7 @@
 // The roles a piece of ZGL text plays: the parser records them for the identifiers it reads, and
 // the highlighter shows each role in its own way.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace zgraph {
@@ -54,20 +55,30 @@ inline constexpr std::array<ZGLTokenRoleRow, 17> zglTokenRoles{{
     {ZGLTokenRole::plain, "plain", ""},
 }};
 
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < zglTokenRoles.size(); ++i)
+            if (static_cast<std::size_t>(zglTokenRoles[i].case_) != i) return false;
+        return true;
+    }(),
+    "the rows follow the declaration order");
+
+/// The role's row, found by its place; null for a value outside the declared cases.
+[[nodiscard]] constexpr const ZGLTokenRoleRow* roleRow(ZGLTokenRole role) noexcept {
+    const auto index = static_cast<std::size_t>(role);
+    return index < zglTokenRoles.size() ? &zglTokenRoles[index] : nullptr;
+}
+
 /// The case name ("nodeType"); empty for a value outside the declared cases.
 [[nodiscard]] constexpr std::string_view name(ZGLTokenRole role) noexcept {
-    for (const auto& row : zglTokenRoles)
-        if (row.case_ == role)
-            return row.name;
-    return {};
+    const ZGLTokenRoleRow* row = roleRow(role);
+    return row ? row->name : std::string_view();
 }
 
 /// The role's CSS class ("zg-type"); empty for plain and for a value outside the declared cases.
 [[nodiscard]] constexpr std::string_view cssClass(ZGLTokenRole role) noexcept {
-    for (const auto& row : zglTokenRoles)
-        if (row.case_ == role)
-            return row.cssClass;
-    return {};
+    const ZGLTokenRoleRow* row = roleRow(role);
+    return row ? row->cssClass : std::string_view();
 }
 
 } // namespace zgraph

@@ -3,6 +3,8 @@
 #include "zgl/lexer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <limits>
 
 namespace zgraph {
@@ -14,29 +16,34 @@ constexpr std::string_view softKeywordList[] = {
     "qualityCheck", "transform",
 };
 
-const TokenTypeRow& rowOf(TokenType type) noexcept {
-    for (const auto& row : tokenTypes)
-        if (row.case_ == type) return row;
-    return tokenTypes.back();
-}
+// The role of each token kind alone, by the kind's place in the table; identifiers, eof and the
+// kinds the lexer never makes have none (plain).
+constexpr auto baseRoles = [] {
+    std::array<ZGLTokenRole, tokenTypes.size()> roles{};
+    for (std::size_t i = 0; i < tokenTypes.size(); ++i) {
+        const TokenTypeRow& row = tokenTypes[i];
+        if (!row.keyword.empty())
+            roles[i] = ZGLTokenRole::keyword;
+        else if (!row.punctuation.empty())
+            roles[i] = ZGLTokenRole::punctuation;
+        else if (row.case_ == TokenType::label)
+            roles[i] = ZGLTokenRole::string;
+        else if (row.case_ == TokenType::number)
+            roles[i] = ZGLTokenRole::number;
+        else
+            roles[i] = ZGLTokenRole::plain;
+    }
+    return roles;
+}();
 
-// The role of a token by its kind alone; identifiers, eof and the kinds the lexer never makes have
-// none (plain).
-ZGLTokenRole baseRole(TokenType type) noexcept {
-    const TokenTypeRow& row = rowOf(type);
-    if (!row.keyword.empty()) return ZGLTokenRole::keyword;
-    if (!row.punctuation.empty()) return ZGLTokenRole::punctuation;
-    if (type == TokenType::label) return ZGLTokenRole::string;
-    if (type == TokenType::number) return ZGLTokenRole::number;
-    return ZGLTokenRole::plain;
-}
+ZGLTokenRole baseRole(TokenType type) noexcept { return baseRoles[static_cast<std::size_t>(type)]; }
 
 ZGLSemanticToken spanOf(const Token& token, ZGLTokenRole role) {
     return ZGLSemanticToken{.start = token.start, .length = token.end - token.start, .role = role};
 }
 
 // A recorded type name checked against the valid names, when there are any to check against.
-ZGLTokenRole validated(ZGLTokenRole role, const std::string& name, const std::optional<ZGLNameSet>& valid) {
+ZGLTokenRole validated(ZGLTokenRole role, std::string_view name, const std::optional<ZGLNameSet>& valid) {
     if (!valid) return role;
     return valid->contains(name) ? role : ZGLTokenRole::unknownType;
 }
@@ -49,23 +56,46 @@ std::size_t endOf(const ZGLSemanticToken& span) noexcept {
                                                                                : span.start + span.length;
 }
 
+// The bytes that may need an entity; most text has none, and passes in runs.
+constexpr auto mayNeedEntity = [] {
+    std::array<bool, 256> bytes{};
+    for (const unsigned char c : std::string_view("&<>\"")) bytes[c] = true;
+    return bytes;
+}();
+
 void appendEscaped(std::string_view text, bool inAttribute, std::string& into) {
     // Byte by byte: a "<" fused with a combining mark is still a "<" to an HTML reader.
-    for (const char c : text) {
-        switch (c) {
-        case '&': into += "&amp;"; break;
-        case '<': into += "&lt;"; break;
-        case '>': into += "&gt;"; break;
-        case '"': into += inAttribute ? "&quot;" : "\""; break;
-        default: into += c;
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!mayNeedEntity[static_cast<unsigned char>(text[at])]) continue;
+        std::string_view entity;
+        switch (text[at]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        default: entity = inAttribute ? "&quot;" : "\""; break;
         }
+        into.append(text.data() + written, at - written);
+        into += entity;
+        written = at + 1;
     }
+    into.append(text.data() + written, text.size() - written);
+}
+
+// The opening tag of each role's span up to its closing ">" (a marker adds a title first).
+const std::array<std::string, zglTokenRoles.size()>& spanOpenings() {
+    static const auto openings = [] {
+        std::array<std::string, zglTokenRoles.size()> tags;
+        for (const ZGLTokenRoleRow& row : zglTokenRoles)
+            tags[static_cast<std::size_t>(row.case_)] = "<span class=\"" + std::string(row.cssClass) + '"';
+        return tags;
+    }();
+    return openings;
 }
 
 void openSpan(ZGLTokenRole role, std::string& into) {
-    into += "<span class=\"";
-    into += cssClass(role);
-    into += '"';
+    const auto index = static_cast<std::size_t>(role);
+    into += index < zglTokenRoles.size() ? std::string_view(spanOpenings()[index]) : "<span class=\"\"";
 }
 
 // A token's role in the lexical pass.

@@ -95,7 +95,7 @@ public:
     [[nodiscard]] std::string semanticHighlightHTML(std::string_view source,
                                                     const std::optional<QualityReport>& report) override;
     /// The keys of the registry's notations, then the ids of its extensions.
-    [[nodiscard]] static ZGLNameSet highlightNotationNames();
+    [[nodiscard]] static const ZGLNameSet& highlightNotationNames();
     /// One marker per span of the parsed source that warnings or errors of the report name, in the
     /// order the report first names the span; its title is their messages, one per line. Infos,
     /// findings on the graph and findings on elements without a span are left out.

@@ -45,11 +45,15 @@ struct DefinedNames {
 
 } // namespace
 
-ZGLNameSet ZGraphParserBase::highlightNotationNames() {
-    const NotationRegistry& registry = NotationRegistry::builtIn();
-    ZGLNameSet names;
-    for (const auto& row : registry.entries()) names.insert(row.id);
-    for (const auto& extension : registry.extensionEntries()) names.insert(extension.id);
+const ZGLNameSet& ZGraphParserBase::highlightNotationNames() {
+    // The built-in registry never changes: its names are gathered once, not on every highlighting.
+    static const ZGLNameSet names = [] {
+        const NotationRegistry& registry = NotationRegistry::builtIn();
+        ZGLNameSet gathered;
+        for (const auto& row : registry.entries()) gathered.insert(row.id);
+        for (const auto& extension : registry.extensionEntries()) gathered.insert(extension.id);
+        return gathered;
+    }();
     return names;
 }
 

@@ -20,6 +20,7 @@ const std::vector<std::string> sources{
     "a\r\nb\r\r\n\r",
     "e\xCC\x81x \"\xCC\x81\" \xD8\x80\"c",
     "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA/ /\xFF\xC0/",
+    "ab \r\xCC\x81 \r \rx\r\n/\r",
 };
 
 } // namespace

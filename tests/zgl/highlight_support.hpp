@@ -14,6 +14,12 @@ inline std::string highlightedText(std::string_view html) {
     std::string text;
     text.reserve(html.size());
     for (std::size_t i = 0; i < html.size();) {
+        // Text up to the next tag or entity passes whole.
+        std::size_t markup = i;
+        while (markup < html.size() && html[markup] != '<' && html[markup] != '&') ++markup;
+        text.append(html.substr(i, markup - i));
+        i = markup;
+        if (i == html.size()) break;
         if (html[i] == '<') {
             const std::size_t close = html.find('>', i);
             if (close == std::string_view::npos) return text + "<unclosed tag>";
@@ -21,17 +27,15 @@ inline std::string highlightedText(std::string_view html) {
             continue;
         }
         bool decoded = false;
-        if (html[i] == '&') { // every entity starts so: other characters skip the comparisons
-            for (const auto& [entity, c] : {std::pair<std::string_view, char>{"&amp;", '&'},
-                                            {"&lt;", '<'},
-                                            {"&gt;", '>'},
-                                            {"&quot;", '"'}}) {
-                if (html.substr(i, entity.size()) == entity) {
-                    text += c;
-                    i += entity.size();
-                    decoded = true;
-                    break;
-                }
+        for (const auto& [entity, c] : {std::pair<std::string_view, char>{"&amp;", '&'},
+                                        {"&lt;", '<'},
+                                        {"&gt;", '>'},
+                                        {"&quot;", '"'}}) {
+            if (html.substr(i, entity.size()) == entity) {
+                text += c;
+                i += entity.size();
+                decoded = true;
+                break;
             }
         }
         if (!decoded) text += html[i++];

@@ -18,11 +18,27 @@ const std::string combiningAcute = "\xCC\x81"; // U+0301
 const std::string eAcute = "\xC3\xA9";         // U+00E9, precomposed
 const std::string nul(1, '\0');
 
+// A token with its own lexeme: a table's texts outlive the tokens that view them.
+struct ExpectedToken {
+    TokenType type;
+    std::string lexeme;
+    std::size_t line;
+    std::size_t start;
+    std::size_t end;
+};
+
 struct Case {
     std::string name;
     std::string source;
-    std::vector<Token> tokens; // eof included
+    std::vector<ExpectedToken> tokens; // eof included
 };
+
+std::vector<Token> viewed(const std::vector<ExpectedToken>& expected) {
+    std::vector<Token> tokens;
+    for (const ExpectedToken& t : expected)
+        tokens.push_back(Token{.type = t.type, .lexeme = t.lexeme, .line = t.line, .start = t.start, .end = t.end});
+    return tokens;
+}
 
 } // namespace
 
@@ -149,7 +165,7 @@ TEST(Lexer, TokenTable) {
         {"invalid UTF-8 inside a string", "\"\xC0\"\xFF", {{T::label, "\"\xC0\"", 1, 0, 3}, {T::unknown, "\xFF", 1, 3, 4}, {T::eof, "", 1, 4, 4}}},
         {"a truncated sequence at the end", "x\xF0\x9F", {{T::identifier, "x", 1, 0, 1}, {T::unknown, "\xF0", 1, 1, 2}, {T::unknown, "\x9F", 1, 2, 3}, {T::eof, "", 1, 3, 3}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(lex(c.source), c.tokens) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(lex(c.source), viewed(c.tokens)) << c.name;
 }
 
 // The lexer splits the source into characters as its scan reaches them; the offsets are those of
@@ -182,17 +198,20 @@ TEST(Lexer, OffsetsAreThoseOfTheWholeSourceSplitAtOnce) {
 TEST(Lexer, QuotesFusedWithMarksStillOpenAndClose) {
     const std::string prepend = "\xD8\x80"; // U+0600, fuses with the character after it
     // A text starting with a combining mark: the opening quote and the mark are one character.
-    auto opening = lex("\"" + combiningAcute + "x\" y");
+    const std::string openingSource = "\"" + combiningAcute + "x\" y";
+    auto opening = lex(openingSource);
     ASSERT_EQ(opening.size(), 3u);
     EXPECT_EQ(opening[0], (Token{T::label, "\"" + combiningAcute + "x\"", 1, 0, 3}));
     EXPECT_EQ(opening[1].lexeme, "y");
     // A text ending with a prepended mark: the mark and the closing quote are one character.
-    auto closing = lex("\"x" + prepend + "\" y");
+    const std::string closingSource = "\"x" + prepend + "\" y";
+    auto closing = lex(closingSource);
     ASSERT_EQ(closing.size(), 3u);
     EXPECT_EQ(closing[0], (Token{T::label, "\"x" + prepend + "\"", 1, 0, 3}));
     EXPECT_EQ(stringLiteralBody(closing[0].lexeme), "x" + prepend);
     // Outside a text, a quote with a prepended mark opens nothing.
-    EXPECT_EQ(lex(prepend + "\"")[0].type, T::unknown);
+    const std::string markedQuote = prepend + "\"";
+    EXPECT_EQ(lex(markedQuote)[0].type, T::unknown);
 }
 
 TEST(Lexer, Comments) {
@@ -208,6 +227,8 @@ TEST(Lexer, Comments) {
         {"at the very end", "x //", {{"//", 1, true}}},
         {"only the comment", "//", {{"//", 1, false}}},
         {"trimmed of Unicode white space", "//  text \t\xC2\xA0\n", {{"//  text", 1, false}}},
+        {"a white space fused with a mark is white space", "// a \xCC\x81\n", {{"// a", 1, false}}},
+        {"a letter fused with a prepended mark is none", "// a \xD8\x80x\n", {{"// a \xD8\x80x", 1, false}}},
         {"ends at CR LF", "// first\r\nnode", {{"// first", 1, false}}},
         {"a lone CR does not end it", "x // a\rzgraph y {", {{"// a\rzgraph y {", 1, true}}},
         {"nor do other controls and separators",
@@ -218,7 +239,8 @@ TEST(Lexer, Comments) {
     for (const auto& c : cases) EXPECT_EQ(commentsOf(c.source), c.comments) << c.name;
 
     // A comment yields no token; its line break still counts.
-    auto tokens = lex("// a\r\nnode // b\nedge");
+    const std::string source = "// a\r\nnode // b\nedge";
+    auto tokens = lex(source);
     ASSERT_EQ(tokens.size(), 3u);
     EXPECT_EQ(tokens[0], (Token{T::node, "node", 2, 5, 9}));
     EXPECT_EQ(tokens[1], (Token{T::edge, "edge", 3, 15, 19}));

@@ -18,10 +18,12 @@ inline void PrintTo(const LexedComment& c, std::ostream* os) {
 
 namespace test_support {
 
+/// The tokens view the source: it must outlive them.
 inline std::vector<Token> lex(const std::string& source) {
     Lexer lexer(source);
     return lexer.scanTokens();
 }
+std::vector<Token> lex(std::string&& source) = delete;
 
 inline std::vector<LexedComment> commentsOf(const std::string& source) {
     Lexer lexer(source);

@@ -196,7 +196,8 @@ TEST(Parser, TokenListsWithoutEofAreSafe) {
     EXPECT_THROW((void)empty.parse(), ZParserError);
     EXPECT_EQ(empty.currentErrorRange(), std::nullopt);
 
-    auto tokens = test_support::lex("zgraph g: IBIS {");
+    const std::string source = "zgraph g: IBIS {";
+    auto tokens = test_support::lex(source);
     tokens.pop_back();
     Parser cut(tokens, {});
     try {
