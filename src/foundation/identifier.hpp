@@ -66,6 +66,9 @@ struct Identifier {
         return text::equal(a.id, b.id);
     }
     friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
+        // Most ids are short ASCII words, ordered from the objects' words alone.
+        if (const int c = text::SmallText::orderShortAscii(a.id, b.id); c != text::SmallText::notShortAscii)
+            return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
         // Ordered tables meet their own key on every hit: the same bytes are the same text
         // without the call that orders canonical forms.
         if (text::sameBytes(a.id, b.id))

@@ -393,6 +393,13 @@ public:
     bool appendVertex(const Vertex& vertex) { return insertVertex(vertex); }
     void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
     void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
+    /// The same, given the hash of the vertex's, respectively the weight's, id text, which a
+    /// caller that looked the id up elsewhere has at hand.
+    bool appendVertex(const Vertex& vertex, std::size_t hash) { return insertVertex(vertex, hash); }
+    void appendLine(Index from, Index to, const Weight& weight, std::size_t idHash) {
+        if (valid(from) && valid(to))
+            insertRecord(Record(from, to, weight), idHash);
+    }
     /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
     void eraseLastVertex() noexcept {
         assert(!vertices_.empty() && edges_.back().empty());
@@ -651,6 +658,10 @@ private:
     // Appends the vertex, given as its own copy: the caller's may be an entry of the list about to
     // grow. True when its id is new.
     bool insertVertex(Vertex vertex) {
+        const std::size_t hash = std::hash<Vertex>{}(vertex);
+        return insertVertex(std::move(vertex), hash);
+    }
+    bool insertVertex(Vertex vertex, std::size_t hash) {
         if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
         makeRoom(vertices_, 1);
@@ -658,7 +669,6 @@ private:
         makeRoom(firstEqual_, 1);
         vertexIndex_.reserve(1);
         const auto index = static_cast<std::uint32_t>(vertices_.size());
-        const std::size_t hash = std::hash<Vertex>{}(vertex);
         const std::uint32_t first = firstOf(vertex, hash);
         // Nothing below can fail.
         vertexIndex_.push(hash);
@@ -674,6 +684,10 @@ private:
             insertRecord(Record(u, v, std::forward<W>(weight)));
     }
     void insertRecord(Record record) {
+        const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
+        insertRecord(std::move(record), hash);
+    }
+    void insertRecord(Record record, std::size_t hash) {
         if (!valid(record.u) || !valid(record.v))
             return;
         auto& list = edges_[static_cast<std::size_t>(record.u)];
@@ -681,7 +695,6 @@ private:
         makeRoom(edgeIdEntries_, 1);
         makeRoom(edgeIdOrder_, 1);
         edgeIndex_.reserve(1);
-        const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
         const std::uint32_t found = handleOf(record.weight.id, hash);
         // Nothing below can fail.
         const Location at{record.u, static_cast<Index>(list.size())};

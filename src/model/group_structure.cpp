@@ -71,6 +71,8 @@ std::optional<std::size_t> GroupStructure::position(const Group& group) const {
 }
 
 std::uint32_t GroupStructure::find(std::string_view id) const {
+    if (subGroups_.empty()) // most documents have no groups: no need to hash the id
+        return PositionIndex::none;
     return groupIndex_.find(text::hash(id), [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
 }
 

@@ -285,8 +285,12 @@ public:
     /// `one`, with the hash the lookup keeps for the owner (32 bits of it, which find what the
     /// whole hash finds in a PositionIndex): another index of the same ids needs not hash it again.
     [[nodiscard]] std::pair<const One*, std::size_t> oneWithHash(const Many& many) const {
+        return oneWithHash(many, hashOf(many));
+    }
+    /// The same, given the member's hash.
+    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHash(const Many& many, std::size_t manyHash) const {
         const Store& s = read();
-        const std::uint32_t back = s.findBack(many);
+        const std::uint32_t back = s.findBack(many, manyHash);
         if (back == none)
             return {nullptr, 0};
         return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
@@ -308,9 +312,11 @@ public:
         return std::move(*this);
     }
     /// What `add` does, in place.
-    void insert(const Many& many, const One& one) {
+    void insert(const Many& many, const One& one) { insert(many, one, hashOf(many)); }
+    /// The same, given the member's hash.
+    void insert(const Many& many, const One& one, std::size_t manyHash) {
         Store& s = store();
-        std::uint32_t back = s.findBack(many);
+        std::uint32_t back = s.findBack(many, manyHash);
         const std::uint32_t owner = s.findOwner(one);
         if (back != none && s.backs[back].owner == owner) {
             s.backs[back].named = s.namedFor(owner, one);
@@ -321,7 +327,7 @@ public:
         Many unlinkedText;
         if (back == none) {
             fresh.emplace(many);
-            freshHash = hashOf(many);
+            freshHash = manyHash;
             s.makeBackRoom();
         } else {
             unlinkedText = s.prepareUnlink(back);
@@ -526,8 +532,9 @@ private:
 
         // ---- Finding (may allocate: canonical comparison) ----
 
-        [[nodiscard]] std::uint32_t findBack(const Many& many) const {
-            return backIndex.find(hashOf(many), [&](std::uint32_t at) { return backs[at].member == many; });
+        [[nodiscard]] std::uint32_t findBack(const Many& many) const { return findBack(many, hashOf(many)); }
+        [[nodiscard]] std::uint32_t findBack(const Many& many, std::size_t hash) const {
+            return backIndex.find(hash, [&](std::uint32_t at) { return backs[at].member == many; });
         }
         [[nodiscard]] std::uint32_t findOwner(const One& one) const {
             return ownerIndex.find(hashOf(one), [&](std::uint32_t at) { return owners[at].one == one; });

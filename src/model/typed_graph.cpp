@@ -52,8 +52,12 @@ std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
 }
 
 std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node) const {
+    return placedNodeType(node, std::hash<NodeId>{}(node));
+}
+
+std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node, std::size_t nodeHash) const {
     // The mapping's hash of the type finds it in the metagraph: equal ids hash alike.
-    const auto [type, hash] = nodeTypeMapping_->oneWithHash(node);
+    const auto [type, hash] = nodeTypeMapping_->oneWithHash(node, nodeHash);
     if (!type)
         return std::nullopt;
     const std::optional<WeightedGraph<NodeType_>::Index> vertex = metagraph_->indexOfVertex(*type, hash);
@@ -231,11 +235,15 @@ void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
+    addNodeUnchecked(node, type, std::hash<NodeId>{}(node));
+}
+
+void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    (void)graph.appendVertex(node);
+    (void)graph.appendVertex(node, hash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
     try {
-        nodeTypeMapping_.edit().insert(graph.vertices().back(), type);
+        nodeTypeMapping_.edit().insert(graph.vertices().back(), type, hash);
     } catch (...) {
         graph.eraseLastVertex();
         throw;
@@ -245,27 +253,42 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                                const std::optional<NodeTypeId>& fromType,
                                                const std::optional<NodeTypeId>& toType) const {
-    const std::optional<WeightedGraph<Node_>::Index> from = graph_->indexOfVertex(edge.from);
-    if (!from)
-        throw ZError::nodeNotFound(edge.from);
-    const std::optional<WeightedGraph<Node_>::Index> to = graph_->indexOfVertex(edge.to);
-    if (!to)
-        throw ZError::nodeNotFound(edge.to);
+    const EdgeEnds ends = endsOf(edge, std::hash<NodeId>{}(edge.from), std::hash<NodeId>{}(edge.to));
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
-    if (!fromType || *fromType != record->from || !toType || *toType != record->to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, *record, fromType, toType);
+    checkEndTypes(edge, *record, fromType, toType);
+    return ends;
+}
+
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
+    const std::optional<WeightedGraph<Node_>::Index> from = graph_->indexOfVertex(edge.from, fromHash);
+    if (!from)
+        throw ZError::nodeNotFound(edge.from);
+    const std::optional<WeightedGraph<Node_>::Index> to = graph_->indexOfVertex(edge.to, toHash);
+    if (!to)
+        throw ZError::nodeNotFound(edge.to);
     return EdgeEnds{*from, *to};
+}
+
+void TypedGraph::checkEndTypes(const Edge& edge, const EdgeType& record, const std::optional<NodeTypeId>& fromType,
+                               const std::optional<NodeTypeId>& toType) {
+    if (!fromType || *fromType != record.from || !toType || *toType != record.to)
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
 void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
+    addEdgeUnchecked(edge, type, ends, std::hash<EdgeId>{}(edge.id));
+}
+
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendLine(ends.from, ends.to, edge);
+    graph.appendLine(ends.from, ends.to, edge, idHash);
     // The record's own id: the argument may have been an entry of the list that grew.
     try {
-        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type);
+        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type,
+                                       idHash);
     } catch (...) {
         graph.eraseLastLine(ends.from);
         throw;

@@ -195,6 +195,10 @@ private:
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
     void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
+    // The forms the graph document uses, given the hash of the node's, respectively the edge's,
+    // id text, which its item table found free: the id is hashed once for every index.
+    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash);
+    [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(const NodeId& node, std::size_t hash) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertices of an edge's ends, as its checks found them for the add that follows.
     struct EdgeEnds {
@@ -206,7 +210,14 @@ private:
     [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                          const std::optional<NodeTypeId>& fromType,
                                          const std::optional<NodeTypeId>& toType) const;
+    // Its steps, for a caller that found the edge type's record itself: the ends' vertices, given
+    // their ids' hashes (ZError nodeNotFound, from, then to), then whether the record joins the
+    // ends' types (ZError edgeTypeNodeTypeMismatch).
+    [[nodiscard]] EdgeEnds endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
+    static void checkEndTypes(const Edge& edge, const EdgeType& record, const std::optional<NodeTypeId>& fromType,
+                              const std::optional<NodeTypeId>& toType);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
+    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash);
     void deleteNodeInPlace(NodeId node);
     // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
     // that go once everything that may fail is done but the removal, and before anything changes:

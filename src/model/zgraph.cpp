@@ -153,12 +153,16 @@ void ZGraph::eraseNewestStampedItem() noexcept {
 
 namespace {
 
-// The edge type is in the metagraph and goes from the one node type to the other.
-void ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, const NodeTypeId& fromType,
-                         const NodeTypeId& toType) {
-    graph.ensureExists(edgeType.id);
+// The edge type is in the metagraph and goes from the one node type to the other; its record
+// in the metagraph.
+const EdgeType& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, const NodeTypeId& fromType,
+                                    const NodeTypeId& toType) {
+    const EdgeType* record = graph.metagraph().find(edgeType.id);
+    if (!record)
+        throw ZError::edgeTypeNotFound(edgeType.id);
     if (edgeType.from != fromType || edgeType.to != toType)
         throw ZError::EdgeTypeWrong(edgeType.id, fromType, toType);
+    return *record;
 }
 
 } // namespace
@@ -190,7 +194,7 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
             groupStructure_.edit().putInto(*group, node);
             undoGroup = newToGroups;
         }
-        graph_.addNodeUnchecked(node, type);
+        graph_.addNodeUnchecked(node, type, hash);
     } catch (...) {
         if (undoGroup)
             groupStructure_.edit().eraseNewestNode();
@@ -206,26 +210,32 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) const& {
 ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The arguments are read in place: only the checks read them before the item entry is made,
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
+    // Each id is hashed once, and the edge type's record found once, for every table.
     for (const NodeId* end : {&edge.from, &edge.to})
         if (groupStructure_->hasGroupWithId(end->id))
             throw ZError::edgeEndpointIsGroup(edge.id, Group(end->id));
-    const std::optional<NodeTypeId> fromType = graph_.nodeType(edge.from);
-    if (!fromType)
-        throw ZError::nodeTypeNotFoundForNode(edge.from);
-    const std::optional<NodeTypeId> toType = graph_.nodeType(edge.to);
-    if (!toType)
-        throw ZError::nodeTypeNotFoundForNode(edge.to);
+    const std::size_t fromHash = text::hash(edge.from.id);
+    const std::size_t toHash = text::hash(edge.to.id);
+    auto typeOf = [this](const NodeId& end, std::size_t hash) {
+        std::optional<TypedGraph::PlacedNodeType> placed = graph_.placedNodeType(end, hash);
+        if (!placed)
+            throw ZError::nodeTypeNotFoundForNode(end);
+        return std::optional<NodeTypeId>(std::move(placed->type));
+    };
+    const std::optional<NodeTypeId> fromType = typeOf(edge.from, fromHash);
+    const std::optional<NodeTypeId> toType = typeOf(edge.to, toHash);
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
-    // metagraph holds them.
-    ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.checkEdgeFits(edge, edgeType.id, fromType, toType);
+    // metagraph holds them; then what the typed graph's add checks.
+    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
+    const TypedGraph::EdgeEnds ends = graph_.endsOf(edge, fromHash, toHash);
+    TypedGraph::checkEndTypes(edge, record, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     const std::size_t hash = checkId(edge.id.id);
     checkCanStamp(order);
 
     createStampedItemInPlace(edge.id.id, hash, order); // below only memory can run out
     try {
-        graph_.addEdgeUnchecked(edge, edgeType.id, ends);
+        graph_.addEdgeUnchecked(edge, edgeType.id, ends, hash);
     } catch (...) {
         eraseNewestStampedItem();
         throw;
@@ -417,7 +427,7 @@ void ZGraph::ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& from
                                 const NodeTypeId& toType) const {
     graph_.ensureExists(fromType);
     graph_.ensureExists(toType);
-    ensureEdgeTypeJoins(graph_, edgeType, fromType, toType);
+    (void)ensureEdgeTypeJoins(graph_, edgeType, fromType, toType);
 }
 
 bool operator==(const ZGraph& a, const ZGraph& b) {

@@ -4,6 +4,7 @@
 // element, mostly a name or a number: in this form they take half of what a std::string takes,
 // and a short one still allocates nothing.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +79,35 @@ public:
     }
     [[gnu::always_inline]] friend bool operator==(const SmallText& a, std::string_view b) noexcept {
         return a.view() == b;
+    }
+
+    /// What `orderShortAscii` answers when it cannot tell.
+    static constexpr int notShortAscii = 2;
+    /// The order (<0, 0, >0) of two texts of at most 15 ASCII bytes each, read from the objects'
+    /// words without a call: byte order, which for ASCII is also the order of the canonical forms.
+    /// `notShortAscii` when either text is longer or holds a byte outside ASCII.
+    [[nodiscard, gnu::always_inline]] static int orderShortAscii(const SmallText& a, const SmallText& b) noexcept {
+        if constexpr (std::endian::native != std::endian::little) {
+            return notShortAscii;
+        } else {
+            std::uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, a.bytes_, 8);
+            std::memcpy(&a1, a.bytes_ + 8, 8);
+            std::memcpy(&b0, b.bytes_, 8);
+            std::memcpy(&b1, b.bytes_ + 8, 8);
+            // The heap form's tag and every byte outside ASCII have the top bit; the bytes after an
+            // inline text are zero, and its last byte is the tag, which gives the size.
+            if (((a0 | a1 | b0 | b1) & 0x8080808080808080ULL) != 0)
+                return notShortAscii;
+            if (a0 != b0)
+                return __builtin_bswap64(a0) < __builtin_bswap64(b0) ? -1 : 1;
+            constexpr std::uint64_t noTag = 0x00FFFFFFFFFFFFFFULL;
+            if ((a1 & noTag) != (b1 & noTag))
+                return __builtin_bswap64(a1 & noTag) < __builtin_bswap64(b1 & noTag) ? -1 : 1;
+            // The same 15 bytes: a shorter text is a start of the longer one.
+            const std::size_t m = a.size(), n = b.size();
+            return m == n ? 0 : m < n ? -1 : 1;
+        }
     }
 
     // Joined with other text as a std::string would be (a literal or a string converts to a

@@ -1,9 +1,12 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
+#include "text/text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 using namespace zgraph;
 
@@ -45,6 +48,23 @@ TEST(Identifier, CanonicalEqualityOrderAndHash) {
     EXPECT_LT(NodeId("Zebra"), NodeId("apple"));
     EXPECT_LE(NodeId("a"), NodeId("a"));
     EXPECT_GT(NodeId("b"), NodeId("a"));
+}
+
+TEST(Identifier, OrdersEveryPairAsTheirTextsCompare) {
+    // Short ASCII ids are ordered from their words alone; each pair must come out as the texts
+    // compare, across the inline limit of 15 bytes, at prefixes and zero bytes, and beside texts
+    // that are longer or not ASCII.
+    const std::vector<std::string> texts{"", "a", std::string("a\0", 2), std::string("a\0b", 3), "ab", "b",
+                                         "node.fontname", "node.fontsize", "node.font", "node.itemOrder",
+                                         "exactly15bytes!", "exactly15bytes", "exactly15bytes!!", "exactly15bytes!x",
+                                         "caf\xC3\xA9", "cafe\xCC\x81", "cafe", "cafz", "~", "\x7F"};
+    for (const std::string& x : texts)
+        for (const std::string& y : texts) {
+            const int expected = zgraph::text::compare(x, y);
+            const std::weak_ordering order = AttributeId(x) <=> AttributeId(y);
+            EXPECT_EQ(order < 0, expected < 0) << x << " vs " << y;
+            EXPECT_EQ(order > 0, expected > 0) << x << " vs " << y;
+        }
 }
 
 TEST(Identifier, GroupsCompareByTheirIds) {
