@@ -202,24 +202,30 @@ const SemanticColor& ADTree::defenseText() {
 
 ZGraph ADTree::addNotation(ZGraph addTo) {
     using E = EdgeTypes;
-    NotationTables tables;
-    tables.nodeTypes = {
-        // U+2694 CROSSED SWORDS, U+26CA BLACK SHIELD.
-        {T::attack(), accentStripCard(attackFill(), attackBorder(), attackText(), "\u2694", T::attack().id)},
-        {T::defense(), accentStripCard(defenseFill(), defenseBorder(), defenseText(), "\u26CA", T::defense().id)},
-        {T::andJunctor(), junctorCard("and")},
-    };
-    tables.edgeTypes = E::all();
-    const Attribute dotted = Attributes::Edge::style().attribute(Attributes::Edge::StyleType::dotted);
-    tables.edgeTypeAttributes = {
-        {E::defenseCountersAttack().id, dotted},
-        {E::attackCountersDefense().id, dotted},
-    };
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::bottomToTop),
-        Attributes::Group::diagramLogic().attribute(diagramLogic()),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            // U+2694 CROSSED SWORDS, U+26CA BLACK SHIELD.
+            {T::attack(),
+             accentStripCard(attackFill(), attackBorder(), attackText(), "\u2694", T::attack().id)},
+            {T::defense(),
+             accentStripCard(defenseFill(), defenseBorder(), defenseText(), "\u26CA", T::defense().id)},
+            {T::andJunctor(), junctorCard("and")},
+        };
+        tables.edgeTypes = E::all();
+        const Attribute dotted = Attributes::Edge::style().attribute(Attributes::Edge::StyleType::dotted);
+        tables.edgeTypeAttributes = {
+            {E::defenseCountersAttack().id, dotted},
+            {E::attackCountersDefense().id, dotted},
+        };
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::bottomToTop),
+            Attributes::Group::diagramLogic().attribute(diagramLogic()),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

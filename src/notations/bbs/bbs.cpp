@@ -210,17 +210,23 @@ const SemanticColor& Bbs::enText() {
 
 ZGraph Bbs::addNotation(ZGraph addTo) {
     // Glyphs U+25CE, U+2605, U+21C4, U+2699; the badge widths count the labels, blank included.
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::investmentObjective(), accentStripCard(ioFill(), ioBorder(), ioText(), "\u25CE", "IO")},
-        {T::benefit(), accentStripCard(benFill(), benBorder(), benText(), "\u2605", "Benefit")},
-        {T::businessChange(), accentStripCard(bcFill(), bcBorder(), bcText(), "\u21C4", "Business Change")},
-        {T::enabler(), accentStripCard(enFill(), enBorder(), enText(), "\u2699", "Enabler")},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    tables.graphAttributes = {Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
-                              Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::investmentObjective(), accentStripCard(ioFill(), ioBorder(), ioText(), "\u25CE", "IO")},
+            {T::benefit(), accentStripCard(benFill(), benBorder(), benText(), "\u2605", "Benefit")},
+            {T::businessChange(),
+             accentStripCard(bcFill(), bcBorder(), bcText(), "\u21C4", "Business Change")},
+            {T::enabler(), accentStripCard(enFill(), enBorder(), enText(), "\u2699", "Enabler")},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

@@ -174,24 +174,29 @@ const SemanticColor& CausalLoopDiagram::stockText() {
 // ---- Installing ----
 
 ZGraph CausalLoopDiagram::addNotation(ZGraph addTo) {
-    NotationTables tables;
-    tables.nodeTypes = {
-        {NodeTypes::stock(),
-         presetCard(NodeStyleLayout::contentNode(stockFill(), stockBorder(), stockText()), stockFontSize)},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    addPolarity(tables.edgeTypeAttributes, EdgeTypes::same(), samePolarity);
-    addPolarity(tables.edgeTypeAttributes, EdgeTypes::opposite(), oppositePolarity);
-    tables.graphAttributes = {
-        Attributes::Group::layoutEngine().attribute("neato"),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
-        Attributes::Group::overlap().attribute("scale"),
-        Attributes::Group::sep().attribute("+20"),
-        Attributes::Group::splines().attribute("curved"),
-    };
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {NodeTypes::stock(),
+             presetCard(NodeStyleLayout::contentNode(stockFill(), stockBorder(), stockText()),
+                        stockFontSize)},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        addPolarity(tables.edgeTypeAttributes, EdgeTypes::same(), samePolarity);
+        addPolarity(tables.edgeTypeAttributes, EdgeTypes::opposite(), oppositePolarity);
+        tables.graphAttributes = {
+            Attributes::Group::layoutEngine().attribute("neato"),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
+            Attributes::Group::overlap().attribute("scale"),
+            Attributes::Group::sep().attribute("+20"),
+            Attributes::Group::splines().attribute("curved"),
+        };
+        return tables;
+    }();
     // The loop-style values below are written under this definition; one the graph already has
     // under its id is kept, and the values go in all the same.
-    return install(std::move(addTo).defineAll(Attributes::Loop::Module()), tables);
+    return install(std::move(addTo).defineAll(Attributes::Loop::Module()), notationTables);
 }
 
 } // namespace zgraph::Notations

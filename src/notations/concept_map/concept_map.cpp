@@ -200,25 +200,29 @@ const SemanticColor& ConceptMap::emphText() {
 
 ZGraph ConceptMap::addNotation(ZGraph addTo) {
     using E = EdgeTypes;
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::concept_(),
-         presetCard(NodeStyleLayout::contentNode(conceptFill(), conceptBorder(), conceptText()),
-                    conceptFontSize)},
-        {T::emphasizedConcept(),
-         presetCard(NodeStyleLayout::contentNode(emphFill(), emphBorder(), emphText()), conceptFontSize)},
-        {T::relation(), presetCard(NodeStyleLayout::ghostPill(), relationFontSize)},
-    };
-    tables.edgeTypes = E::all();
-    addArrows(tables.edgeTypeAttributes, E::conceptToRelation(), fromConcept);
-    addArrows(tables.edgeTypeAttributes, E::relationToConcept(), toConcept);
-    addArrows(tables.edgeTypeAttributes, E::emphasizedConceptToRelation(), fromConcept);
-    addArrows(tables.edgeTypeAttributes, E::relationToEmphasizedConcept(), toConcept);
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::concept_(),
+             presetCard(NodeStyleLayout::contentNode(conceptFill(), conceptBorder(), conceptText()),
+                        conceptFontSize)},
+            {T::emphasizedConcept(),
+             presetCard(NodeStyleLayout::contentNode(emphFill(), emphBorder(), emphText()), conceptFontSize)},
+            {T::relation(), presetCard(NodeStyleLayout::ghostPill(), relationFontSize)},
+        };
+        tables.edgeTypes = E::all();
+        addArrows(tables.edgeTypeAttributes, E::conceptToRelation(), fromConcept);
+        addArrows(tables.edgeTypeAttributes, E::relationToConcept(), toConcept);
+        addArrows(tables.edgeTypeAttributes, E::emphasizedConceptToRelation(), fromConcept);
+        addArrows(tables.edgeTypeAttributes, E::relationToEmphasizedConcept(), toConcept);
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 TransformStep ConceptMap::step() {

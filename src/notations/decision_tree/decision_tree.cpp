@@ -158,18 +158,23 @@ const SemanticColor& DecisionTree::outText() {
 // ---- Installing ----
 
 ZGraph DecisionTree::addNotation(ZGraph addTo) {
-    NotationTables tables;
-    tables.nodeTypes = {
-        // The badge says "Decision", and the width counts its eight characters.
-        {T::decisionPoint(), accentStripCard(dpFill(), dpBorder(), dpText(), "?", "Decision")},
-        {T::choice(), accentStripCard(chFill(), chBorder(), chText(), "Y", T::choice().id)},
-        // U+2713 CHECK MARK.
-        {T::outcome(), accentStripCard(outFill(), outBorder(), outText(), "\u2713", T::outcome().id)},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    tables.graphAttributes = {Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
-                              Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            // The badge says "Decision", and the width counts its eight characters.
+            {T::decisionPoint(), accentStripCard(dpFill(), dpBorder(), dpText(), "?", "Decision")},
+            {T::choice(), accentStripCard(chFill(), chBorder(), chText(), "Y", T::choice().id)},
+            // U+2713 CHECK MARK.
+            {T::outcome(), accentStripCard(outFill(), outBorder(), outText(), "\u2713", T::outcome().id)},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

@@ -303,22 +303,26 @@ const SemanticColor& EvaporatingCloud::solText() {
 ZGraph EvaporatingCloud::addNotation(ZGraph addTo) {
     // Drawn in type order, so the two icon-only types sit between the cards. Glyphs: U+25CE
     // BULLSEYE, "!", U+2665 BLACK HEART SUIT, "?", U+2713 CHECK MARK.
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::commonObjective(), accentStripCard(objFill(), objBorder(), objText(), "\u25CE", "Objective")},
-        {T::need(), accentStripCard(needFill(), needBorder(), needText(), "!", "Need")},
-        {T::want(), accentStripCard(wantFill(), wantBorder(), wantText(), "\u2665", "Want")},
-        {T::conflict(), iconOnlyCard("conflict")},
-        {T::orJunctor(), junctorCard("or")},
-        {T::assumption(), accentStripCard(asmFill(), asmBorder(), asmText(), "?", "Assumption")},
-        {T::solution(), accentStripCard(solFill(), solBorder(), solText(), "\u2713", "Solution")},
-    };
-    tables.edgeTypes = E::all();
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::commonObjective(), accentStripCard(objFill(), objBorder(), objText(), "\u25CE", "Objective")},
+            {T::need(), accentStripCard(needFill(), needBorder(), needText(), "!", "Need")},
+            {T::want(), accentStripCard(wantFill(), wantBorder(), wantText(), "\u2665", "Want")},
+            {T::conflict(), iconOnlyCard("conflict")},
+            {T::orJunctor(), junctorCard("or")},
+            {T::assumption(), accentStripCard(asmFill(), asmBorder(), asmText(), "?", "Assumption")},
+            {T::solution(), accentStripCard(solFill(), solBorder(), solText(), "\u2713", "Solution")},
+        };
+        tables.edgeTypes = E::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

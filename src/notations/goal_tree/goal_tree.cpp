@@ -173,18 +173,22 @@ std::vector<EdgeTypeDefinition> E::allDefinitions() {
 
 ZGraph GoalTree::addNotation(ZGraph addTo) {
     // U+2691 BLACK FLAG, U+2605 BLACK STAR, U+25A1 WHITE SQUARE; no junctor.
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::goal(), accentStripCard(goalFill(), goalBorder(), goalText(), "\u2691", "Goal")},
-        {T::criticalSuccessFactor(), accentStripCard(csfFill(), csfBorder(), csfText(), "\u2605", "CSF")},
-        {T::necessaryCondition(), accentStripCard(ncFill(), ncBorder(), ncText(), "\u25A1", "NC")},
-    };
-    tables.edgeTypes = E::all();
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::goal(), accentStripCard(goalFill(), goalBorder(), goalText(), "\u2691", "Goal")},
+            {T::criticalSuccessFactor(), accentStripCard(csfFill(), csfBorder(), csfText(), "\u2605", "CSF")},
+            {T::necessaryCondition(), accentStripCard(ncFill(), ncBorder(), ncText(), "\u25A1", "NC")},
+        };
+        tables.edgeTypes = E::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::topToBottom),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 // ---- Checks ----

@@ -208,18 +208,22 @@ const SemanticColor& Ibis::conText() {
 // ---- Installing ----
 
 ZGraph Ibis::addNotation(ZGraph addTo) {
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::question(),
-         accentStripCard(questionFill(), questionBorder(), questionText(), "?", T::question().id)},
-        {T::answer(), accentStripCard(answerFill(), answerBorder(), answerText(), "!", T::answer().id)},
-        {T::pro(), accentStripCard(proFill(), proBorder(), proText(), "+", T::pro().id)},
-        // U+2212 MINUS SIGN, not the hyphen.
-        {T::con(), accentStripCard(conFill(), conBorder(), conText(), "\u2212", T::con().id)},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    tables.graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::question(),
+             accentStripCard(questionFill(), questionBorder(), questionText(), "?", T::question().id)},
+            {T::answer(), accentStripCard(answerFill(), answerBorder(), answerText(), "!", T::answer().id)},
+            {T::pro(), accentStripCard(proFill(), proBorder(), proText(), "+", T::pro().id)},
+            // U+2212 MINUS SIGN, not the hyphen.
+            {T::con(), accentStripCard(conFill(), conBorder(), conText(), "\u2212", T::con().id)},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        tables.graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 std::vector<QualityCheck> Ibis::qualityChecks() {

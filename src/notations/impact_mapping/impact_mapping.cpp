@@ -177,17 +177,24 @@ const SemanticColor& ImpactMapping::delText() {
 
 ZGraph ImpactMapping::addNotation(ZGraph addTo) {
     // U+2691 BLACK FLAG, U+25C9 FISHEYE; Impact and Deliverable share U+25A3.
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::goal(), accentStripCard(goalFill(), goalBorder(), goalText(), "\u2691", T::goal().id)},
-        {T::actor(), accentStripCard(actorFill(), actorBorder(), actorText(), "\u25C9", T::actor().id)},
-        {T::impact(), accentStripCard(impactFill(), impactBorder(), impactText(), "\u25A3", T::impact().id)},
-        {T::deliverable(), accentStripCard(delFill(), delBorder(), delText(), "\u25A3", T::deliverable().id)},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    tables.graphAttributes = {Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
-                              Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::goal(), accentStripCard(goalFill(), goalBorder(), goalText(), "\u2691", T::goal().id)},
+            {T::actor(), accentStripCard(actorFill(), actorBorder(), actorText(), "\u25C9", T::actor().id)},
+            {T::impact(),
+             accentStripCard(impactFill(), impactBorder(), impactText(), "\u25A3", T::impact().id)},
+            {T::deliverable(),
+             accentStripCard(delFill(), delBorder(), delText(), "\u25A3", T::deliverable().id)},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)};
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

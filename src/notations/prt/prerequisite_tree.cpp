@@ -227,19 +227,23 @@ const SemanticColor& PrerequisiteTree::obsText() {
 
 ZGraph PrerequisiteTree::addNotation(ZGraph addTo) {
     // U+2691 BLACK FLAG, U+2715 MULTIPLICATION X, U+25D0 CIRCLE WITH LEFT HALF BLACK.
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::objective(), accentStripCard(objFill(), objBorder(), objText(), "\u2691", "Objective")},
-        {T::obstacle(), accentStripCard(obsFill(), obsBorder(), obsText(), "\u2715", "Obstacle")},
-        {T::intermediateObjective(), accentStripCard(ioFill(), ioBorder(), ioText(), "\u25D0", "IO")},
-        {T::orJunctor(), junctorCard("or")},
-    };
-    tables.edgeTypes = E::all();
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::bottomToTop),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::objective(), accentStripCard(objFill(), objBorder(), objText(), "\u2691", "Objective")},
+            {T::obstacle(), accentStripCard(obsFill(), obsBorder(), obsText(), "\u2715", "Obstacle")},
+            {T::intermediateObjective(), accentStripCard(ioFill(), ioBorder(), ioText(), "\u25D0", "IO")},
+            {T::orJunctor(), junctorCard("or")},
+        };
+        tables.edgeTypes = E::all();
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::bottomToTop),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::necessaryCondition),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

@@ -153,27 +153,31 @@ std::vector<Attribute> timePointLook() {
 } // namespace
 
 ZGraph Timeline::addNotation(ZGraph addTo) {
-    const EdgeTypeId& influence = EdgeTypes::influence().id;
-    NotationTables tables;
-    tables.nodeTypes = {
-        {T::timePoint(), timePointLook()},
-        // U+25CF BLACK CIRCLE.
-        {T::event(), accentStripCard(evFill(), evBorder(), evText(), "\u25CF", T::event().id)},
-    };
-    tables.edgeTypes = EdgeTypes::all();
-    // Dashed grey, and no pull on the ranks, so influences cross tracks without bending the axis.
-    tables.edgeTypeAttributes = {
-        {influence, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::dashed)},
-        {influence, Attributes::Edge::color().attribute(influenceEdgeColor())},
-        {influence, Attributes::Edge::constraint().asDefinition().attributeFromString("false")},
-        {influence, Attributes::Edge::dir().asDefinition().attributeFromString("forward")},
-        {influence, Attributes::Edge::arrowHead().asDefinition().attributeFromString("normal")},
-    };
-    tables.graphAttributes = {
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
-        Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
-    };
-    return install(std::move(addTo), tables);
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const NotationTables notationTables = [] {
+        const EdgeTypeId& influence = EdgeTypes::influence().id;
+        NotationTables tables;
+        tables.nodeTypes = {
+            {T::timePoint(), timePointLook()},
+            // U+25CF BLACK CIRCLE.
+            {T::event(), accentStripCard(evFill(), evBorder(), evText(), "\u25CF", T::event().id)},
+        };
+        tables.edgeTypes = EdgeTypes::all();
+        // Dashed grey, and no pull on the ranks, so influences cross tracks without bending the axis.
+        tables.edgeTypeAttributes = {
+            {influence, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::dashed)},
+            {influence, Attributes::Edge::color().attribute(influenceEdgeColor())},
+            {influence, Attributes::Edge::constraint().asDefinition().attributeFromString("false")},
+            {influence, Attributes::Edge::dir().asDefinition().attributeFromString("forward")},
+            {influence, Attributes::Edge::arrowHead().asDefinition().attributeFromString("normal")},
+        };
+        tables.graphAttributes = {
+            Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight),
+            Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic),
+        };
+        return tables;
+    }();
+    return install(std::move(addTo), notationTables);
 }
 
 } // namespace zgraph::Notations

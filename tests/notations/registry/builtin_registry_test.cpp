@@ -3,6 +3,7 @@
 #include "notations/registry/notation_registry.hpp"
 
 #include "foundation/diagram_logic.hpp"
+#include "model/zgraph.hpp"
 #include "notations/registry/step_resolution.hpp"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,20 @@ TEST(BuiltInRegistry, IsBuiltOnceAlsoWhenFirstReachedFromSeveralThreads) {
         thread.join();
     for (const NotationRegistry* registry : seen)
         EXPECT_EQ(registry, &NotationRegistry::builtIn());
+}
+
+// Installers share what they write across calls: the first calls, racing in several threads,
+// and a later one must all give the same graph.
+TEST(BuiltInRegistry, EveryNotationInstallsTheSameGraphEveryTime) {
+    for (const NotationRegistry::Row& row : NotationRegistry::builtIn().entries()) {
+        std::array<std::optional<ZGraph>, 4> installed;
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < installed.size(); ++i)
+            threads.emplace_back([&installed, &row, i] { installed[i] = row.entry.install(ZGraph()); });
+        for (auto& thread : threads)
+            thread.join();
+        const ZGraph again = row.entry.install(ZGraph());
+        for (const std::optional<ZGraph>& graph : installed)
+            EXPECT_TRUE(graph && *graph == again) << row.id;
+    }
 }
