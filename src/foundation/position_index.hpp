@@ -18,10 +18,15 @@
 
 namespace zgraph {
 
+template <typename Vector> [[gnu::noinline]] void growForMore(Vector& v, std::size_t extra) {
+    v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+}
+
 /// Grows `v` so that `extra` more elements fit without allocating, doubling as appending would.
-template <typename Vector> void makeRoom(Vector& v, std::size_t extra) {
+/// Every append of the graph's tables asks first: the common answer, room enough, takes no call.
+template <typename Vector> [[gnu::always_inline]] inline void makeRoom(Vector& v, std::size_t extra) {
     if (v.capacity() - v.size() < extra)
-        v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+        growForMore(v, extra);
 }
 
 class PositionIndex {
@@ -47,13 +52,12 @@ public:
     }
 
     /// Room for `extra` more positions, so that as many `push`es cannot fail.
-    void reserve(std::size_t extra) {
+    [[gnu::always_inline]] void reserve(std::size_t extra) {
         if (extra > maxSize - size())
             throw std::length_error("PositionIndex: too many ids");
-        makeRoom(hashes_, extra);
-        const std::size_t wanted = size() + extra;
-        if (wanted * 8 > slots_.size() * 7)
-            rebuild(std::max(2 * slots_.size(), capacityFor(wanted)));
+        // Asked before every append: with room enough, as nearly always, it takes no call.
+        if (hashes_.capacity() - hashes_.size() < extra || (size() + extra) * 8 > slots_.size() * 7)
+            grow(extra);
     }
     /// Indexes the next position, `size()`; strong guarantee, and no failure after `reserve`.
     void push(std::size_t hash) {
@@ -124,6 +128,12 @@ private:
         while (slots_[i].position != none)
             i = next(i);
         slots_[i] = slot;
+    }
+    [[gnu::noinline]] void grow(std::size_t extra) {
+        makeRoom(hashes_, extra);
+        const std::size_t wanted = size() + extra;
+        if (wanted * 8 > slots_.size() * 7)
+            rebuild(std::max(2 * slots_.size(), capacityFor(wanted)));
     }
     void rebuild(std::size_t capacity) {
         std::vector<Slot> old(capacity, Slot{0, none}); // the new table, made before anything changes
