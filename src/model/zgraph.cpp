@@ -59,6 +59,7 @@ ZGraph ZGraph::defineStandardAttributes() const& {
 ZGraph ZGraph::defineStandardAttributes() && {
     if (ads_.shares(emptyDocumentStore())) {
         ads_ = standardDocumentStore();
+        stampReady_ = 0;
         return std::move(*this);
     }
     return std::move(*this).defineAll(nodeCatalogue()).defineAll(edgeCatalogue()).defineAll(groupCatalogue());
@@ -73,7 +74,8 @@ ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
       ads_(replacements.ads ? std::move(*replacements.ads) : base.ads_),
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
-      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)) {}
+      nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
+      stampReady_(replacements.ads ? 0 : base.stampReady_) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
@@ -82,8 +84,10 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
-    if (replacements.ads)
+    if (replacements.ads) {
         ads_ = std::move(*replacements.ads);
+        stampReady_ = 0;
+    }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);
     if (replacements.nextItemOrder)
@@ -111,8 +115,8 @@ ZGraph ZGraph::withMetaGraphAndAttributesFrom(const ZGraph& other) {
 
 // ---- Item order ----
 
-void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder) const {
-    if (!ads_->definitions.contains(itemOrder.id))
+void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder, StampKind kind) const {
+    if (!(stampReady_ & kind) && !ads_->definitions.contains(itemOrder.id))
         throw ZError::attributeNotFound(itemOrder.id);
     if (nextItemOrder_ == std::numeric_limits<std::int64_t>::max())
         throw ZError::other("No item order number is left for a new element");
@@ -125,14 +129,18 @@ std::size_t ZGraph::checkId(std::string_view id) const {
     return *hash;
 }
 
-void ZGraph::createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder) {
+void ZGraph::createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder,
+                                      StampKind kind) {
     AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
     (void)store.items.emplaceNew(id, hash, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); });
-    try {
-        store.markUsed(itemOrder.id);
-    } catch (...) {
-        store.items.pop_back(); // the entry just made
-        throw;
+    if (!(stampReady_ & kind)) {
+        try {
+            store.markUsed(itemOrder.id);
+        } catch (...) {
+            store.items.pop_back(); // the entry just made
+            throw;
+        }
+        stampReady_ |= kind; // `checkCanStamp` found the definition
     }
     ++nextItemOrder_;
 }
@@ -180,11 +188,11 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
     graph_.checkAdd(node, type);
     const std::size_t hash = checkId(node.id);
-    checkCanStamp(order);
+    checkCanStamp(order, nodeStamp);
     if (group && !groupStructure_->has(*group))
         throw ZError::groupNotFound(*group);
 
-    createStampedItemInPlace(node.id, hash, order); // below only memory can run out
+    createStampedItemInPlace(node.id, hash, order, nodeStamp); // below only memory can run out
     // A node new to the group structure is taken out again without failing; a leftover entry of an
     // earlier node of this id (only in a graph assembled unchecked) is not.
     bool undoGroup = false;
@@ -231,9 +239,9 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     TypedGraph::checkEndTypes(edge, record, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     const std::size_t hash = checkId(edge.id.id);
-    checkCanStamp(order);
+    checkCanStamp(order, edgeStamp);
 
-    createStampedItemInPlace(edge.id.id, hash, order); // below only memory can run out
+    createStampedItemInPlace(edge.id.id, hash, order, edgeStamp); // below only memory can run out
     try {
         graph_.addEdgeUnchecked(edge, edgeType.id, ends, hash);
     } catch (...) {

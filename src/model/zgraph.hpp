@@ -518,12 +518,15 @@ private:
     /// ZError idCollision when the id has an item entry; else the id's hash, which
     /// `createStampedItemInPlace` takes so as not to look the id up again.
     std::size_t checkId(std::string_view id) const;
+    /// The kinds of stamped elements, each a bit of `stampReady_`.
+    enum StampKind : std::uint8_t { nodeStamp = 1, edgeStamp = 2, groupStamp = 4 };
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
     /// number is left to stamp.
-    void checkCanStamp(const AttributeDefinition& itemOrder) const;
+    void checkCanStamp(const AttributeDefinition& itemOrder, StampKind kind) const;
     /// Makes the id's item entry, stamped with the next item order, and counts it. `checkId` gave
     /// the hash, and `checkCanStamp` passed, with no item entry made since.
-    void createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder);
+    void createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder,
+                                  StampKind kind);
     /// Undoes the last `createStampedItemInPlace`, which nothing has changed since; cannot fail.
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
@@ -553,6 +556,10 @@ private:
     CopyOnWrite<AttributeStore> ads_;
     CopyOnWrite<GroupStructure> groupStructure_;
     std::int64_t nextItemOrder_ = 1;
+    // The kinds whose item-order definition the store is known to hold and to have marked used.
+    // A store only gains definitions and marks while it is this graph's, so every add after the
+    // first of a kind skips both searches; a store put in place of the graph's own clears it.
+    std::uint8_t stampReady_ = 0;
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);

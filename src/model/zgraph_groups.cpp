@@ -30,7 +30,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     Group added = group;
     std::optional<Group> parent = childOf;
     const std::size_t hash = checkId(added.id.id);
-    checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>());
+    checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
         if (*parent != added && !groupStructure_->has(*parent))
@@ -40,7 +40,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
 
     groupStructure_ = std::move(groupStructure_.edit()).add(added);
     try {
-        createStampedItemInPlace(added.id.id, hash, untypedDefinition<&Attributes::Group::itemOrder>());
+        createStampedItemInPlace(added.id.id, hash, untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
     } catch (...) {
         groupStructure_.edit().eraseNewestGroup(); // just edited: no other graph shares it
         throw;
