@@ -218,7 +218,11 @@ public:
 
     /// The first record, in edgeList() order, with that id; nullptr when none.
     [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id) const {
-        const std::uint32_t handle = handleOf(id);
+        return findRecord(id, std::hash<EdgeIdentifier>{}(id));
+    }
+    /// The same, given the id's hash (or the 32 bits of it that a PositionIndex keeps).
+    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, std::size_t hash) const {
+        const std::uint32_t handle = handleOf(id, hash);
         if (handle == PositionIndex::none)
             return nullptr;
         return &recordAt(edgeIdEntries_[handle].first());
@@ -226,6 +230,10 @@ public:
     /// The weight of that record; nullptr when none.
     [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
         const Record* record = findRecord(id);
+        return record ? &record->weight : nullptr;
+    }
+    [[nodiscard]] const Weight* find(const EdgeIdentifier& id, std::size_t hash) const {
+        const Record* record = findRecord(id, hash);
         return record ? &record->weight : nullptr;
     }
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {

@@ -785,9 +785,10 @@ private:
 
     void reassignInPlace(const Many& many, const One& one) {
         Store& s = store();
-        const std::uint32_t back = s.findBack(many);
+        const std::size_t hash = hashOf(many);
+        const std::uint32_t back = s.findBack(many, hash);
         if (back == none) {
-            insert(many, one);
+            insert(many, one, hash);
             return;
         }
         const std::uint32_t owner = s.findOwner(one);

@@ -67,10 +67,12 @@ std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeI
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
-    const EdgeTypeId* type = edgeTypeMapping_->one(edge);
+    // As for node types: the mapping's hash of the type finds its record.
+    const auto [type, hash] = edgeTypeMapping_->oneWithHash(edge);
     if (!type)
         return std::nullopt;
-    return metagraph_->get(*type);
+    const EdgeType* record = metagraph_->find(*type, hash);
+    return record ? std::optional<EdgeType>(*record) : std::nullopt;
 }
 
 TypedGraph::Counts TypedGraph::counts() const noexcept {

@@ -21,14 +21,14 @@ NodeTypeId ZGraph::nodeType(const NodeId& node) const {
     auto type = graph_.nodeType(node);
     if (!type)
         throw ZError::nodeTypeNotFoundForNode(node);
-    return *type;
+    return std::move(*type);
 }
 
 EdgeType ZGraph::edgeType(const EdgeId& edge) const {
     auto type = graph_.edgeType(edge);
     if (!type)
         throw ZError::edgeTypeNotFoundForEdge(edge);
-    return *type;
+    return std::move(*type);
 }
 
 std::vector<NodeId> ZGraph::sort(const std::vector<NodeId>& nodes, const Attribute& by) const {
