@@ -219,9 +219,7 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The arguments are read in place: only the checks read them before the item entry is made,
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
     // Each id is hashed once, and the edge type's record found once, for every table.
-    for (const NodeId* end : {&edge.from, &edge.to})
-        if (groupStructure_->hasGroupWithId(end->id))
-            throw ZError::edgeEndpointIsGroup(edge.id, Group(end->id));
+    checkEndsAreNoGroups(edge);
     const std::size_t fromHash = text::hash(edge.from.id);
     const std::size_t toHash = text::hash(edge.to.id);
     auto typeOf = [this](const NodeId& end, std::size_t hash) {
@@ -232,6 +230,18 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     };
     const std::optional<NodeTypeId> fromType = typeOf(edge.from, fromHash);
     const std::optional<NodeTypeId> toType = typeOf(edge.to, toHash);
+    addEdgeInPlace(edge, edgeType, fromType, toType, fromHash, toHash);
+    return std::move(*this);
+}
+
+void ZGraph::checkEndsAreNoGroups(const Edge& edge) const {
+    for (const NodeId* end : {&edge.from, &edge.to})
+        if (groupStructure_->hasGroupWithId(end->id))
+            throw ZError::edgeEndpointIsGroup(edge.id, Group(end->id));
+}
+
+void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const std::optional<NodeTypeId>& fromType,
+                            const std::optional<NodeTypeId>& toType, std::size_t fromHash, std::size_t toHash) {
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
     // metagraph holds them; then what the typed graph's add checks.
     const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
@@ -248,7 +258,6 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
         eraseNewestStampedItem();
         throw;
     }
-    return std::move(*this);
 }
 
 ZGraph ZGraph::add(const NodeTypeId& nodeType) const& {

@@ -296,6 +296,12 @@ public:
     [[nodiscard]] ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) const&;
     [[nodiscard]] ZGraph addEdge(std::string edgeId, std::string type, std::string from, std::string to) &&;
 
+    /// Sets `fitting` to `getAllEdgeTypes(edge.from, edge.to)` and, when it holds exactly one edge
+    /// type, adds the edge with it as `add(edge, type)` does, without looking the ends up again;
+    /// otherwise the graph is unchanged. ZError as `getAllEdgeTypes`, then as `add`.
+    [[nodiscard]] ZGraph addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& fitting) const&;
+    [[nodiscard]] ZGraph addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& fitting) &&;
+
     // ---- Group types, folding and visibility (zgraph_group_types.cpp) ----
     // A group type is registered twice: its id takes an item entry in the keyspace, and its name
     // joins the list "graph.groupTypes" on the root group, in registration order. Folding states
@@ -531,6 +537,12 @@ private:
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
     template <typename Type> void addToMetagraph(Type type);
+    /// `add(edge, edgeType)` once the ends are known to be no groups and their types (both
+    /// present) are known; their ids' hashes are given.
+    void addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const std::optional<NodeTypeId>& fromType,
+                        const std::optional<NodeTypeId>& toType, std::size_t fromHash, std::size_t toHash);
+    /// ZError edgeEndpointIsGroup for the first end that is a group.
+    void checkEndsAreNoGroups(const Edge& edge) const;
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

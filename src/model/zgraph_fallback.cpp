@@ -5,18 +5,23 @@
 #include "model/attributes_edge.hpp"
 #include "model/type_definitions.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
 namespace {
 
 // The node's type; ZError nodeWithoutNodeType when it has none the metagraph holds.
-TypedGraph::PlacedNodeType placedTypeOfEnd(const TypedGraph& graph, const NodeId& node) {
-    std::optional<TypedGraph::PlacedNodeType> placed = graph.placedNodeType(node);
+TypedGraph::PlacedNodeType placedTypeOfEnd(std::optional<TypedGraph::PlacedNodeType> placed, const NodeId& node) {
     if (!placed)
         throw ZError::nodeWithoutNodeType(node);
     return std::move(*placed);
+}
+TypedGraph::PlacedNodeType placedTypeOfEnd(const TypedGraph& graph, const NodeId& node) {
+    return placedTypeOfEnd(graph.placedNodeType(node), node);
 }
 NodeTypeId typeOfEnd(const TypedGraph& graph, const NodeId& node) {
     return placedTypeOfEnd(graph, node).type;
@@ -79,6 +84,24 @@ std::vector<EdgeType> ZGraph::getAllEdgeTypes(const NodeId& from, const NodeId& 
     // The ends' types are in the metagraph, where their vertices were found with them.
     const auto fromVertex = placedTypeOfEnd(graph_, from).vertex;
     return graph_.metagraph().weights(fromVertex, placedTypeOfEnd(graph_, to).vertex);
+}
+
+ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& fitting) const& {
+    return ZGraph(*this).addWithOnlyFittingType(edge, fitting);
+}
+ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& fitting) && {
+    // What `getAllEdgeTypes(edge.from, edge.to)` finds, with the ends' hashes the add takes.
+    const std::size_t fromHash = text::hash(edge.from.id);
+    const std::size_t toHash = text::hash(edge.to.id);
+    TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(edge.from, fromHash), edge.from);
+    TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(edge.to, toHash), edge.to);
+    fitting = graph_.metagraph().weights(from.vertex, to.vertex);
+    if (fitting.size() != 1)
+        return std::move(*this);
+    checkEndsAreNoGroups(edge);
+    addEdgeInPlace(edge, fitting.front(), std::optional<NodeTypeId>(std::move(from.type)),
+                   std::optional<NodeTypeId>(std::move(to.type)), fromHash, toHash);
+    return std::move(*this);
 }
 
 std::vector<EdgeType> ZGraph::getAllEdgeTypesForNodeIds(std::string from, std::string to) const {

@@ -373,9 +373,20 @@ private:
         if (writtenType) {
             if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
         } else {
-            std::vector<EdgeType> candidates = graph.getAllEdgeTypes(edge.from, edge.to);
+            // The one fitting type is added at once, the ends looked up once for both steps.
+            std::vector<EdgeType> candidates;
+            bool refused = false;
+            try {
+                graph = std::move(graph).addWithOnlyFittingType(edge, candidates);
+            } catch (const ZError& error) {
+                // As below: a type that does not fit after all falls back.
+                if (candidates.size() != 1 || (error.case_() != ZError::Case::EdgeTypeWrong &&
+                                               error.case_() != ZError::Case::edgeTypeNodeTypeMismatch))
+                    throw;
+                refused = true;
+            }
             if (candidates.size() == 1) {
-                chosen = std::move(candidates.front());
+                if (!refused) return graph;
             } else if (candidates.empty()) {
                 parser_.log().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
                                    " -> " + nodeTypeText(graph, edge.to));

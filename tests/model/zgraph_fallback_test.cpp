@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,4 +164,39 @@ TEST(EdgeTypeFitting, AddEdgeByTexts) {
     expectFailure(g, add("x", "e1", "a", "a"), ZError::EdgeTypeWrong(ET("e1"), NT("A"), NT("A")));
     // Then the edge add's own checks.
     expectFailure(added, add("ab2", "e1", "a", "b"), ZError::idCollision("ab2"));
+}
+
+TEST(EdgeTypeFitting, AddWithOnlyFittingType) {
+    const ZGraph g = fitting();
+    // One type fits b -> a: the edge is added as the add with that type adds it.
+    std::vector<EdgeType> fits;
+    const ZGraph added = g.addWithOnlyFittingType(edge("ba", "b", "a"), fits);
+    EXPECT_EQ(fits, std::vector<EdgeType>{edgeType("e3", "B", "A")});
+    EXPECT_EQ(added, g.add(edge("ba", "b", "a"), edgeType("e3", "B", "A")));
+    std::vector<EdgeType> again;
+    EXPECT_EQ(ZGraph(g).addWithOnlyFittingType(edge("ba", "b", "a"), again), added);
+
+    // None or several fit: the graph stays as it was, and the list says which fit.
+    const struct {
+        const char* from;
+        const char* to;
+        std::size_t fitting;
+    } unchanged[] = {{"a", "a", 0}, {"a", "b", 2}};
+    for (const auto& c : unchanged) {
+        std::vector<EdgeType> found;
+        EXPECT_EQ(g.addWithOnlyFittingType(edge("x", c.from, c.to), found), g) << c.from << " -> " << c.to;
+        EXPECT_EQ(found.size(), c.fitting);
+        EXPECT_EQ(found, g.getAllEdgeTypes(N(c.from), N(c.to)));
+    }
+
+    // The lookup's failures come first, then the add's.
+    auto add = [](const char* id, const char* from, const char* to) {
+        return [=](auto&& graph) {
+            std::vector<EdgeType> found;
+            return std::forward<decltype(graph)>(graph).addWithOnlyFittingType(edge(id, from, to), found);
+        };
+    };
+    expectFailure(g, add("x", "nobody", "a"), ZError::nodeWithoutNodeType(N("nobody")));
+    expectFailure(g, add("x", "b", "nobody"), ZError::nodeWithoutNodeType(N("nobody")));
+    expectFailure(added, add("ba", "b", "a"), ZError::idCollision("ba"));
 }
