@@ -17,6 +17,7 @@
 #include "zgl/zgl_export_text.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <functional>
 #include <map>
 #include <optional>
@@ -139,38 +140,29 @@ public:
     /// Makes the element's effective values current: its own over its groups' (the group layer)
     /// over its type's, by id, as `ZGraph::getAttributes` gives them.
     void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own) {
-        // Each layer is ordered by id, so one merge of the three does: for an id in several, the
-        // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
+        // Elements of one type in one group share the two outer layers: those are merged once.
+        const std::vector<Effective>& outer = layers(type, groups);
         effective_.clear();
-        auto t = type.begin();
-        auto g = groups.begin();
+        auto l = outer.begin();
         auto o = own.begin();
-        while (t != type.end() || g != groups.end() || o != own.end()) {
-            const AttributeId* least = nullptr;
-            if (t != type.end()) least = &t->first;
-            if (g != groups.end() && (least == nullptr || g->first < *least)) least = &g->first;
-            if (o != own.end() && (least == nullptr || o->first < *least)) least = &o->first;
-            // Each head is at or after the least id: it holds that id unless the least is less.
-            const AttributeId* spelling = nullptr;
-            std::string_view value;
-            std::optional<std::string_view> typeValue;
-            if (t != type.end() && (&t->first == least || !(*least < t->first))) {
-                spelling = &t->first;
-                value = t->second.view();
-                typeValue = value;
-                ++t;
+        while (l != outer.end() || o != own.end()) {
+            const std::weak_ordering order = l == outer.end()  ? std::weak_ordering::greater
+                                             : o == own.end() ? std::weak_ordering::less
+                                                              : *l->id <=> o->first;
+            if (order < 0) {
+                effective_.push_back(*l++);
+                continue;
             }
-            if (g != groups.end() && (&g->first == least || !(*least < g->first))) {
-                if (spelling == nullptr) spelling = &g->first;
-                value = g->second;
-                ++g;
-            }
-            if (o != own.end() && (&o->first == least || !(*least < o->first))) {
-                if (spelling == nullptr) spelling = &o->first;
-                value = o->second.view();
+            if (order > 0) {
+                effective_.push_back({&o->first, &facts(o->first), o->second.view(), std::nullopt});
                 ++o;
+                continue;
             }
-            effective_.push_back({spelling, value, typeValue});
+            // The outer layers' spelling of the id, with the element's own value.
+            Effective entry = *l++;
+            entry.value = o->second.view();
+            ++o;
+            effective_.push_back(entry);
         }
     }
 
@@ -186,10 +178,9 @@ public:
     void appendAttributeList(std::string& out, AttributeTarget target) {
         kept_.clear();
         for (const Effective& entry : effective_) {
-            IdFacts& known = facts(*entry.id);
-            const bool excluded = target == AttributeTarget::node ? known.excludedForNode : known.excludedForEdge;
-            if (AttributeExportFilter::worthWriting(known.definition, excluded, entry.value, entry.typeValue))
-                kept_.push_back({&known, entry.id, entry.value});
+            const bool excluded = target == AttributeTarget::node ? entry.facts->excludedForNode : entry.facts->excludedForEdge;
+            if (AttributeExportFilter::worthWriting(entry.facts->definition, excluded, entry.value, entry.typeValue))
+                kept_.push_back({entry.facts, entry.id, entry.value});
         }
         if (kept_.empty()) return;
         std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
@@ -222,26 +213,6 @@ public:
         return *rootEdgeLayer_;
     }
 
-    /// Whether exactly one edge type joins the types of the edge's ends. Fails as
-    /// `ZGraph::getAllEdgeTypes` does.
-    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        // Edges mostly come by source node: the last source's type is asked again.
-        if (!lastSource_ || !text::sameBytes(lastSource_->id, edge.from.id)) {
-            lastSourceType_ = graph_.typedGraph().nodeType(edge.from);
-            lastSource_ = edge.from;
-        }
-        std::optional<NodeTypeId> from = lastSourceType_;
-        std::optional<NodeTypeId> to = graph_.typedGraph().nodeType(edge.to);
-        if (!from || !to) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
-        std::pair<NodeTypeId, NodeTypeId> pair(std::move(*from), std::move(*to));
-        auto known = oneEdgeType_.find(pair);
-        if (known == oneEdgeType_.end()) {
-            const bool one = graph_.getAllEdgeTypes(pair.first, pair.second).size() == 1;
-            known = oneEdgeType_.emplace(std::move(pair), one).first;
-        }
-        return known->second;
-    }
-
     /// A node or edge type's own values, and whether its id passed the identifier check.
     struct TypeFacts {
         const ItemValues* values = nullptr;
@@ -251,6 +222,61 @@ public:
     [[nodiscard]] TypeFacts& type(std::string_view id) {
         auto known = types_.find(id);
         if (known == types_.end()) known = types_.emplace(std::string(id), TypeFacts{&values(id)}).first;
+        return known->second;
+    }
+
+    /// A node's type as the graph gives it, with its facts.
+    struct NodeType {
+        const NodeTypeId* id = nullptr;
+        TypeFacts* facts = nullptr;
+    };
+    /// What `TypedGraph::nodeType` gives for the node; nullptr for none.
+    [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
+        // The mapping holds the type's text once for all its nodes: what is known of the type is
+        // found by where that text lies.
+        const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
+        if (held == nullptr) return nullptr;
+        auto known = nodeTypes_.find(held);
+        if (known == nodeTypes_.end()) {
+            const bool typed = graph_.typedGraph().nodeType(node).has_value();
+            known = nodeTypes_.emplace(held, typed ? NodeType{held, &type(held->id)} : NodeType{}).first;
+        }
+        return known->second.id == nullptr ? nullptr : &known->second;
+    }
+
+    /// An edge's type as the graph gives it, with its facts.
+    struct EdgeTypeFacts {
+        EdgeType type;
+        TypeFacts* facts = nullptr;
+    };
+    /// `ZGraph::edgeType(edge)`, with its failures.
+    [[nodiscard]] const EdgeTypeFacts& edgeType(const Edge& edge) {
+        const EdgeTypeId* held = graph_.typedGraph().edgeTypeMapping().one(edge.id);
+        auto known = held == nullptr ? edgeTypes_.end() : edgeTypes_.find(held);
+        if (known == edgeTypes_.end()) {
+            EdgeType found = graph_.edgeType(edge);
+            TypeFacts* facts = &type(found.id.id);
+            known = edgeTypes_.emplace(held, EdgeTypeFacts{std::move(found), facts}).first;
+        }
+        return known->second;
+    }
+
+    /// Whether exactly one edge type joins the types of the edge's ends. Fails as
+    /// `ZGraph::getAllEdgeTypes` does.
+    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
+        // Edges mostly come by source node: the last source's type is asked again.
+        if (lastSource_ == nullptr || !text::sameBytes(lastSource_->id, edge.from.id)) {
+            lastSourceType_ = nodeType(edge.from);
+            lastSource_ = &edge.from;
+        }
+        const NodeType* from = lastSourceType_;
+        const NodeType* to = nodeType(edge.to);
+        if (from == nullptr || to == nullptr) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
+        // Equal type ids share their facts.
+        const std::pair<const TypeFacts*, const TypeFacts*> pair(from->facts, to->facts);
+        auto known = oneEdgeType_.find(pair);
+        if (known == oneEdgeType_.end())
+            known = oneEdgeType_.emplace(pair, graph_.getAllEdgeTypes(*from->id, *to->id).size() == 1).first;
         return known->second;
     }
 
@@ -265,6 +291,7 @@ private:
     };
     struct Effective {
         const AttributeId* id;
+        IdFacts* facts;
         std::string_view value;
         std::optional<std::string_view> typeValue; // what the type holds itself
     };
@@ -273,6 +300,37 @@ private:
         const AttributeId* id;
         std::string_view value;
     };
+
+    // The type's values and the group layer's merged by id: for an id in both, the group's value
+    // under the type's spelling. Both stay where they are while the export runs.
+    const std::vector<Effective>& layers(const ItemValues& type, const ValueTable& groups) {
+        const std::pair<const ItemValues*, const ValueTable*> key(&type, &groups);
+        if (lastLayers_ != nullptr && lastLayersKey_ == key) return *lastLayers_;
+        auto known = layers_.find(key);
+        if (known == layers_.end()) {
+            std::vector<Effective> merged;
+            auto t = type.begin();
+            auto g = groups.begin();
+            while (t != type.end() || g != groups.end()) {
+                const std::weak_ordering order = t == type.end()      ? std::weak_ordering::greater
+                                                 : g == groups.end() ? std::weak_ordering::less
+                                                                     : t->first <=> g->first;
+                if (order > 0) {
+                    merged.push_back({&g->first, &facts(g->first), g->second, std::nullopt});
+                    ++g;
+                    continue;
+                }
+                Effective entry{&t->first, &facts(t->first), t->second.view(), t->second.view()};
+                ++t;
+                if (order == 0) entry.value = (g++)->second;
+                merged.push_back(entry);
+            }
+            known = layers_.emplace(key, std::move(merged)).first;
+        }
+        lastLayersKey_ = key;
+        lastLayers_ = &known->second;
+        return known->second;
+    }
 
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
@@ -300,10 +358,18 @@ private:
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
-    std::optional<NodeId> lastSource_;
-    std::optional<NodeTypeId> lastSourceType_;
+    // By where the graph's type mappings hold the type's text.
+    std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
+    std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
+    // Edges are given as the graph holds them, which outlasts the export.
+    const NodeId* lastSource_ = nullptr;
+    const NodeType* lastSourceType_ = nullptr;
     // Whether a pair of node types has exactly one edge type.
-    std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
+    std::map<std::pair<const TypeFacts*, const TypeFacts*>, bool> oneEdgeType_;
+    // The merged outer layers by the tables they come from, the last asked apart.
+    std::map<std::pair<const ItemValues*, const ValueTable*>, std::vector<Effective>> layers_;
+    std::pair<const ItemValues*, const ValueTable*> lastLayersKey_;
+    const std::vector<Effective>* lastLayers_ = nullptr;
     // Reused from element to element.
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
@@ -317,17 +383,17 @@ struct OpenGroup {
 
 // The group is the one the walk is in: every node has one, since the export places the rest.
 void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
-    const ZGraph& graph = lookups.graph();
-    const NodeTypeId type = graph.nodeType(node);
+    const ElementLookups::NodeType* type = lookups.nodeType(node);
+    if (type == nullptr) throw ZError::nodeTypeNotFoundForNode(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id);
+    ElementLookups::TypeFacts& typeFacts = *type->facts;
     if (!typeFacts.checked) {
-        ZGLExportText::requireIdentifier(type.id);
+        ZGLExportText::requireIdentifier(type->id->id);
         typeFacts.checked = true;
     }
     out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
-    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type.id);
+    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
     if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, label->second.view());
@@ -341,21 +407,20 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
 }
 
 void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
-    const ZGraph& graph = lookups.graph();
-    const EdgeType type = graph.edgeType(edge);
+    const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
     out += ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     // A fallback type is recreated by the reader; it has no identifier form.
-    const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
-    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id.id);
+    const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
+    ElementLookups::TypeFacts& typeFacts = *type.facts;
     if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
         if (!typeFacts.checked) {
-            ZGLExportText::requireIdentifier(type.id.id);
+            ZGLExportText::requireIdentifier(type.type.id.id);
             typeFacts.checked = true;
         }
-        out.append(": ").append(type.id.id);
+        out.append(": ").append(type.type.id.id);
     }
     lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
