@@ -2,13 +2,15 @@
 
 #include "text/text.hpp"
 
+#include <algorithm>
+
 namespace zgraph::StringEscaping {
 
 namespace {
 
 void appendEscaped(std::string& out, std::string_view text) {
     // Nothing to escape without either byte; a long label then costs no split into characters.
-    if (text.find_first_of("\\\"") == std::string_view::npos) {
+    if (std::ranges::none_of(text, [](char c) { return c == '\\' || c == '"'; })) {
         out += text;
         return;
     }
