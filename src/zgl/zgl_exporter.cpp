@@ -137,12 +137,21 @@ public:
         return item == graph_.ads().items.end() ? none_ : item->second;
     }
 
+    /// An element's own comment, trailing comment and label, as `collect` finds them.
+    struct OwnTexts {
+        std::string_view comment;
+        std::string_view trailingComment;
+        std::optional<std::string_view> label;
+    };
+
     /// Makes the element's effective values current: its own over its groups' (the group layer)
-    /// over its type's, by id, as `ZGraph::getAttributes` gives them.
-    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own) {
+    /// over its type's, by id, as `ZGraph::getAttributes` gives them. Its own texts of the target
+    /// are found on the way.
+    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own, AttributeTarget target) {
         // Elements of one type in one group share the two outer layers: those are merged once.
         const std::vector<Effective>& outer = layers(type, groups);
         effective_.clear();
+        own_ = OwnTexts{};
         auto l = outer.begin();
         auto o = own.begin();
         while (l != outer.end() || o != own.end()) {
@@ -153,18 +162,22 @@ public:
                 effective_.push_back(*l++);
                 continue;
             }
-            if (order > 0) {
-                effective_.push_back({&o->first, &facts(o->first), o->second.view(), std::nullopt});
-                ++o;
-                continue;
-            }
-            // The outer layers' spelling of the id, with the element's own value.
-            Effective entry = *l++;
+            // The outer layers' spelling of the id where they hold it, with the element's own value.
+            Effective entry = order > 0 ? Effective{&o->first, &facts(o->first), {}, std::nullopt} : *l++;
             entry.value = o->second.view();
             ++o;
             effective_.push_back(entry);
+            switch (target == AttributeTarget::node ? entry.facts->nodeRole : entry.facts->edgeRole) {
+            case Role::comment: own_.comment = entry.value; break;
+            case Role::trailingComment: own_.trailingComment = entry.value; break;
+            case Role::label: own_.label = entry.value; break;
+            case Role::none: break;
+            }
         }
     }
+
+    /// The own texts of the element `collect` was last given.
+    [[nodiscard]] const OwnTexts& own() const { return own_; }
 
     /// The effective value of the id, or absent.
     [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
@@ -281,8 +294,12 @@ public:
     }
 
 private:
+    // What an id holds of an element of a target that is written apart from its values.
+    enum class Role { none, comment, trailingComment, label };
     // What the export needs of an attribute id, found once per id.
     struct IdFacts {
+        Role nodeRole = Role::none;
+        Role edgeRole = Role::none;
         const AttributeDefinition* definition = nullptr;
         bool excludedForNode = false;
         bool excludedForEdge = false;
@@ -340,6 +357,11 @@ private:
                 made.definition = &definition->second;
                 made.key = definition->second.zglKey();
             }
+            const auto role = [&id](const AttributeId& comment, const AttributeId& trailing, const AttributeId& label) {
+                return id == comment ? Role::comment : id == trailing ? Role::trailingComment : id == label ? Role::label : Role::none;
+            };
+            made.nodeRole = role(Attributes::Node::comment().id, Attributes::Node::trailingComment().id, Attributes::Node::label().id);
+            made.edgeRole = role(Attributes::Edge::comment().id, Attributes::Edge::trailingComment().id, Attributes::Edge::label().id);
             made.excludedForNode = nodeExcluded_.contains(id);
             made.excludedForEdge = edgeExcluded_.contains(id);
             known = facts_.emplace(id.id.str(), std::move(made)).first;
@@ -373,6 +395,7 @@ private:
     // Reused from element to element.
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
+    OwnTexts own_;
 };
 
 // A group the walk is in, with the group layer of its nodes once asked.
@@ -392,43 +415,44 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         ZGLExportText::requireIdentifier(type->id->id);
         typeFacts.checked = true;
     }
-    out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
-    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
-    if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
-        out += ' ';
-        ZGLExportText::appendQuoted(out, label->second.view());
-    }
     if (group.nodeLayer == nullptr)
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
-    lookups.collect(*typeFacts.values, *group.nodeLayer, own);
+    lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
+    const ElementLookups::OwnTexts& texts = lookups.own();
+    out += ZGLExportText::leadingComment(texts.comment, tabs(indent));
+    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
+    if (texts.label && !texts.label->empty()) {
+        out += ' ';
+        ZGLExportText::appendQuoted(out, *texts.label);
+    }
     lookups.appendAttributeList(out, AttributeTarget::node);
-    out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
+    out += ZGLExportText::trailingComment(texts.trailingComment);
     out += '\n';
 }
 
 void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
     const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
-    out += ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, "\t");
-    // Its ends passed the check as nodes: the walk writes every node before any edge.
-    out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
     ElementLookups::TypeFacts& typeFacts = *type.facts;
-    if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
-        if (!typeFacts.checked) {
-            ZGLExportText::requireIdentifier(type.type.id.id);
-            typeFacts.checked = true;
-        }
-        out.append(": ").append(type.type.id.id);
+    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(edge);
+    if (needsType && !typeFacts.checked) {
+        ZGLExportText::requireIdentifier(type.type.id.id);
+        typeFacts.checked = true;
     }
-    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own);
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own, AttributeTarget::edge);
+    const ElementLookups::OwnTexts& texts = lookups.own();
+    out += ZGLExportText::leadingComment(texts.comment, "\t");
+    // Its ends passed the check as nodes: the walk writes every node before any edge.
+    out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
+    if (needsType) out.append(": ").append(type.type.id.id);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
     }
     lookups.appendAttributeList(out, AttributeTarget::edge);
-    out += ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id);
+    out += ZGLExportText::trailingComment(texts.trailingComment);
     out += '\n';
 }
 
