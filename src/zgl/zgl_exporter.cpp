@@ -221,7 +221,7 @@ public:
     /// The group layer of the edge's deepest group that holds both ends.
     [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
         // Where the root group is the only one, it holds every node: the export places them all.
-        if (!onlyRoot_) return inherited_.groupLayer(inherited_.group(edge), AttributeTarget::edge);
+        if (!onlyRoot_) return inherited_.edgeLayer(edge);
         if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
         return *rootEdgeLayer_;
     }
