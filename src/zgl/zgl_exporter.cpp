@@ -163,7 +163,7 @@ public:
                 continue;
             }
             // The outer layers' spelling of the id where they hold it, with the element's own value.
-            Effective entry = order > 0 ? Effective{&o->first, &facts(o->first), {}, std::nullopt} : *l++;
+            Effective entry = order > 0 ? Effective{&o->first, &ownFacts(o - own.begin(), o->first), {}, std::nullopt} : *l++;
             entry.value = o->second.view();
             ++o;
             effective_.push_back(entry);
@@ -349,6 +349,18 @@ private:
         return known->second;
     }
 
+    // `facts` of the element's own entry at the place: the last element's entry there mostly has
+    // the same id.
+    IdFacts& ownFacts(std::ptrdiff_t at, const AttributeId& id) {
+        const auto k = static_cast<std::size_t>(at);
+        if (k < lastOwn_.size() && lastOwn_[k].first != nullptr && text::sameBytes(lastOwn_[k].first->id, id.id))
+            return *lastOwn_[k].second;
+        IdFacts& found = facts(id);
+        if (k >= lastOwn_.size()) lastOwn_.resize(k + 1);
+        lastOwn_[k] = {&id, &found};
+        return found;
+    }
+
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -396,6 +408,7 @@ private:
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
     OwnTexts own_;
+    std::vector<std::pair<const AttributeId*, IdFacts*>> lastOwn_;
 };
 
 // A group the walk is in, with the group layer of its nodes once asked.
