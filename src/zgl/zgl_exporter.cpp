@@ -80,6 +80,18 @@ std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& 
     return found->second;
 }
 
+// What group lines leave out of their values: written otherwise, or by the reader.
+const std::set<AttributeId>& groupExcluded() {
+    static const std::set<AttributeId> excluded = [] {
+        std::set<AttributeId> ids = CommentAttributes::group();
+        for (const auto* id : {&Attributes::Group::label().id, &Attributes::Group::Id().id, &Attributes::Edge::label().id,
+                               &Attributes::Group::isFolded().id})
+            ids.insert(*id);
+        return ids;
+    }();
+    return excluded;
+}
+
 void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
     const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
@@ -99,21 +111,21 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
     out += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id);
     out += '\n';
 
-    std::set<AttributeId> excluded = CommentAttributes::group();
-    for (const auto* id : {&Attributes::Group::label().id, &Attributes::Group::Id().id, &Attributes::Edge::label().id,
-                           &Attributes::Group::isFolded().id})
-        excluded.insert(*id);
     // Measured against what the group would inherit, so a value that differs from an enclosing
     // group's is kept even when it equals the default.
-    const ValueTable candidates = graphTargetOnly(own, graph.attributeDefinitions());
     const std::optional<Group> parent = graph.parentGroup(group);
-    const DefinitionTable reference =
-        measuredAgainst(candidates, graph.attributeDefinitions(), [&](const AttributeDefinition& definition) {
-            return std::optional<std::string>(parent && *parent != Group::root() ? inherited.get(*parent, definition)
-                                                                                 : graph.getGraphAttribute(definition));
-        });
-    appendAttributeLines(out, AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
-                         tabs(indent + 1));
+    const bool nested = parent && *parent != Group::root();
+    ValueTable kept;
+    for (const auto& [id, value] : own) {
+        const auto definition = graph.attributeDefinitions().find(id);
+        if (definition == graph.attributeDefinitions().end() || definition->second.target != AttributeTarget::graph)
+            continue;
+        const std::string reference =
+            nested ? inherited.get(*parent, definition->second) : graph.getGraphAttribute(definition->second);
+        if (AttributeExportFilter::worthWriting(&definition->second, groupExcluded().contains(id), value, reference))
+            kept.emplace(id, value);
+    }
+    appendAttributeLines(out, kept, graph, tabs(indent + 1));
 }
 
 // What writing the nodes and edges asks again and again, found once per export: the values
