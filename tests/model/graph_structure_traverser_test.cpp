@@ -250,7 +250,8 @@ TEST(ExportOrder, VisitEdgesByItemOrder) {
         {"-3", "-3", {first, second}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(visited(g.set(E(first), order.attributeFromString(c.first)).set(E(second), order.attributeFromString(c.second))),
+        EXPECT_EQ(visited(g.set(E(first.c_str()), order.attributeFromString(c.first))
+                              .set(E(second.c_str()), order.attributeFromString(c.second))),
                   c.expected)
             << c.first << " " << c.second;
     // As sortByItemOrder gives them.
