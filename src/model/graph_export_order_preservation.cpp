@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <type_traits>
 #include <utility>
@@ -73,7 +74,53 @@ auto nodeOrder(const ZGraph& graph) {
     return [&graph](const NodeId& node) { return graph.get(node, untypedDefinition<&Attributes::Node::itemOrder>()); };
 }
 
+// The number of an edge the graph holds: its own value where it has one, found by one lookup of
+// its item, else the full lookup.
+std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph) {
+    const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
+    const ItemTable& items = graph.ads().items;
+    if (const auto item = items.find(edge.id.id); item != items.end())
+        if (const auto own = item->second.find(definition.id); own != item->second.end())
+            return fromString<std::int64_t>(own->second.view());
+    return fromString<std::int64_t>(graph.get(edge.id, definition));
+}
+
 } // namespace
+
+void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const Edge&)>& visit) {
+    const auto& lists = graph.typedGraph().graph().edges();
+    auto forEachHeld = [&lists](auto use) {
+        for (const auto& list : lists)
+            for (const auto& record : list)
+                if (!use(record.weight)) return;
+    };
+    // Edges mostly come in the order they were added: then a first pass reads every number and
+    // the second visits them where they are.
+    bool ordered = true;
+    std::optional<std::int64_t> last;
+    forEachHeld([&](const Edge& edge) {
+        const std::int64_t order = heldEdgeOrder(edge, graph);
+        ordered = !last || *last <= order;
+        last = order;
+        return ordered;
+    });
+    if (ordered) {
+        forEachHeld([&](const Edge& edge) {
+            visit(edge);
+            return true;
+        });
+        return;
+    }
+    std::vector<std::pair<std::int64_t, const Edge*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
+    forEachHeld([&](const Edge& edge) {
+        keyed.emplace_back(heldEdgeOrder(edge, graph), &edge);
+        return true;
+    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : keyed)
+        visit(*entry.second);
+}
 
 std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {
     return inOrder(edges, stablePlacesBy(edges, edgeOrder(graph)));

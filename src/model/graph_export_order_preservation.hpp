@@ -9,6 +9,7 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace zgraph {
@@ -27,6 +28,11 @@ namespace GraphExportOrderPreservation {
 
 /// The same order for edges held elsewhere, without copying them. Same failures.
 [[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
+
+/// Calls `visit` with each edge of the graph where the graph holds it, in the order
+/// `sortByItemOrder` gives `graph.edges()`. Every number is read before the first call, so a
+/// failure (the same failures) calls nothing. Edges already in order take no room.
+void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const Edge&)>& visit);
 
 /// The elements in ascending order of their effective item order, equal numbers by id: one order
 /// whatever order they come in. Same failures as `sortByItemOrder`.

@@ -141,14 +141,8 @@ public:
             std::vector<detail::LevelItem> content = detail::orderedLevel(graph, structure.getDirectEntries(group), order);
             stack.push_back(Level{std::move(group), depth + 1, std::move(content)}); // `level` is not used after this
         }
-        // The edges where the graph holds them, in the order of `edges()`: no copy of each.
-        std::vector<const Edge*> edges;
-        edges.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
-        for (const auto& list : graph.typedGraph().graph().edges())
-            for (const auto& record : list)
-                edges.push_back(&record.weight);
-        for (const Edge* edge : GraphExportOrderPreservation::sortByItemOrder(std::move(edges), graph))
-            results.push_back(onEdge(*edge, graph));
+        GraphExportOrderPreservation::visitEdgesByItemOrder(
+            graph, [&](const Edge& edge) { results.push_back(onEdge(edge, graph)); });
         return combine(std::move(results));
     }
 

@@ -1,5 +1,7 @@
 #include "model/inherited_values.hpp"
 
+#include "text/text.hpp"
+
 #include <utility>
 
 namespace zgraph {
@@ -110,19 +112,29 @@ std::size_t InheritedValues::depth(std::size_t at) {
     return above;
 }
 
-std::optional<Group> InheritedValues::group(const Edge& edge) {
-    std::optional<Group> from = graph_.group(edge.from);
-    std::optional<Group> to = graph_.group(edge.to);
-    if (!from || !to)
-        return std::nullopt;
-    if (*from == *to)
-        return from;
+InheritedValues::Meeting InheritedValues::meeting(const Edge& edge) {
+    const auto placed = [this](const NodeId& node, Placed& into) {
+        into.group = graph_.group(node);
+        into.at = into.group ? place(*into.group) : std::nullopt;
+    };
+    if (!lastSource_ || !text::sameBytes(lastSource_->id, edge.from.id)) {
+        placed(edge.from, lastSourceGroup_);
+        lastSource_ = edge.from;
+    }
+    placed(edge.to, target_);
+    const Placed& from = lastSourceGroup_;
+    const Placed& to = target_;
+    if (!from.group || !to.group)
+        return {};
+    // Registered groups are one group exactly when they have one place.
+    if (from.at && to.at ? *from.at == *to.at : *from.group == *to.group)
+        return {from.at, &*from.group};
     // Groups that hold nodes are registered, and so are the groups around them: the climb goes by
     // places, each parent found once.
-    std::optional<std::size_t> fromAt = place(*from);
-    std::optional<std::size_t> toAt = place(*to);
+    std::optional<std::size_t> fromAt = from.at;
+    std::optional<std::size_t> toAt = to.at;
     if (!fromAt || !toAt)
-        return std::nullopt;
+        return {};
     // Level the two ends, then climb together to where they meet; groups of separate trees never do.
     std::size_t fromDepth = depth(*fromAt);
     std::size_t toDepth = depth(*toAt);
@@ -135,8 +147,27 @@ std::optional<Group> InheritedValues::group(const Edge& edge) {
         toAt = parentPlace(*toAt);
     }
     if (!fromAt || !toAt)
-        return std::nullopt;
-    return graph_.groupStructure().subGroups()[*fromAt];
+        return {};
+    return {fromAt, nullptr};
+}
+
+std::optional<Group> InheritedValues::group(const Edge& edge) {
+    const Meeting met = meeting(edge);
+    if (met.group != nullptr)
+        return *met.group;
+    if (met.at)
+        return graph_.groupStructure().subGroups()[*met.at];
+    return std::nullopt;
+}
+
+const ValueTable& InheritedValues::edgeLayer(const Edge& edge) {
+    const Meeting met = meeting(edge);
+    if (met.at) {
+        const std::shared_ptr<const ValueTable>& known = sized(chains_[slot(AttributeTarget::edge)], graph_)[*met.at];
+        if (known)
+            return *known;
+    }
+    return groupLayer(group(edge), AttributeTarget::edge);
 }
 
 } // namespace zgraph

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target);
     /// `graph.group(edge.id)`: the deepest group that holds both ends.
     [[nodiscard]] std::optional<Group> group(const Edge& edge);
+    /// `groupLayer(group(edge), AttributeTarget::edge)`.
+    [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge);
 
 private:
     // What a group inherits for one attribute, once worked out.
@@ -41,6 +43,19 @@ private:
         bool known = false;
         std::optional<std::string> value;
     };
+
+    // A node's group and that group's place.
+    struct Placed {
+        std::optional<Group> group;
+        std::optional<std::size_t> at;
+    };
+    // Where an edge's ends meet: the place of the deepest group that holds both, and the group
+    // itself when both ends sit directly in it (known to the structure or not).
+    struct Meeting {
+        std::optional<std::size_t> at;
+        const Group* group = nullptr;
+    };
+    [[nodiscard]] Meeting meeting(const Edge& edge);
 
     // Groups between the group at the place and the root of its tree, the group itself included.
     [[nodiscard]] std::size_t depth(std::size_t at);
@@ -58,6 +73,10 @@ private:
     std::vector<std::shared_ptr<const ValueTable>> loose_; // of groups without a place
     std::vector<std::size_t> depths_; // 0 until known
     std::vector<std::size_t> parents_; // 0 until known, 1 for none, else the parent's place + 2
+    // Edges mostly come by source node: the last source's group is asked again.
+    std::optional<NodeId> lastSource_;
+    Placed lastSourceGroup_;
+    Placed target_;
 };
 
 } // namespace zgraph

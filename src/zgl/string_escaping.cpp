@@ -2,19 +2,29 @@
 
 #include "text/text.hpp"
 
+#include <algorithm>
+
 namespace zgraph::StringEscaping {
 
 namespace {
 
 void appendEscaped(std::string& out, std::string_view text) {
     // Nothing to escape without either byte; a long label then costs no split into characters.
-    if (text.find_first_of("\\\"") == std::string_view::npos) {
+    if (std::ranges::none_of(text, [](char c) { return c == '\\' || c == '"'; })) {
         out += text;
         return;
     }
     // In ASCII text every byte is a character of its own (a carriage return and line feed form
-    // one, which needs no escape): no split into characters.
-    if (text::isAscii(text)) {
+    // one, which needs no escape): no split into characters. So is a quote or backslash between
+    // ASCII bytes: only marks above ASCII join one before or after them.
+    const auto standsAlone = [text](std::size_t at) {
+        const auto ascii = [text](std::size_t k) { return static_cast<unsigned char>(text[k]) < 0x80; };
+        return (at == 0 || ascii(at - 1)) && (at + 1 == text.size() || ascii(at + 1));
+    };
+    bool alone = true;
+    for (std::size_t at = 0; alone && at < text.size(); ++at)
+        if (text[at] == '\\' || text[at] == '"') alone = standsAlone(at);
+    if (alone) {
         for (char c : text) {
             if (c == '\\' || c == '"') out.push_back('\\');
             out.push_back(c);

@@ -5,6 +5,7 @@
 #include "zgl/string_escaping.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace zgraph {
 
@@ -30,9 +31,19 @@ bool isUnsignedNumber(std::string_view text) {
     return !fraction.empty() && allOf(fraction, isDigit);
 }
 
-std::optional<TokenType> word(std::string_view text) {
+// The keywords apart from the rest of the token table: every id written is checked against them.
+constexpr std::size_t keywordCount =
+    static_cast<std::size_t>(std::ranges::count_if(tokenTypes, [](const auto& row) { return !row.keyword.empty(); }));
+constexpr auto keywords = [] {
+    std::array<std::string_view, keywordCount> found{};
+    std::size_t k = 0;
     for (const auto& row : tokenTypes)
-        if (!row.keyword.empty() && text == row.keyword) return std::nullopt;
+        if (!row.keyword.empty()) found[k++] = row.keyword;
+    return found;
+}();
+
+std::optional<TokenType> word(std::string_view text) {
+    if (std::ranges::find(keywords, text) != keywords.end()) return std::nullopt;
     return TokenType::identifier;
 }
 

@@ -17,6 +17,7 @@
 #include "zgl/zgl_export_text.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <functional>
 #include <map>
 #include <optional>
@@ -79,6 +80,18 @@ std::optional<std::string> valueOf(const ValueTable& values, const AttributeId& 
     return found->second;
 }
 
+// What group lines leave out of their values: written otherwise, or by the reader.
+const std::set<AttributeId>& groupExcluded() {
+    static const std::set<AttributeId> excluded = [] {
+        std::set<AttributeId> ids = CommentAttributes::group();
+        for (const auto* id : {&Attributes::Group::label().id, &Attributes::Group::Id().id, &Attributes::Edge::label().id,
+                               &Attributes::Group::isFolded().id})
+            ids.insert(*id);
+        return ids;
+    }();
+    return excluded;
+}
+
 void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
     const std::string indentation = tabs(indent);
     const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
@@ -98,21 +111,21 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
     out += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id);
     out += '\n';
 
-    std::set<AttributeId> excluded = CommentAttributes::group();
-    for (const auto* id : {&Attributes::Group::label().id, &Attributes::Group::Id().id, &Attributes::Edge::label().id,
-                           &Attributes::Group::isFolded().id})
-        excluded.insert(*id);
     // Measured against what the group would inherit, so a value that differs from an enclosing
     // group's is kept even when it equals the default.
-    const ValueTable candidates = graphTargetOnly(own, graph.attributeDefinitions());
     const std::optional<Group> parent = graph.parentGroup(group);
-    const DefinitionTable reference =
-        measuredAgainst(candidates, graph.attributeDefinitions(), [&](const AttributeDefinition& definition) {
-            return std::optional<std::string>(parent && *parent != Group::root() ? inherited.get(*parent, definition)
-                                                                                 : graph.getGraphAttribute(definition));
-        });
-    appendAttributeLines(out, AttributeExportFilter::filterNonDefault(candidates, reference, excluded), graph,
-                         tabs(indent + 1));
+    const bool nested = parent && *parent != Group::root();
+    ValueTable kept;
+    for (const auto& [id, value] : own) {
+        const auto definition = graph.attributeDefinitions().find(id);
+        if (definition == graph.attributeDefinitions().end() || definition->second.target != AttributeTarget::graph)
+            continue;
+        const std::string reference =
+            nested ? inherited.get(*parent, definition->second) : graph.getGraphAttribute(definition->second);
+        if (AttributeExportFilter::worthWriting(&definition->second, groupExcluded().contains(id), value, reference))
+            kept.emplace(id, value);
+    }
+    appendAttributeLines(out, kept, graph, tabs(indent + 1));
 }
 
 // What writing the nodes and edges asks again and again, found once per export: the values
@@ -136,43 +149,47 @@ public:
         return item == graph_.ads().items.end() ? none_ : item->second;
     }
 
+    /// An element's own comment, trailing comment and label, as `collect` finds them.
+    struct OwnTexts {
+        std::string_view comment;
+        std::string_view trailingComment;
+        std::optional<std::string_view> label;
+    };
+
     /// Makes the element's effective values current: its own over its groups' (the group layer)
-    /// over its type's, by id, as `ZGraph::getAttributes` gives them.
-    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own) {
-        // Each layer is ordered by id, so one merge of the three does: for an id in several, the
-        // outer layer's value under the first spelling of the id, as an overlay of maps keeps it.
+    /// over its type's, by id, as `ZGraph::getAttributes` gives them. Its own texts of the target
+    /// are found on the way.
+    void collect(const ItemValues& type, const ValueTable& groups, const ItemValues& own, AttributeTarget target) {
+        // Elements of one type in one group share the two outer layers: those are merged once.
+        const std::vector<Effective>& outer = layers(type, groups);
         effective_.clear();
-        auto t = type.begin();
-        auto g = groups.begin();
+        own_ = OwnTexts{};
+        auto l = outer.begin();
         auto o = own.begin();
-        while (t != type.end() || g != groups.end() || o != own.end()) {
-            const AttributeId* least = nullptr;
-            if (t != type.end()) least = &t->first;
-            if (g != groups.end() && (least == nullptr || g->first < *least)) least = &g->first;
-            if (o != own.end() && (least == nullptr || o->first < *least)) least = &o->first;
-            // Each head is at or after the least id: it holds that id unless the least is less.
-            const AttributeId* spelling = nullptr;
-            std::string_view value;
-            std::optional<std::string_view> typeValue;
-            if (t != type.end() && (&t->first == least || !(*least < t->first))) {
-                spelling = &t->first;
-                value = t->second.view();
-                typeValue = value;
-                ++t;
+        while (l != outer.end() || o != own.end()) {
+            const std::weak_ordering order = l == outer.end()  ? std::weak_ordering::greater
+                                             : o == own.end() ? std::weak_ordering::less
+                                                              : *l->id <=> o->first;
+            if (order < 0) {
+                effective_.push_back(*l++);
+                continue;
             }
-            if (g != groups.end() && (&g->first == least || !(*least < g->first))) {
-                if (spelling == nullptr) spelling = &g->first;
-                value = g->second;
-                ++g;
+            // The outer layers' spelling of the id where they hold it, with the element's own value.
+            Effective entry = order > 0 ? Effective{&o->first, &ownFacts(o - own.begin(), o->first), {}, std::nullopt} : *l++;
+            entry.value = o->second.view();
+            ++o;
+            effective_.push_back(entry);
+            switch (target == AttributeTarget::node ? entry.facts->nodeRole : entry.facts->edgeRole) {
+            case Role::comment: own_.comment = entry.value; break;
+            case Role::trailingComment: own_.trailingComment = entry.value; break;
+            case Role::label: own_.label = entry.value; break;
+            case Role::none: break;
             }
-            if (o != own.end() && (&o->first == least || !(*least < o->first))) {
-                if (spelling == nullptr) spelling = &o->first;
-                value = o->second.view();
-                ++o;
-            }
-            effective_.push_back({spelling, value, typeValue});
         }
     }
+
+    /// The own texts of the element `collect` was last given.
+    [[nodiscard]] const OwnTexts& own() const { return own_; }
 
     /// The effective value of the id, or absent.
     [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
@@ -186,10 +203,9 @@ public:
     void appendAttributeList(std::string& out, AttributeTarget target) {
         kept_.clear();
         for (const Effective& entry : effective_) {
-            IdFacts& known = facts(*entry.id);
-            const bool excluded = target == AttributeTarget::node ? known.excludedForNode : known.excludedForEdge;
-            if (AttributeExportFilter::worthWriting(known.definition, excluded, entry.value, entry.typeValue))
-                kept_.push_back({&known, entry.id, entry.value});
+            const bool excluded = target == AttributeTarget::node ? entry.facts->excludedForNode : entry.facts->excludedForEdge;
+            if (AttributeExportFilter::worthWriting(entry.facts->definition, excluded, entry.value, entry.typeValue))
+                kept_.push_back({entry.facts, entry.id, entry.value});
         }
         if (kept_.empty()) return;
         std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
@@ -217,29 +233,9 @@ public:
     /// The group layer of the edge's deepest group that holds both ends.
     [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
         // Where the root group is the only one, it holds every node: the export places them all.
-        if (!onlyRoot_) return inherited_.groupLayer(inherited_.group(edge), AttributeTarget::edge);
+        if (!onlyRoot_) return inherited_.edgeLayer(edge);
         if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
         return *rootEdgeLayer_;
-    }
-
-    /// Whether exactly one edge type joins the types of the edge's ends. Fails as
-    /// `ZGraph::getAllEdgeTypes` does.
-    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        // Edges mostly come by source node: the last source's type is asked again.
-        if (!lastSource_ || !text::sameBytes(lastSource_->id, edge.from.id)) {
-            lastSourceType_ = graph_.typedGraph().nodeType(edge.from);
-            lastSource_ = edge.from;
-        }
-        std::optional<NodeTypeId> from = lastSourceType_;
-        std::optional<NodeTypeId> to = graph_.typedGraph().nodeType(edge.to);
-        if (!from || !to) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
-        std::pair<NodeTypeId, NodeTypeId> pair(std::move(*from), std::move(*to));
-        auto known = oneEdgeType_.find(pair);
-        if (known == oneEdgeType_.end()) {
-            const bool one = graph_.getAllEdgeTypes(pair.first, pair.second).size() == 1;
-            known = oneEdgeType_.emplace(std::move(pair), one).first;
-        }
-        return known->second;
     }
 
     /// A node or edge type's own values, and whether its id passed the identifier check.
@@ -254,9 +250,68 @@ public:
         return known->second;
     }
 
+    /// A node's type as the graph gives it, with its facts.
+    struct NodeType {
+        const NodeTypeId* id = nullptr;
+        TypeFacts* facts = nullptr;
+    };
+    /// What `TypedGraph::nodeType` gives for the node; nullptr for none.
+    [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
+        // The mapping holds the type's text once for all its nodes: what is known of the type is
+        // found by where that text lies.
+        const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
+        if (held == nullptr) return nullptr;
+        auto known = nodeTypes_.find(held);
+        if (known == nodeTypes_.end()) {
+            const bool typed = graph_.typedGraph().nodeType(node).has_value();
+            known = nodeTypes_.emplace(held, typed ? NodeType{held, &type(held->id)} : NodeType{}).first;
+        }
+        return known->second.id == nullptr ? nullptr : &known->second;
+    }
+
+    /// An edge's type as the graph gives it, with its facts.
+    struct EdgeTypeFacts {
+        EdgeType type;
+        TypeFacts* facts = nullptr;
+    };
+    /// `ZGraph::edgeType(edge)`, with its failures.
+    [[nodiscard]] const EdgeTypeFacts& edgeType(const Edge& edge) {
+        const EdgeTypeId* held = graph_.typedGraph().edgeTypeMapping().one(edge.id);
+        auto known = held == nullptr ? edgeTypes_.end() : edgeTypes_.find(held);
+        if (known == edgeTypes_.end()) {
+            EdgeType found = graph_.edgeType(edge);
+            TypeFacts* facts = &type(found.id.id);
+            known = edgeTypes_.emplace(held, EdgeTypeFacts{std::move(found), facts}).first;
+        }
+        return known->second;
+    }
+
+    /// Whether exactly one edge type joins the types of the edge's ends. Fails as
+    /// `ZGraph::getAllEdgeTypes` does.
+    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
+        // Edges mostly come by source node: the last source's type is asked again.
+        if (lastSource_ == nullptr || !text::sameBytes(lastSource_->id, edge.from.id)) {
+            lastSourceType_ = nodeType(edge.from);
+            lastSource_ = &edge.from;
+        }
+        const NodeType* from = lastSourceType_;
+        const NodeType* to = nodeType(edge.to);
+        if (from == nullptr || to == nullptr) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
+        // Equal type ids share their facts.
+        const std::pair<const TypeFacts*, const TypeFacts*> pair(from->facts, to->facts);
+        auto known = oneEdgeType_.find(pair);
+        if (known == oneEdgeType_.end())
+            known = oneEdgeType_.emplace(pair, graph_.getAllEdgeTypes(*from->id, *to->id).size() == 1).first;
+        return known->second;
+    }
+
 private:
+    // What an id holds of an element of a target that is written apart from its values.
+    enum class Role { none, comment, trailingComment, label };
     // What the export needs of an attribute id, found once per id.
     struct IdFacts {
+        Role nodeRole = Role::none;
+        Role edgeRole = Role::none;
         const AttributeDefinition* definition = nullptr;
         bool excludedForNode = false;
         bool excludedForEdge = false;
@@ -265,6 +320,7 @@ private:
     };
     struct Effective {
         const AttributeId* id;
+        IdFacts* facts;
         std::string_view value;
         std::optional<std::string_view> typeValue; // what the type holds itself
     };
@@ -274,6 +330,49 @@ private:
         std::string_view value;
     };
 
+    // The type's values and the group layer's merged by id: for an id in both, the group's value
+    // under the type's spelling. Both stay where they are while the export runs.
+    const std::vector<Effective>& layers(const ItemValues& type, const ValueTable& groups) {
+        const std::pair<const ItemValues*, const ValueTable*> key(&type, &groups);
+        if (lastLayers_ != nullptr && lastLayersKey_ == key) return *lastLayers_;
+        auto known = layers_.find(key);
+        if (known == layers_.end()) {
+            std::vector<Effective> merged;
+            auto t = type.begin();
+            auto g = groups.begin();
+            while (t != type.end() || g != groups.end()) {
+                const std::weak_ordering order = t == type.end()      ? std::weak_ordering::greater
+                                                 : g == groups.end() ? std::weak_ordering::less
+                                                                     : t->first <=> g->first;
+                if (order > 0) {
+                    merged.push_back({&g->first, &facts(g->first), g->second, std::nullopt});
+                    ++g;
+                    continue;
+                }
+                Effective entry{&t->first, &facts(t->first), t->second.view(), t->second.view()};
+                ++t;
+                if (order == 0) entry.value = (g++)->second;
+                merged.push_back(entry);
+            }
+            known = layers_.emplace(key, std::move(merged)).first;
+        }
+        lastLayersKey_ = key;
+        lastLayers_ = &known->second;
+        return known->second;
+    }
+
+    // `facts` of the element's own entry at the place: the last element's entry there mostly has
+    // the same id.
+    IdFacts& ownFacts(std::ptrdiff_t at, const AttributeId& id) {
+        const auto k = static_cast<std::size_t>(at);
+        if (k < lastOwn_.size() && lastOwn_[k].first != nullptr && text::sameBytes(lastOwn_[k].first->id, id.id))
+            return *lastOwn_[k].second;
+        IdFacts& found = facts(id);
+        if (k >= lastOwn_.size()) lastOwn_.resize(k + 1);
+        lastOwn_[k] = {&id, &found};
+        return found;
+    }
+
     IdFacts& facts(const AttributeId& id) {
         auto known = facts_.find(id.id.view());
         if (known == facts_.end()) {
@@ -282,6 +381,11 @@ private:
                 made.definition = &definition->second;
                 made.key = definition->second.zglKey();
             }
+            const auto role = [&id](const AttributeId& comment, const AttributeId& trailing, const AttributeId& label) {
+                return id == comment ? Role::comment : id == trailing ? Role::trailingComment : id == label ? Role::label : Role::none;
+            };
+            made.nodeRole = role(Attributes::Node::comment().id, Attributes::Node::trailingComment().id, Attributes::Node::label().id);
+            made.edgeRole = role(Attributes::Edge::comment().id, Attributes::Edge::trailingComment().id, Attributes::Edge::label().id);
             made.excludedForNode = nodeExcluded_.contains(id);
             made.excludedForEdge = edgeExcluded_.contains(id);
             known = facts_.emplace(id.id.str(), std::move(made)).first;
@@ -300,13 +404,23 @@ private:
     // Keyed by canonical text, as the definitions are.
     std::unordered_map<std::string, IdFacts, text::Hash, text::Equal> facts_;
     std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
-    std::optional<NodeId> lastSource_;
-    std::optional<NodeTypeId> lastSourceType_;
+    // By where the graph's type mappings hold the type's text.
+    std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
+    std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
+    // Edges are given as the graph holds them, which outlasts the export.
+    const NodeId* lastSource_ = nullptr;
+    const NodeType* lastSourceType_ = nullptr;
     // Whether a pair of node types has exactly one edge type.
-    std::map<std::pair<NodeTypeId, NodeTypeId>, bool> oneEdgeType_;
+    std::map<std::pair<const TypeFacts*, const TypeFacts*>, bool> oneEdgeType_;
+    // The merged outer layers by the tables they come from, the last asked apart.
+    std::map<std::pair<const ItemValues*, const ValueTable*>, std::vector<Effective>> layers_;
+    std::pair<const ItemValues*, const ValueTable*> lastLayersKey_;
+    const std::vector<Effective>* lastLayers_ = nullptr;
     // Reused from element to element.
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
+    OwnTexts own_;
+    std::vector<std::pair<const AttributeId*, IdFacts*>> lastOwn_;
 };
 
 // A group the walk is in, with the group layer of its nodes once asked.
@@ -317,53 +431,53 @@ struct OpenGroup {
 
 // The group is the one the walk is in: every node has one, since the export places the rest.
 void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
-    const ZGraph& graph = lookups.graph();
-    const NodeTypeId type = graph.nodeType(node);
+    const ElementLookups::NodeType* type = lookups.nodeType(node);
+    if (type == nullptr) throw ZError::nodeTypeNotFoundForNode(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
-    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id);
+    ElementLookups::TypeFacts& typeFacts = *type->facts;
     if (!typeFacts.checked) {
-        ZGLExportText::requireIdentifier(type.id);
+        ZGLExportText::requireIdentifier(type->id->id);
         typeFacts.checked = true;
-    }
-    out += ZGLExportText::leadingComment(own, Attributes::Node::comment().id, tabs(indent));
-    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type.id);
-    if (auto label = own.find(Attributes::Node::label().id); label != own.end() && !label->second.empty()) {
-        out += ' ';
-        ZGLExportText::appendQuoted(out, label->second.view());
     }
     if (group.nodeLayer == nullptr)
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
-    lookups.collect(*typeFacts.values, *group.nodeLayer, own);
+    lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
+    const ElementLookups::OwnTexts& texts = lookups.own();
+    out += ZGLExportText::leadingComment(texts.comment, tabs(indent));
+    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
+    if (texts.label && !texts.label->empty()) {
+        out += ' ';
+        ZGLExportText::appendQuoted(out, *texts.label);
+    }
     lookups.appendAttributeList(out, AttributeTarget::node);
-    out += ZGLExportText::trailingComment(own, Attributes::Node::trailingComment().id);
+    out += ZGLExportText::trailingComment(texts.trailingComment);
     out += '\n';
 }
 
 void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
-    const ZGraph& graph = lookups.graph();
-    const EdgeType type = graph.edgeType(edge);
+    const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
-    out += ZGLExportText::leadingComment(own, Attributes::Edge::comment().id, "\t");
+    // A fallback type is recreated by the reader; it has no identifier form.
+    const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
+    ElementLookups::TypeFacts& typeFacts = *type.facts;
+    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(edge);
+    if (needsType && !typeFacts.checked) {
+        ZGLExportText::requireIdentifier(type.type.id.id);
+        typeFacts.checked = true;
+    }
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own, AttributeTarget::edge);
+    const ElementLookups::OwnTexts& texts = lookups.own();
+    out += ZGLExportText::leadingComment(texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
-    // A fallback type is recreated by the reader; it has no identifier form.
-    const bool fallback = type.id.id.starts_with(unknownEdgeTypePrefix);
-    ElementLookups::TypeFacts& typeFacts = lookups.type(type.id.id);
-    if (!fallback && !lookups.exactlyOneEdgeType(edge)) {
-        if (!typeFacts.checked) {
-            ZGLExportText::requireIdentifier(type.id.id);
-            typeFacts.checked = true;
-        }
-        out.append(": ").append(type.id.id);
-    }
-    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own);
+    if (needsType) out.append(": ").append(type.type.id.id);
     if (auto label = lookups.effective(Attributes::Edge::label().id)) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
     }
     lookups.appendAttributeList(out, AttributeTarget::edge);
-    out += ZGLExportText::trailingComment(own, Attributes::Edge::trailingComment().id);
+    out += ZGLExportText::trailingComment(texts.trailingComment);
     out += '\n';
 }
 

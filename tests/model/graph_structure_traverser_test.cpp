@@ -225,6 +225,51 @@ TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
     expectError([&] { (void)sortByItemOrder(std::vector<const Edge*>{&none}, g); }, ZError::edgeNotFound(E("none")));
 }
 
+TEST(ExportOrder, VisitEdgesByItemOrder) {
+    using GraphExportOrderPreservation::visitEdgesByItemOrder;
+    const AttributeDefinition& order = untypedDefinition<&Attributes::Edge::itemOrder>();
+    const ZGraph g = nested();
+    auto visited = [](const ZGraph& graph) {
+        std::vector<std::string> ids;
+        visitEdgesByItemOrder(graph, [&](const Edge& edge) { ids.push_back(edge.id.id); });
+        return ids;
+    };
+    // Numbered against the order the graph holds its edges in.
+    const std::vector<Edge> held = g.edges();
+    ASSERT_EQ(held.size(), 2u);
+    const std::string first = held[0].id.id;
+    const std::string second = held[1].id.id;
+    const struct {
+        const char* first;
+        const char* second;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"1", "2", {first, second}}, // in order where they are held
+        {"5", "2", {second, first}},
+        {"7", "7", {first, second}}, // equal numbers as held
+        {"-3", "-3", {first, second}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visited(g.set(E(first.c_str()), order.attributeFromString(c.first))
+                              .set(E(second.c_str()), order.attributeFromString(c.second))),
+                  c.expected)
+            << c.first << " " << c.second;
+    // As sortByItemOrder gives them.
+    std::vector<std::string> sorted;
+    for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(held, g))
+        sorted.push_back(edge.id.id);
+    EXPECT_EQ(visited(g), sorted);
+
+    // A number that does not read fails before any visit, wherever it stands.
+    for (const char* bad : {"pq", "rp"}) {
+        std::vector<std::string> seen;
+        const ZGraph broken = g.set(E(bad), order.attributeFromString("x"));
+        expectError([&] { visitEdgesByItemOrder(broken, [&](const Edge& edge) { seen.push_back(edge.id.id); }); },
+                    ZError::conversionError("x", "Int"));
+        EXPECT_TRUE(seen.empty()) << bad;
+    }
+}
+
 TEST(StructureTraversal, DeepNestingNeedsNoRecursion) {
     // Nested bottom-up, so that building stays linear: each group goes into a parent that has no
     // parent yet.

@@ -74,7 +74,13 @@ TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
             EXPECT_EQ(inherited.groupLayer(g.group(e.id), AttributeTarget::edge),
                       g.groupLayer(g.group(e.id), AttributeTarget::edge))
                 << e.id.id;
+            EXPECT_EQ(inherited.edgeLayer(e), g.groupLayer(g.group(e.id), AttributeTarget::edge)) << e.id.id;
         }
+        // Asked edge by edge before any group layer is known, and again by the last source.
+        InheritedValues fresh(g);
+        for (const Edge& e : g.edges())
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(fresh.edgeLayer(e), g.groupLayer(g.group(e.id), AttributeTarget::edge)) << e.id.id;
     }
 }
 

@@ -46,6 +46,13 @@ TEST(StringEscaping, Escape) {
         {"x" + prepend + "\"", "x\\" + prepend + "\""},
         // A quote carrying a combining mark closes nothing and stays.
         {"\"" + combiningAcute, "\"" + combiningAcute},
+        // Beside text above ASCII: a quote or backslash between ASCII bytes is a character of its
+        // own, one next to a byte above ASCII is judged with its neighbours.
+        {"\xC3\xA9 \"x\" \\ \xC3\xA9", "\xC3\xA9 \\\"x\\\" \\\\ \xC3\xA9"},
+        {"\xC3\xA9\"\\\xC3\xA9", "\xC3\xA9\\\"\\\\\xC3\xA9"},
+        {"\"" + combiningAcute + " \"", "\"" + combiningAcute + " \\\""},
+        {"\\" + combiningAcute + "\\", "\\" + combiningAcute + "\\\\"},
+        {"x" + prepend + "\" \"", "x\\" + prepend + "\" \\\""},
         // Neither byte: the text as it is, ill-formed bytes and all.
         {"a\xff" + combiningAcute + prepend + "b", "a\xff" + combiningAcute + prepend + "b"},
     };
