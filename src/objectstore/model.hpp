@@ -47,6 +47,8 @@ bool holdsKeyedArchives(const AttributeDescription& attribute);
 /// attributes, float attributes keep float precision) and checks that it fits: its kind, the
 /// integer width, the float range, well-formed UTF-8 text. Returns what is wrong, or nothing.
 std::optional<std::string> conformValue(const AttributeDescription& attribute, AttributeValue& value);
+/// The same for a value in compact form; texts and data are only checked.
+std::optional<std::string> conformValue(const AttributeDescription& attribute, StoredValue& value);
 
 enum class DeleteRule : int {
     noActionDeleteRule = 0,
