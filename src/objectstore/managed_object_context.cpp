@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace objectstore {
 namespace {
 
@@ -51,8 +55,7 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 
 } // namespace
 
-ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity,
-                                                RecordValues* readValues) {
+ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity, StoredValue* readValues) {
     // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
@@ -69,7 +72,7 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     auto* block = static_cast<std::byte*>(arena_.allocate(
         size, std::max({factory.alignment, alignof(ObjectSet), ObjectArena::maximumAlignment})));
     static_assert(sizeof(ManagedObject::Stored) % alignof(StoredValue) == 0);
-    const bool takesValues = readValues && readValues->isStored() && !readValues->empty();
+    const bool takesValues = readValues != nullptr;
     auto* cold = static_cast<std::byte*>(valueArena_.allocate(
         sizeof(ManagedObject::Stored) + (takesValues ? 0 : entity.attributes().size() * sizeof(StoredValue)),
         std::max(alignof(ManagedObject::Stored), alignof(StoredValue))));
@@ -96,14 +99,11 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     if (takesValues) {
         // Taken over where the store's reader put them, in the arena the context holds: a large
         // document's values are never held twice.
-        object->values_ = readValues->stored().data();
+        object->values_ = readValues;
     } else {
         auto* values = reinterpret_cast<StoredValue*>(cold + sizeof(ManagedObject::Stored));
         std::uninitialized_value_construct_n(values, entity.attributes().size());
         object->values_ = values;
-        if (readValues)
-            for (std::size_t i = 0; i < readValues->size() && i < entity.attributes().size(); ++i)
-                values[i] = StoredValue((*readValues)[i]);
     }
     owned_.push_back(object);
     byEntity_[entity.index()].push_back(object);
@@ -665,27 +665,80 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     validateStoreContents(*model_, contents, store.url());
     // Before any object takes its values from it.
     readValueArenas_.push_back(std::move(contents.values));
+    ValueArena& arena = readValueArenas_.back();
 
-    std::vector<ManagedObject*> objects;
-    objects.reserve(contents.objects.size());
-    owned_.reserve(owned_.size() + contents.objects.size());
+    // The records go before the objects are made, so that a large store is not held twice: what
+    // making and linking the objects needs of them is kept in a compact form first. Per object, its
+    // values in the arena, and for each persisted relationship: a to-one's target position plus one
+    // (0 for none); a to-many's number of targets followed by their positions.
+    struct Loaded {
+        const EntityDescription* entity;
+        std::int64_t primaryKey;
+        std::int64_t version;
+        StoredValue* values;
+    };
+    const std::size_t count = contents.objects.size();
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        throw ObjectStoreError::invalidOperation("a store of more than 4294967295 objects");
+    std::vector<Loaded> loaded;
+    loaded.reserve(count);
+    std::vector<std::uint32_t> links;
     for (ObjectRecord& r : contents.objects) {
-        ManagedObject& o = registerNew(*r.entity, &r.attributeValues);
-        o.stored().store = &store;
-        o.stored().primaryKey = r.primaryKey;
-        o.stored().version = r.version;
-        objects.push_back(&o);
+        RecordValues& read = r.attributeValues;
+        StoredValue* values = nullptr;
+        if (read.isStored()) {
+            values = read.stored().data();
+        } else if (!read.empty()) {
+            const std::span<StoredValue> placed = arena.makeStored(read.size());
+            std::ranges::transform(read, placed.begin(), [](const AttributeValue& v) { return StoredValue(v); });
+            values = placed.data();
+        }
+        loaded.push_back({r.entity, r.primaryKey, r.version, values});
+        for (const auto& rel : r.entity->relationships()) {
+            if (!rel.isPersisted) continue;
+            const References& targets = r.relationshipValues[rel.index];
+            if (!rel.isToMany()) {
+                links.push_back(targets.empty() ? 0 : static_cast<std::uint32_t>(targets.front() + 1));
+                continue;
+            }
+            links.push_back(static_cast<std::uint32_t>(targets.size()));
+            for (std::size_t t : targets) links.push_back(static_cast<std::uint32_t>(t));
+        }
     }
+    std::vector<ObjectRecord>().swap(contents.objects);
+#if defined(__GLIBC__)
+    // The records' many small blocks lie together: their pages go back to the system now, before
+    // the objects take as much again.
+    malloc_trim(0);
+#endif
+
+    const std::size_t first = owned_.size();
+    owned_.reserve(first + count);
+    for (const Loaded& l : loaded) {
+        ManagedObject& o = registerNew(*l.entity, l.values);
+        o.stored().store = &store;
+        o.stored().primaryKey = l.primaryKey;
+        o.stored().version = l.version;
+    }
+    std::vector<Loaded>().swap(loaded);
+    // By index: awakeFromFetch may make objects, and owned_ grow.
+    auto object = [&](std::size_t i) { return owned_[first + i]; };
     // Linking in registration order builds every set in order: a persisted to-many list is
     // sorted by validation, and a derived side receives its objects in ascending position.
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        ManagedObject* o = objects[i];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        ManagedObject* o = object(i);
         for (const auto& rel : o->entity_->relationships()) {
             if (!rel.isPersisted) continue;
             const RelationshipDescription* inverse = rel.inverseRelationship;
-            for (std::size_t t : contents.objects[i].relationshipValues[rel.index]) {
-                ManagedObject* target = objects[t];
-                if (rel.isToMany())
+            const bool toMany = rel.isToMany();
+            // [from, end): the targets, each its position (plus one for a to-one).
+            const std::size_t from = toMany ? at + 1 : at;
+            const std::size_t end = toMany ? from + links[at] : (links[at] == 0 ? at : at + 1);
+            at = toMany ? end : at + 1;
+            for (std::size_t k = from; k < end; ++k) {
+                ManagedObject* target = object(links[k] - (toMany ? 0 : 1));
+                if (toMany)
                     o->toManySlot(rel).pushBack(target);
                 else
                     o->toOneSlot(rel) = target;
@@ -697,11 +750,12 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
             }
         }
     }
+    std::vector<std::uint32_t>().swap(links);
     store.setMetadata(std::move(contents.metadata));
     store.primaryKeyMaxima() = std::move(contents.primaryKeyMaxima);
 
     const Untracked untracked(trackingChanges_);
-    for (ManagedObject* o : objects) o->awakeFromFetch();
+    for (std::size_t i = 0; i < count; ++i) object(i)->awakeFromFetch();
 }
 
 std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key) {

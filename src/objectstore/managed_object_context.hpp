@@ -213,9 +213,9 @@ private:
         std::vector<ObjectSet> toMany;
     };
 
-    /// A new object of the entity, with no values or with `readValues` (one per attribute): it takes
-    /// over those in compact form, and copies the others.
-    ManagedObject& registerNew(const EntityDescription& entity, RecordValues* readValues = nullptr);
+    /// A new object of the entity, with no values or with `readValues` (one per attribute, in an
+    /// arena the context holds), which it takes over.
+    ManagedObject& registerNew(const EntityDescription& entity, StoredValue* readValues = nullptr);
     /// The object's values, copied.
     [[nodiscard]] static std::vector<AttributeValue> valuesOf(const ManagedObject& object);
     /// Before an object's state changes: marks it updated and keeps its snapshot.

@@ -21,14 +21,18 @@ StoreContents emptyStoreContents(const ManagedObjectModel& model, std::string_vi
 
 namespace {
 
-// `count` values without a value in `memory`, listed in `made` to be destroyed.
+// `count` values without a value in `memory`, listed in `made` to be destroyed: values made right
+// after the last ones join their run, so that a large store's records take no entry each.
 template <class Value>
 std::span<Value> madeIn(ObjectArena& memory, std::vector<std::span<Value>>& made, std::size_t count) {
     if (made.size() == made.capacity()) made.reserve(2 * made.size() + 16);
     auto* values = static_cast<Value*>(memory.allocate(count * sizeof(Value), alignof(Value)));
     std::uninitialized_value_construct_n(values, count);
-    made.emplace_back(values, count);
-    return made.back();
+    if (!made.empty() && made.back().data() + made.back().size() == values)
+        made.back() = {made.back().data(), made.back().size() + count};
+    else
+        made.emplace_back(values, count);
+    return {values, count};
 }
 
 } // namespace
@@ -39,7 +43,7 @@ std::span<StoredValue> ValueArena::makeStored(std::size_t count) { return madeIn
 
 std::string_view ValueArena::keep(std::string_view bytes) {
     if (bytes.empty()) return {};
-    auto* copy = static_cast<char*>(memory_.allocate(bytes.size(), 1));
+    auto* copy = static_cast<char*>(bytes_.allocate(bytes.size(), 1));
     std::memcpy(copy, bytes.data(), bytes.size());
     return {copy, bytes.size()};
 }

@@ -138,6 +138,7 @@ public:
     ValueArena& operator=(ValueArena&& other) noexcept {
         destroyAll();
         memory_ = std::move(other.memory_);
+        bytes_ = std::move(other.bytes_);
         made_ = std::move(other.made_);
         stored_ = std::move(other.stored_);
         return *this;
@@ -154,9 +155,12 @@ public:
 private:
     void destroyAll() noexcept;
 
+    /// The values, made one after another: each list holds a run of them per chunk.
     ObjectArena memory_;
     std::vector<std::span<AttributeValue>> made_;
     std::vector<std::span<StoredValue>> stored_;
+    /// What values borrow.
+    ObjectArena bytes_;
 };
 
 /// One value per attribute of a record's entity, in its order: held by the record, or placed in
