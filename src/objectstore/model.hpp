@@ -142,8 +142,17 @@ public:
     }
 
 private:
+    // Property names are short identifiers, most told apart by their length and three of their
+    // letters: a few instructions instead of a full hash of every byte on each lookup by name.
+    // Names that share a slot are told apart by the comparison in find.
     std::size_t slotOf(std::string_view name) const {
-        return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+        std::size_t h = name.size();
+        if (!name.empty()) {
+            h = h * 131 + static_cast<unsigned char>(name.front());
+            h = h * 131 + static_cast<unsigned char>(name[name.size() / 2]);
+            h = h * 131 + static_cast<unsigned char>(name.back());
+        }
+        return (h ^ (h >> 7)) & (slots_.size() - 1);
     }
 
     /// A property's position plus one; 0 for a free slot.
