@@ -434,26 +434,29 @@ private:
                 entityColumns[r.index] = add("Z" + std::to_string(dest->second) + "_" + upper(r.name));
         }
         auto st = db_.prepare(select + " FROM " + sqlite::quoted(table) + " ORDER BY Z_PK");
-        // The defaults of missing columns, once: their texts and data borrow from them.
+        // The values of missing columns; a row takes a copy.
         std::vector<StoredValue> defaults;
         for (const auto& a : entity.attributes()) defaults.push_back(StoredValue::viewOf(a.defaultValue));
         auto& keys = keys_[e];
         while (st.step()) {
-            if (st.columnType(0) != SQLITE_INTEGER || st.columnInt64(0) <= 0)
-                damaged("table " + table + " holds a row without a valid Z_PK");
+            // Each column's type and integer are read once: every read asks SQLite again.
+            const std::int64_t primaryKey = st.columnType(0) == SQLITE_INTEGER ? st.columnInt64(0) : 0;
+            if (primaryKey <= 0) damaged("table " + table + " holds a row without a valid Z_PK");
             ObjectRecord r;
             r.entity = &entity;
-            r.primaryKey = st.columnInt64(0);
+            r.primaryKey = primaryKey;
             // Made only for a damage report: building it for every row costs more than reading it.
             const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
             if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
-            if (entColumn >= 0 && st.columnType(entColumn) != SQLITE_NULL) {
-                const bool fits = st.columnType(entColumn) == SQLITE_INTEGER &&
+            if (const int type = entColumn >= 0 ? st.columnType(entColumn) : SQLITE_NULL; type != SQLITE_NULL) {
+                const bool fits = type == SQLITE_INTEGER &&
                                   (number == numbers_.end() || st.columnInt64(entColumn) == number->second);
                 if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
             }
-            if (optColumn >= 0 && st.columnType(optColumn) == SQLITE_INTEGER) r.version = st.columnInt64(optColumn);
-            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where() + ": Z_OPT is not an integer");
+            if (const int type = optColumn >= 0 ? st.columnType(optColumn) : SQLITE_NULL; type == SQLITE_INTEGER)
+                r.version = st.columnInt64(optColumn);
+            else if (type != SQLITE_NULL)
+                damaged(where() + ": Z_OPT is not an integer");
             r.attributeValues = RecordValues::storedIn(contents_.values, entity.attributes().size());
             const std::span<StoredValue> values = r.attributeValues.stored();
             for (const auto& a : entity.attributes()) {
@@ -467,16 +470,21 @@ private:
             r.relationshipValues.resize(entity.relationships().size());
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
-                if (column < 0 || st.columnType(column) == SQLITE_NULL) continue;
-                if (st.columnType(column) != SQLITE_INTEGER || st.columnInt64(column) <= 0)
+                const int type = column >= 0 ? st.columnType(column) : SQLITE_NULL;
+                if (type == SQLITE_NULL) continue;
+                const std::int64_t key = type == SQLITE_INTEGER ? st.columnInt64(column) : 0;
+                if (key <= 0)
                     damaged(where() + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
-                if (const int ent = entityColumns[rel.index]; ent >= 0 && st.columnType(ent) != SQLITE_NULL) {
-                    const auto named = st.columnType(ent) == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
-                    if (named == names_.end() || named->second != rel.destinationEntity->name())
-                        damaged(where() + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
+                if (const int ent = entityColumns[rel.index]; ent >= 0) {
+                    if (const int entType = st.columnType(ent); entType != SQLITE_NULL) {
+                        const auto named = entType == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
+                        if (named == names_.end() || named->second != rel.destinationEntity->name())
+                            damaged(where() + ": the entity of " + rel.name + " is not " +
+                                    rel.destinationEntity->name());
+                    }
                 }
                 // The key for now; resolveToOne turns it into a position.
-                r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(st.columnInt64(column)));
+                r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(key));
             }
             keys.push_back(r.primaryKey);
             contents_.objects.push_back(std::move(r));
