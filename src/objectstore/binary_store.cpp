@@ -404,7 +404,8 @@ std::optional<std::string> refusedArchivedValue(const StoreContents& contents, c
         if (!r.entity) continue;
         for (const AttributeDescription& a : r.entity->attributes()) {
             if (!holdsKeyedArchives(a) || a.index >= r.attributeValues.size()) continue;
-            const auto* bytes = std::get_if<Bytes>(&r.attributeValues[a.index]);
+            const AttributeValue value = r.attributeValues.valueAt(a.index);
+            const auto* bytes = std::get_if<Bytes>(&value);
             if (!bytes) continue;
             if (auto error = checkArchivedObject(*bytes, classes))
                 return objectName(r.entity->name(), r.primaryKey) + ": " + a.name + ": " + error->description();
@@ -488,7 +489,7 @@ Bytes encodeBinaryStore(const ManagedObjectModel& model, const StoreContents& co
             const ObjectRecord& r = objects[i];
             out.i64(r.primaryKey);
             out.i64(r.version);
-            for (const auto& value : r.attributeValues) writeValue(out, value);
+            r.attributeValues.forEachValue([&](const AttributeValue& value) { writeValue(out, value); });
             for (const auto& rel : e.relationships()) {
                 if (!rel.isPersisted) continue;
                 const auto& targets = r.relationshipValues[rel.index];

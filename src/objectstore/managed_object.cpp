@@ -141,7 +141,7 @@ ObjectSet ObjectSet::inJoinOrder(std::vector<ManagedObject*> objects) {
 ManagedObject::~ManagedObject() {
     // Emptied rather than destroyed: values taken over from a store are destroyed again with the
     // list that holds them.
-    std::ranges::fill(allValues(), AttributeValue());
+    std::ranges::fill(allValues(), StoredValue());
     std::destroy(allToMany().begin(), allToMany().end());
 }
 
@@ -159,16 +159,16 @@ const RelationshipDescription& ManagedObject::relationshipFor(std::string_view k
     return *r;
 }
 
-const AttributeValue& ManagedObject::value(std::string_view key) const { return values_[attributeFor(key).index]; }
+AttributeValue ManagedObject::value(std::string_view key) const { return values_[attributeFor(key).index].value(); }
 
 void ManagedObject::setValue(std::string_view key, AttributeValue value) {
     const AttributeDescription& a = attributeFor(key);
     if (auto problem = conformValue(a, value)) throw ObjectStoreError::invalidValue(entity_->name(), a.name, *problem);
-    if (values_[a.index] == value) return;
+    if (values_[a.index] == StoredValue::viewOf(value)) return;
     storeValue(a.index, std::move(value));
 }
 
-const AttributeValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
+const StoredValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
                                                 const char* what) const {
     const AttributeDescription& a = attributeFor(key);
     if (!accepts(a.attributeType))
@@ -180,48 +180,58 @@ const AttributeValue& ManagedObject::typedValue(std::string_view key, bool (*acc
 
 namespace {
 
-template <class T> std::optional<T> optionalOf(const AttributeValue& v) {
-    if (const auto* x = std::get_if<T>(&v)) return *x;
-    return std::nullopt;
+// The value when it is of the kind, read by `read`.
+template <class Read>
+auto optionalOf(const StoredValue& v, StoredValue::Kind kind, Read read) -> std::optional<decltype(read(v))> {
+    if (v.kind() != kind) return std::nullopt;
+    return read(v);
 }
 
 } // namespace
 
 std::optional<std::int64_t> ManagedObject::int64Value(std::string_view key) const {
-    return optionalOf<std::int64_t>(typedValue(key, isIntegerType, "an integer"));
+    return optionalOf(typedValue(key, isIntegerType, "an integer"), StoredValue::Kind::integer,
+                      [](const StoredValue& v) { return v.integerValue(); });
 }
 
 std::optional<double> ManagedObject::doubleValue(std::string_view key) const {
-    return optionalOf<double>(typedValue(
-        key,
-        [](AttributeType t) {
-            return t == AttributeType::doubleAttributeType || t == AttributeType::floatAttributeType;
-        },
-        "a number"));
+    return optionalOf(typedValue(
+                          key,
+                          [](AttributeType t) {
+                              return t == AttributeType::doubleAttributeType || t == AttributeType::floatAttributeType;
+                          },
+                          "a number"),
+                      StoredValue::Kind::real, [](const StoredValue& v) { return v.realValue(); });
 }
 
 std::optional<bool> ManagedObject::boolValue(std::string_view key) const {
-    return optionalOf<bool>(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::booleanAttributeType; }, "a Boolean"));
+    return optionalOf(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::booleanAttributeType; }, "a Boolean"),
+        StoredValue::Kind::boolean, [](const StoredValue& v) { return v.booleanValue(); });
 }
 
 std::optional<std::string> ManagedObject::stringValue(std::string_view key) const {
-    return optionalOf<std::string>(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::stringAttributeType; }, "text"));
+    return optionalOf(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::stringAttributeType; }, "text"),
+        StoredValue::Kind::text, [](const StoredValue& v) { return std::string(v.text()); });
 }
 
 std::optional<Date> ManagedObject::dateValue(std::string_view key) const {
-    return optionalOf<Date>(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::dateAttributeType; }, "a date"));
+    return optionalOf(
+        typedValue(key, [](AttributeType t) { return t == AttributeType::dateAttributeType; }, "a date"),
+        StoredValue::Kind::date, [](const StoredValue& v) { return v.dateValue(); });
 }
 
 std::optional<Bytes> ManagedObject::dataValue(std::string_view key) const {
-    return optionalOf<Bytes>(typedValue(
-        key,
-        [](AttributeType t) {
-            return t == AttributeType::binaryDataAttributeType || t == AttributeType::transformableAttributeType;
-        },
-        "data"));
+    return optionalOf(typedValue(
+                          key,
+                          [](AttributeType t) {
+                              return t == AttributeType::binaryDataAttributeType ||
+                                     t == AttributeType::transformableAttributeType;
+                          },
+                          "data"),
+                      StoredValue::Kind::data,
+                      [](const StoredValue& v) { return Bytes(v.data().begin(), v.data().end()); });
 }
 
 const AttributeDescription& ManagedObject::archivedAttributeFor(std::string_view key, const char* what) const {
@@ -239,10 +249,9 @@ namespace {
 
 // An archive's value, nothing for no value or an archive of nil, or the archive's error.
 template <class T, class Decode>
-ArchiveResult<std::optional<T>> decodedValue(const AttributeValue& v, Decode decode) {
-    const auto* bytes = std::get_if<Bytes>(&v);
-    if (!bytes) return ArchiveResult<std::optional<T>>(std::nullopt);
-    auto decoded = decode(*bytes);
+ArchiveResult<std::optional<T>> decodedValue(const StoredValue& v, Decode decode) {
+    if (v.kind() != StoredValue::Kind::data) return ArchiveResult<std::optional<T>>(std::nullopt);
+    auto decoded = decode(v.data());
     if (decoded.ok()) return ArchiveResult<std::optional<T>>(std::move(decoded).value());
     if (decoded.error().is(ArchiveError::Case::noObject)) return ArchiveResult<std::optional<T>>(std::nullopt);
     return decoded.error();
@@ -252,12 +261,12 @@ ArchiveResult<std::optional<T>> decodedValue(const AttributeValue& v, Decode dec
 
 ArchiveResult<std::optional<ArchivedColor>> ManagedObject::colorValue(std::string_view key) const {
     return decodedValue<ArchivedColor>(values_[archivedAttributeFor(key, "a colour").index],
-                                       [](const Bytes& b) { return decodeArchivedColor(b); });
+                                       [](std::span<const std::uint8_t> b) { return decodeArchivedColor(b); });
 }
 
 ArchiveResult<std::optional<ArchivedFont>> ManagedObject::fontValue(std::string_view key) const {
     return decodedValue<ArchivedFont>(values_[archivedAttributeFor(key, "a font").index],
-                                      [](const Bytes& b) { return decodeArchivedFont(b); });
+                                      [](std::span<const std::uint8_t> b) { return decodeArchivedFont(b); });
 }
 
 void ManagedObject::setArchivedValue(std::string_view key, const char* what,
@@ -313,10 +322,10 @@ void ManagedObject::storeValue(std::size_t index, AttributeValue value) {
         if (context_->recordsUndo(*this)) {
             context_->undoManager_->recordValue(
                 {this, nullptr, static_cast<std::uint32_t>(index), UndoManager::Change::Kind::value},
-                std::move(values_[index]));
+                values_[index].value());
         }
     }
-    values_[index] = std::move(value);
+    values_[index] = StoredValue(value);
 }
 
 void ManagedObject::storeToOne(std::size_t slot, ManagedObject* object) {

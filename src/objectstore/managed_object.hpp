@@ -126,7 +126,8 @@ public:
 
     // Attributes. Unknown keys throw ObjectStoreError::unknownProperty; a value that does not fit
     // the attribute, or a typed read of another type, throws ObjectStoreError::invalidValue.
-    const AttributeValue& value(std::string_view key) const;
+    /// A copy: objects hold their values in a compact form of their own.
+    AttributeValue value(std::string_view key) const;
     void setValue(std::string_view key, AttributeValue value);
     /// Integer attributes of every width.
     std::optional<std::int64_t> int64Value(std::string_view key) const;
@@ -167,7 +168,7 @@ public:
         if (!values_) return;
         const auto* at = reinterpret_cast<const std::byte*>(values_ + a.index);
         __builtin_prefetch(at);
-        __builtin_prefetch(at + sizeof(AttributeValue) - 1);
+        __builtin_prefetch(at + sizeof(StoredValue) - 1);
     }
     void addToMany(std::string_view key, ManagedObject& object);
     void removeFromMany(std::string_view key, ManagedObject& object);
@@ -187,7 +188,7 @@ private:
 
     const AttributeDescription& attributeFor(std::string_view key) const;
     const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
-    const AttributeValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
+    const StoredValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
     const AttributeDescription& archivedAttributeFor(std::string_view key, const char* what) const;
     /// Stores an archive's bytes, or no value for nothing.
     void setArchivedValue(std::string_view key, const char* what, std::optional<ArchiveResult<Bytes>> archived);
@@ -252,13 +253,13 @@ private:
     std::size_t scratch_ = 0;
     /// In the context's value arena, or the values a store read, taken over as they were;
     /// none before the object is registered.
-    AttributeValue* values_ = nullptr;
+    StoredValue* values_ = nullptr;
     /// The undo step the object was inserted in, or 0.
     std::uint64_t insertionStep_ = 0;
     /// None before the object is registered.
     Stored* stored_ = nullptr;
 
-    std::span<AttributeValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
+    std::span<StoredValue> allValues() const { return {values_, entity_ ? entity_->attributes().size() : 0}; }
     std::span<ManagedObject*> allToOne() const { return {toOneLinks(), entity_ ? entity_->toOneCount() : 0}; }
     std::span<ObjectSet> allToMany() const { return {toManyLinks(), entity_ ? entity_->toManyCount() : 0}; }
 };

@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace objectstore {
 namespace {
 
@@ -51,8 +55,7 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 
 } // namespace
 
-ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity,
-                                                RecordValues* readValues) {
+ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity, StoredValue* readValues) {
     // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
@@ -68,16 +71,14 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
     // first.
     auto* block = static_cast<std::byte*>(arena_.allocate(
         size, std::max({factory.alignment, alignof(ObjectSet), ObjectArena::maximumAlignment})));
-    static_assert(sizeof(ManagedObject::Stored) % alignof(AttributeValue) == 0);
-    const bool takesValues = readValues && !readValues->empty();
+    static_assert(sizeof(ManagedObject::Stored) % alignof(StoredValue) == 0);
+    const bool takesValues = readValues != nullptr;
     auto* cold = static_cast<std::byte*>(valueArena_.allocate(
-        sizeof(ManagedObject::Stored) + (takesValues ? 0 : entity.attributes().size() * sizeof(AttributeValue)),
-        std::max(alignof(ManagedObject::Stored), alignof(AttributeValue))));
+        sizeof(ManagedObject::Stored) + (takesValues ? 0 : entity.attributes().size() * sizeof(StoredValue)),
+        std::max(alignof(ManagedObject::Stored), alignof(StoredValue))));
     // Room first, so that an object once made is always owned and listed.
     for (auto* list : {&owned_, &byEntity_[entity.index()]})
         if (list->size() == list->capacity()) list->reserve(2 * list->size() + 16);
-    const bool keepsValues = takesValues && !readValues->isPlaced();
-    if (keepsValues && readValues_.size() == readValues_.capacity()) readValues_.reserve(2 * readValues_.size() + 16);
     ManagedObject* object = factory.construct(block + objectAt);
     const auto classOffset =
         static_cast<std::size_t>(reinterpret_cast<std::byte*>(object) - (block + objectAt));
@@ -96,16 +97,11 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
                                          entity.toManyCount());
     object->stored_ = ::new (cold) ManagedObject::Stored();
     if (takesValues) {
-        // Taken over where the store's reader put them: a large document's values are never
-        // held twice. Placed ones stay in their arena, which the context holds.
-        if (keepsValues) {
-            readValues_.push_back(std::move(*readValues));
-            object->values_ = readValues_.back().data();
-        } else {
-            object->values_ = readValues->data();
-        }
+        // Taken over where the store's reader put them, in the arena the context holds: a large
+        // document's values are never held twice.
+        object->values_ = readValues;
     } else {
-        auto* values = reinterpret_cast<AttributeValue*>(cold + sizeof(ManagedObject::Stored));
+        auto* values = reinterpret_cast<StoredValue*>(cold + sizeof(ManagedObject::Stored));
         std::uninitialized_value_construct_n(values, entity.attributes().size());
         object->values_ = values;
     }
@@ -117,7 +113,7 @@ ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity
 ManagedObject& ManagedObjectContext::insertNewObject(std::string_view entityName) {
     const EntityDescription& entity = model_->entityNamed(entityName);
     ManagedObject& object = registerNew(entity);
-    for (const auto& a : entity.attributes()) object.values_[a.index] = a.defaultValue;
+    for (const auto& a : entity.attributes()) object.values_[a.index] = StoredValue(a.defaultValue);
     object.inserted_ = true;
     inserted_.push_back(&object);
     note(object, noteInserted);
@@ -184,13 +180,18 @@ void ManagedObjectContext::willChange(ManagedObject& object) {
     updated_.push_back(&object);
 }
 
+std::vector<AttributeValue> ManagedObjectContext::valuesOf(const ManagedObject& object) {
+    std::vector<AttributeValue> values;
+    values.reserve(object.allValues().size());
+    for (const StoredValue& v : object.allValues()) values.push_back(v.value());
+    return values;
+}
+
 void ManagedObjectContext::takeSnapshot(ManagedObject& object) {
     if (object.inserted_ || object.snapshotted_) return;
-    const auto values = object.allValues();
     const auto toOne = object.allToOne();
     const auto toMany = object.allToMany();
-    snapshots_.push_back(
-        {&object, {values.begin(), values.end()}, {toOne.begin(), toOne.end()}, {toMany.begin(), toMany.end()}});
+    snapshots_.push_back({&object, valuesOf(object), {toOne.begin(), toOne.end()}, {toMany.begin(), toMany.end()}});
     object.snapshotted_ = true;
 }
 
@@ -236,7 +237,7 @@ void ManagedObjectContext::rollback() {
     for (auto& snapshot : snapshots_) {
         ManagedObject& o = *snapshot.object;
         note(o, noteRefreshed);
-        std::ranges::move(snapshot.values, o.values_);
+        std::ranges::transform(snapshot.values, o.values_, [](const AttributeValue& v) { return StoredValue(v); });
         std::ranges::copy(snapshot.toOne, o.toOneLinks());
         std::ranges::move(snapshot.toMany, o.toManyLinks());
     }
@@ -488,7 +489,7 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
         r.version = o->inserted_ ? 1
                     : o->updated_ ? (o->version() == std::numeric_limits<std::int64_t>::max() ? 1 : o->version() + 1)
                                   : o->version();
-        const auto values = o->allValues();
+        const std::vector<AttributeValue> values = valuesOf(*o);
         r.attributeValues.assign(values.begin(), values.end());
         r.relationshipValues.resize(o->entity_->relationships().size());
         for (const auto& rel : o->entity_->relationships()) {
@@ -651,7 +652,7 @@ std::optional<FrameworkError> ManagedObjectContext::validationErrorForSave() con
             continue;
         }
         appendSaveRuleErrors(
-            *o->entity_, o->allValues(),
+            *o->entity_, [o](std::size_t index) { return o->values_[index].hasValue(); },
             [o](const RelationshipDescription& rel) -> std::size_t {
                 return rel.isToMany() ? o->toManySlot(rel).size() : (o->toOneSlot(rel) ? 1 : 0);
             },
@@ -664,28 +665,80 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     validateStoreContents(*model_, contents, store.url());
     // Before any object takes its values from it.
     readValueArenas_.push_back(std::move(contents.values));
+    ValueArena& arena = readValueArenas_.back();
 
-    std::vector<ManagedObject*> objects;
-    objects.reserve(contents.objects.size());
-    owned_.reserve(owned_.size() + contents.objects.size());
-    readValues_.reserve(readValues_.size() + contents.objects.size());
+    // The records go before the objects are made, so that a large store is not held twice: what
+    // making and linking the objects needs of them is kept in a compact form first. Per object, its
+    // values in the arena, and for each persisted relationship: a to-one's target position plus one
+    // (0 for none); a to-many's number of targets followed by their positions.
+    struct Loaded {
+        const EntityDescription* entity;
+        std::int64_t primaryKey;
+        std::int64_t version;
+        StoredValue* values;
+    };
+    const std::size_t count = contents.objects.size();
+    if (count > std::numeric_limits<std::uint32_t>::max())
+        throw ObjectStoreError::invalidOperation("a store of more than 4294967295 objects");
+    std::vector<Loaded> loaded;
+    loaded.reserve(count);
+    std::vector<std::uint32_t> links;
     for (ObjectRecord& r : contents.objects) {
-        ManagedObject& o = registerNew(*r.entity, &r.attributeValues);
-        o.stored().store = &store;
-        o.stored().primaryKey = r.primaryKey;
-        o.stored().version = r.version;
-        objects.push_back(&o);
+        RecordValues& read = r.attributeValues;
+        StoredValue* values = nullptr;
+        if (read.isStored()) {
+            values = read.stored().data();
+        } else if (!read.empty()) {
+            const std::span<StoredValue> placed = arena.makeStored(read.size());
+            std::ranges::transform(read, placed.begin(), [](const AttributeValue& v) { return StoredValue(v); });
+            values = placed.data();
+        }
+        loaded.push_back({r.entity, r.primaryKey, r.version, values});
+        for (const auto& rel : r.entity->relationships()) {
+            if (!rel.isPersisted) continue;
+            const References& targets = r.relationshipValues[rel.index];
+            if (!rel.isToMany()) {
+                links.push_back(targets.empty() ? 0 : static_cast<std::uint32_t>(targets.front() + 1));
+                continue;
+            }
+            links.push_back(static_cast<std::uint32_t>(targets.size()));
+            for (std::size_t t : targets) links.push_back(static_cast<std::uint32_t>(t));
+        }
     }
+    std::vector<ObjectRecord>().swap(contents.objects);
+#if defined(__GLIBC__)
+    // The records' many small blocks lie together: their pages go back to the system now, before
+    // the objects take as much again.
+    malloc_trim(0);
+#endif
+
+    const std::size_t first = owned_.size();
+    owned_.reserve(first + count);
+    for (const Loaded& l : loaded) {
+        ManagedObject& o = registerNew(*l.entity, l.values);
+        o.stored().store = &store;
+        o.stored().primaryKey = l.primaryKey;
+        o.stored().version = l.version;
+    }
+    std::vector<Loaded>().swap(loaded);
+    // By index: awakeFromFetch may make objects, and owned_ grow.
+    auto object = [&](std::size_t i) { return owned_[first + i]; };
     // Linking in registration order builds every set in order: a persisted to-many list is
     // sorted by validation, and a derived side receives its objects in ascending position.
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        ManagedObject* o = objects[i];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        ManagedObject* o = object(i);
         for (const auto& rel : o->entity_->relationships()) {
             if (!rel.isPersisted) continue;
             const RelationshipDescription* inverse = rel.inverseRelationship;
-            for (std::size_t t : contents.objects[i].relationshipValues[rel.index]) {
-                ManagedObject* target = objects[t];
-                if (rel.isToMany())
+            const bool toMany = rel.isToMany();
+            // [from, end): the targets, each its position (plus one for a to-one).
+            const std::size_t from = toMany ? at + 1 : at;
+            const std::size_t end = toMany ? from + links[at] : (links[at] == 0 ? at : at + 1);
+            at = toMany ? end : at + 1;
+            for (std::size_t k = from; k < end; ++k) {
+                ManagedObject* target = object(links[k] - (toMany ? 0 : 1));
+                if (toMany)
                     o->toManySlot(rel).pushBack(target);
                 else
                     o->toOneSlot(rel) = target;
@@ -697,11 +750,12 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
             }
         }
     }
+    std::vector<std::uint32_t>().swap(links);
     store.setMetadata(std::move(contents.metadata));
     store.primaryKeyMaxima() = std::move(contents.primaryKeyMaxima);
 
     const Untracked untracked(trackingChanges_);
-    for (ManagedObject* o : objects) o->awakeFromFetch();
+    for (std::size_t i = 0; i < count; ++i) object(i)->awakeFromFetch();
 }
 
 std::vector<ManagedObject*> notifiedObjects(const Notification& note, std::string_view key) {
@@ -727,8 +781,7 @@ SavedChanges SavedChanges::fromContextDidSave(const Notification& didSave) {
     };
     auto stateOf = [&](const ManagedObject& o) {
         const ManagedObjectContext::Snapshot* saved = source.snapshotOf(o);
-        const auto values = o.allValues();
-        Object out{keyOf(o), o.version(), saved ? saved->values : std::vector(values.begin(), values.end()), {}};
+        Object out{keyOf(o), o.version(), saved ? saved->values : ManagedObjectContext::valuesOf(o), {}};
         const std::span<ManagedObject* const> toOne = saved ? std::span(saved->toOne) : o.allToOne();
         const std::span<const ObjectSet> toMany = saved ? std::span(saved->toMany) : o.allToMany();
         for (const auto& rel : o.entity_->relationships()) {
@@ -776,7 +829,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
         const ManagedObject& o = *saved.object;
         std::vector<bool> flags;
         for (const auto& a : o.entity_->attributes())
-            flags.push_back(compareValues(o.values_[a.index], saved.values[a.index]) != 0);
+            flags.push_back(compareValues(o.values_[a.index], StoredValue::viewOf(saved.values[a.index])) != 0);
         for (const auto& rel : o.entity_->relationships())
             flags.push_back(rel.isToMany() ? o.toManyLinks()[rel.slot] != saved.toMany[rel.slot]
                                            : o.toOneLinks()[rel.slot] != saved.toOne[rel.slot]);
@@ -806,7 +859,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             if (ManagedObject* o = find(saved.key)) {
                 o->stored().version = saved.version;
                 for (const auto& a : entity->attributes())
-                    if (!changed(o, a.index)) o->values_[a.index] = saved.values[a.index];
+                    if (!changed(o, a.index)) o->values_[a.index] = StoredValue(saved.values[a.index]);
                 if (o->snapshotted_)
                     for (Snapshot& s : snapshots_)
                         if (s.object == o) s.values = saved.values;
@@ -818,7 +871,7 @@ void ManagedObjectContext::mergeChanges(const SavedChanges& changes) {
             o.stored().store = store->second;
             o.stored().primaryKey = saved.key.primaryKey;
             o.stored().version = saved.version;
-            std::ranges::copy(saved.values, o.values_);
+            std::ranges::transform(saved.values, o.values_, [](const AttributeValue& v) { return StoredValue(v); });
             auto& maxima = o.stored().store->primaryKeyMaxima();
             if (maxima.size() < model_->entities().size()) maxima.resize(model_->entities().size(), 0);
             maxima[entity->index()] = std::max(maxima[entity->index()], o.stored().primaryKey);

@@ -213,9 +213,11 @@ private:
         std::vector<ObjectSet> toMany;
     };
 
-    /// A new object of the entity, with no values or with `readValues` (one per attribute), which
-    /// it takes over.
-    ManagedObject& registerNew(const EntityDescription& entity, RecordValues* readValues = nullptr);
+    /// A new object of the entity, with no values or with `readValues` (one per attribute, in an
+    /// arena the context holds), which it takes over.
+    ManagedObject& registerNew(const EntityDescription& entity, StoredValue* readValues = nullptr);
+    /// The object's values, copied.
+    [[nodiscard]] static std::vector<AttributeValue> valuesOf(const ManagedObject& object);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
     void willChange(ManagedObject& object);
     [[nodiscard]] bool recordsUndo() const {
@@ -292,9 +294,7 @@ private:
     ObjectArena arena_;
     /// What only saving reads of the objects, and the attribute values of those made here.
     ObjectArena valueArena_;
-    /// The attribute values of loaded objects, as their store's reader made them: those the
-    /// records held, and the arenas of those it placed.
-    std::vector<RecordValues> readValues_;
+    /// The attribute values of loaded objects, in the arenas their store's reader placed them in.
     std::vector<ValueArena> readValueArenas_;
     /// Every object the context made, in the arena; destroyed with the context.
     std::vector<ManagedObject*> owned_;

@@ -50,7 +50,7 @@ StoreContents MigrationManager::mapContents(StoreContents source, const MappingM
             ObjectRecord to{.entity = em.destination, .primaryKey = from.primaryKey, .version = from.version};
             for (const AttributeDescription& a : em.destination->attributes()) {
                 const AttributeMapping& am = em.attributes[a.index];
-                AttributeValue value = am.source ? from.attributeValues[am.source->index] : am.constant;
+                AttributeValue value = am.source ? from.attributeValues.valueAt(am.source->index) : am.constant;
                 if (auto problem = conformValue(a, value))
                     throw ObjectStoreError::damagedStore({}, from.entity->name() + " " + std::to_string(from.primaryKey) +
                                                                  ": " + a.name + ": " + *problem);

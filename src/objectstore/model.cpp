@@ -54,28 +54,29 @@ bool holdsKeyedArchives(const AttributeDescription& a) {
             a.valueTransformerName == "NSKeyedUnarchiveFromData");
 }
 
-std::optional<std::string> conformValue(const AttributeDescription& a, AttributeValue& v) {
-    if (!hasValue(v)) return std::nullopt;
+std::optional<std::string> conformValue(const AttributeDescription& a, StoredValue& v) {
+    using Kind = StoredValue::Kind;
+    if (!v.hasValue()) return std::nullopt;
     switch (a.attributeType) {
     case AttributeType::integer16AttributeType:
     case AttributeType::integer32AttributeType:
     case AttributeType::integer64AttributeType: {
-        const auto* i = std::get_if<std::int64_t>(&v);
-        if (!i) return "an integer is expected";
+        if (v.kind() != Kind::integer) return "an integer is expected";
+        const std::int64_t i = v.integerValue();
         const std::int64_t limit = a.attributeType == AttributeType::integer16AttributeType   ? 32767
                                    : a.attributeType == AttributeType::integer32AttributeType ? 2147483647
                                                                                                : 0;
-        if (limit != 0 && (*i > limit || *i < -limit - 1))
-            return std::to_string(*i) + " is out of range for " + std::string(readableName(a.attributeType));
+        if (limit != 0 && (i > limit || i < -limit - 1))
+            return std::to_string(i) + " is out of range for " + std::string(readableName(a.attributeType));
         return std::nullopt;
     }
     case AttributeType::doubleAttributeType:
     case AttributeType::floatAttributeType: {
         double d = 0;
-        if (const auto* i = std::get_if<std::int64_t>(&v))
-            d = static_cast<double>(*i);
-        else if (const auto* r = std::get_if<double>(&v))
-            d = *r;
+        if (v.kind() == Kind::integer)
+            d = static_cast<double>(v.integerValue());
+        else if (v.kind() == Kind::real)
+            d = v.realValue();
         else
             return "a number is expected";
         if (a.attributeType == AttributeType::floatAttributeType) {
@@ -83,24 +84,31 @@ std::optional<std::string> conformValue(const AttributeDescription& a, Attribute
                 return "the number is out of range for Float";
             d = static_cast<double>(static_cast<float>(d));
         }
-        v = d;
+        v = StoredValue::real(d);
         return std::nullopt;
     }
     case AttributeType::stringAttributeType: {
-        const auto* s = std::get_if<std::string>(&v);
-        if (!s) return "text is expected";
-        if (!zgraph::text::isValidUtf8(*s)) return "the text is not valid UTF-8";
+        if (v.kind() != Kind::text) return "text is expected";
+        if (!zgraph::text::isValidUtf8(v.text())) return "the text is not valid UTF-8";
         return std::nullopt;
     }
     case AttributeType::booleanAttributeType:
-        return std::holds_alternative<bool>(v) ? std::nullopt : std::optional<std::string>("a Boolean is expected");
+        return v.kind() == Kind::boolean ? std::nullopt : std::optional<std::string>("a Boolean is expected");
     case AttributeType::dateAttributeType:
-        return std::holds_alternative<Date>(v) ? std::nullopt : std::optional<std::string>("a date is expected");
+        return v.kind() == Kind::date ? std::nullopt : std::optional<std::string>("a date is expected");
     case AttributeType::binaryDataAttributeType:
     case AttributeType::transformableAttributeType:
-        return std::holds_alternative<Bytes>(v) ? std::nullopt : std::optional<std::string>("data is expected");
+        return v.kind() == Kind::data ? std::nullopt : std::optional<std::string>("data is expected");
     }
     return "unknown attribute type";
+}
+
+std::optional<std::string> conformValue(const AttributeDescription& a, AttributeValue& v) {
+    StoredValue view = StoredValue::viewOf(v);
+    auto problem = conformValue(a, view);
+    // Only numbers change; a view of a text or data stays what it was.
+    if (!problem && view.kind() == StoredValue::Kind::real) v = view.realValue();
+    return problem;
 }
 
 namespace {

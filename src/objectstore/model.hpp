@@ -47,6 +47,8 @@ bool holdsKeyedArchives(const AttributeDescription& attribute);
 /// attributes, float attributes keep float precision) and checks that it fits: its kind, the
 /// integer width, the float range, well-formed UTF-8 text. Returns what is wrong, or nothing.
 std::optional<std::string> conformValue(const AttributeDescription& attribute, AttributeValue& value);
+/// The same for a value in compact form; texts and data are only checked.
+std::optional<std::string> conformValue(const AttributeDescription& attribute, StoredValue& value);
 
 enum class DeleteRule : int {
     noActionDeleteRule = 0,
@@ -140,8 +142,17 @@ public:
     }
 
 private:
+    // Property names are short identifiers, most told apart by their length and three of their
+    // letters: a few instructions instead of a full hash of every byte on each lookup by name.
+    // Names that share a slot are told apart by the comparison in find.
     std::size_t slotOf(std::string_view name) const {
-        return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+        std::size_t h = name.size();
+        if (!name.empty()) {
+            h = h * 131 + static_cast<unsigned char>(name.front());
+            h = h * 131 + static_cast<unsigned char>(name[name.size() / 2]);
+            h = h * 131 + static_cast<unsigned char>(name.back());
+        }
+        return (h ^ (h >> 7)) & (slots_.size() - 1);
     }
 
     /// A property's position plus one; 0 for a free slot.

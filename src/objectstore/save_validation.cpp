@@ -21,12 +21,12 @@ FrameworkError validationError(std::int64_t code, ManagedObject* object, const s
     return error;
 }
 
-void appendSaveRuleErrors(const EntityDescription& entity, std::span<const AttributeValue> values,
+void appendSaveRuleErrors(const EntityDescription& entity, const std::function<bool(std::size_t)>& hasValueAt,
                           const std::function<std::size_t(const RelationshipDescription&)>& related,
                           ManagedObject* object, std::vector<FrameworkError>& errors) {
     const std::string& name = entity.name();
     for (const auto& a : entity.attributes())
-        if (!a.isOptional && !hasValue(values[a.index]))
+        if (!a.isOptional && !hasValueAt(a.index))
             errors.push_back(validationError(NSValidationMissingMandatoryPropertyError, object, a.name,
                                              name + "." + a.name + " is a required value."));
     for (const auto& rel : entity.relationships()) {
@@ -60,7 +60,7 @@ std::optional<FrameworkError> validationErrorForSaving(const StoreContents& cont
     std::vector<FrameworkError> errors;
     for (const ObjectRecord& r : contents.objects)
         appendSaveRuleErrors(
-            *r.entity, r.attributeValues,
+            *r.entity, [&r](std::size_t index) { return r.attributeValues.hasValueAt(index); },
             [&](const RelationshipDescription& rel) { return r.relationshipValues[rel.index].size(); }, nullptr,
             errors);
     return combinedValidationError(std::move(errors));

@@ -25,9 +25,10 @@ class ManagedObject;
 
 /// Appends an error for each rule that an object staying in its store breaks: a required attribute
 /// without a value, a required to-one relationship without an object, a to-many relationship
-/// holding fewer or more objects than its bounds. `related` counts the objects a relationship
+/// holding fewer or more objects than its bounds. `hasValueAt` tells whether the attribute at an
+/// index has a value, `related` counts the objects a relationship
 /// holds; `object` is named in the errors (none for objects not in a context).
-void appendSaveRuleErrors(const EntityDescription& entity, std::span<const AttributeValue> values,
+void appendSaveRuleErrors(const EntityDescription& entity, const std::function<bool(std::size_t)>& hasValueAt,
                           const std::function<std::size_t(const RelationshipDescription&)>& related,
                           ManagedObject* object, std::vector<FrameworkError>& errors);
 

@@ -124,11 +124,12 @@ std::optional<std::int64_t> wholeNumber(double d) {
     return static_cast<std::int64_t>(d);
 }
 
-// The value of one column for an attribute, or what is wrong with it.
+// The value of one column for an attribute, or what is wrong with it. Texts and data are kept in
+// `arena`.
 std::optional<std::string> readAttribute(const sqlite::Statement& row, int column, const AttributeDescription& a,
-                                         AttributeValue& out) {
+                                         StoredValue& out, ValueArena& arena) {
     const int storage = row.columnType(column);
-    out = std::monostate{};
+    out = StoredValue();
     if (storage == SQLITE_NULL) return std::nullopt;
     auto mismatch = [&](const char* expected) {
         return std::string(storageName(storage)) + " where " + expected + " is expected";
@@ -143,8 +144,8 @@ std::optional<std::string> readAttribute(const sqlite::Statement& row, int colum
         else if (storage == SQLITE_FLOAT) i = wholeNumber(row.columnDouble(column));
         const bool boolean = a.attributeType == AttributeType::booleanAttributeType;
         if (!i) return mismatch(boolean ? "a Boolean" : "an integer");
-        if (boolean) out = *i != 0;
-        else out = *i;
+        if (boolean) out = StoredValue::boolean(*i != 0);
+        else out = StoredValue::integer(*i);
         break;
     }
     case AttributeType::doubleAttributeType:
@@ -154,23 +155,29 @@ std::optional<std::string> readAttribute(const sqlite::Statement& row, int colum
         if (storage == SQLITE_INTEGER) d = static_cast<double>(row.columnInt64(column));
         else if (storage == SQLITE_FLOAT) d = row.columnDouble(column);
         else return mismatch(a.attributeType == AttributeType::dateAttributeType ? "a date" : "a number");
-        if (a.attributeType == AttributeType::dateAttributeType) out = Date{d};
-        else out = d;
+        if (a.attributeType == AttributeType::dateAttributeType) out = StoredValue::date(Date{d});
+        else out = StoredValue::real(d);
         break;
     }
     case AttributeType::stringAttributeType:
         if (storage != SQLITE_TEXT) return mismatch("text");
-        out = std::string(row.columnText(column));
+        out = StoredValue::borrowedText(row.columnText(column));
         break;
     case AttributeType::binaryDataAttributeType:
     case AttributeType::transformableAttributeType: {
         if (storage != SQLITE_BLOB) return mismatch("data");
-        const auto blob = row.columnBlob(column);
-        out = Bytes(blob.begin(), blob.end());
+        out = StoredValue::borrowedData(row.columnBlob(column));
         break;
     }
     }
-    return conformValue(a, out);
+    auto problem = conformValue(a, out);
+    // Until now the bytes were SQLite's, valid until the next step.
+    if (!problem && out.kind() == StoredValue::Kind::text) out = StoredValue::borrowedText(arena.keep(out.text()));
+    if (!problem && out.kind() == StoredValue::Kind::data) {
+        const auto kept = arena.keep({reinterpret_cast<const char*>(out.data().data()), out.data().size()});
+        out = StoredValue::borrowedData({reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size()});
+    }
+    return problem;
 }
 
 ObjectStoreError readError(const sqlite::Error& e, const std::filesystem::path& url) {
@@ -427,45 +434,57 @@ private:
                 entityColumns[r.index] = add("Z" + std::to_string(dest->second) + "_" + upper(r.name));
         }
         auto st = db_.prepare(select + " FROM " + sqlite::quoted(table) + " ORDER BY Z_PK");
+        // The values of missing columns; a row takes a copy.
+        std::vector<StoredValue> defaults;
+        for (const auto& a : entity.attributes()) defaults.push_back(StoredValue::viewOf(a.defaultValue));
         auto& keys = keys_[e];
         while (st.step()) {
-            if (st.columnType(0) != SQLITE_INTEGER || st.columnInt64(0) <= 0)
-                damaged("table " + table + " holds a row without a valid Z_PK");
+            // Each column's type and integer are read once: every read asks SQLite again.
+            const std::int64_t primaryKey = st.columnType(0) == SQLITE_INTEGER ? st.columnInt64(0) : 0;
+            if (primaryKey <= 0) damaged("table " + table + " holds a row without a valid Z_PK");
             ObjectRecord r;
             r.entity = &entity;
-            r.primaryKey = st.columnInt64(0);
+            r.primaryKey = primaryKey;
             // Made only for a damage report: building it for every row costs more than reading it.
             const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
             if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
-            if (entColumn >= 0 && st.columnType(entColumn) != SQLITE_NULL) {
-                const bool fits = st.columnType(entColumn) == SQLITE_INTEGER &&
+            if (const int type = entColumn >= 0 ? st.columnType(entColumn) : SQLITE_NULL; type != SQLITE_NULL) {
+                const bool fits = type == SQLITE_INTEGER &&
                                   (number == numbers_.end() || st.columnInt64(entColumn) == number->second);
                 if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
             }
-            if (optColumn >= 0 && st.columnType(optColumn) == SQLITE_INTEGER) r.version = st.columnInt64(optColumn);
-            else if (optColumn >= 0 && st.columnType(optColumn) != SQLITE_NULL) damaged(where() + ": Z_OPT is not an integer");
-            r.attributeValues = RecordValues::placedIn(contents_.values, entity.attributes().size());
+            if (const int type = optColumn >= 0 ? st.columnType(optColumn) : SQLITE_NULL; type == SQLITE_INTEGER)
+                r.version = st.columnInt64(optColumn);
+            else if (type != SQLITE_NULL)
+                damaged(where() + ": Z_OPT is not an integer");
+            r.attributeValues = RecordValues::storedIn(contents_.values, entity.attributes().size());
+            const std::span<StoredValue> values = r.attributeValues.stored();
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {
-                    r.attributeValues[a.index] = a.defaultValue;
-                } else if (auto problem = readAttribute(st, column, a, r.attributeValues[a.index])) {
+                    values[a.index] = defaults[a.index];
+                } else if (auto problem = readAttribute(st, column, a, values[a.index], contents_.values)) {
                     damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
             r.relationshipValues.resize(entity.relationships().size());
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
-                if (column < 0 || st.columnType(column) == SQLITE_NULL) continue;
-                if (st.columnType(column) != SQLITE_INTEGER || st.columnInt64(column) <= 0)
+                const int type = column >= 0 ? st.columnType(column) : SQLITE_NULL;
+                if (type == SQLITE_NULL) continue;
+                const std::int64_t key = type == SQLITE_INTEGER ? st.columnInt64(column) : 0;
+                if (key <= 0)
                     damaged(where() + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
-                if (const int ent = entityColumns[rel.index]; ent >= 0 && st.columnType(ent) != SQLITE_NULL) {
-                    const auto named = st.columnType(ent) == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
-                    if (named == names_.end() || named->second != rel.destinationEntity->name())
-                        damaged(where() + ": the entity of " + rel.name + " is not " + rel.destinationEntity->name());
+                if (const int ent = entityColumns[rel.index]; ent >= 0) {
+                    if (const int entType = st.columnType(ent); entType != SQLITE_NULL) {
+                        const auto named = entType == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
+                        if (named == names_.end() || named->second != rel.destinationEntity->name())
+                            damaged(where() + ": the entity of " + rel.name + " is not " +
+                                    rel.destinationEntity->name());
+                    }
                 }
                 // The key for now; resolveToOne turns it into a position.
-                r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(st.columnInt64(column)));
+                r.relationshipValues[rel.index].push_back(static_cast<std::size_t>(key));
             }
             keys.push_back(r.primaryKey);
             contents_.objects.push_back(std::move(r));
@@ -613,7 +632,7 @@ private:
             st.bindInt64(p++, r.primaryKey);
             st.bindInt64(p++, numbers_[entity.index()]);
             st.bindInt64(p++, r.version);
-            for (const auto& value : r.attributeValues) st.bindValue(p++, value);
+            r.attributeValues.forEachValue([&](const AttributeValue& value) { st.bindValue(p++, value); });
             for (const RelationshipDescription* rel : toOne) {
                 std::optional<std::size_t> target;
                 if (rel->isPersisted) {

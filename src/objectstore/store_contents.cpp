@@ -4,6 +4,7 @@
 #include "objectstore/uuid.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,17 +19,40 @@ StoreContents emptyStoreContents(const ManagedObjectModel& model, std::string_vi
     return contents;
 }
 
-std::span<AttributeValue> ValueArena::make(std::size_t count) {
-    if (made_.size() == made_.capacity()) made_.reserve(2 * made_.size() + 16);
-    auto* values = static_cast<AttributeValue*>(memory_.allocate(count * sizeof(AttributeValue), alignof(AttributeValue)));
+namespace {
+
+// `count` values without a value in `memory`, listed in `made` to be destroyed: values made right
+// after the last ones join their run, so that a large store's records take no entry each.
+template <class Value>
+std::span<Value> madeIn(ObjectArena& memory, std::vector<std::span<Value>>& made, std::size_t count) {
+    if (made.size() == made.capacity()) made.reserve(2 * made.size() + 16);
+    auto* values = static_cast<Value*>(memory.allocate(count * sizeof(Value), alignof(Value)));
     std::uninitialized_value_construct_n(values, count);
-    made_.emplace_back(values, count);
-    return made_.back();
+    if (!made.empty() && made.back().data() + made.back().size() == values)
+        made.back() = {made.back().data(), made.back().size() + count};
+    else
+        made.emplace_back(values, count);
+    return {values, count};
+}
+
+} // namespace
+
+std::span<AttributeValue> ValueArena::make(std::size_t count) { return madeIn(memory_, made_, count); }
+
+std::span<StoredValue> ValueArena::makeStored(std::size_t count) { return madeIn(memory_, stored_, count); }
+
+std::string_view ValueArena::keep(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    auto* copy = static_cast<char*>(bytes_.allocate(bytes.size(), 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return {copy, bytes.size()};
 }
 
 void ValueArena::destroyAll() noexcept {
     for (std::span<AttributeValue> values : made_) std::destroy(values.begin(), values.end());
     made_.clear();
+    for (std::span<StoredValue> values : stored_) std::destroy(values.begin(), values.end());
+    stored_.clear();
 }
 
 namespace {
@@ -54,9 +78,11 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
             r.relationshipValues.size() != r.entity->relationships().size())
             throw damaged("an object of " + r.entity->name() + " does not fit its entity");
         if (r.primaryKey <= 0) throw damaged(objectName(r) + ": invalid primary key");
-        for (const AttributeDescription& a : r.entity->attributes())
-            if (auto problem = conformValue(a, r.attributeValues[a.index]))
-                throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
+        // Values a reader placed in compact form were conformed as they were read.
+        if (!r.attributeValues.isStored())
+            for (const AttributeDescription& a : r.entity->attributes())
+                if (auto problem = conformValue(a, r.attributeValues[a.index]))
+                    throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
         keys[r.entity->index()].push_back(r.primaryKey);
     }
     for (std::size_t e = 0; e < keys.size(); ++e) {

@@ -16,6 +16,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,38 +138,52 @@ public:
     ValueArena& operator=(ValueArena&& other) noexcept {
         destroyAll();
         memory_ = std::move(other.memory_);
+        bytes_ = std::move(other.bytes_);
         made_ = std::move(other.made_);
+        stored_ = std::move(other.stored_);
         return *this;
     }
     ~ValueArena() { destroyAll(); }
 
     /// `count` values without a value.
     [[nodiscard]] std::span<AttributeValue> make(std::size_t count);
+    /// `count` values in the compact form objects hold, without a value.
+    [[nodiscard]] std::span<StoredValue> makeStored(std::size_t count);
+    /// A copy of the bytes that lives as long as the arena, for values that borrow it.
+    [[nodiscard]] std::string_view keep(std::string_view bytes);
 
 private:
     void destroyAll() noexcept;
 
+    /// The values, made one after another: each list holds a run of them per chunk.
     ObjectArena memory_;
     std::vector<std::span<AttributeValue>> made_;
+    std::vector<std::span<StoredValue>> stored_;
+    /// What values borrow.
+    ObjectArena bytes_;
 };
 
 /// One value per attribute of a record's entity, in its order: held by the record, or placed in
 /// a ValueArena, which then holds them (for the record's contents and whoever takes them over).
-/// Changing the number of values of placed ones moves them into the record.
+/// Changing the number of values of placed ones moves them into the record. Values a reader
+/// placed in compact form (storedIn) are read through valueAt; the other accessors, and copies,
+/// first turn them into values the record holds.
 class RecordValues {
 public:
     RecordValues() = default;
     RecordValues(std::initializer_list<AttributeValue> values) : own_(values) {}
-    RecordValues(const RecordValues& other) : own_(other.begin(), other.end()) {}
+    RecordValues(const RecordValues& other) { copyFrom(other); }
     RecordValues(RecordValues&& other) noexcept
-        : own_(std::move(other.own_)), placed_(std::exchange(other.placed_, {})) {}
+        : own_(std::move(other.own_)), placed_(std::exchange(other.placed_, {})),
+          stored_(std::exchange(other.stored_, {})) {}
     RecordValues& operator=(const RecordValues& other) {
-        if (this != &other) assign(other.begin(), other.end());
+        if (this != &other) copyFrom(other);
         return *this;
     }
     RecordValues& operator=(RecordValues&& other) noexcept {
         own_ = std::move(other.own_);
         placed_ = std::exchange(other.placed_, {});
+        stored_ = std::exchange(other.stored_, {});
         return *this;
     }
 
@@ -178,12 +193,26 @@ public:
         values.placed_ = arena.make(count);
         return values;
     }
+    /// `count` values without a value, placed in `arena` in the compact form objects hold. The
+    /// values put there are taken as they are: validation does not conform them again.
+    [[nodiscard]] static RecordValues storedIn(ValueArena& arena, std::size_t count) {
+        RecordValues values;
+        values.stored_ = arena.makeStored(count);
+        return values;
+    }
     /// Whether an arena holds the values.
-    bool isPlaced() const { return placed_.data() != nullptr; }
+    bool isPlaced() const { return placed_.data() != nullptr || isStored(); }
+    /// Whether they are in compact form.
+    bool isStored() const { return stored_.data() != nullptr; }
+    std::span<StoredValue> stored() { return stored_; }
 
-    AttributeValue* data() { return isPlaced() ? placed_.data() : own_.data(); }
-    const AttributeValue* data() const { return isPlaced() ? placed_.data() : own_.data(); }
-    std::size_t size() const { return isPlaced() ? placed_.size() : own_.size(); }
+    AttributeValue* data() {
+        held();
+        return placed_.data() ? placed_.data() : own_.data();
+    }
+    /// Not for values in compact form.
+    const AttributeValue* data() const { return placed_.data() ? placed_.data() : own_.data(); }
+    std::size_t size() const { return isStored() ? stored_.size() : placed_.data() ? placed_.size() : own_.size(); }
     bool empty() const { return size() == 0; }
     AttributeValue* begin() { return data(); }
     AttributeValue* end() { return data() + size(); }
@@ -192,30 +221,62 @@ public:
     AttributeValue& operator[](std::size_t i) { return data()[i]; }
     const AttributeValue& operator[](std::size_t i) const { return data()[i]; }
     operator std::span<const AttributeValue>() const { return {data(), size()}; }
+    /// The value at `i`, in whatever form it is held.
+    [[nodiscard]] AttributeValue valueAt(std::size_t i) const { return isStored() ? stored_[i].value() : data()[i]; }
+    /// Calls `f` with each value in order, in whatever form it is held.
+    template <class F> void forEachValue(F f) const {
+        if (!isStored()) {
+            for (const AttributeValue& v : *this) f(v);
+            return;
+        }
+        for (const StoredValue& v : stored_) f(v.value());
+    }
+    bool hasValueAt(std::size_t i) const { return isStored() ? stored_[i].hasValue() : hasValue(data()[i]); }
 
     void resize(std::size_t count) {
         held();
+        moveIntoRecord();
         own_.resize(count);
     }
     void push_back(AttributeValue value) {
         held();
+        moveIntoRecord();
         own_.push_back(std::move(value));
     }
     template <class Iterator> void assign(Iterator first, Iterator last) {
         placed_ = {};
+        stored_ = {};
         own_.assign(first, last);
     }
 
 private:
-    /// Moves placed values into the record.
+    void copyFrom(const RecordValues& other) {
+        std::vector<AttributeValue> values;
+        values.reserve(other.size());
+        for (std::size_t i = 0; i < other.size(); ++i) values.push_back(other.valueAt(i));
+        placed_ = {};
+        stored_ = {};
+        own_ = std::move(values);
+    }
+    /// Turns values in compact form into values the record holds.
     void held() {
-        if (!isPlaced()) return;
+        if (!isStored()) return;
+        std::vector<AttributeValue> values;
+        values.reserve(stored_.size());
+        for (const StoredValue& v : stored_) values.push_back(v.value());
+        stored_ = {};
+        own_ = std::move(values);
+    }
+    /// Moves placed values into the record.
+    void moveIntoRecord() {
+        if (!placed_.data()) return;
         own_.assign(std::make_move_iterator(placed_.begin()), std::make_move_iterator(placed_.end()));
         placed_ = {};
     }
 
     std::vector<AttributeValue> own_;
     std::span<AttributeValue> placed_;
+    std::span<StoredValue> stored_;
 };
 
 struct ObjectRecord {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -275,9 +276,9 @@ struct ZGLConverter::Gathered {
     /// The texts of one record, by their places in its kind's list (NodeText, EdgeText): which are
     /// there and not empty (the bit of each place; an absent text is written as an empty one), and
     /// the piece of the first of them, the others' following it. Most texts of a large document
-    /// are absent, so they take nothing.
+    /// are absent, so they take nothing. Eight bytes, so that a gathered edge takes 48.
     struct Texts {
-        std::size_t first = 0;
+        std::uint32_t first = 0;
         std::uint8_t present = 0;
     };
     enum NodeText : unsigned { nodeLabel, nodeURL, nodeAnnotation };
@@ -304,7 +305,10 @@ struct ZGLConverter::Gathered {
     static constexpr std::uint32_t noGroup = UINT32_MAX;
 
     /// The texts of a record yet to be added, none there so far.
-    Texts newTexts() const { return {pieces.size(), 0}; }
+    Texts newTexts() const {
+        if (pieces.size() > UINT32_MAX) throw std::length_error("too many texts to gather");
+        return {static_cast<std::uint32_t>(pieces.size()), 0};
+    }
     /// Adds the text at `place` of the record whose texts `to` are, after those at lower places.
     void add(Texts& to, unsigned place, std::string_view text) {
         if (text.empty())
