@@ -22,7 +22,7 @@ using namespace zgraph;
 namespace {
 
 void checkReadsBack(std::string_view html, std::string_view source) {
-    if (test_support::highlightedText(html) != source) std::abort();
+    if (!test_support::readsBackAs(html, source)) std::abort();
 }
 
 // A warning and an error in turn on every node, one more on every edge.

@@ -1,5 +1,7 @@
 #include "text/text.hpp"
 
+#include "text/character_list.hpp"
+
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/locid.h>
@@ -177,11 +179,11 @@ std::size_t detail::hashAny(std::string_view s) noexcept {
     }
 }
 
-std::vector<std::string_view> characters(std::string_view s) {
-    std::vector<std::string_view> out;
-    if (s.empty()) return out;
+namespace {
+
+void appendCharacters(std::string_view s, std::vector<std::string_view>& out) {
+    if (s.empty()) return;
     if (isAscii(s)) {
-        out.reserve(s.size());
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
                 out.push_back(s.substr(i, 2));
@@ -190,16 +192,18 @@ std::vector<std::string_view> characters(std::string_view s) {
                 out.push_back(s.substr(i, 1));
             }
         }
-        return out;
+        return;
     }
     icu::BreakIterator* bi = characterBreaker();
     UErrorCode status = U_ZERO_ERROR;
-    UText* ut = utext_openUTF8(nullptr, s.data(), static_cast<int64_t>(s.size()), &status);
+    // On the stack: splitting a short text allocates nothing but the list.
+    UText text = UTEXT_INITIALIZER;
+    UText* ut = utext_openUTF8(&text, s.data(), static_cast<int64_t>(s.size()), &status);
     if (bi == nullptr || U_FAILURE(status)) {
         if (ut != nullptr) utext_close(ut);
         // Without ICU's iterator, fall back to whole scalars.
         out.push_back(s);
-        return out;
+        return;
     }
     bi->setText(ut, status);
     int32_t start = bi->first();
@@ -210,12 +214,22 @@ std::vector<std::string_view> characters(std::string_view s) {
     icu::UnicodeString empty;
     bi->setText(empty);
     utext_close(ut);
+}
+
+} // namespace
+
+std::vector<std::string_view> characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    if (isAscii(s)) out.reserve(s.size());
+    appendCharacters(s, out);
     return out;
 }
 
-std::vector<std::string_view> charactersOfAnyBytes(std::string_view s) {
-    if (isAscii(s) || isValidUtf8(s)) return characters(s);
-    std::vector<std::string_view> out;
+void appendCharactersOfAnyBytes(std::string_view s, std::vector<std::string_view>& out) {
+    if (isAscii(s) || isValidUtf8(s)) {
+        appendCharacters(s, out);
+        return;
+    }
     const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
     const std::size_t length = s.size();
     std::size_t runStart = 0; // first byte of the well-formed stretch being collected
@@ -229,14 +243,18 @@ std::vector<std::string_view> charactersOfAnyBytes(std::string_view s) {
             i += static_cast<std::size_t>(j);
             continue;
         }
-        auto run = characters(s.substr(runStart, i - runStart));
-        out.insert(out.end(), run.begin(), run.end());
+        appendCharacters(s.substr(runStart, i - runStart), out);
         for (std::size_t k = 0; k < static_cast<std::size_t>(j); ++k) out.push_back(s.substr(i + k, 1));
         i += static_cast<std::size_t>(j);
         runStart = i;
     }
-    auto run = characters(s.substr(runStart));
-    out.insert(out.end(), run.begin(), run.end());
+    appendCharacters(s.substr(runStart), out);
+}
+
+std::vector<std::string_view> charactersOfAnyBytes(std::string_view s) {
+    std::vector<std::string_view> out;
+    if (isAscii(s)) out.reserve(s.size());
+    appendCharactersOfAnyBytes(s, out);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "zgl/character_cursor.hpp"
 
-#include "text/text.hpp"
+#include "text/character_list.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -21,15 +21,12 @@ bool CharacterCursor::splitAhead(std::size_t count) {
     while (ahead_.size() - aheadFirst_ < count && splitBytes_ < text_.size()) {
         std::size_t end = std::min(text_.size(), splitBytes_ + pieceBytes);
         while (!isCertainEnd(end)) ++end;
-        auto piece = text::charactersOfAnyBytes(text_.substr(splitBytes_, end - splitBytes_));
+        const std::string_view piece = text_.substr(splitBytes_, end - splitBytes_);
         splitBytes_ = end;
-        if (aheadFirst_ == ahead_.size()) {
-            ahead_ = std::move(piece);
-        } else {
-            ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
-            ahead_.insert(ahead_.end(), piece.begin(), piece.end());
-        }
+        // The characters passed go first: the list keeps its storage from piece to piece.
+        ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
         aheadFirst_ = 0;
+        text::appendCharactersOfAnyBytes(piece, ahead_);
     }
     return ahead_.size() - aheadFirst_ >= count;
 }

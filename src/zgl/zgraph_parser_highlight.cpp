@@ -66,8 +66,9 @@ std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, con
     // list of the source's tokens is kept.
     Lexer lexer(source);
     Parser parser(lexer);
+    std::optional<ASTNode> tree;
     try {
-        (void)parser.parse();
+        tree = parser.parse();
     } catch (const ZParserError&) {
         std::optional<ZGLSemanticToken> error;
         if (const auto range = parser.currentErrorRange())
@@ -78,7 +79,12 @@ std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, con
     DefinedNames defined;
     try {
         ScratchBuilder scratch(*this, messages());
-        const ZGraph graph = scratch.parse(source);
+        // What `parse` builds of the text, from the tree rather than from a second reading: the
+        // earlier declarations forgotten, the unread text warned of before what the building logs.
+        ZGraphParserBase& builder = scratch;
+        builder.dynamicNotations.clear();
+        builder.warnUnread(parser.unreadTokenLine());
+        const ZGraph graph = builder.convert(*tree, ZGraph().defineStandardAttributes());
         defined.nodeTypes = definedNames(graph.nodeTypes(), unknownNodeTypePrefix);
         defined.groupTypes = definedNames(graph.groupTypes(), unknownGroupTypePrefix);
         ZGLNameSet icons;

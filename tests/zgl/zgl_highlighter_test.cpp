@@ -276,3 +276,26 @@ TEST(ZGLHighlighter, OutputReadsBackAsTheSource) {
         EXPECT_EQ(highlightedText(parser.semanticHighlightHTML(source, report)), source);
     }
 }
+
+TEST(ZGLHighlighter, ReadingBackWithoutMakingTheTextAgreesWithTheText) {
+    struct Case {
+        std::string html;
+        std::string source;
+        bool readsBack;
+    };
+    const std::vector<Case> cases{
+        {"", "", true},
+        {"a<b class=\"x\">&lt;c</b>&amp;&quot;&gt;", "a<c&\">", true},
+        {"a & b &x;", "a & b &x;", true},
+        {"a<b>&lt;c</b>", "a<", false},
+        {"a<b>&lt;c</b>", "a<cd", false},
+        {"a<b>&lt;c</b>", "a>c", false},
+        {"x", "", false},
+        {"ab<span", "ab<unclosed tag>", true},
+        {"ab<span", "ab", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readsBackAs(c.html, c.source), c.readsBack) << c.html;
+        EXPECT_EQ(highlightedText(c.html) == c.source, c.readsBack) << c.html;
+    }
+}

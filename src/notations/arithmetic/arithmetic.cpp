@@ -313,33 +313,44 @@ const GlyphStyle glyphStyles[] = {
 } // namespace
 
 ZGraph Arithmetic::addNotation(ZGraph addTo) {
+    // The values written: nothing here depends on the graph, so they are built once.
+    struct Looks {
+        Attribute presetLayout = Attributes::Node::nodeStyle().attribute(NodeStyle::presetLayout);
+        Attribute numberStyle = untypedDefinition<&Attributes::Node::style>().attributeFromValue(
+            NodeStyleLayout::contentNode(numberFill(), numberBorder(), numberText()));
+        Attribute numberFont = untypedDefinition<&Attributes::Node::fontname>().attributeFromString("DM Sans");
+        Attribute numberFontSize = Attributes::Node::fontsize().attribute(13.0);
+        std::vector<std::pair<NodeTypeId, Attribute>> glyphs;
+        Attribute onePerTarget = Attributes::Edge::perTargetMax().attribute(1);
+        Attribute onePerSource = Attributes::Edge::perSourceMax().attribute(1);
+        Attribute layout = Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight);
+    };
+    static const Looks looks = [] {
+        Looks built;
+        const AttributeDefinition& style = untypedDefinition<&Attributes::Node::style>();
+        for (const GlyphStyle& glyph : glyphStyles)
+            built.glyphs.emplace_back(
+                glyph.type(), style.attributeFromValue(glyphNodeStyle(glyph.fill(), glyph.border(), glyph.glyph)));
+        return built;
+    }();
+
     ZGraph graph = addNodeTypes(std::move(addTo), NodeTypes::all());
-
-    const Attribute presetLayout = Attributes::Node::nodeStyle().attribute(NodeStyle::presetLayout);
     for (const NodeTypeId& type : NodeTypes::all())
-        graph = std::move(graph).set(type, presetLayout);
-
-    const AttributeDefinition& style = untypedDefinition<&Attributes::Node::style>();
-    graph = std::move(graph).set(NodeTypes::number(), style.attributeFromValue(NodeStyleLayout::contentNode(
-                                                          numberFill(), numberBorder(), numberText())));
-    graph = std::move(graph).set(
-        NodeTypes::number(), untypedDefinition<&Attributes::Node::fontname>().attributeFromString("DM Sans"));
-    graph = std::move(graph).set(NodeTypes::number(), Attributes::Node::fontsize().attribute(13.0));
-    for (const GlyphStyle& glyph : glyphStyles)
-        graph = std::move(graph).set(glyph.type(), style.attributeFromValue(glyphNodeStyle(
-                                                       glyph.fill(), glyph.border(), glyph.glyph)));
+        graph = std::move(graph).set(type, looks.presetLayout);
+    graph = std::move(graph).set(NodeTypes::number(), looks.numberStyle);
+    graph = std::move(graph).set(NodeTypes::number(), looks.numberFont);
+    graph = std::move(graph).set(NodeTypes::number(), looks.numberFontSize);
+    for (const auto& [type, style] : looks.glyphs)
+        graph = std::move(graph).set(type, style);
 
     graph = addEdgeTypes(std::move(graph), EdgeTypes::all());
-    const Attribute onePerTarget = Attributes::Edge::perTargetMax().attribute(1);
-    const Attribute onePerSource = Attributes::Edge::perSourceMax().attribute(1);
     for (const OperatorSpec& spec : operatorSpecs()) {
-        graph = std::move(graph).set(spec.first, onePerTarget);
-        graph = std::move(graph).set(spec.second, onePerTarget);
-        graph = std::move(graph).set(spec.result, onePerSource);
+        graph = std::move(graph).set(spec.first, looks.onePerTarget);
+        graph = std::move(graph).set(spec.second, looks.onePerTarget);
+        graph = std::move(graph).set(spec.result, looks.onePerSource);
     }
 
-    graph = std::move(graph).setGraphAttribute(
-        Attributes::Group::layoutDirection().attribute(LayoutDirection::leftToRight));
+    graph = std::move(graph).setGraphAttribute(looks.layout);
     return settingDiagramLogic(std::move(graph), DiagramLogic::noLogic);
 }
 

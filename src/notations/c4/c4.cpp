@@ -187,39 +187,66 @@ NodeTypeLook look(const NodeTypeId& type, const NodeStyleLayout& layout) {
              N::fontname().attribute(FontFamily::dmSans), N::fontsize().attribute(13.0)}};
 }
 
-ZGraph registerBoundary(ZGraph graph, const GroupTypeId& id, const NodeStyleLayout& folded) {
-    graph = std::move(graph).add(id);
+// A boundary's group type and the style that draws it.
+struct Boundary {
+    GroupTypeId id;
+    Attribute style;
+};
+
+Boundary boundary(const GroupTypeId& id, const NodeStyleLayout& folded) {
     const GroupStyle style{folded, BoundaryChrome{8, "8,4", C4::boundaryBorder(), C4::boundaryFill()}};
-    return std::move(graph).set(id, Attributes::Group::groupStyle().attribute(style));
+    return {id, Attributes::Group::groupStyle().attribute(style)};
 }
+
+// What C4 installs: the element types and their cards through the shared installer, then the
+// boundaries.
+struct C4Tables {
+    NotationTables elements;
+    std::vector<Boundary> boundaries;
+};
 
 } // namespace
 
 ZGraph C4::addNotation(ZGraph addTo) {
-    const NodeStyleLayout systemCard = card("Software System", systemFill(), onDark());
-    const NodeStyleLayout containerCard = card("Container", containerFill(), onDark());
-    const NotationTables tables{
-        .nodeTypes =
-            {
-                look(T::person(), card("Person", personFill(), onDark(), NodeShape::person)),
-                look(T::softwareSystem(), systemCard),
-                look(T::container(), containerCard),
-                look(T::component(), card("Component", componentFill(), onLight())),
-                look(T::codeElement(), card("Code", codeFill(), onLight())),
-                look(T::database(), card("Container: Database", containerFill(), onDark(), NodeShape::cylinder)),
-                look(T::externalPerson(), card("Person", externalFill(), onDark(), NodeShape::person)),
-                look(T::externalSoftwareSystem(), card("Software System", externalFill(), onDark())),
-                look(T::externalContainer(), card("Container", externalFill(), onDark())),
-                look(T::externalComponent(), card("Component", externalFill(), onDark())),
-            },
-        .edgeTypes = EdgeTypes::all(),
-        .edgeTypeAttributes = {},
-        .graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)},
-    };
-    ZGraph graph = install(std::move(addTo), tables);
-    graph = registerBoundary(std::move(graph), systemBoundary(), systemCard);
-    graph = registerBoundary(std::move(graph), containerBoundary(), containerCard);
-    return registerBoundary(std::move(graph), enterpriseBoundary(), card("Enterprise", externalFill(), onDark()));
+    // Nothing here depends on the graph: built once, written on every graph installed.
+    static const C4Tables c4 = [] {
+        const NodeStyleLayout systemCard = card("Software System", systemFill(), onDark());
+        const NodeStyleLayout containerCard = card("Container", containerFill(), onDark());
+        return C4Tables{
+            .elements =
+                {
+                    .nodeTypes =
+                        {
+                            look(T::person(), card("Person", personFill(), onDark(), NodeShape::person)),
+                            look(T::softwareSystem(), systemCard),
+                            look(T::container(), containerCard),
+                            look(T::component(), card("Component", componentFill(), onLight())),
+                            look(T::codeElement(), card("Code", codeFill(), onLight())),
+                            look(T::database(),
+                                 card("Container: Database", containerFill(), onDark(), NodeShape::cylinder)),
+                            look(T::externalPerson(), card("Person", externalFill(), onDark(), NodeShape::person)),
+                            look(T::externalSoftwareSystem(), card("Software System", externalFill(), onDark())),
+                            look(T::externalContainer(), card("Container", externalFill(), onDark())),
+                            look(T::externalComponent(), card("Component", externalFill(), onDark())),
+                        },
+                    .edgeTypes = EdgeTypes::all(),
+                    .edgeTypeAttributes = {},
+                    .graphAttributes = {Attributes::Group::diagramLogic().attribute(DiagramLogic::noLogic)},
+                },
+            .boundaries =
+                {
+                    boundary(systemBoundary(), systemCard),
+                    boundary(containerBoundary(), containerCard),
+                    boundary(enterpriseBoundary(), card("Enterprise", externalFill(), onDark())),
+                },
+        };
+    }();
+    ZGraph graph = install(std::move(addTo), c4.elements);
+    for (const Boundary& boundary : c4.boundaries) {
+        graph = std::move(graph).add(boundary.id);
+        graph = std::move(graph).set(boundary.id, boundary.style);
+    }
+    return graph;
 }
 
 // ---- Checks ----

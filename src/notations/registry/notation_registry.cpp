@@ -19,7 +19,39 @@
 #include "notations/trt/transition_tree.hpp"
 #include "text/text.hpp"
 
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace zgraph::Notations {
+
+namespace {
+
+// Reading a document, writing one and converting one each install a notation on a graph with the
+// standard catalogues and nothing else: each notation is installed on that graph once, and the
+// result shared from then on, as graph values share what they hold. Another graph is installed on.
+Installer installedOnceOnTheStandardGraph(Installer install) {
+    struct Shared {
+        std::once_flag once;
+        std::optional<ZGraph> installed;
+    };
+    return [install = std::move(install), shared = std::make_shared<Shared>()](ZGraph graph) {
+        static const ZGraph standard = ZGraph().defineStandardAttributes();
+        if (!(graph == standard)) return install(std::move(graph));
+        // A failed install is not kept: the next one tries again.
+        std::call_once(shared->once, [&] { shared->installed = install(std::move(graph)); });
+        return *shared->installed;
+    };
+}
+
+std::vector<NotationRegistry::Row> installingOnceOnTheStandardGraph(std::vector<NotationRegistry::Row> rows) {
+    for (NotationRegistry::Row& row : rows) row.entry.install = installedOnceOnTheStandardGraph(std::move(row.entry.install));
+    return rows;
+}
+
+} // namespace
 
 const NotationRegistry& NotationRegistry::builtIn() {
     // The rows of the notations that exist, in the canonical order: IBIS, BBS, ImpactMapping,
@@ -27,7 +59,7 @@ const NotationRegistry& NotationRegistry::builtIn() {
     // Arithmetic. A notation adds its row here when it lands; never a row for a notation that does
     // not exist, since its empty entry would install nothing without a word.
     static const NotationRegistry registry(
-        std::vector<Row>{
+        installingOnceOnTheStandardGraph(std::vector<Row>{
             rowOf<Ibis>("IBIS"),
             rowOf<Bbs>("BBS"),
             rowOf<ImpactMapping>("ImpactMapping"),
@@ -44,7 +76,7 @@ const NotationRegistry& NotationRegistry::builtIn() {
             rowOf<Timeline>("Timeline"),
             rowOf<C4>("C4"),
             rowOf<Arithmetic>("Arithmetic"),
-        },
+        }),
         std::vector<ExtensionEntry>{zgraph::extensionEntry<Annotation>("Annotation")});
     return registry;
 }

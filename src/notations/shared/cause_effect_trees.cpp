@@ -4,7 +4,6 @@
 #include "model/group_attribute_types.hpp"
 #include "notations/shared/card_looks.hpp"
 #include "notations/shared/junctor_card.hpp"
-#include "notations/shared/notation_installer.hpp"
 
 #include <string>
 #include <utility>
@@ -214,7 +213,7 @@ std::vector<EdgeTypeDefinition> E::describedAs(const std::array<std::string_view
 
 // ---- Installing ----
 
-ZGraph CauseEffectTrees::addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic) {
+NotationTables CauseEffectTrees::tables(const Colors& colors, DiagramLogic logic) {
     const auto card = [](const CardColors& kind, const char* glyph, const char* badgeLabel) {
         return accentStripCard(kind.fill, kind.border, kind.text, glyph, badgeLabel);
     };
@@ -234,7 +233,11 @@ ZGraph CauseEffectTrees::addNotation(ZGraph addTo, const Colors& colors, Diagram
         Attributes::Group::layoutDirection().attribute(LayoutDirection::bottomToTop),
         Attributes::Group::diagramLogic().attribute(logic),
     };
-    return install(std::move(addTo), tables);
+    return tables;
+}
+
+ZGraph CauseEffectTrees::addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic) {
+    return install(std::move(addTo), tables(colors, logic));
 }
 
 } // namespace zgraph::Notations

@@ -15,6 +15,7 @@
 #include "model/zgraph.hpp"
 #include "notation/notation_declaration.hpp"
 #include "notation/notation_entry.hpp"
+#include "notations/shared/notation_installer.hpp"
 
 #include <array>
 #include <string>
@@ -97,6 +98,8 @@ struct CauseEffectTrees {
     /// "Bottom to Top", then "graph.diagramLogic" to the logic. ZError nodeTypeAlreadyExists,
     /// idCollision, edgeTypeAlreadyExists, at the first failure, and the caller keeps its graph.
     [[nodiscard]] static ZGraph addNotation(ZGraph addTo, const Colors& colors, DiagramLogic logic);
+    /// What `addNotation` installs, in its writing order.
+    [[nodiscard]] static NotationTables tables(const Colors& colors, DiagramLogic logic);
 };
 
 /// What one tree states in its own words and colours: its texts, one description per node type
@@ -157,15 +160,17 @@ template <typename Tree> struct CauseEffectTree {
 
     /// `CauseEffectTrees::addNotation` in the tree's colours, with its diagram logic.
     [[nodiscard]] static ZGraph addNotation(ZGraph addTo) {
-        return CauseEffectTrees::addNotation(std::move(addTo),
-                                             {
-                                                 .undesirableEffect = {udeFill(), udeBorder(), udeText()},
-                                                 .intermediateEffect = {imeFill(), imeBorder(), imeText()},
-                                                 .desirableEffect = {deFill(), deBorder(), deText()},
-                                                 .given = {givFill(), givBorder(), givText()},
-                                                 .changeable = {chgFill(), chgBorder(), chgText()},
-                                             },
-                                             diagramLogic());
+        // Nothing here depends on the graph: built once, written on every graph installed.
+        static const NotationTables tables = CauseEffectTrees::tables(
+            {
+                .undesirableEffect = {udeFill(), udeBorder(), udeText()},
+                .intermediateEffect = {imeFill(), imeBorder(), imeText()},
+                .desirableEffect = {deFill(), deBorder(), deText()},
+                .given = {givFill(), givBorder(), givText()},
+                .changeable = {chgFill(), chgBorder(), chgText()},
+            },
+            diagramLogic());
+        return install(std::move(addTo), tables);
     }
 
     /// The hook for a graph's own configuration; the trees have none, so the graph comes back as

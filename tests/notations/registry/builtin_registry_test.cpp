@@ -4,6 +4,22 @@
 
 #include "foundation/diagram_logic.hpp"
 #include "model/zgraph.hpp"
+#include "notations/adtree/attack_defence_tree.hpp"
+#include "notations/arithmetic/arithmetic.hpp"
+#include "notations/bbs/bbs.hpp"
+#include "notations/c4/c4.hpp"
+#include "notations/causal_loop_diagram/causal_loop_diagram.hpp"
+#include "notations/concept_map/concept_map.hpp"
+#include "notations/crt/current_reality_tree.hpp"
+#include "notations/decision_tree/decision_tree.hpp"
+#include "notations/ec/evaporating_cloud.hpp"
+#include "notations/frt/future_reality_tree.hpp"
+#include "notations/goal_tree/goal_tree.hpp"
+#include "notations/ibis/ibis.hpp"
+#include "notations/impact_mapping/impact_mapping.hpp"
+#include "notations/prt/prerequisite_tree.hpp"
+#include "notations/timeline/timeline.hpp"
+#include "notations/trt/transition_tree.hpp"
 #include "notations/registry/step_resolution.hpp"
 
 #include <gtest/gtest.h>
@@ -143,5 +159,47 @@ TEST(BuiltInRegistry, EveryNotationInstallsTheSameGraphEveryTime) {
         const ZGraph again = row.entry.install(ZGraph());
         for (const std::optional<ZGraph>& graph : installed)
             EXPECT_TRUE(graph && *graph == again) << row.id;
+    }
+}
+
+// A graph with the standard catalogues and nothing else, as every read, write and conversion of a
+// document starts from, gets what the declaration's own installer writes on it, also when the
+// first calls race in several threads.
+TEST(BuiltInRegistry, EveryNotationInstallsOnTheStandardGraphWhatItsDeclarationWrites) {
+    using namespace Notations;
+    const std::vector<NotationRegistry::Row> own{
+        NotationRegistry::rowOf<Ibis>("IBIS"),
+        NotationRegistry::rowOf<Bbs>("BBS"),
+        NotationRegistry::rowOf<ImpactMapping>("ImpactMapping"),
+        NotationRegistry::rowOf<ConceptMap>("ConceptMap"),
+        NotationRegistry::rowOf<CurrentRealityTree>("CRT"),
+        NotationRegistry::rowOf<EvaporatingCloud>("EC"),
+        NotationRegistry::rowOf<FutureRealityTree>("FRT"),
+        NotationRegistry::rowOf<PrerequisiteTree>("PRT"),
+        NotationRegistry::rowOf<TransitionTree>("TRT"),
+        NotationRegistry::rowOf<ADTree>("ADTree"),
+        NotationRegistry::rowOf<GoalTree>("GoalTree"),
+        NotationRegistry::rowOf<CausalLoopDiagram>("CLD"),
+        NotationRegistry::rowOf<DecisionTree>("DecisionTree"),
+        NotationRegistry::rowOf<Timeline>("Timeline"),
+        NotationRegistry::rowOf<C4>("C4"),
+        NotationRegistry::rowOf<Arithmetic>("Arithmetic"),
+    };
+    ASSERT_EQ(own.size(), NotationRegistry::builtIn().entries().size());
+    const ZGraph standard = ZGraph().defineStandardAttributes();
+    for (const NotationRegistry::Row& row : own) {
+        const NotationEntry* registered = NotationRegistry::builtIn().entry(row.id);
+        ASSERT_NE(registered, nullptr) << row.id;
+        const ZGraph expected = row.entry.install(standard);
+        std::array<std::optional<ZGraph>, 4> installed;
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < installed.size(); ++i)
+            threads.emplace_back([&installed, &standard, registered, i] { installed[i] = registered->install(standard); });
+        for (auto& thread : threads)
+            thread.join();
+        for (const std::optional<ZGraph>& graph : installed)
+            EXPECT_TRUE(graph && *graph == expected) << row.id;
+        EXPECT_TRUE(registered->install(standard) == expected) << row.id;
+        EXPECT_TRUE(registered->install(ZGraph()) == row.entry.install(ZGraph())) << row.id;
     }
 }
