@@ -33,6 +33,10 @@
 #include <unordered_set>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ZembrelLegacyImport {
 
 namespace text = zgraph::text;
@@ -113,25 +117,43 @@ bool presentAndNotEmpty(const std::optional<std::string>& value) {
 }
 
 // Stable by the key; each item's key is read once, as every read looks it up in the item's
-// stored values.
-template <class T, class Key> void stableSortBy(std::vector<const T*>& items, Key key) {
-    std::vector<std::pair<decltype(key(*items.front())), const T*>> keyed;
+// stored values. Equal keys are told apart by the items' places, which keeps them in order without
+// the buffer a stable sort takes; the items then move into their places along the permutation's
+// cycles, without a second list.
+template <class Item, class Key> void stableSortBy(std::vector<Item>& items, Key key) {
+    std::vector<std::pair<decltype(key(items.front())), std::size_t>> keyed;
     keyed.reserve(items.size());
-    for (const T* item : items)
-        keyed.emplace_back(key(*item), item);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        items[i] = keyed[i].second;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keyed.emplace_back(key(items[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    // The item at `i` comes from `keyed[i].second`; an item in place points at itself.
+    for (std::size_t start = 0; start < keyed.size(); ++start) {
+        if (keyed[start].second == start)
+            continue;
+        Item moving = std::move(items[start]);
+        std::size_t at = start;
+        while (keyed[at].second != start) {
+            const std::size_t from = keyed[at].second;
+            items[at] = std::move(items[from]);
+            keyed[at].second = at;
+            at = from;
+        }
+        items[at] = std::move(moving);
+        keyed[at].second = at;
+    }
 }
 
 // Ordered by stored drawing order, then uid; equal ones keep the store's order.
+template <class T> std::pair<std::int64_t, std::int64_t> drawingOrderKey(const T& item) {
+    return std::pair(item.drawingOrder(), item.uid());
+}
+
 template <class T> void sortByDrawingOrder(std::vector<const T*>& items) {
-    stableSortBy(items, [](const T& item) { return std::pair(item.drawingOrder(), item.uid()); });
+    stableSortBy(items, [](const T* item) { return drawingOrderKey(*item); });
 }
 
 template <class T> void sortByUid(std::vector<const T*>& items) {
-    stableSortBy(items, [](const T& item) { return item.uid(); });
+    stableSortBy(items, [](const T* item) { return item->uid(); });
 }
 
 // The first character lower-cased, the rest unchanged.
@@ -219,38 +241,93 @@ std::string domainName(const Domain& domain) {
     return domain.label().value_or(domain.id().string());
 }
 
-// The positions of the kept nodes among the gathered ones, found through each node's place in its
-// context (unique there, and dense): the many lookups of the edges' ends read an array, not a hash
-// table.
+// The positions of the kept nodes among the gathered ones, by the nodes' places in the node table:
+// the many lookups of the edges' ends read an array, not a hash table.
 class GatheredPositions {
 public:
     static constexpr std::uint32_t none = 0;
 
-    explicit GatheredPositions(const std::vector<const Node*>& nodes) {
-        std::uint64_t last = 0;
-        for (const Node* node : nodes)
-            last = std::max(last, node->joinOrder());
-        if (!nodes.empty())
-            slots_.assign(static_cast<std::size_t>(last) + 1, none);
+    explicit GatheredPositions(std::size_t places) : slots_(places, none) {}
+
+    void add(std::uint32_t place, std::size_t position) {
+        slots_[place] = static_cast<std::uint32_t>(position + 1);
     }
 
-    // `node` is one of those the index was made for.
-    void add(const Node& node, std::size_t position) {
-        slots_[static_cast<std::size_t>(node.joinOrder())] = static_cast<std::uint32_t>(position + 1);
-    }
-
-    // The node's position plus one; none for a node not gathered.
-    std::uint32_t find(const Node* node) const {
-        if (!node || node->joinOrder() >= slots_.size())
-            return none;
-        return slots_[static_cast<std::size_t>(node->joinOrder())];
-    }
+    // The position plus one of the node at the place; none for a node not gathered.
+    std::uint32_t find(std::uint32_t place) const { return slots_[place]; }
 
 private:
     std::vector<std::uint32_t> slots_;
 };
 
 } // namespace
+
+// The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
+// for it again and again, and each read looks the relationship up by name. The database's nodes
+// come first, found through their places in their context; an edge's end outside the database is
+// added when it is met.
+class ZGLConverter::NodeTypes {
+public:
+    explicit NodeTypes(const ZembrelDataModel::EntitySet<Node>& nodes) {
+        std::uint64_t last = 0;
+        for (const Node* node : nodes)
+            last = std::max(last, node->joinOrder());
+        if (nodes.begin() != nodes.end())
+            byJoinOrder_.resize(static_cast<std::size_t>(last) + 1);
+        for (const Node* node : nodes) {
+            byJoinOrder_[static_cast<std::size_t>(node->joinOrder())] = static_cast<std::uint32_t>(nodes_.size() + 1);
+            push(*node);
+        }
+    }
+
+    /// The node's place; a node met for the first time is added.
+    std::uint32_t placeOf(const Node& node) {
+        if (const std::uint32_t place = databasePlace(node); place != none)
+            return place - 1;
+        auto [at, added] = outside_.try_emplace(&node, static_cast<std::uint32_t>(nodes_.size()));
+        if (added)
+            push(node);
+        return at->second;
+    }
+    /// The place of one of the database's nodes.
+    std::uint32_t placeOf(const Node& node) const { return databasePlace(node) - 1; }
+
+    const NodeType* type(std::uint32_t place) const { return nodes_[place].type; }
+    const NodeType* of(const Node& node) const { return type(placeOf(node)); }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    static constexpr std::uint32_t none = 0;
+    struct Entry {
+        const Node* node;
+        const NodeType* type;
+    };
+
+    // The place plus one; none for a node outside the database.
+    std::uint32_t databasePlace(const Node& node) const {
+        const std::uint64_t at = node.joinOrder();
+        if (at >= byJoinOrder_.size())
+            return none;
+        const std::uint32_t place = byJoinOrder_[static_cast<std::size_t>(at)];
+        return place != none && nodes_[place - 1].node == &node ? place : none;
+    }
+    void push(const Node& node) {
+        if (nodes_.size() >= UINT32_MAX)
+            throw std::length_error("too many nodes to convert");
+        nodes_.push_back({&node, node.nodeType()});
+    }
+
+    std::vector<std::uint32_t> byJoinOrder_;
+    std::vector<Entry> nodes_;
+    std::unordered_map<const Node*, std::uint32_t> outside_;
+};
+
+struct ZGLConverter::KeptEdge {
+    const Edge* edge;
+    /// The ends' places among the node types.
+    std::uint32_t from;
+    std::uint32_t to;
+};
 
 namespace {
 
@@ -276,7 +353,7 @@ struct ZGLConverter::Gathered {
     /// The texts of one record, by their places in its kind's list (NodeText, EdgeText): which are
     /// there and not empty (the bit of each place; an absent text is written as an empty one), and
     /// the piece of the first of them, the others' following it. Most texts of a large document
-    /// are absent, so they take nothing. Eight bytes, so that a gathered edge takes 48.
+    /// are absent, so they take nothing. Five bytes of data, so that a gathered edge takes 40.
     struct Texts {
         std::uint32_t first = 0;
         std::uint8_t present = 0;
@@ -298,10 +375,12 @@ struct ZGLConverter::Gathered {
         /// In nodes.
         std::uint32_t from = 0;
         std::uint32_t to = 0;
-        Texts texts;
+        /// The kind takes a byte of the texts' padding.
+        [[no_unique_address]] Texts texts;
         /// In legacyEdgeKinds.
         std::uint8_t kind = 0;
     };
+    static_assert(sizeof(Edge) == 40);
     static constexpr std::uint32_t noGroup = UINT32_MAX;
 
     /// The texts of a record yet to be added, none there so far.
@@ -369,6 +448,11 @@ ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> doc
         // Nothing of the document's objects is needed past this point: they go before the graph
         // grows with the nodes and edges.
         document.reset();
+#if defined(__GLIBC__)
+        // Their many small blocks lie together: the pages go back to the system before the graph
+        // takes as much again.
+        malloc_trim(0);
+#endif
         return finish(std::move(gathered), report);
     });
     // Nor the graph once the text is written.
@@ -378,13 +462,14 @@ ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> doc
 }
 
 const Domain* ZGLConverter::primaryNotation(const Database& database, const std::vector<const Node*>& nodes,
-                                            ConversionReport& report) {
+                                            const NodeTypes& types, ConversionReport& report) {
     std::unordered_map<const Domain*, std::int64_t> counts;
     std::vector<const Domain*> firstMet;
     // The notation counted for each node type, found once per type: none for the Basics notation.
     std::unordered_map<const NodeType*, const Domain*> countedFor;
     for (const Node* node : nodes) {
-        const NodeType* type = node->nodeType();
+        const std::uint32_t place = types.placeOf(*node);
+        const NodeType* type = types.type(place);
         auto [counted, first] = countedFor.try_emplace(type, nullptr);
         if (first && type)
             if (const Domain* domain = type->domain(); domain && !LegacyNotationMap::isBasics(*domain))
@@ -430,17 +515,19 @@ ZGraph ZGLConverter::buildGraph(const Database& database, const std::string& doc
 ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std::string& documentName,
                                             ConversionReport& report) {
     // Kept and dropped nodes.
+    const ZembrelDataModel::EntitySet<Node> allNodes = database.nodes();
+    NodeTypes types(allNodes);
     std::vector<const Node*> nodes;
     std::vector<const Node*> typeless;
-    for (const Node* node : database.nodes())
-        (node->nodeType() ? nodes : typeless).push_back(node);
+    for (const Node* node : allNodes)
+        (types.of(*node) ? nodes : typeless).push_back(node);
     sortByDrawingOrder(nodes);
     sortByUid(typeless);
     for (const Node* node : typeless)
         report.notes.push_back(Note::dropped("node " + std::to_string(node->uid()), "it has no node type"));
 
     // The primary notation.
-    const Domain* primary = primaryNotation(database, nodes, report);
+    const Domain* primary = primaryNotation(database, nodes, types, report);
     const std::optional<std::string> builtin =
         primary ? LegacyNotationMap::zglNotation(*primary) : std::optional<std::string>();
 
@@ -457,8 +544,8 @@ ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std:
     std::vector<const NodeType*> usedTypes;
     std::unordered_set<const NodeType*> seenTypes;
     for (const Node* node : nodes)
-        if (seenTypes.insert(node->nodeType()).second)
-            usedTypes.push_back(node->nodeType());
+        if (const NodeType* type = types.of(*node); seenTypes.insert(type).second)
+            usedTypes.push_back(type);
     std::vector<std::string> taken = heldIds(graph);
     if (std::ranges::any_of(usedTypes, [&](const NodeType* type) {
             return NodeTypePlan::resolvesToAnnotation(*type, builtin);
@@ -478,40 +565,41 @@ ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std:
     }
 
     // Kept and dropped edges.
-    std::vector<const Edge*> edges;
+    std::vector<KeptEdge> edges;
     std::vector<const Edge*> endless;
     for (const Edge* edge : database.edges()) {
         const Node* from = edge->nodeFrom();
         const Node* to = edge->nodeTo();
         if (!from || !to)
             endless.push_back(edge);
-        else if (from->nodeType() && to->nodeType())
-            edges.push_back(edge);
+        else if (const std::uint32_t fromAt = types.placeOf(*from), toAt = types.placeOf(*to);
+                 types.type(fromAt) && types.type(toAt))
+            edges.push_back({edge, fromAt, toAt});
     }
-    sortByDrawingOrder(edges);
+    stableSortBy(edges, [](const KeptEdge& kept) { return drawingOrderKey(*kept.edge); });
     sortByUid(endless);
     for (const Edge* edge : endless)
         report.notes.push_back(
             Note::dropped("edge " + std::to_string(edge->uid()), "one of its ends is missing"));
 
     // An edge type for every pair of node types a kept edge joins.
-    const NodeTypePlan::Types& types = plan.types();
+    const NodeTypePlan::Types& planned = plan.types();
     TypePairs reversedPairs;
     std::unordered_map<TypePair, std::int64_t> reversalCounts;
     std::set<std::string> synthesised;
     // The pairs of legacy types whose every later edge is settled: kept as it is (none), or turned
     // round and counted there. Edge types are only ever added, so once a pair fits it stays so.
     std::map<std::pair<const NodeType*, const NodeType*>, std::int64_t*> settled;
-    for (const Edge* edge : edges) {
-        const std::pair ends{edge->nodeFrom()->nodeType(), edge->nodeTo()->nodeType()};
+    for (const KeptEdge& edge : edges) {
+        const std::pair ends{types.type(edge.from), types.type(edge.to)};
         if (auto known = settled.find(ends); known != settled.end()) {
             if (known->second)
                 ++*known->second;
             continue;
         }
-        auto from = types.find(ends.first);
-        auto to = types.find(ends.second);
-        if (from == types.end() || to == types.end()) {
+        auto from = planned.find(ends.first);
+        auto to = planned.find(ends.second);
+        if (from == planned.end() || to == planned.end()) {
             settled.emplace(ends, nullptr);
             continue;
         }
@@ -591,7 +679,7 @@ ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std:
     // Groups, and what the nodes and edges take.
     Gathered gathered;
     gathered.graph = std::move(graph);
-    gatherStructure(database, nodes, edges, types, gathered, report);
+    gatherStructure(database, nodes, types, edges, planned, gathered, report);
     gathered.reversedPairs = std::move(reversedPairs);
     gathered.documentName = documentName;
     gathered.notationName = std::move(notationName);
@@ -630,16 +718,16 @@ ZGraph ZGLConverter::finish(Gathered gathered, ConversionReport& report) {
 }
 
 void ZGLConverter::gatherStructure(const Database& database, const std::vector<const Node*>& nodes,
-                                   const std::vector<const Edge*>& edges, const NodeTypePlan::Types& plan,
-                                   Gathered& into, ConversionReport& report) {
+                                   const NodeTypes& types, const std::vector<KeptEdge>& edges,
+                                   const NodeTypePlan::Types& plan, Gathered& into, ConversionReport& report) {
     // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
     IdentifierMinter& minter = into.minter;
     std::vector<std::string> held = heldIds(into.graph);
     minter.reserveCapacity(held.size() + nodes.size());
     for (std::string& id : held)
         minter.reserve(std::move(id));
-    for (const Edge* edge : edges)
-        minter.reserveNumbered(edgeIdPrefix, edge->uid());
+    for (const KeptEdge& kept : edges)
+        minter.reserveNumbered(edgeIdPrefix, kept.edge->uid());
     GroupFor groupFor;
 
     for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
@@ -654,10 +742,11 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
     // The kept nodes: those of a planned type.
     std::unordered_map<const NodeType*, std::uint32_t> typeAt;
     std::unordered_map<const Cluster*, std::uint32_t> groupAt;
-    GatheredPositions positions(nodes);
+    GatheredPositions positions(types.size());
     into.nodes.reserve(nodes.size());
     for (const Node* node : nodes) {
-        const NodeType* type = node->nodeType();
+        const std::uint32_t place = types.placeOf(*node);
+        const NodeType* type = types.type(place);
         auto planned = type ? plan.find(type) : plan.end();
         if (planned == plan.end())
             continue;
@@ -672,7 +761,7 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
                 into.groups.push_back(placed->second);
             group = at->second;
         }
-        positions.add(*node, into.nodes.size());
+        positions.add(place, into.nodes.size());
         Gathered::Texts texts = into.newTexts();
         into.add(texts, Gathered::nodeLabel, std::string_view(node->nodeText()));
         into.add(texts, Gathered::nodeURL, node->url());
@@ -682,9 +771,10 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
 
     // The edges between kept nodes.
     into.edges.reserve(edges.size());
-    for (const Edge* edge : edges) {
-        const std::uint32_t from = positions.find(edge->nodeFrom());
-        const std::uint32_t to = positions.find(edge->nodeTo());
+    for (const KeptEdge& kept : edges) {
+        const Edge* edge = kept.edge;
+        const std::uint32_t from = positions.find(kept.from);
+        const std::uint32_t to = positions.find(kept.to);
         if (from == GatheredPositions::none || to == GatheredPositions::none)
             continue;
         Gathered::Texts texts = into.newTexts();

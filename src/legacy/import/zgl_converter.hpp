@@ -93,6 +93,11 @@ private:
     /// is built from the database alone; it refers to nothing of the database.
     struct Gathered;
 
+    /// Each node's type, read once.
+    class NodeTypes;
+    /// A kept edge with its ends and their types, read once.
+    struct KeptEdge;
+
     /// The graph's types and groups, and everything else the graph takes of the database; notes
     /// appended to the report. Once it returns, the database may go.
     [[nodiscard]] static Gathered gather(const ZembrelDataModel::Database& database,
@@ -105,16 +110,17 @@ private:
     /// secondaryNotation note for each other one counted.
     [[nodiscard]] static const ZembrelDataModel::Domain*
     primaryNotation(const ZembrelDataModel::Database& database,
-                    const std::vector<const ZembrelDataModel::Node*>& nodes, ConversionReport& report);
+                    const std::vector<const ZembrelDataModel::Node*>& nodes, const NodeTypes& types,
+                    ConversionReport& report);
 
     /// Clusters as groups into the gathered graph, then the kept nodes and the edges as plain
     /// values, in the order they are added (edges of reversed pairs turned round later). A cycle of
     /// cluster parents is broken where it closes: that cluster becomes a top-level group, with a
     /// note. Group and node ids keep clear of the graph's other ids and the edges'.
     static void gatherStructure(const ZembrelDataModel::Database& database,
-                                const std::vector<const ZembrelDataModel::Node*>& nodes,
-                                const std::vector<const ZembrelDataModel::Edge*>& edges,
-                                const NodeTypePlan::Types& plan, Gathered& into, ConversionReport& report);
+                                const std::vector<const ZembrelDataModel::Node*>& nodes, const NodeTypes& types,
+                                const std::vector<KeptEdge>& edges, const NodeTypePlan::Types& plan,
+                                Gathered& into, ConversionReport& report);
 
     /// The gathered nodes, then the gathered edges, into the gathered graph.
     static void addNodesAndEdges(Gathered& gathered, ConversionReport& report);
