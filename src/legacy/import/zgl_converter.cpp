@@ -260,6 +260,30 @@ private:
     std::vector<std::uint32_t> slots_;
 };
 
+// The attributes of numbers written with two decimals, made once per number: a document's edges
+// mostly share a few widths and weights. A document of many distinct numbers keeps the first ones.
+class NumberAttributes {
+public:
+    explicit NumberAttributes(const zgraph::AttributeDefinition& definition) : definition_(definition) {}
+
+    const zgraph::Attribute& of(double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if (auto known = made_.find(bits); known != made_.end())
+            return known->second;
+        zgraph::Attribute attribute = definition_.attributeFromString(text::asString(value, 2));
+        if (made_.size() < kept)
+            return made_.emplace(bits, std::move(attribute)).first->second;
+        spare_.emplace(std::move(attribute));
+        return *spare_;
+    }
+
+private:
+    static constexpr std::size_t kept = 64;
+    const zgraph::AttributeDefinition& definition_;
+    std::unordered_map<std::uint64_t, zgraph::Attribute> made_;
+    std::optional<zgraph::Attribute> spare_;
+};
+
 } // namespace
 
 // The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
@@ -828,6 +852,16 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     };
     std::map<std::pair<std::uint32_t, std::uint32_t>, Ends> endsByTypes;
 
+    // The values edges share, made once.
+    std::array<std::optional<zgraph::Attribute>, legacyEdgeKinds.size()> dirOfKind;
+    for (std::size_t k = 0; k < legacyEdgeKinds.size(); ++k)
+        if (!legacyEdgeKinds[k].dir.empty())
+            dirOfKind[k] = untypedDefinition<&Attributes::Edge::dir>().attributeFromString(
+                std::string(legacyEdgeKinds[k].dir));
+    const zgraph::Attribute invisible = Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis);
+    NumberAttributes weights(untypedDefinition<&Attributes::Edge::weight>());
+    NumberAttributes widths(untypedDefinition<&Attributes::Edge::penwidth>());
+
     for (const Gathered::Edge& edge : gathered.edges) {
         const Gathered::Node& from = gathered.nodes[edge.from];
         const Gathered::Node& to = gathered.nodes[edge.to];
@@ -854,10 +888,11 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         }
         const zgraph::Edge written(zgraph::EdgeId(edgeId(edge.uid)), source, target);
         graph = std::move(graph).add(written, *chosen);
+        const zgraph::EdgeId& id = written.id;
 
         auto setText = [&](const zgraph::AttributeDefinition& definition, Gathered::EdgeText place) {
             if (const std::string_view value = gathered.text(edge.texts, place); !value.empty())
-                graph = std::move(graph).set(written, definition.attributeFromString(std::string(value)));
+                graph = std::move(graph).set(id, definition.attributeFromString(std::string(value)));
         };
         setText(untypedDefinition<&Attributes::Edge::label>(), Gathered::edgeLabel);
         setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? Gathered::tailLabel : Gathered::headLabel);
@@ -866,24 +901,20 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         if (const std::string_view annotation = gathered.text(edge.texts, Gathered::edgeAnnotation);
             !annotation.empty())
             graph = std::move(graph).set(
-                written, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
+                id, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
 
         if (kind.invisible)
-            graph = std::move(graph).set(
-                written, Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis));
-        if (!kind.dir.empty())
-            graph = std::move(graph).set(
-                written, untypedDefinition<&Attributes::Edge::dir>().attributeFromString(std::string(kind.dir)));
+            graph = std::move(graph).set(id, invisible);
+        if (const std::optional<zgraph::Attribute>& dir = dirOfKind[edge.kind])
+            graph = std::move(graph).set(id, *dir);
         if (edge.weight >= 2)
-            graph = std::move(graph).set(written, untypedDefinition<&Attributes::Edge::weight>().attributeFromString(
-                                                      text::asString(static_cast<double>(edge.weight), 2)));
+            graph = std::move(graph).set(id, weights.of(static_cast<double>(edge.weight)));
         const double width = edge.width;
         if (!std::isfinite(width))
             report.notes.push_back(
                 Note::dropped("pen width of edge " + std::to_string(edge.uid), "it is not a finite number"));
         else if (width > 0 && width != 1.5)
-            graph = std::move(graph).set(
-                written, untypedDefinition<&Attributes::Edge::penwidth>().attributeFromString(text::asString(width, 2)));
+            graph = std::move(graph).set(id, widths.of(width));
     }
 }
 
