@@ -23,6 +23,31 @@ private:
     int code_;
 };
 
+/// A column of the statement's current row, found once: its type and value are then read
+/// without another lookup of the column. Valid until the statement steps or is reset; for a
+/// connection that serves one thread.
+class Column {
+public:
+    explicit Column(sqlite3_value* value) : value_(value) {}
+    int type() const { return sqlite3_value_type(value_); }
+    std::int64_t int64() const { return sqlite3_value_int64(value_); }
+    double real() const { return sqlite3_value_double(value_); }
+    std::string_view text() const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+        const int length = sqlite3_value_bytes(value_);
+        return text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
+    }
+    std::span<const std::uint8_t> blob() const {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value_));
+        const int length = sqlite3_value_bytes(value_);
+        return data ? std::span<const std::uint8_t>(data, static_cast<std::size_t>(length))
+                    : std::span<const std::uint8_t>();
+    }
+
+private:
+    sqlite3_value* value_;
+};
+
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql);
@@ -52,6 +77,8 @@ public:
     double columnDouble(int column) const;
     std::string_view columnText(int column) const;
     std::span<const std::uint8_t> columnBlob(int column) const;
+    /// The column, for several reads of it.
+    Column column(int column) const { return Column(sqlite3_column_value(statement_, column)); }
 
 private:
     sqlite3* db_;

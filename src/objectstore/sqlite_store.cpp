@@ -126,9 +126,9 @@ std::optional<std::int64_t> wholeNumber(double d) {
 
 // The value of one column for an attribute, or what is wrong with it. Texts and data are kept in
 // `arena`.
-std::optional<std::string> readAttribute(const sqlite::Statement& row, int column, const AttributeDescription& a,
+std::optional<std::string> readAttribute(const sqlite::Column& column, const AttributeDescription& a,
                                          StoredValue& out, ValueArena& arena) {
-    const int storage = row.columnType(column);
+    const int storage = column.type();
     out = StoredValue();
     if (storage == SQLITE_NULL) return std::nullopt;
     auto mismatch = [&](const char* expected) {
@@ -140,8 +140,8 @@ std::optional<std::string> readAttribute(const sqlite::Statement& row, int colum
     case AttributeType::integer64AttributeType:
     case AttributeType::booleanAttributeType: {
         std::optional<std::int64_t> i;
-        if (storage == SQLITE_INTEGER) i = row.columnInt64(column);
-        else if (storage == SQLITE_FLOAT) i = wholeNumber(row.columnDouble(column));
+        if (storage == SQLITE_INTEGER) i = column.int64();
+        else if (storage == SQLITE_FLOAT) i = wholeNumber(column.real());
         const bool boolean = a.attributeType == AttributeType::booleanAttributeType;
         if (!i) return mismatch(boolean ? "a Boolean" : "an integer");
         if (boolean) out = StoredValue::boolean(*i != 0);
@@ -152,8 +152,8 @@ std::optional<std::string> readAttribute(const sqlite::Statement& row, int colum
     case AttributeType::floatAttributeType:
     case AttributeType::dateAttributeType: {
         double d = 0;
-        if (storage == SQLITE_INTEGER) d = static_cast<double>(row.columnInt64(column));
-        else if (storage == SQLITE_FLOAT) d = row.columnDouble(column);
+        if (storage == SQLITE_INTEGER) d = static_cast<double>(column.int64());
+        else if (storage == SQLITE_FLOAT) d = column.real();
         else return mismatch(a.attributeType == AttributeType::dateAttributeType ? "a date" : "a number");
         if (a.attributeType == AttributeType::dateAttributeType) out = StoredValue::date(Date{d});
         else out = StoredValue::real(d);
@@ -161,12 +161,12 @@ std::optional<std::string> readAttribute(const sqlite::Statement& row, int colum
     }
     case AttributeType::stringAttributeType:
         if (storage != SQLITE_TEXT) return mismatch("text");
-        out = StoredValue::borrowedText(row.columnText(column));
+        out = StoredValue::borrowedText(column.text());
         break;
     case AttributeType::binaryDataAttributeType:
     case AttributeType::transformableAttributeType: {
         if (storage != SQLITE_BLOB) return mismatch("data");
-        out = StoredValue::borrowedData(row.columnBlob(column));
+        out = StoredValue::borrowedData(column.blob());
         break;
     }
     }
@@ -439,8 +439,9 @@ private:
         for (const auto& a : entity.attributes()) defaults.push_back(StoredValue::viewOf(a.defaultValue));
         auto& keys = keys_[e];
         while (st.step()) {
-            // Each column's type and integer are read once: every read asks SQLite again.
-            const std::int64_t primaryKey = st.columnType(0) == SQLITE_INTEGER ? st.columnInt64(0) : 0;
+            // Each column is found once: every read by number asks SQLite for it again.
+            const sqlite::Column pk = st.column(0);
+            const std::int64_t primaryKey = pk.type() == SQLITE_INTEGER ? pk.int64() : 0;
             if (primaryKey <= 0) damaged("table " + table + " holds a row without a valid Z_PK");
             ObjectRecord r;
             r.entity = &entity;
@@ -448,36 +449,45 @@ private:
             // Made only for a damage report: building it for every row costs more than reading it.
             const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
             if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
-            if (const int type = entColumn >= 0 ? st.columnType(entColumn) : SQLITE_NULL; type != SQLITE_NULL) {
-                const bool fits = type == SQLITE_INTEGER &&
-                                  (number == numbers_.end() || st.columnInt64(entColumn) == number->second);
-                if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
+            if (entColumn >= 0) {
+                const sqlite::Column ent = st.column(entColumn);
+                if (const int type = ent.type(); type != SQLITE_NULL) {
+                    const bool fits =
+                        type == SQLITE_INTEGER && (number == numbers_.end() || ent.int64() == number->second);
+                    if (!fits) damaged(where() + ": Z_ENT does not name entity " + entity.name());
+                }
             }
-            if (const int type = optColumn >= 0 ? st.columnType(optColumn) : SQLITE_NULL; type == SQLITE_INTEGER)
-                r.version = st.columnInt64(optColumn);
-            else if (type != SQLITE_NULL)
-                damaged(where() + ": Z_OPT is not an integer");
+            if (optColumn >= 0) {
+                const sqlite::Column opt = st.column(optColumn);
+                if (const int type = opt.type(); type == SQLITE_INTEGER)
+                    r.version = opt.int64();
+                else if (type != SQLITE_NULL)
+                    damaged(where() + ": Z_OPT is not an integer");
+            }
             r.attributeValues = RecordValues::storedIn(contents_.values, entity.attributes().size());
             const std::span<StoredValue> values = r.attributeValues.stored();
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {
                     values[a.index] = defaults[a.index];
-                } else if (auto problem = readAttribute(st, column, a, values[a.index], contents_.values)) {
+                } else if (auto problem = readAttribute(st.column(column), a, values[a.index], contents_.values)) {
                     damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
             r.relationshipValues.resize(entity.relationships().size());
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
-                const int type = column >= 0 ? st.columnType(column) : SQLITE_NULL;
+                if (column < 0) continue;
+                const sqlite::Column foreign = st.column(column);
+                const int type = foreign.type();
                 if (type == SQLITE_NULL) continue;
-                const std::int64_t key = type == SQLITE_INTEGER ? st.columnInt64(column) : 0;
+                const std::int64_t key = type == SQLITE_INTEGER ? foreign.int64() : 0;
                 if (key <= 0)
                     damaged(where() + ", column " + layout.relationshipColumns[rel.index] + ": not a primary key");
                 if (const int ent = entityColumns[rel.index]; ent >= 0) {
-                    if (const int entType = st.columnType(ent); entType != SQLITE_NULL) {
-                        const auto named = entType == SQLITE_INTEGER ? names_.find(st.columnInt64(ent)) : names_.end();
+                    const sqlite::Column entValue = st.column(ent);
+                    if (const int entType = entValue.type(); entType != SQLITE_NULL) {
+                        const auto named = entType == SQLITE_INTEGER ? names_.find(entValue.int64()) : names_.end();
                         if (named == names_.end() || named->second != rel.destinationEntity->name())
                             damaged(where() + ": the entity of " + rel.name + " is not " +
                                     rel.destinationEntity->name());
