@@ -56,11 +56,15 @@ constexpr std::size_t alignedUp(std::size_t offset, std::size_t alignment) {
 } // namespace
 
 ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity, StoredValue* readValues) {
+    return registerNew(entity, managedObjectFactory(entity.managedObjectClassName()), readValues);
+}
+
+ManagedObject& ManagedObjectContext::registerNew(const EntityDescription& entity, const ManagedObjectFactory& factory,
+                                                 StoredValue* readValues) {
     // The to-one links, the object, then its sets, in one block; its values lie in an arena of
     // their own, behind what only saving reads, so that walks and deletions, which read links,
     // find many objects in few lines.
     static_assert(alignof(ObjectSet) == alignof(ManagedObject*), "the sets follow the object unpadded");
-    const ManagedObjectFactory factory = managedObjectFactory(entity.managedObjectClassName());
     const std::size_t toOneSize = entity.toOneCount() * sizeof(ManagedObject*);
     const std::size_t objectAt = alignedUp(toOneSize, std::max(factory.alignment, alignof(ManagedObject*)));
     const std::size_t setsAt = alignedUp(factory.size, alignof(ObjectSet));
@@ -714,8 +718,13 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
 
     const std::size_t first = owned_.size();
     owned_.reserve(first + count);
+    // Each class's factory found once, not under the registry's lock for every object.
+    std::vector<std::optional<ManagedObjectFactory>> factories;
     for (const Loaded& l : loaded) {
-        ManagedObject& o = registerNew(*l.entity, l.values);
+        if (l.entity->index() >= factories.size()) factories.resize(l.entity->index() + 1);
+        std::optional<ManagedObjectFactory>& factory = factories[l.entity->index()];
+        if (!factory) factory = managedObjectFactory(l.entity->managedObjectClassName());
+        ManagedObject& o = registerNew(*l.entity, *factory, l.values);
         o.stored().store = &store;
         o.stored().primaryKey = l.primaryKey;
         o.stored().version = l.version;

@@ -216,6 +216,9 @@ private:
     /// A new object of the entity, with no values or with `readValues` (one per attribute, in an
     /// arena the context holds), which it takes over.
     ManagedObject& registerNew(const EntityDescription& entity, StoredValue* readValues = nullptr);
+    /// The same with the factory of the entity's class, for callers that found it once.
+    ManagedObject& registerNew(const EntityDescription& entity, const ManagedObjectFactory& factory,
+                               StoredValue* readValues);
     /// The object's values, copied.
     [[nodiscard]] static std::vector<AttributeValue> valuesOf(const ManagedObject& object);
     /// Before an object's state changes: marks it updated and keeps its snapshot.
