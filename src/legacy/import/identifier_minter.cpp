@@ -18,39 +18,6 @@ bool isAllowed(char c) noexcept {
 char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Words of allowed characters, after the apostrophes are removed; every other character (a whole
-// grapheme cluster, so an accented letter too) separates words. Apostrophes join a word instead of
-// splitting it ("don't" reads as "dont"); an apostrophe is a whole character, so one followed by
-// a combining mark is another character, which separates words like any other.
-// Only the words a slug of `limit` characters can take are read, so that a label of megabytes
-// costs no more than its slug: once their lengths pass the limit, no later word fits.
-std::vector<std::string> words(std::string_view text, std::size_t limit) {
-    constexpr std::string_view apostrophe = "'";
-    constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
-    std::vector<std::string> out;
-    std::string current;
-    std::size_t taken = 0; // length of the words in `out`
-    const auto endWord = [&] {
-        if (current.empty()) return;
-        taken += current.size();
-        out.push_back(std::move(current));
-        current.clear();
-    };
-    for (zgraph::CharacterCursor characters(text); !characters.isAtEnd() && taken <= limit;) {
-        const std::string_view character = characters.advance();
-        if (character == apostrophe || character == rightSingleQuote) continue;
-        if (character.size() == 1 && isAllowed(character.front())) {
-            current.push_back(character.front());
-            // A word longer than the limit ends the slug wherever it stands.
-            if (current.size() > limit) endWord();
-        } else {
-            endWord();
-        }
-    }
-    endWord();
-    return out;
-}
-
 bool isReserved(std::string_view text) {
     const auto& words = IdentifierMinter::reserved();
     return words.find(zgraph::text::lowercased(text)) != words.end();
@@ -69,18 +36,47 @@ const std::set<std::string>& IdentifierMinter::reserved() {
 std::string IdentifierMinter::slug(std::string_view text, std::int64_t maxLength) {
     // After the filter every character is one ASCII byte, so lengths in bytes are lengths in characters.
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0));
-    auto parts = words(text, limit);
-    if (parts.empty()) return std::string();
-
-    std::string slug = std::move(parts.front());
-    slug.front() = asciiLower(slug.front());
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        std::string& word = parts[i];
-        // A word that does not fit ends the slug: later, shorter words are not squeezed in.
-        if (slug.size() + word.size() > limit) break;
-        word.front() = asciiUpper(word.front());
-        slug += word;
+    constexpr std::string_view apostrophe = "'";
+    constexpr std::string_view rightSingleQuote = "\xE2\x80\x99";
+    // Words of allowed characters, after the apostrophes are removed; every other character (a
+    // whole grapheme cluster, so an accented letter too) separates words. Apostrophes join a word
+    // instead of splitting it ("don't" reads as "dont"); an apostrophe is a whole character, so
+    // one followed by a combining mark is another character, which separates words like any
+    // other. The first word is lower-cased at its start, the others upper-cased, and the words
+    // go into the slug as long as they fit. A word that does not fit ends the slug: later,
+    // shorter words are not squeezed in, so nothing after it is read, and a label of megabytes
+    // costs no more than its slug.
+    std::string slug;
+    std::string word;
+    bool full = false;
+    // False once a word did not fit.
+    const auto endWord = [&] {
+        if (word.empty()) return true;
+        if (slug.empty()) {
+            word.front() = asciiLower(word.front());
+            slug = word;
+        } else if (slug.size() + word.size() > limit) {
+            full = true;
+        } else {
+            word.front() = asciiUpper(word.front());
+            slug += word;
+        }
+        word.clear();
+        return !full && slug.size() <= limit;
+    };
+    bool reading = true;
+    for (zgraph::CharacterCursor characters(text); reading && !characters.isAtEnd();) {
+        const std::string_view character = characters.advance();
+        if (character == apostrophe || character == rightSingleQuote) continue;
+        if (character.size() == 1 && isAllowed(character.front())) {
+            word.push_back(character.front());
+            // A word longer than the limit ends the slug wherever it stands.
+            if (word.size() > limit) reading = endWord();
+        } else {
+            reading = endWord();
+        }
     }
+    if (reading) endWord();
     if (slug.size() > limit) slug.resize(limit);
     if (!slug.empty() && slug.front() >= '0' && slug.front() <= '9') slug.insert(0, "n");
     return slug;
