@@ -168,9 +168,8 @@ void ManagedObject::setValue(std::string_view key, AttributeValue value) {
     storeValue(a.index, std::move(value));
 }
 
-const StoredValue& ManagedObject::typedValue(std::string_view key, bool (*accepts)(AttributeType),
+const StoredValue& ManagedObject::typedValue(const AttributeDescription& a, bool (*accepts)(AttributeType),
                                                 const char* what) const {
-    const AttributeDescription& a = attributeFor(key);
     if (!accepts(a.attributeType))
         throw ObjectStoreError::invalidValue(entity_->name(), a.name,
                                              "read as " + std::string(what) + " but it is " +
@@ -187,44 +186,55 @@ auto optionalOf(const StoredValue& v, StoredValue::Kind kind, Read read) -> std:
     return read(v);
 }
 
+bool acceptsNumber(AttributeType t) {
+    return t == AttributeType::doubleAttributeType || t == AttributeType::floatAttributeType;
+}
+bool acceptsText(AttributeType t) { return t == AttributeType::stringAttributeType; }
+
 } // namespace
 
 std::optional<std::int64_t> ManagedObject::int64Value(std::string_view key) const {
-    return optionalOf(typedValue(key, isIntegerType, "an integer"), StoredValue::Kind::integer,
+    return int64Value(attributeFor(key));
+}
+
+std::optional<std::int64_t> ManagedObject::int64Value(const AttributeDescription& a) const {
+    return optionalOf(typedValue(a, isIntegerType, "an integer"), StoredValue::Kind::integer,
                       [](const StoredValue& v) { return v.integerValue(); });
 }
 
-std::optional<double> ManagedObject::doubleValue(std::string_view key) const {
-    return optionalOf(typedValue(
-                          key,
-                          [](AttributeType t) {
-                              return t == AttributeType::doubleAttributeType || t == AttributeType::floatAttributeType;
-                          },
-                          "a number"),
-                      StoredValue::Kind::real, [](const StoredValue& v) { return v.realValue(); });
+std::optional<double> ManagedObject::doubleValue(std::string_view key) const { return doubleValue(attributeFor(key)); }
+
+std::optional<double> ManagedObject::doubleValue(const AttributeDescription& a) const {
+    return optionalOf(typedValue(a, acceptsNumber, "a number"), StoredValue::Kind::real,
+                      [](const StoredValue& v) { return v.realValue(); });
 }
 
 std::optional<bool> ManagedObject::boolValue(std::string_view key) const {
     return optionalOf(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::booleanAttributeType; }, "a Boolean"),
+        typedValue(attributeFor(key), [](AttributeType t) { return t == AttributeType::booleanAttributeType; },
+                   "a Boolean"),
         StoredValue::Kind::boolean, [](const StoredValue& v) { return v.booleanValue(); });
 }
 
 std::optional<std::string> ManagedObject::stringValue(std::string_view key) const {
-    return optionalOf(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::stringAttributeType; }, "text"),
-        StoredValue::Kind::text, [](const StoredValue& v) { return std::string(v.text()); });
+    if (const std::optional<std::string_view> text = textValue(attributeFor(key))) return std::string(*text);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ManagedObject::textValue(const AttributeDescription& a) const {
+    return optionalOf(typedValue(a, acceptsText, "text"), StoredValue::Kind::text,
+                      [](const StoredValue& v) { return v.text(); });
 }
 
 std::optional<Date> ManagedObject::dateValue(std::string_view key) const {
     return optionalOf(
-        typedValue(key, [](AttributeType t) { return t == AttributeType::dateAttributeType; }, "a date"),
+        typedValue(attributeFor(key), [](AttributeType t) { return t == AttributeType::dateAttributeType; }, "a date"),
         StoredValue::Kind::date, [](const StoredValue& v) { return v.dateValue(); });
 }
 
 std::optional<Bytes> ManagedObject::dataValue(std::string_view key) const {
     return optionalOf(typedValue(
-                          key,
+                          attributeFor(key),
                           [](AttributeType t) {
                               return t == AttributeType::binaryDataAttributeType ||
                                      t == AttributeType::transformableAttributeType;

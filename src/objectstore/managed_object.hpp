@@ -138,6 +138,12 @@ public:
     std::optional<Date> dateValue(std::string_view key) const;
     /// Binary data and transformable attributes (their stored bytes).
     std::optional<Bytes> dataValue(std::string_view key) const;
+    /// The same reads by description, for callers that looked the attribute up once: `a` must be
+    /// an attribute of the object's entity. The text is the stored one, valid until the value
+    /// changes.
+    std::optional<std::int64_t> int64Value(const AttributeDescription& a) const;
+    std::optional<double> doubleValue(const AttributeDescription& a) const;
+    std::optional<std::string_view> textValue(const AttributeDescription& a) const;
 
     // Archived colours and fonts, in transformable attributes that keep keyed archives
     // (holdsKeyedArchives; any other attribute throws ObjectStoreError::invalidValue). The stored
@@ -188,7 +194,7 @@ private:
 
     const AttributeDescription& attributeFor(std::string_view key) const;
     const RelationshipDescription& relationshipFor(std::string_view key, bool toMany) const;
-    const StoredValue& typedValue(std::string_view key, bool (*accepts)(AttributeType), const char* what) const;
+    const StoredValue& typedValue(const AttributeDescription& a, bool (*accepts)(AttributeType), const char* what) const;
     const AttributeDescription& archivedAttributeFor(std::string_view key, const char* what) const;
     /// Stores an archive's bytes, or no value for nothing.
     void setArchivedValue(std::string_view key, const char* what, std::optional<ArchiveResult<Bytes>> archived);

@@ -15,6 +15,7 @@
 #include "model/attributes_node.hpp"
 #include "model/edge_style_type.hpp"
 #include "notations/annotation/annotation.hpp"
+#include "objectstore/object_store_error.hpp"
 #include "notations/registry/notation_registry.hpp"
 #include "text/numbers.hpp"
 #include "text/text.hpp"
@@ -284,6 +285,30 @@ private:
     std::optional<zgraph::Attribute> spare_;
 };
 
+// Attributes read of every gathered object, found by name once per entity: each read then goes
+// straight to the value, and a text is read in place.
+template <std::size_t N> class AttributesNamed {
+public:
+    explicit AttributesNamed(const std::array<std::string_view, N>& names) : names_(names) {}
+
+    // The object's attribute of each name, in the names' order.
+    const std::array<const objectstore::AttributeDescription*, N>& of(const objectstore::ManagedObject& object) {
+        if (&object.entity() != entity_) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (!(found_[i] = object.entity().attribute(names_[i])))
+                    throw objectstore::ObjectStoreError::unknownProperty(object.entity().name(),
+                                                                         std::string(names_[i]));
+            entity_ = &object.entity();
+        }
+        return found_;
+    }
+
+private:
+    std::array<std::string_view, N> names_;
+    const objectstore::EntityDescription* entity_ = nullptr;
+    std::array<const objectstore::AttributeDescription*, N> found_{};
+};
+
 } // namespace
 
 // The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
@@ -420,9 +445,9 @@ struct ZGLConverter::Gathered {
         allTexts += text;
         to.present = static_cast<std::uint8_t>(to.present | (1u << place));
     }
-    void add(Texts& to, unsigned place, const std::optional<std::string>& text) {
+    void add(Texts& to, unsigned place, std::optional<std::string_view> text) {
         if (text)
-            add(to, place, std::string_view(*text));
+            add(to, place, *text);
     }
     /// The text at `place`; empty when there is none.
     std::string_view text(Texts of, unsigned place) const {
@@ -491,6 +516,8 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
     std::vector<const Domain*> firstMet;
     // The notation counted for each node type, found once per type: none for the Basics notation.
     std::unordered_map<const NodeType*, const Domain*> countedFor;
+    using NodeKeys = Node::Keys;
+    AttributesNamed<4> nodeAttributes({NodeKeys::label, NodeKeys::url, NodeKeys::annotation, NodeKeys::uid});
     for (const Node* node : nodes) {
         const std::uint32_t place = types.placeOf(*node);
         const NodeType* type = types.type(place);
@@ -768,6 +795,8 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
     std::unordered_map<const Cluster*, std::uint32_t> groupAt;
     GatheredPositions positions(types.size());
     into.nodes.reserve(nodes.size());
+    using NodeKeys = Node::Keys;
+    AttributesNamed<4> nodeAttributes({NodeKeys::label, NodeKeys::url, NodeKeys::annotation, NodeKeys::uid});
     for (const Node* node : nodes) {
         const std::uint32_t place = types.placeOf(*node);
         const NodeType* type = types.type(place);
@@ -786,34 +815,43 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
             group = at->second;
         }
         positions.add(place, into.nodes.size());
+        const auto& [label, url, annotation, uid] = nodeAttributes.of(*node);
         Gathered::Texts texts = into.newTexts();
-        into.add(texts, Gathered::nodeLabel, std::string_view(node->nodeText()));
-        into.add(texts, Gathered::nodeURL, node->url());
-        into.add(texts, Gathered::nodeAnnotation, node->annotation());
-        into.nodes.push_back({.uid = node->uid(), .type = typed->second, .group = group, .texts = texts});
+        into.add(texts, Gathered::nodeLabel, node->textValue(*label));
+        into.add(texts, Gathered::nodeURL, node->textValue(*url));
+        into.add(texts, Gathered::nodeAnnotation, node->textValue(*annotation));
+        into.nodes.push_back(
+            {.uid = node->int64Value(*uid).value_or(0), .type = typed->second, .group = group, .texts = texts});
     }
 
     // The edges between kept nodes.
     into.edges.reserve(edges.size());
+    using EdgeKeys = Edge::Keys;
+    AttributesNamed<9> edgeAttributes({EdgeKeys::label, EdgeKeys::headLabel, EdgeKeys::tailLabel, EdgeKeys::url,
+                                       EdgeKeys::annotation, EdgeKeys::uid, EdgeKeys::weight, EdgeKeys::width,
+                                       EdgeKeys::edgeType});
     for (const KeptEdge& kept : edges) {
         const Edge* edge = kept.edge;
         const std::uint32_t from = positions.find(kept.from);
         const std::uint32_t to = positions.find(kept.to);
         if (from == GatheredPositions::none || to == GatheredPositions::none)
             continue;
+        const auto& [label, headLabel, tailLabel, url, annotation, uid, weight, width, type] =
+            edgeAttributes.of(*edge);
         Gathered::Texts texts = into.newTexts();
-        into.add(texts, Gathered::edgeLabel, edge->label());
-        into.add(texts, Gathered::headLabel, edge->headLabel());
-        into.add(texts, Gathered::tailLabel, edge->tailLabel());
-        into.add(texts, Gathered::edgeURL, edge->url());
-        into.add(texts, Gathered::edgeAnnotation, edge->annotation());
-        into.edges.push_back({.uid = edge->uid(),
-                              .weight = edge->weight(),
-                              .width = edge->width(),
+        into.add(texts, Gathered::edgeLabel, edge->textValue(*label));
+        into.add(texts, Gathered::headLabel, edge->textValue(*headLabel));
+        into.add(texts, Gathered::tailLabel, edge->textValue(*tailLabel));
+        into.add(texts, Gathered::edgeURL, edge->textValue(*url));
+        into.add(texts, Gathered::edgeAnnotation, edge->textValue(*annotation));
+        const auto kind = static_cast<ZembrelDataModel::EdgeType>(edge->int64Value(*type).value_or(0));
+        into.edges.push_back({.uid = edge->int64Value(*uid).value_or(0),
+                              .weight = edge->int64Value(*weight).value_or(0),
+                              .width = edge->doubleValue(*width).value_or(0.0),
                               .from = from - 1,
                               .to = to - 1,
                               .texts = texts,
-                              .kind = static_cast<std::uint8_t>(&edgeKind(edge->edgeType()) - legacyEdgeKinds.data())});
+                              .kind = static_cast<std::uint8_t>(&edgeKind(kind) - legacyEdgeKinds.data())});
     }
 }
 

@@ -29,6 +29,12 @@ inline const AttributeKey attrTailLabelTextSize{"TailLabelTextSize"};
 class Edge : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Edge";
+    /// Names of stored attributes, for reads by description.
+    struct Keys {
+        static constexpr std::string_view edgeType = "edgeType", label = "label", headLabel = "headLabel",
+                                          tailLabel = "tailLabel", url = "url", uid = "uid",
+                                          annotation = "annotation", weight = "weight", width = "width";
+    };
 
     /// The edge already leading from the source to the target (its kind left as it is), or a new
     /// one of the kind, numbered from the document's counter and drawn in that order; no undo
@@ -39,7 +45,7 @@ public:
     /// An edge from the source to the target; an edge the other way does not count.
     [[nodiscard]] static Edge* existing(const Node& from, const Node& to);
 
-    EdgeType edgeType() const { return static_cast<EdgeType>(integer("edgeType")); }
+    EdgeType edgeType() const { return static_cast<EdgeType>(integer(Keys::edgeType)); }
     void setEdgeType(EdgeType value) { setInteger("edgeType", rawValue(value)); }
     Database* database() const;
     void setDatabase(Database* database);
@@ -49,26 +55,26 @@ public:
     /// The target node; may be absent in a document.
     Node* nodeTo() const;
     void setNodeTo(Node* node);
-    std::optional<std::string> label() const { return optionalText("label"); }
+    std::optional<std::string> label() const { return optionalText(Keys::label); }
     void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
-    std::optional<std::string> headLabel() const { return optionalText("headLabel"); }
+    std::optional<std::string> headLabel() const { return optionalText(Keys::headLabel); }
     void setHeadLabel(std::optional<std::string> value) { setText("headLabel", std::move(value)); }
-    std::optional<std::string> tailLabel() const { return optionalText("tailLabel"); }
+    std::optional<std::string> tailLabel() const { return optionalText(Keys::tailLabel); }
     void setTailLabel(std::optional<std::string> value) { setText("tailLabel", std::move(value)); }
-    std::optional<std::string> url() const { return optionalText("url"); }
+    std::optional<std::string> url() const { return optionalText(Keys::url); }
     void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
-    std::int64_t uid() const { return integer("uid"); }
+    std::int64_t uid() const { return integer(Keys::uid); }
     void setUid(std::int64_t value) { setInteger("uid", value); }
     std::int64_t drawingOrder() const { return integer("drawingOrder"); }
     void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
-    std::optional<std::string> annotation() const { return optionalText("annotation"); }
+    std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
     void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
     bool usedForRanking() const { return flag("usedForRanking"); }
     void setUsedForRanking(bool value) { setFlag("usedForRanking", value); }
     /// The layout weight, an integer.
-    std::int64_t weight() const { return integer("weight"); }
+    std::int64_t weight() const { return integer(Keys::weight); }
     void setWeight(std::int64_t value) { setInteger("weight", value); }
-    double width() const { return number("width"); }
+    double width() const { return number(Keys::width); }
     void setWidth(double value) { setNumber("width", value); }
     bool cldIsDelayed() const { return flag("cldIsDelayed"); }
     void setCldIsDelayed(bool value) { setFlag("cldIsDelayed", value); }

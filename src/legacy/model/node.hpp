@@ -36,16 +36,20 @@ inline const AttributeKey attrSuggestedOpenQuestionValidity{"suggestedOpenQuesti
 class Node : public UseAttributes {
 public:
     static constexpr std::string_view entityName = "Node";
+    /// Names of stored attributes, for reads by description.
+    struct Keys {
+        static constexpr std::string_view label = "label", uid = "uid", annotation = "annotation", url = "url";
+    };
 
-    std::optional<std::string> label() const { return optionalText("label"); }
+    std::optional<std::string> label() const { return optionalText(Keys::label); }
     void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
     /// "´label´" ("´<missing label>´" without a label).
     std::string description() const override { return "\u00b4" + label().value_or("<missing label>") + "\u00b4"; }
-    std::int64_t uid() const { return integer("uid"); }
+    std::int64_t uid() const { return integer(Keys::uid); }
     void setUid(std::int64_t value) { setInteger("uid", value); }
     std::int64_t drawingOrder() const { return integer("drawingOrder"); }
     void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
-    std::optional<std::string> annotation() const { return optionalText("annotation"); }
+    std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
     void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
     Database* database() const;
     void setDatabase(Database* database);
@@ -56,7 +60,7 @@ public:
     /// May be absent in a document.
     NodeType* nodeType() const;
     void setNodeType(NodeType* nodeType);
-    std::optional<std::string> url() const { return optionalText("url"); }
+    std::optional<std::string> url() const { return optionalText(Keys::url); }
     void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
     /// The cluster that holds the node directly; absent for a top-level node.
     Cluster* cluster() const;
@@ -81,7 +85,7 @@ public:
     void setCompleteness(double value) { setNumber("completeness", value); }
 
     /// The node's text: its label, or the empty text when it has none (nothing trimmed).
-    std::string nodeText() const { return text("label"); }
+    std::string nodeText() const { return text(Keys::label); }
     void setNodeText(std::string text) { setText("label", std::move(text)); }
 
     // Texts.
