@@ -169,7 +169,7 @@ void ManagedObject::setValue(std::string_view key, AttributeValue value) {
 }
 
 const StoredValue& ManagedObject::typedValue(const AttributeDescription& a, bool (*accepts)(AttributeType),
-                                                const char* what) const {
+                                             const char* what) const {
     if (!accepts(a.attributeType))
         throw ObjectStoreError::invalidValue(entity_->name(), a.name,
                                              "read as " + std::string(what) + " but it is " +
@@ -202,7 +202,9 @@ std::optional<std::int64_t> ManagedObject::int64Value(const AttributeDescription
                       [](const StoredValue& v) { return v.integerValue(); });
 }
 
-std::optional<double> ManagedObject::doubleValue(std::string_view key) const { return doubleValue(attributeFor(key)); }
+std::optional<double> ManagedObject::doubleValue(std::string_view key) const {
+    return doubleValue(attributeFor(key));
+}
 
 std::optional<double> ManagedObject::doubleValue(const AttributeDescription& a) const {
     return optionalOf(typedValue(a, acceptsNumber, "a number"), StoredValue::Kind::real,

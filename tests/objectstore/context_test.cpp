@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 using namespace objectstore;
 
 namespace {
@@ -68,6 +72,39 @@ TEST_F(ContextTest, AttributeValuesAreCheckedAgainstTheirType) {
     EXPECT_THROW(o.stringValue("large"), ObjectStoreError);
     EXPECT_THROW(o.setValue("nothing", std::int64_t{1}), ObjectStoreError);
     EXPECT_THROW(o.toOne("tags"), ObjectStoreError);
+}
+
+TEST_F(ContextTest, ReadsByDescriptionGiveWhatReadsByNameGive) {
+    ManagedObject& o = item(7);
+    o.setValue("ratio", 2.5);
+    o.setValue("text", std::string("in place"));
+    const EntityDescription& entity = o.entity();
+    auto described = [&](const char* key) -> const AttributeDescription& { return *entity.attribute(key); };
+    EXPECT_EQ(o.int64Value(described("large")), o.int64Value("large"));
+    EXPECT_EQ(o.int64Value(described("small")), std::nullopt);
+    EXPECT_EQ(o.doubleValue(described("ratio")), 2.5);
+    EXPECT_EQ(o.doubleValue(described("fraction")), std::nullopt);
+    EXPECT_EQ(o.textValue(described("text")), std::optional<std::string_view>("in place"));
+    o.setValue("text", std::monostate{});
+    EXPECT_EQ(o.textValue(described("text")), std::nullopt);
+
+    // A read of another type fails as the read by name does.
+    const struct {
+        const char* key;
+        std::function<void(const AttributeDescription&)> read;
+    } mismatched[] = {
+        {"text", [&](const AttributeDescription& a) { (void)o.int64Value(a); }},
+        {"large", [&](const AttributeDescription& a) { (void)o.doubleValue(a); }},
+        {"ratio", [&](const AttributeDescription& a) { (void)o.textValue(a); }},
+    };
+    for (const auto& c : mismatched) {
+        try {
+            c.read(described(c.key));
+            ADD_FAILURE() << c.key;
+        } catch (const ObjectStoreError& e) {
+            EXPECT_EQ(e.case_(), ObjectStoreError::Case::invalidValue) << c.key;
+        }
+    }
 }
 
 TEST_F(ContextTest, SettingOneSideKeepsTheInverseUpToDate) {

@@ -15,8 +15,8 @@
 #include "model/attributes_node.hpp"
 #include "model/edge_style_type.hpp"
 #include "notations/annotation/annotation.hpp"
-#include "objectstore/object_store_error.hpp"
 #include "notations/registry/notation_registry.hpp"
+#include "objectstore/object_store_error.hpp"
 #include "text/numbers.hpp"
 #include "text/text.hpp"
 #include "zgl/zgl_exporter.hpp"
@@ -117,6 +117,31 @@ bool presentAndNotEmpty(const std::optional<std::string>& value) {
     return value && !value->empty();
 }
 
+// Attributes read of every gathered object, found by name once per entity: each read then goes
+// straight to the value, and a text is read in place.
+template <std::size_t N> class AttributesNamed {
+public:
+    explicit AttributesNamed(const std::array<std::string_view, N>& names) : names_(names) {}
+
+    // The object's attribute of each name, in the names' order.
+    const std::array<const objectstore::AttributeDescription*, N>&
+    of(const objectstore::ManagedObject& object) {
+        if (&object.entity() != entity_) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (!(found_[i] = object.entity().attribute(names_[i])))
+                    throw objectstore::ObjectStoreError::unknownProperty(object.entity().name(),
+                                                                         std::string(names_[i]));
+            entity_ = &object.entity();
+        }
+        return found_;
+    }
+
+private:
+    std::array<std::string_view, N> names_;
+    const objectstore::EntityDescription* entity_ = nullptr;
+    std::array<const objectstore::AttributeDescription*, N> found_{};
+};
+
 // Stable by the key; each item's key is read once, as every read looks it up in the item's
 // stored values. Equal keys are told apart by the items' places, which keeps them in order without
 // the buffer a stable sort takes; the items then move into their places along the permutation's
@@ -145,12 +170,19 @@ template <class Item, class Key> void stableSortBy(std::vector<Item>& items, Key
 }
 
 // Ordered by stored drawing order, then uid; equal ones keep the store's order.
-template <class T> std::pair<std::int64_t, std::int64_t> drawingOrderKey(const T& item) {
-    return std::pair(item.drawingOrder(), item.uid());
-}
+template <class T> class DrawingOrderKey {
+public:
+    std::pair<std::int64_t, std::int64_t> operator()(const T& item) {
+        const auto& [order, uid] = attributes_.of(item);
+        return {item.int64Value(*order).value_or(0), item.int64Value(*uid).value_or(0)};
+    }
+
+private:
+    AttributesNamed<2> attributes_{{T::Keys::drawingOrder, T::Keys::uid}};
+};
 
 template <class T> void sortByDrawingOrder(std::vector<const T*>& items) {
-    stableSortBy(items, [](const T* item) { return drawingOrderKey(*item); });
+    stableSortBy(items, [key = DrawingOrderKey<T>()](const T* item) mutable { return key(*item); });
 }
 
 template <class T> void sortByUid(std::vector<const T*>& items) {
@@ -285,30 +317,6 @@ private:
     std::optional<zgraph::Attribute> spare_;
 };
 
-// Attributes read of every gathered object, found by name once per entity: each read then goes
-// straight to the value, and a text is read in place.
-template <std::size_t N> class AttributesNamed {
-public:
-    explicit AttributesNamed(const std::array<std::string_view, N>& names) : names_(names) {}
-
-    // The object's attribute of each name, in the names' order.
-    const std::array<const objectstore::AttributeDescription*, N>& of(const objectstore::ManagedObject& object) {
-        if (&object.entity() != entity_) {
-            for (std::size_t i = 0; i < N; ++i)
-                if (!(found_[i] = object.entity().attribute(names_[i])))
-                    throw objectstore::ObjectStoreError::unknownProperty(object.entity().name(),
-                                                                         std::string(names_[i]));
-            entity_ = &object.entity();
-        }
-        return found_;
-    }
-
-private:
-    std::array<std::string_view, N> names_;
-    const objectstore::EntityDescription* entity_ = nullptr;
-    std::array<const objectstore::AttributeDescription*, N> found_{};
-};
-
 } // namespace
 
 // The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
@@ -324,7 +332,8 @@ public:
         if (nodes.begin() != nodes.end())
             byJoinOrder_.resize(static_cast<std::size_t>(last) + 1);
         for (const Node* node : nodes) {
-            byJoinOrder_[static_cast<std::size_t>(node->joinOrder())] = static_cast<std::uint32_t>(nodes_.size() + 1);
+            byJoinOrder_[static_cast<std::size_t>(node->joinOrder())] =
+                static_cast<std::uint32_t>(nodes_.size() + 1);
             push(*node);
         }
     }
@@ -627,7 +636,8 @@ ZGLConverter::Gathered ZGLConverter::gather(const Database& database, const std:
                  types.type(fromAt) && types.type(toAt))
             edges.push_back({edge, fromAt, toAt});
     }
-    stableSortBy(edges, [](const KeptEdge& kept) { return drawingOrderKey(*kept.edge); });
+    stableSortBy(edges,
+                 [key = DrawingOrderKey<Edge>()](const KeptEdge& kept) mutable { return key(*kept.edge); });
     sortByUid(endless);
     for (const Edge* edge : endless)
         report.notes.push_back(
@@ -770,7 +780,8 @@ ZGraph ZGLConverter::finish(Gathered gathered, ConversionReport& report) {
 
 void ZGLConverter::gatherStructure(const Database& database, const std::vector<const Node*>& nodes,
                                    const NodeTypes& types, const std::vector<KeptEdge>& edges,
-                                   const NodeTypePlan::Types& plan, Gathered& into, ConversionReport& report) {
+                                   const NodeTypePlan::Types& plan, Gathered& into,
+                                   ConversionReport& report) {
     // Minted ids keep clear of the ids of other elements: those the graph holds and the edges'.
     IdentifierMinter& minter = into.minter;
     std::vector<std::string> held = heldIds(into.graph);
@@ -820,16 +831,18 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
         into.add(texts, Gathered::nodeLabel, node->textValue(*label));
         into.add(texts, Gathered::nodeURL, node->textValue(*url));
         into.add(texts, Gathered::nodeAnnotation, node->textValue(*annotation));
-        into.nodes.push_back(
-            {.uid = node->int64Value(*uid).value_or(0), .type = typed->second, .group = group, .texts = texts});
+        into.nodes.push_back({.uid = node->int64Value(*uid).value_or(0),
+                              .type = typed->second,
+                              .group = group,
+                              .texts = texts});
     }
 
     // The edges between kept nodes.
     into.edges.reserve(edges.size());
     using EdgeKeys = Edge::Keys;
-    AttributesNamed<9> edgeAttributes({EdgeKeys::label, EdgeKeys::headLabel, EdgeKeys::tailLabel, EdgeKeys::url,
-                                       EdgeKeys::annotation, EdgeKeys::uid, EdgeKeys::weight, EdgeKeys::width,
-                                       EdgeKeys::edgeType});
+    AttributesNamed<9> edgeAttributes({EdgeKeys::label, EdgeKeys::headLabel, EdgeKeys::tailLabel,
+                                       EdgeKeys::url, EdgeKeys::annotation, EdgeKeys::uid, EdgeKeys::weight,
+                                       EdgeKeys::width, EdgeKeys::edgeType});
     for (const KeptEdge& kept : edges) {
         const Edge* edge = kept.edge;
         const std::uint32_t from = positions.find(kept.from);
@@ -896,7 +909,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         if (!legacyEdgeKinds[k].dir.empty())
             dirOfKind[k] = untypedDefinition<&Attributes::Edge::dir>().attributeFromString(
                 std::string(legacyEdgeKinds[k].dir));
-    const zgraph::Attribute invisible = Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis);
+    const zgraph::Attribute invisible =
+        Attributes::Edge::style().attribute(Attributes::Edge::StyleType::invis);
     NumberAttributes weights(untypedDefinition<&Attributes::Edge::weight>());
     NumberAttributes widths(untypedDefinition<&Attributes::Edge::penwidth>());
 
@@ -939,7 +953,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         if (const std::string_view annotation = gathered.text(edge.texts, Gathered::edgeAnnotation);
             !annotation.empty())
             graph = std::move(graph).set(
-                id, untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
+                id,
+                untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
 
         if (kind.invisible)
             graph = std::move(graph).set(id, invisible);

@@ -118,9 +118,9 @@ private:
     /// cluster parents is broken where it closes: that cluster becomes a top-level group, with a
     /// note. Group and node ids keep clear of the graph's other ids and the edges'.
     static void gatherStructure(const ZembrelDataModel::Database& database,
-                                const std::vector<const ZembrelDataModel::Node*>& nodes, const NodeTypes& types,
-                                const std::vector<KeptEdge>& edges, const NodeTypePlan::Types& plan,
-                                Gathered& into, ConversionReport& report);
+                                const std::vector<const ZembrelDataModel::Node*>& nodes,
+                                const NodeTypes& types, const std::vector<KeptEdge>& edges,
+                                const NodeTypePlan::Types& plan, Gathered& into, ConversionReport& report);
 
     /// The gathered nodes, then the gathered edges, into the gathered graph.
     static void addNodesAndEdges(Gathered& gathered, ConversionReport& report);

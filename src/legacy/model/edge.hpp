@@ -33,7 +33,8 @@ public:
     struct Keys {
         static constexpr std::string_view edgeType = "edgeType", label = "label", headLabel = "headLabel",
                                           tailLabel = "tailLabel", url = "url", uid = "uid",
-                                          annotation = "annotation", weight = "weight", width = "width";
+                                          drawingOrder = "drawingOrder", annotation = "annotation",
+                                          weight = "weight", width = "width";
     };
 
     /// The edge already leading from the source to the target (its kind left as it is), or a new
@@ -65,7 +66,7 @@ public:
     void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
     std::int64_t uid() const { return integer(Keys::uid); }
     void setUid(std::int64_t value) { setInteger("uid", value); }
-    std::int64_t drawingOrder() const { return integer("drawingOrder"); }
+    std::int64_t drawingOrder() const { return integer(Keys::drawingOrder); }
     void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
     std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
     void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }

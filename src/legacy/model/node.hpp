@@ -38,7 +38,8 @@ public:
     static constexpr std::string_view entityName = "Node";
     /// Names of stored attributes, for reads by description.
     struct Keys {
-        static constexpr std::string_view label = "label", uid = "uid", annotation = "annotation", url = "url";
+        static constexpr std::string_view label = "label", uid = "uid", drawingOrder = "drawingOrder",
+                                          annotation = "annotation", url = "url";
     };
 
     std::optional<std::string> label() const { return optionalText(Keys::label); }
@@ -47,7 +48,7 @@ public:
     std::string description() const override { return "\u00b4" + label().value_or("<missing label>") + "\u00b4"; }
     std::int64_t uid() const { return integer(Keys::uid); }
     void setUid(std::int64_t value) { setInteger("uid", value); }
-    std::int64_t drawingOrder() const { return integer("drawingOrder"); }
+    std::int64_t drawingOrder() const { return integer(Keys::drawingOrder); }
     void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
     std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
     void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
