@@ -872,13 +872,14 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     ZGraph& graph = gathered.graph;
     IdentifierMinter& minter = gathered.minter;
 
+    std::vector<zgraph::NodeTypeId> typeIds(gathered.typeNames.begin(), gathered.typeNames.end());
     std::vector<zgraph::NodeId> nodeIds;
     nodeIds.reserve(gathered.nodes.size());
     for (const Gathered::Node& node : gathered.nodes) {
         const std::string_view text = gathered.text(node.texts, Gathered::nodeLabel);
         zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node.uid)));
         const Group& group = node.group == Gathered::noGroup ? Group::root() : gathered.groups[node.group];
-        graph = std::move(graph).add(id, zgraph::NodeTypeId(gathered.typeNames[node.type]), group);
+        graph = std::move(graph).add(id, typeIds[node.type], group);
 
         graph = std::move(graph).set(
             id, untypedDefinition<&Attributes::Node::label>().attributeFromString(std::string(text)));
@@ -893,13 +894,14 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     }
 
     // What every edge between nodes of two types shares, found once per pair: whether it is turned
-    // round, the types of its ends as written, and the edge types that fit them. The graph's edge
-    // types stay as they are while edges are added.
+    // round, the types of its ends as written, the edge types that fit them, and the one each kind
+    // of edge takes. The graph's edge types stay as they are while edges are added.
     struct Ends {
         bool turnedRound = false;
         zgraph::NodeTypeId sourceType;
         zgraph::NodeTypeId targetType;
         std::vector<zgraph::EdgeType> fitting;
+        std::array<std::optional<const zgraph::EdgeType*>, legacyEdgeKinds.size()> chosen;
     };
     std::map<std::pair<std::uint32_t, std::uint32_t>, Ends> endsByTypes;
 
@@ -931,7 +933,10 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         const zgraph::NodeId& source = nodeIds[turnedRound ? edge.to : edge.from];
         const zgraph::NodeId& target = nodeIds[turnedRound ? edge.from : edge.to];
         const LegacyEdgeKind& kind = legacyEdgeKinds[edge.kind];
-        const std::optional<zgraph::EdgeType> chosen = choose(ends.fitting, kind.preferred);
+        std::optional<const zgraph::EdgeType*>& chosenForKind = ends.chosen[edge.kind];
+        if (!chosenForKind)
+            chosenForKind = choose(ends.fitting, kind.preferred);
+        const zgraph::EdgeType* chosen = *chosenForKind;
         if (!chosen) {
             report.notes.push_back(Note::dropped("edge " + std::to_string(edge.uid),
                                                  "no edge type connects " + ends.sourceType.id + " to " +
@@ -1006,17 +1011,17 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
     return graph;
 }
 
-std::optional<zgraph::EdgeType> ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from,
-                                                     std::string_view preferred) {
+const zgraph::EdgeType* ZGLConverter::choose(const std::vector<zgraph::EdgeType>& from,
+                                             std::string_view preferred) {
     if (from.empty())
-        return std::nullopt;
+        return nullptr;
     if (from.size() == 1)
-        return from.front();
+        return &from.front();
     if (!preferred.empty())
         for (const zgraph::EdgeType& candidate : from)
             if (text::equal(candidate.id.id, preferred))
-                return candidate;
-    return from.front();
+                return &candidate;
+    return &from.front();
 }
 
 std::optional<std::string> ZGLConverter::documentHeader(const Database& database,

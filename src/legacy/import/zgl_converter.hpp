@@ -132,10 +132,10 @@ private:
                                                    GroupFor& groupFor, IdentifierMinter& minter);
 
     /// The edge type for a legacy edge among the candidates: the only one, else the one whose id
-    /// is `preferred` (what the edge's polarity prefers, if anything), else the first; none
+    /// is `preferred` (what the edge's polarity prefers, if anything), else the first; null
     /// without candidates.
-    [[nodiscard]] static std::optional<zgraph::EdgeType> choose(const std::vector<zgraph::EdgeType>& from,
-                                                                std::string_view preferred);
+    [[nodiscard]] static const zgraph::EdgeType* choose(const std::vector<zgraph::EdgeType>& from,
+                                                        std::string_view preferred);
 
     /// The document properties and the notes as comment text; none when there is neither.
     [[nodiscard]] static std::optional<std::string> documentHeader(const ZembrelDataModel::Database& database,
