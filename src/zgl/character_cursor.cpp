@@ -18,6 +18,9 @@ bool CharacterCursor::splitAhead(std::size_t count) {
         return at == text_.size() ||
                (isAscii(text_[at - 1]) && isAscii(text_[at]) && !(text_[at - 1] == '\r' && text_[at] == '\n'));
     };
+    // A piece's characters are few more than its bytes: the list is made once at that size, not
+    // grown to it.
+    if (ahead_.capacity() == 0) ahead_.reserve(pieceBytes);
     while (ahead_.size() - aheadFirst_ < count && splitBytes_ < text_.size()) {
         std::size_t end = std::min(text_.size(), splitBytes_ + pieceBytes);
         while (!isCertainEnd(end)) ++end;

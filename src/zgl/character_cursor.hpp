@@ -26,7 +26,7 @@ public:
     /// The current character, or the empty text at the end.
     [[nodiscard]] std::string_view peek() {
         if (aheadFirst_ < ahead_.size()) return ahead_[aheadFirst_];
-        if (isSingleByteAt(byte_)) return text_.substr(byte_, 1);
+        if (isSingleByteAt(byte_)) return {text_.data() + byte_, 1};
         return splitAhead(1) ? ahead_[aheadFirst_] : std::string_view();
     }
     /// The character after the current one, or the empty text past the end.
@@ -34,8 +34,21 @@ public:
     /// The current character's byte when the character is that one ASCII byte, else -1 (also at
     /// the end): every test for one ASCII character needs no more.
     [[nodiscard]] int peekByte() {
+        if (aheadFirst_ == ahead_.size() && isSingleByteAt(byte_)) return text_[byte_];
         const std::string_view c = peek();
         return c.size() == 1 && isAscii(c[0]) ? c[0] : -1;
+    }
+    /// Steps past the current character when it is one ASCII byte and gives that byte; else -1
+    /// (also at the end), staying put. `peekByte` and `advance` in one step.
+    int takeByte() {
+        if (aheadFirst_ < ahead_.size() || !isSingleByteAt(byte_)) {
+            const int byte = peekByte();
+            if (byte >= 0) advance();
+            return byte;
+        }
+        ++offset_;
+        ++splitBytes_;
+        return text_[byte_++];
     }
     /// Steps past the current character and gives it; not at the end.
     std::string_view advance() {
@@ -43,7 +56,7 @@ public:
         if (aheadFirst_ < ahead_.size()) {
             c = ahead_[aheadFirst_++];
         } else if (isSingleByteAt(byte_)) {
-            c = text_.substr(byte_, 1);
+            c = {text_.data() + byte_, 1};
             ++splitBytes_;
         } else {
             splitAhead(1);

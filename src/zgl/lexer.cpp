@@ -15,14 +15,29 @@ namespace {
 
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
 
+// The classes of the ASCII bytes, looked up rather than compared: the lexer tests every byte.
+enum ByteClass : unsigned char { digit = 1, letter = 2, word = 4, blank = 8 };
+
+constexpr auto byteClasses = [] {
+    std::array<unsigned char, 128> classes{};
+    for (int c = 0; c < 128; ++c) {
+        if (c >= '0' && c <= '9') classes[c] |= digit | word;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) classes[c] |= letter | word;
+        if (c == '_' || c == '.' || c == '-') classes[c] |= word;
+        if (c == ' ' || c == '\r' || c == '\t') classes[c] |= blank;
+    }
+    return classes;
+}();
+
 // Tests of a character by `CharacterCursor::peekByte`: -1, a character of other bytes, passes none.
-bool isDigit(int c) noexcept { return c >= '0' && c <= '9'; }
-
-bool isAsciiLetter(int c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool isWordCharacter(int c) noexcept { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '-'; }
-
-bool isBlank(int c) noexcept { return c == ' ' || c == '\r' || c == '\t'; }
+// Each is a type of its own, so that the cursor's byte loops test inline.
+template <ByteClass wanted> constexpr auto isOfClass = [](int c) noexcept {
+    return static_cast<unsigned>(c) < byteClasses.size() && (byteClasses[static_cast<std::size_t>(c)] & wanted) != 0;
+};
+constexpr auto isDigit = isOfClass<digit>;
+constexpr auto isAsciiLetter = isOfClass<letter>;
+constexpr auto isWordCharacter = isOfClass<word>;
+constexpr auto isBlank = isOfClass<blank>;
 
 // A quote fused with the marks around it still opens or closes a quoted text (see the header).
 bool opensString(std::string_view c) noexcept { return !c.empty() && c.front() == '"'; }
@@ -52,6 +67,7 @@ std::string_view Lexer::lexeme() const noexcept {
 }
 
 template <class Accepts> void Lexer::advanceWhile(Accepts accepts) {
+    chars_.advanceBytesWhile(accepts);
     while (accepts(chars_.peekByte())) {
         advance();
         chars_.advanceBytesWhile(accepts);
@@ -116,21 +132,32 @@ std::vector<Token> Lexer::takeTokens() {
 }
 
 bool Lexer::scanToken() {
-    const int byte = chars_.peekByte();
-    const std::string_view c = advance();
-    if (byte >= 0 && punctuationByByte[static_cast<std::size_t>(byte)]) {
-        addToken(*punctuationByByte[static_cast<std::size_t>(byte)]);
+    const int byte = chars_.takeByte();
+    if (byte < 0) {
+        // A character of more bytes than one: a line break, a quote fused with marks, or no token.
+        const std::string_view c = advance();
+        if (isLineBreak(c)) {
+            ++line_;
+            return false;
+        }
+        if (opensString(c)) return string();
+        addToken(TokenType::unknown);
         return true;
     }
-    if (isBlank(byte)) {
+    if (const auto punctuation = punctuationByByte[static_cast<std::size_t>(byte)]) {
+        addToken(*punctuation);
+        return true;
+    }
+    switch (byte) {
+    case ' ':
+    case '\r':
+    case '\t':
         chars_.advanceBytesWhile(isBlank);
         return false;
-    }
-    if (isLineBreak(c)) {
+    case '\n':
         ++line_;
         return false;
-    }
-    if (byte == '/') {
+    case '/':
         if (chars_.peekByte() != '/') {
             addToken(TokenType::unknown);
             return true;
@@ -138,8 +165,7 @@ bool Lexer::scanToken() {
         advance();
         comment();
         return false;
-    }
-    if (byte == '-') {
+    case '-':
         if (chars_.peekByte() == '>') {
             advance();
             addToken(TokenType::arrow);
@@ -148,16 +174,18 @@ bool Lexer::scanToken() {
         } else {
             identifier();
         }
-    } else if (opensString(c)) {
+        return true;
+    case '"':
         return string();
-    } else if (isDigit(byte)) {
-        number();
-    } else if (isAsciiLetter(byte) || byte == '_') {
-        identifier();
-    } else {
-        addToken(TokenType::unknown);
+    default:
+        if (isDigit(byte))
+            number();
+        else if (isAsciiLetter(byte) || byte == '_')
+            identifier();
+        else
+            addToken(TokenType::unknown);
+        return true;
     }
-    return true;
 }
 
 void Lexer::comment() {
@@ -194,7 +222,8 @@ void Lexer::identifier() {
     advanceWhile(isWordCharacter);
     const std::string_view word = lexeme();
     for (const auto& row : keywordRows) {
-        if (word == row.keyword) {
+        // Most words are no keyword: the first byte tells, without a call to compare.
+        if (word.size() == row.keyword.size() && word.front() == row.keyword.front() && word == row.keyword) {
             addToken(row.case_);
             return;
         }

@@ -204,13 +204,17 @@ public:
 
     // A node, edge or attribute statement of the innermost open body, whose label it takes: a
     // large label is not copied once more into its attribute.
-    ZGraph statement(ASTNode& element, ZGraph graph) {
+    // The graph is edited where it stands, not handed down and back by value.
+    void statement(ASTNode& element, ZGraph& graph) {
         const ParserStack& stack = scopes_.back().stack;
         if (auto* node = element.as<ast::Node>())
-            return convert(*node, std::move(node->label), std::move(graph), stack);
-        if (auto* edge = element.as<ast::Edge>())
-            return convert(*edge, std::move(edge->label), std::move(graph), stack);
-        return this->element(element, std::move(graph), stack);
+            add(*node, std::move(node->label), graph, stack);
+        else if (auto* edge = element.as<ast::Edge>())
+            add(*edge, std::move(edge->label), graph, stack);
+        else if (const auto* attribute = element.as<ast::Attribute>())
+            set(*attribute, graph, stack);
+        else
+            graph = this->element(element, std::move(graph), stack);
     }
 
 private:
@@ -323,12 +327,12 @@ private:
     }
 
     ZGraph convert(const ast::Node& element, ZGraph graph, const ParserStack& stack) {
-        return convert(element, element.label, std::move(graph), stack);
+        add(element, element.label, graph, stack);
+        return graph;
     }
 
     // The node with `label` in place of its own.
-    ZGraph convert(const ast::Node& element, std::optional<std::string> label, ZGraph graph,
-                   const ParserStack& stack) {
+    void add(const ast::Node& element, std::optional<std::string> label, ZGraph& graph, const ParserStack& stack) {
         const Written& w = Written::definitions();
         const NodeId node(element.id);
         NodeTypeId type(element.type);
@@ -342,33 +346,43 @@ private:
         graph = std::move(graph).set(
             node, Attribute(w.nodeLabel, label && !label->empty() ? std::move(*label) : element.id));
         const ParserStack inner{.currentNode = node, .currentGroup = stack.currentGroup};
-        for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
+        setAll(element.attributes, graph, inner);
         if (element.comments.leading) graph = std::move(graph).set(node, Attribute(w.nodeComment, *element.comments.leading));
         if (element.comments.trailing)
             graph = std::move(graph).set(node, Attribute(w.nodeTrailingComment, *element.comments.trailing));
-        return graph;
     }
 
     ZGraph convert(const ast::Edge& element, ZGraph graph, const ParserStack& stack) {
-        return convert(element, element.label, std::move(graph), stack);
+        add(element, element.label, graph, stack);
+        return graph;
     }
 
     // The edge with `label` in place of its own.
-    ZGraph convert(const ast::Edge& element, std::optional<std::string> label, ZGraph graph, const ParserStack&) {
+    void add(const ast::Edge& element, std::optional<std::string> label, ZGraph& graph, const ParserStack&) {
         const Written& w = Written::definitions();
         const Edge edge(std::to_string(raised(parser_.edgeIds, "Edge id")), NodeId(element.fromId), NodeId(element.toId));
-        graph = addEdge(edge, element.type, std::move(graph));
+        addEdge(edge, element.type, graph);
         const ParserStack inner{.currentEdge = edge};
-        for (const ASTNode& attribute : element.attributes) graph = this->element(attribute, std::move(graph), inner);
+        setAll(element.attributes, graph, inner);
         if (label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, std::move(*label)));
         if (element.comments.leading)
             graph = std::move(graph).set(edge.id, Attribute(w.edgeComment, *element.comments.leading));
         if (element.comments.trailing)
             graph = std::move(graph).set(edge.id, Attribute(w.edgeTrailingComment, *element.comments.trailing));
-        return graph;
     }
 
-    ZGraph addEdge(const Edge& edge, const std::optional<std::string>& writtenType, ZGraph graph) {
+    // The attribute statements of a node or edge: each an `ast::Attribute`.
+    void setAll(const ASTNodeList& attributes, ZGraph& graph, const ParserStack& stack) {
+        for (const ASTNode& attribute : attributes) {
+            if (const auto* statement = attribute.as<ast::Attribute>())
+                set(*statement, graph, stack);
+            else
+                graph = element(attribute, std::move(graph), stack);
+        }
+    }
+
+    // A failed edit leaves the graph as it was.
+    void addEdge(const Edge& edge, const std::optional<std::string>& writtenType, ZGraph& graph) {
         std::optional<EdgeType> chosen;
         if (writtenType) {
             if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
@@ -386,7 +400,7 @@ private:
                 refused = true;
             }
             if (candidates.size() == 1) {
-                if (!refused) return graph;
+                if (!refused) return;
             } else if (candidates.empty()) {
                 parser_.log().warn("[Parser] \u26a0\ufe0f No edge type found for " + nodeTypeText(graph, edge.from) +
                                    " -> " + nodeTypeText(graph, edge.to));
@@ -399,7 +413,8 @@ private:
         }
         if (chosen) {
             try {
-                return std::move(graph).add(edge, *chosen);
+                graph = std::move(graph).add(edge, *chosen);
+                return;
             } catch (const ZError& error) {
                 // A type that exists but joins other node types falls back like a missing one; a
                 // failed edit leaves the graph as it was.
@@ -411,11 +426,16 @@ private:
         const NodeTypeId from = nodeTypeOrUnknown(graph, edge.from);
         const NodeTypeId to = nodeTypeOrUnknown(graph, edge.to);
         auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(from, to);
-        return std::move(withFallback).add(edge, fallback);
+        graph = std::move(withFallback).add(edge, fallback);
     }
 
     ZGraph convert(const ast::Attribute& statement, ZGraph graph, const ParserStack& stack) {
-        if (!stack.currentNode && !stack.currentEdge && !stack.currentGroup) return graph;
+        set(statement, graph, stack);
+        return graph;
+    }
+
+    void set(const ast::Attribute& statement, ZGraph& graph, const ParserStack& stack) {
+        if (!stack.currentNode && !stack.currentEdge && !stack.currentGroup) return;
         const AttributeTarget target = stack.currentNode   ? AttributeTarget::node
                                        : stack.currentEdge ? AttributeTarget::edge
                                                            : AttributeTarget::graph;
@@ -430,9 +450,12 @@ private:
             CommentAttributes::group().contains(definition.id))
             value = CommentAttributes::canonical(value);
         Attribute attribute(definition, std::move(value));
-        if (stack.currentNode) return std::move(graph).set(*stack.currentNode, attribute);
-        if (stack.currentEdge) return std::move(graph).set(stack.currentEdge->id, attribute);
-        return std::move(graph).set(stack.currentGroup, attribute);
+        if (stack.currentNode)
+            graph = std::move(graph).set(*stack.currentNode, attribute);
+        else if (stack.currentEdge)
+            graph = std::move(graph).set(stack.currentEdge->id, attribute);
+        else
+            graph = std::move(graph).set(stack.currentGroup, attribute);
     }
 
     // `findAttributeByName` tries every definition, three passes over them; a document says the
@@ -506,7 +529,7 @@ public:
         guarded([&] { walk_.closeGroup(); });
     }
     void statement(ASTNode& element) override {
-        guarded([&] { graph_ = walk_.statement(element, std::move(graph_)); });
+        guarded([&] { walk_.statement(element, graph_); });
     }
 
     // The graph of the whole tree the parser returned; its document's body is built already.
