@@ -524,6 +524,8 @@ private:
     /// ZError idCollision when the id has an item entry; else the id's hash, which
     /// `createStampedItemInPlace` takes so as not to look the id up again.
     std::size_t checkId(std::string_view id) const;
+    /// The same, given the id's hash.
+    void checkId(std::string_view id, std::size_t hash) const;
     /// The kinds of stamped elements, each a bit of `stampReady_`.
     enum StampKind : std::uint8_t { nodeStamp = 1, edgeStamp = 2, groupStamp = 4 };
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
