@@ -60,6 +60,7 @@ ZGraph ZGraph::defineStandardAttributes() && {
     if (ads_.shares(emptyDocumentStore())) {
         ads_ = standardDocumentStore();
         stampReady_ = 0;
+        settled_ = {};
         return std::move(*this);
     }
     return std::move(*this).defineAll(nodeCatalogue()).defineAll(edgeCatalogue()).defineAll(groupCatalogue());
@@ -75,7 +76,8 @@ ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
       nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
-      stampReady_(replacements.ads ? 0 : base.stampReady_) {}
+      stampReady_(replacements.ads ? 0 : base.stampReady_),
+      settled_(replacements.ads ? SettledIds{} : base.settled_) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
@@ -87,6 +89,7 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.ads) {
         ads_ = std::move(*replacements.ads);
         stampReady_ = 0;
+        settled_ = {};
     }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);

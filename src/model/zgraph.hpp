@@ -574,6 +574,20 @@ private:
     // A store only gains definitions and marks while it is this graph's, so every add after the
     // first of a kind skips both searches; a store put in place of the graph's own clears it.
     std::uint8_t stampReady_ = 0;
+    // Attribute ids the store is known to hold a definition of and to have marked used, under the
+    // same rule: a set with one of them stores the value without searching either again. Plain
+    // bytes, so that moving a graph stays a block copy.
+    struct SettledIds {
+        static constexpr std::size_t slots = 8;
+        static constexpr std::size_t width = 15;
+        char text[slots][width] = {};
+        std::uint8_t size[slots] = {}; // 0: a free slot (no empty id is kept)
+        std::uint8_t next = 0;
+
+        [[nodiscard]] bool holds(std::string_view id) const noexcept;
+        void add(std::string_view id) noexcept;
+    };
+    SettledIds settled_;
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);
