@@ -235,6 +235,8 @@ public:
         const std::size_t hash = text::hash(id);
         return positionOf(id, hash, false) == size() ? std::optional<std::size_t>(hash) : std::nullopt;
     }
+    /// Whether the id, whose hash is given, has no entry.
+    [[nodiscard]] bool isFree(std::string_view id, std::size_t hash) const { return positionOf(id, hash, false) == size(); }
     /// A new last entry for an id that `freeIdHash` found free, giving `hash`: an edit that checks
     /// first and inserts later looks the id up once. Nothing may have entered the table between.
     template <typename... Args> iterator emplaceNew(std::string_view id, std::size_t hash, Args&&... args) {
@@ -379,6 +381,9 @@ struct AttributeStore {
     /// under its id (a registered one stays, also when it differs), and the value is stored as
     /// `setAttributeInPlace` stores it.
     void defineAndSetInPlace(std::string_view target, const Attribute& attribute);
+    /// That edit for an attribute whose definition the holder knows to be registered and marked
+    /// used: only the value is stored. ZError unknownItem.
+    void storeValueInPlace(std::string_view target, const Attribute& attribute);
 
     /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
     [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;

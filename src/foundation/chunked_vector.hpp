@@ -118,16 +118,10 @@ public:
 
     /// Room for `extra` more elements, so that as many `emplace_back`s allocate nothing: they can
     /// then fail only in making the element.
-    void reserveMore(std::size_t extra) {
-        const std::size_t needed = chunksFor(size_ + extra);
-        if (needed <= chunks_.size())
-            return;
-        chunks_.reserve(needed);
-        while (chunks_.size() < needed) {
-            Chunk chunk;
-            chunk.reserve(capacityOf(chunks_.size()));
-            chunks_.push_back(std::move(chunk));
-        }
+    [[gnu::always_inline]] void reserveMore(std::size_t extra) {
+        // Asked before every append: with room enough, as nearly always, it takes no call.
+        if (const std::size_t needed = chunksFor(size_ + extra); needed > chunks_.size())
+            addChunks(needed);
     }
     /// Appends an element made of the arguments; when that or the room for it fails, the elements
     /// stay as they were.
@@ -150,6 +144,15 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void addChunks(std::size_t needed) {
+        chunks_.reserve(needed);
+        while (chunks_.size() < needed) {
+            Chunk chunk;
+            chunk.reserve(capacityOf(chunks_.size()));
+            chunks_.push_back(std::move(chunk));
+        }
+    }
+
     struct Place {
         std::size_t chunk;
         std::size_t offset;

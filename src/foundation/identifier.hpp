@@ -31,6 +31,15 @@ struct AttributeDefinition;
 struct Notation;
 struct TransformStep;
 
+/// The canonical order of two ids' texts, for those that are not both short ASCII words.
+[[gnu::noinline]] inline std::weak_ordering orderTexts(const text::SmallText& a, const text::SmallText& b) {
+    // Ordered tables meet their own key on every hit: the same bytes are the same text without
+    // the call that orders canonical forms.
+    if (text::sameBytes(a, b))
+        return std::weak_ordering::equivalent;
+    return text::compare(a, b) <=> 0;
+}
+
 template <typename T>
 struct Identifier {
     text::SmallText id;
@@ -65,16 +74,13 @@ struct Identifier {
     [[gnu::always_inline]] friend bool operator==(const Identifier& a, const Identifier& b) {
         return text::equal(a.id, b.id);
     }
-    friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
+    // Inline as well: ordered tables compare on every step of a search, and the common answer
+    // costs a few instructions against the call's own.
+    [[gnu::always_inline]] friend std::weak_ordering operator<=>(const Identifier& a, const Identifier& b) {
         // Most ids are short ASCII words, ordered from the objects' words alone.
         if (const int c = text::SmallText::orderShortAscii(a.id, b.id); c != text::SmallText::notShortAscii)
-            return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
-        // Ordered tables meet their own key on every hit: the same bytes are the same text
-        // without the call that orders canonical forms.
-        if (text::sameBytes(a.id, b.id))
-            return std::weak_ordering::equivalent;
-        int c = text::compare(a.id, b.id);
-        return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+            return c <=> 0;
+        return orderTexts(a.id, b.id);
     }
 };
 

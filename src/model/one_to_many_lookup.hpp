@@ -316,32 +316,13 @@ public:
     /// The same, given the member's hash.
     void insert(const Many& many, const One& one, std::size_t manyHash) {
         Store& s = store();
-        std::uint32_t back = s.findBack(many, manyHash);
-        const std::uint32_t owner = s.findOwner(one);
-        if (back != none && s.backs[back].owner == owner) {
-            s.backs[back].named = s.namedFor(owner, one);
-            return;
-        }
-        std::optional<Back> fresh;
-        std::size_t freshHash = 0;
-        Many unlinkedText;
-        if (back == none) {
-            fresh.emplace(many);
-            freshHash = manyHash;
-            s.makeBackRoom();
-        } else {
-            unlinkedText = s.prepareUnlink(back);
-        }
-        Join join = s.prepareJoin(owner, one, many, back == none ? many : s.backs[back].member);
-
-        if (back == none) {
-            back = static_cast<std::uint32_t>(s.backs.size());
-            s.backIndex.push(freshHash);
-            s.backs.emplace_back(std::move(*fresh));
-        } else {
-            s.unlink(back, std::move(unlinkedText));
-        }
-        s.commitJoin(back, join);
+        insertFor(s, many, one, manyHash, s.findOwner(one, hashOf(one)));
+    }
+    /// The same, given the owner's hash too (or the 32 bits of it a PositionIndex keeps): a caller
+    /// that found the owner in another index of the same ids needs not hash it again.
+    void insert(const Many& many, const One& one, std::size_t manyHash, std::size_t oneHash) {
+        Store& s = store();
+        insertFor(s, many, one, manyHash, s.findOwner(one, oneHash));
     }
     /// `insert` of a member that names no owner yet; false, with nothing changed, when it does.
     bool insertUnowned(const Many& many, const One& one) {
@@ -536,8 +517,9 @@ private:
         [[nodiscard]] std::uint32_t findBack(const Many& many, std::size_t hash) const {
             return backIndex.find(hash, [&](std::uint32_t at) { return backs[at].member == many; });
         }
-        [[nodiscard]] std::uint32_t findOwner(const One& one) const {
-            return ownerIndex.find(hashOf(one), [&](std::uint32_t at) { return owners[at].one == one; });
+        [[nodiscard]] std::uint32_t findOwner(const One& one) const { return findOwner(one, hashOf(one)); }
+        [[nodiscard]] std::uint32_t findOwner(const One& one, std::size_t hash) const {
+            return ownerIndex.find(hash, [&](std::uint32_t at) { return owners[at].one == one; });
         }
         [[nodiscard]] std::uint32_t findBackBytes(std::size_t hash, const std::optional<Many>& many) const noexcept {
             if (!many)
@@ -782,6 +764,52 @@ private:
                       [&](std::size_t) -> const One& { return one; });
         }
     };
+
+    // `insert`, the owner's position found (none: a new owner).
+    void insertFor(Store& s, const Many& many, const One& one, std::size_t manyHash, std::uint32_t owner) {
+        std::uint32_t back = s.findBack(many, manyHash);
+        if (back == none && owner != none && s.owners[owner].set.strays_.empty()) {
+            // A new member of an owner whose set holds every member by its back entry, as a graph
+            // being built gives: the back entry is made and joins the set without a prepared join.
+            ManySet& set = s.owners[owner].set;
+            Back fresh(many);
+            fresh.owner = owner;
+            fresh.named = s.namedFor(owner, one);
+            s.makeBackRoom();
+            makeRoom(set.refs_, 1);
+            // Nothing below fails.
+            fresh.slot = static_cast<std::uint32_t>(set.refs_.size());
+            back = static_cast<std::uint32_t>(s.backs.size());
+            s.backIndex.push(manyHash);
+            s.backs.emplace_back(std::move(fresh));
+            set.refs_.push_back(back);
+            return;
+        }
+        if (back != none && s.backs[back].owner == owner) {
+            s.backs[back].named = s.namedFor(owner, one);
+            return;
+        }
+        std::optional<Back> fresh;
+        std::size_t freshHash = 0;
+        Many unlinkedText;
+        if (back == none) {
+            fresh.emplace(many);
+            freshHash = manyHash;
+            s.makeBackRoom();
+        } else {
+            unlinkedText = s.prepareUnlink(back);
+        }
+        Join join = s.prepareJoin(owner, one, many, back == none ? many : s.backs[back].member);
+
+        if (back == none) {
+            back = static_cast<std::uint32_t>(s.backs.size());
+            s.backIndex.push(freshHash);
+            s.backs.emplace_back(std::move(*fresh));
+        } else {
+            s.unlink(back, std::move(unlinkedText));
+        }
+        s.commitJoin(back, join);
+    }
 
     void reassignInPlace(const Many& many, const One& one) {
         Store& s = store();

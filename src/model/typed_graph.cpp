@@ -213,9 +213,13 @@ void TypedGraph::checkAdd(const EdgeType& edgeType) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    if (!metagraph_->has(type))
+    checkAdd(node, type, std::hash<NodeId>{}(node), std::hash<NodeTypeId>{}(type));
+}
+
+void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) const {
+    if (!metagraph_->indexOfVertex(type, typeHash))
         throw ZError::nodeTypeNotFound(type);
-    if (graph_->has(node))
+    if (graph_->indexOfVertex(node, hash))
         throw ZError::nodeAlreadyExists(node);
 }
 
@@ -241,11 +245,15 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
 }
 
 void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash) {
+    addNodeUnchecked(node, type, hash, std::hash<NodeTypeId>{}(type));
+}
+
+void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) {
     WeightedGraph<Node_>& graph = graph_.edit();
     (void)graph.appendVertex(node, hash);
     // The graph's own copy: the argument may have been an entry of the vertex list that grew.
     try {
-        nodeTypeMapping_.edit().insert(graph.vertices().back(), type, hash);
+        nodeTypeMapping_.edit().insert(graph.vertices().back(), type, hash, typeHash);
     } catch (...) {
         graph.eraseLastVertex();
         throw;
@@ -285,12 +293,17 @@ void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, Edge
 }
 
 void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash) {
+    addEdgeUnchecked(edge, type, ends, idHash, std::hash<EdgeTypeId>{}(type));
+}
+
+void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,
+                                  std::size_t typeHash) {
     WeightedGraph<Node_>& graph = graph_.edit();
     graph.appendLine(ends.from, ends.to, edge, idHash);
     // The record's own id: the argument may have been an entry of the list that grew.
     try {
         edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type,
-                                       idHash);
+                                       idHash, typeHash);
     } catch (...) {
         graph.eraseLastLine(ends.from);
         throw;

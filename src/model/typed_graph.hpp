@@ -198,6 +198,9 @@ private:
     // The forms the graph document uses, given the hash of the node's, respectively the edge's,
     // id text, which its item table found free: the id is hashed once for every index.
     void addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash);
+    // The same with the type's hash as well, which `checkAdd` of both hashes was given.
+    void checkAdd(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) const;
+    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash);
     [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(const NodeId& node, std::size_t hash) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertices of an edge's ends, as its checks found them for the add that follows.
@@ -218,6 +221,8 @@ private:
                               const std::optional<NodeTypeId>& toType);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash);
+    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,
+                          std::size_t typeHash);
     void deleteNodeInPlace(NodeId node);
     // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
     // that go once everything that may fail is done but the removal, and before anything changes:

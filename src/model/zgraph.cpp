@@ -60,6 +60,7 @@ ZGraph ZGraph::defineStandardAttributes() && {
     if (ads_.shares(emptyDocumentStore())) {
         ads_ = standardDocumentStore();
         stampReady_ = 0;
+        settled_ = {};
         return std::move(*this);
     }
     return std::move(*this).defineAll(nodeCatalogue()).defineAll(edgeCatalogue()).defineAll(groupCatalogue());
@@ -75,7 +76,8 @@ ZGraph::ZGraph(const ZGraph& base, Replacements replacements)
       groupStructure_(replacements.groupStructure ? std::move(*replacements.groupStructure)
                                                   : base.groupStructure_),
       nextItemOrder_(replacements.nextItemOrder.value_or(base.nextItemOrder_)),
-      stampReady_(replacements.ads ? 0 : base.stampReady_) {}
+      stampReady_(replacements.ads ? 0 : base.stampReady_),
+      settled_(replacements.ads ? SettledIds{} : base.settled_) {}
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
     return ZGraph(*this, std::move(replacements));
@@ -87,6 +89,7 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
     if (replacements.ads) {
         ads_ = std::move(*replacements.ads);
         stampReady_ = 0;
+        settled_ = {};
     }
     if (replacements.groupStructure)
         groupStructure_ = std::move(*replacements.groupStructure);
@@ -129,6 +132,11 @@ std::size_t ZGraph::checkId(std::string_view id) const {
     return *hash;
 }
 
+void ZGraph::checkId(std::string_view id, std::size_t hash) const {
+    if (!ads_->items.isFree(id, hash))
+        throw ZError::idCollision(std::string(id));
+}
+
 void ZGraph::createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder,
                                       StampKind kind) {
     AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
@@ -161,11 +169,11 @@ void ZGraph::eraseNewestStampedItem() noexcept {
 
 namespace {
 
-// The edge type is in the metagraph and goes from the one node type to the other; its record
-// in the metagraph.
-const EdgeType& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, const NodeTypeId& fromType,
-                                    const NodeTypeId& toType) {
-    const EdgeType* record = graph.metagraph().find(edgeType.id);
+// The edge type, whose id has the hash, is in the metagraph and goes from the one node type to
+// the other; its record in the metagraph.
+const EdgeType& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, std::size_t hash,
+                                    const NodeTypeId& fromType, const NodeTypeId& toType) {
+    const EdgeType* record = graph.metagraph().find(edgeType.id, hash);
     if (!record)
         throw ZError::edgeTypeNotFound(edgeType.id);
     if (edgeType.from != fromType || edgeType.to != toType)
@@ -185,9 +193,12 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // The arguments are read in place: an id from the vertex list names a node that is there,
     // which the first check refuses; the group entries and the item table cannot be reached from
     // outside, and the registered groups stay as they are.
+    // Each id is hashed once for every table.
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
-    graph_.checkAdd(node, type);
-    const std::size_t hash = checkId(node.id);
+    const std::size_t hash = text::hash(node.id);
+    const std::size_t typeHash = text::hash(type.id);
+    graph_.checkAdd(node, type, hash, typeHash);
+    checkId(node.id, hash);
     checkCanStamp(order, nodeStamp);
     if (group && !groupStructure_->has(*group))
         throw ZError::groupNotFound(*group);
@@ -198,11 +209,11 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     bool undoGroup = false;
     try {
         if (group) {
-            const bool newToGroups = !groupStructure_->nodes_.one(node);
+            const bool newToGroups = !groupStructure_->nodes_.oneWithHash(node, hash).first;
             groupStructure_.edit().putInto(*group, node);
             undoGroup = newToGroups;
         }
-        graph_.addNodeUnchecked(node, type, hash);
+        graph_.addNodeUnchecked(node, type, hash, typeHash);
     } catch (...) {
         if (undoGroup)
             groupStructure_.edit().eraseNewestNode();
@@ -244,7 +255,8 @@ void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const st
                             const std::optional<NodeTypeId>& toType, std::size_t fromHash, std::size_t toHash) {
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
     // metagraph holds them; then what the typed graph's add checks.
-    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, *fromType, *toType);
+    const std::size_t typeHash = text::hash(edgeType.id.id);
+    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, *fromType, *toType);
     const TypedGraph::EdgeEnds ends = graph_.endsOf(edge, fromHash, toHash);
     TypedGraph::checkEndTypes(edge, record, fromType, toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
@@ -253,7 +265,7 @@ void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const st
 
     createStampedItemInPlace(edge.id.id, hash, order, edgeStamp); // below only memory can run out
     try {
-        graph_.addEdgeUnchecked(edge, edgeType.id, ends, hash);
+        graph_.addEdgeUnchecked(edge, edgeType.id, ends, hash, typeHash);
     } catch (...) {
         eraseNewestStampedItem();
         throw;
@@ -444,7 +456,7 @@ void ZGraph::ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& from
                                 const NodeTypeId& toType) const {
     graph_.ensureExists(fromType);
     graph_.ensureExists(toType);
-    (void)ensureEdgeTypeJoins(graph_, edgeType, fromType, toType);
+    (void)ensureEdgeTypeJoins(graph_, edgeType, text::hash(edgeType.id.id), fromType, toType);
 }
 
 bool operator==(const ZGraph& a, const ZGraph& b) {

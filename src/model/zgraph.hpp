@@ -524,6 +524,8 @@ private:
     /// ZError idCollision when the id has an item entry; else the id's hash, which
     /// `createStampedItemInPlace` takes so as not to look the id up again.
     std::size_t checkId(std::string_view id) const;
+    /// The same, given the id's hash.
+    void checkId(std::string_view id, std::size_t hash) const;
     /// The kinds of stamped elements, each a bit of `stampReady_`.
     enum StampKind : std::uint8_t { nodeStamp = 1, edgeStamp = 2, groupStamp = 4 };
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
@@ -572,6 +574,20 @@ private:
     // A store only gains definitions and marks while it is this graph's, so every add after the
     // first of a kind skips both searches; a store put in place of the graph's own clears it.
     std::uint8_t stampReady_ = 0;
+    // Attribute ids the store is known to hold a definition of and to have marked used, under the
+    // same rule: a set with one of them stores the value without searching either again. Plain
+    // bytes, so that moving a graph stays a block copy.
+    struct SettledIds {
+        static constexpr std::size_t slots = 8;
+        static constexpr std::size_t width = 15;
+        char text[slots][width] = {};
+        std::uint8_t size[slots] = {}; // 0: a free slot (no empty id is kept)
+        std::uint8_t next = 0;
+
+        [[nodiscard]] bool holds(std::string_view id) const noexcept;
+        void add(std::string_view id) noexcept;
+    };
+    SettledIds settled_;
 };
 
 static_assert(GetElement<ZGraph> && SetAttribute<ZGraph> && AttributeRegistry<ZGraph>);

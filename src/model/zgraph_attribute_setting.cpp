@@ -4,6 +4,7 @@
 
 #include "text/text_ops.hpp"
 
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -25,7 +26,28 @@ void checkTarget(const Attribute& attribute, AttributeTarget expected) {
 
 void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
     // A definition registered before stays, also when this one differs; the value goes under it.
+    const std::string_view key = attribute.id().id;
+    if (settled_.holds(key)) {
+        ads_.edit().storeValueInPlace(id, attribute);
+        return;
+    }
     ads_.edit().defineAndSetInPlace(id, attribute);
+    settled_.add(key);
+}
+
+bool ZGraph::SettledIds::holds(std::string_view id) const noexcept {
+    for (std::size_t k = 0; k < slots; ++k)
+        if (size[k] != 0 && size[k] == id.size() && std::memcmp(text[k], id.data(), id.size()) == 0)
+            return true;
+    return false;
+}
+
+void ZGraph::SettledIds::add(std::string_view id) noexcept {
+    if (id.empty() || id.size() > width)
+        return;
+    std::memcpy(text[next], id.data(), id.size());
+    size[next] = static_cast<std::uint8_t>(id.size());
+    next = static_cast<std::uint8_t>((next + 1) % slots);
 }
 
 ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {

@@ -86,6 +86,27 @@ TEST(AttributeSetting, DefinedOnFirstUseAndNeverReplaced) {
     EXPECT_TRUE(get(used, N("n"), Attributes::Node::isJunctor()));
 }
 
+TEST(AttributeSetting, AStorePutInPlaceIsSearchedAgain) {
+    // A graph that has set a value stores the next value of that attribute without searching the
+    // definitions again; a store put in place of its own may lack the definition or the mark,
+    // which the next set then restores, whichever way the store came in.
+    const AttributeDefinition x = textDefinition("node.x", AttributeTarget::node);
+    const ZGraph g = fixture().set(N("n"), x.attributeFromString("a"));
+    AttributeStore undefined = g.ads();
+    undefined.definitions.erase(x.id);
+    AttributeStore unmarked = g.ads();
+    unmarked.used.erase(x.id);
+    for (const AttributeStore& store : {undefined, unmarked}) {
+        for (const ZGraph& replaced :
+             {g.updatedSelfWith({.ads = store}), ZGraph(g).updatedSelfWith({.ads = store}), ZGraph(g, {.ads = store})}) {
+            const ZGraph again = replaced.set(N("n"), x.attributeFromString("b"));
+            EXPECT_EQ(again.find(x.id), x);
+            EXPECT_TRUE(again.ads().used.contains(x.id));
+            EXPECT_EQ(again.getOwnAttributes(N("n")).at(x.id), "b");
+        }
+    }
+}
+
 TEST(AttributeSetting, PlaceholderEdgeTypeReadsRedAtWidthThree) {
     auto [g, placeholder] = fixture().defineStandardAttributes().ensureUnknownEdgeType(NT("T"), NT("T"));
     const ZGraph withEdge = std::move(g).add(edge("odd", "n", "n"), placeholder);
