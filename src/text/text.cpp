@@ -74,6 +74,15 @@ bool isValidUtf8(std::string_view s) noexcept {
     if (static_cast<std::size_t>(length) != s.size()) return false;
     int32_t i = 0;
     while (i < length) {
+        // Most text is ASCII, which is well-formed eight bytes at a time.
+        if (length - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & detail::highBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) return false;

@@ -291,6 +291,30 @@ TEST(TextProperties, Characters) {
     EXPECT_EQ(text::fromScalar(U'\u00E9'), "\xC3\xA9");
 }
 
+// Runs of ASCII are read a word at a time: a fault at any place of a longer text counts.
+TEST(TextValidity, IllFormedAnywhere) {
+    const std::string ascii = "abcdefghijklmnopq";
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {ascii, true},
+        {ascii + "\xC3\xA9" + ascii, true},
+        {"\xE2\x84\xAA" + ascii + "\xF0\x9F\x98\x80", true},
+        {ascii + "\xFF", false},
+        {"\x80" + ascii, false},
+        {"abcdefg\xC3", false},
+        {"abcdefg\xC3\xA9", true},
+        {"abcdefgh\xC3" + ascii, false},
+        {ascii + "\xED\xA0\x80", false}, // a surrogate
+        {ascii + "\xC0\xAF", false},      // an overlong form
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(text::isValidUtf8(c.bytes), c.valid);
+    }
+}
+
 TEST(TextRobustness, IllFormedUtf8NeverFails) {
     const std::string bad = "ab\xFF\xC3";
     EXPECT_FALSE(text::isValidUtf8(bad));
