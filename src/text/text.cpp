@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace zgraph::text {
@@ -73,6 +74,15 @@ bool isValidUtf8(std::string_view s) noexcept {
     if (static_cast<std::size_t>(length) != s.size()) return false;
     int32_t i = 0;
     while (i < length) {
+        // Most text is ASCII, which is well-formed eight bytes at a time.
+        if (length - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & detail::highBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) return false;
@@ -181,10 +191,14 @@ std::size_t detail::hashAny(std::string_view s) noexcept {
 
 namespace {
 
-void appendCharacters(std::string_view s, std::vector<std::string_view>& out) {
-    if (s.empty()) return;
+// The first `limit` characters of the text (all of them by default): the characters found so
+// far are the same however many more follow.
+void appendCharacters(std::string_view s, std::vector<std::string_view>& out,
+                      std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    if (s.empty() || limit == 0) return;
+    const std::size_t full = out.size() + std::min(limit, s.size());
     if (isAscii(s)) {
-        for (std::size_t i = 0; i < s.size(); ++i) {
+        for (std::size_t i = 0; i < s.size() && out.size() < full; ++i) {
             if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
                 out.push_back(s.substr(i, 2));
                 ++i;
@@ -207,7 +221,7 @@ void appendCharacters(std::string_view s, std::vector<std::string_view>& out) {
     }
     bi->setText(ut, status);
     int32_t start = bi->first();
-    for (int32_t end = bi->next(); end != icu::BreakIterator::DONE; start = end, end = bi->next()) {
+    for (int32_t end = bi->next(); end != icu::BreakIterator::DONE && out.size() < full; start = end, end = bi->next()) {
         out.push_back(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     }
     // Detach the iterator from the text before it goes away.
@@ -262,13 +276,26 @@ std::size_t characterCount(std::string_view s) { return characters(s).size(); }
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     if (prefix.empty()) return true;
-    if (isAscii(s) && isAscii(prefix)) {
-        if (!s.starts_with(prefix)) return false;
-        // "\r\n" is one character: a prefix ending in "\r" does not match it.
-        return !(prefix.back() == '\r' && s.size() > prefix.size() && s[prefix.size()] == '\n');
+    if (isAscii(prefix)) {
+        // Between two ASCII bytes lies a character boundary ("\r\n" aside), and an ASCII
+        // character is equivalent to nothing else: while the text's bytes are ASCII, they decide.
+        // A byte above ASCII may be a mark that joins the character before it, or a character
+        // equivalent to an ASCII one (the Kelvin sign is K): the characters decide then.
+        const std::size_t n = prefix.size();
+        std::size_t at = 0;
+        for (; at < n && at < s.size() && static_cast<unsigned char>(s[at]) < 0x80; ++at)
+            if (s[at] != prefix[at]) return false;
+        if (at == s.size() && at < n) return false;
+        if (at == n) {
+            if (s.size() == n) return true;
+            // "\r\n" is one character: a prefix ending in "\r" does not match it.
+            if (static_cast<unsigned char>(s[n]) < 0x80) return !(prefix.back() == '\r' && s[n] == '\n');
+        }
     }
-    auto cs = characters(s);
-    auto cp = characters(prefix);
+    const auto cp = characters(prefix);
+    // The text's characters past the prefix's count play no part.
+    std::vector<std::string_view> cs;
+    appendCharacters(s, cs, cp.size());
     if (cp.size() > cs.size()) return false;
     for (std::size_t i = 0; i < cp.size(); ++i) {
         if (!equal(cs[i], cp[i])) return false;

@@ -17,6 +17,7 @@
 #include "zgl/zgl_export_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <functional>
 #include <map>
@@ -361,15 +362,22 @@ private:
         return known->second;
     }
 
-    // `facts` of the element's own entry at the place: the last element's entry there mostly has
-    // the same id.
+    // `facts` of the element's own entry at the place: an entry there mostly has the id, in the
+    // same bytes, that the last element had there, or else one of the last few met there, which
+    // a comparison of bytes finds sooner than a hash.
     IdFacts& ownFacts(std::ptrdiff_t at, const AttributeId& id) {
         const auto k = static_cast<std::size_t>(at);
-        if (k < lastOwn_.size() && lastOwn_[k].first != nullptr && text::sameBytes(lastOwn_[k].first->id, id.id))
-            return *lastOwn_[k].second;
+        if (k >= seenOwn_.size()) seenOwn_.resize(k + 1);
+        SeenOwn& seen = seenOwn_[k];
+        if (seen.count != 0 && text::sameBytes(seen.ids[seen.last].first->id, id.id)) return *seen.ids[seen.last].second;
+        for (std::size_t i = 0; i < seen.count; ++i)
+            if (text::sameBytes(seen.ids[i].first->id, id.id)) {
+                seen.last = i;
+                return *seen.ids[i].second;
+            }
         IdFacts& found = facts(id);
-        if (k >= lastOwn_.size()) lastOwn_.resize(k + 1);
-        lastOwn_[k] = {&id, &found};
+        seen.last = seen.count < seen.ids.size() ? seen.count++ : (seen.last + 1) % seen.ids.size();
+        seen.ids[seen.last] = {&id, &found};
         return found;
     }
 
@@ -420,7 +428,12 @@ private:
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
     OwnTexts own_;
-    std::vector<std::pair<const AttributeId*, IdFacts*>> lastOwn_;
+    struct SeenOwn {
+        std::array<std::pair<const AttributeId*, IdFacts*>, 8> ids{};
+        std::size_t count = 0;
+        std::size_t last = 0; // of the last id found or taken
+    };
+    std::vector<SeenOwn> seenOwn_;
 };
 
 // A group the walk is in, with the group layer of its nodes once asked.

@@ -169,6 +169,60 @@ TEST(TextPrefix, WholeCharacters) {
     EXPECT_TRUE(text::endsWith("a.b", ".b"));
 }
 
+// The prefix test reads bytes while they are ASCII; each case also gives what comparing whole
+// characters under canonical equivalence gives.
+TEST(TextPrefix, BytesAgreeWithCharacters) {
+    const auto byCharacters = [](std::string_view s, std::string_view prefix) {
+        const auto cs = text::characters(s);
+        const auto cp = text::characters(prefix);
+        if (cp.size() > cs.size()) return false;
+        for (std::size_t i = 0; i < cp.size(); ++i)
+            if (!text::equal(cs[i], cp[i])) return false;
+        return true;
+    };
+    const std::string kelvin = "\xE2\x84\xAA";  // U+212A, equivalent to "K"
+    const std::string acute = "\xCC\x81";        // U+0301, joins the character before it
+    const std::string zwj = "\xE2\x80\x8D";     // U+200D, joins the character before it
+    const std::string spacingMark = "\xE0\xA4\xBE"; // U+093E
+    const struct {
+        std::string s;
+        std::string prefix;
+        bool starts;
+    } cases[] = {
+        {"// note \xC3\xA9t\xC3\xA9", "//", true},
+        {"/ \xC3\xA9", "//", false},
+        {"/", "//", false},
+        {"//" + acute + " x", "//", false},
+        {"//" + zwj, "//", false},
+        {"//" + spacingMark, "//", false},
+        {"//\xC3\xA9", "//", true},
+        {kelvin + "elvin", "K", true},
+        {kelvin + "elvin", "Ke", true},
+        {"K" + acute, "K", false},
+        {"Ke" + kelvin, "Ke", true},
+        {"k" + kelvin, "K", false},
+        {"a\r\n\xC3\xA9", "a\r", false},
+        {"a\r\xC3\xA9", "a\r", true},
+        {"a\r\n\xC3\xA9", "a\r\n", true},
+        {"a\r\xC3\xA9", "a\r\n", false},
+        {"ab\xFF", "ab", true},
+        {"a\xFF", "ab", false},
+        {"\xFF", "\xFF", true},
+        {precomposed + "!", decomposed, true},
+        {decomposed + "!", precomposed, true},
+        {decomposed, "cafe", false},
+        {"caf\xC3\xA9", "cafe", false},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9", true},
+        {"", "a", false},
+        {"\xC3\xA9", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.s + " | " + c.prefix);
+        EXPECT_EQ(text::startsWith(c.s, c.prefix), c.starts);
+        EXPECT_EQ(byCharacters(c.s, c.prefix), c.starts);
+    }
+}
+
 TEST(TextTrim, BlankTabLineFeedCarriageReturn) {
     EXPECT_EQ(text::trimmed(" \t\n\r x y \n"), "x y");
     EXPECT_EQ(text::trimmed("   "), "");
@@ -235,6 +289,30 @@ TEST(TextProperties, Characters) {
     EXPECT_TRUE(text::isPunctuation("!"));
     EXPECT_EQ(text::scalars("a\xC3\xA9"), (std::vector<char32_t>{U'a', U'\u00E9'}));
     EXPECT_EQ(text::fromScalar(U'\u00E9'), "\xC3\xA9");
+}
+
+// Runs of ASCII are read a word at a time: a fault at any place of a longer text counts.
+TEST(TextValidity, IllFormedAnywhere) {
+    const std::string ascii = "abcdefghijklmnopq";
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {ascii, true},
+        {ascii + "\xC3\xA9" + ascii, true},
+        {"\xE2\x84\xAA" + ascii + "\xF0\x9F\x98\x80", true},
+        {ascii + "\xFF", false},
+        {"\x80" + ascii, false},
+        {"abcdefg\xC3", false},
+        {"abcdefg\xC3\xA9", true},
+        {"abcdefgh\xC3" + ascii, false},
+        {ascii + "\xED\xA0\x80", false}, // a surrogate
+        {ascii + "\xC0\xAF", false},      // an overlong form
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(text::isValidUtf8(c.bytes), c.valid);
+    }
 }
 
 TEST(TextRobustness, IllFormedUtf8NeverFails) {
