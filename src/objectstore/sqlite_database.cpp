@@ -85,17 +85,8 @@ int Statement::columnType(int column) const { return sqlite3_column_type(stateme
 std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(statement_, column); }
 double Statement::columnDouble(int column) const { return sqlite3_column_double(statement_, column); }
 
-std::string_view Statement::columnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    const int length = sqlite3_column_bytes(statement_, column);
-    return text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
-}
-
-std::span<const std::uint8_t> Statement::columnBlob(int column) const {
-    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
-    const int length = sqlite3_column_bytes(statement_, column);
-    return data ? std::span<const std::uint8_t>(data, static_cast<std::size_t>(length)) : std::span<const std::uint8_t>();
-}
+std::string_view Statement::columnText(int column) const { return this->column(column).text(); }
+std::span<const std::uint8_t> Statement::columnBlob(int column) const { return this->column(column).blob(); }
 
 Database::Database(const std::string& name, int flags, const char* vfs) {
     const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, vfs);

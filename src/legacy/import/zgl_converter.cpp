@@ -525,11 +525,8 @@ const Domain* ZGLConverter::primaryNotation(const Database& database, const std:
     std::vector<const Domain*> firstMet;
     // The notation counted for each node type, found once per type: none for the Basics notation.
     std::unordered_map<const NodeType*, const Domain*> countedFor;
-    using NodeKeys = Node::Keys;
-    AttributesNamed<4> nodeAttributes({NodeKeys::label, NodeKeys::url, NodeKeys::annotation, NodeKeys::uid});
     for (const Node* node : nodes) {
-        const std::uint32_t place = types.placeOf(*node);
-        const NodeType* type = types.type(place);
+        const NodeType* type = types.of(*node);
         auto [counted, first] = countedFor.try_emplace(type, nullptr);
         if (first && type)
             if (const Domain* domain = type->domain(); domain && !LegacyNotationMap::isBasics(*domain))

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] static Edge* existing(const Node& from, const Node& to);
 
     EdgeType edgeType() const { return static_cast<EdgeType>(integer(Keys::edgeType)); }
-    void setEdgeType(EdgeType value) { setInteger("edgeType", rawValue(value)); }
+    void setEdgeType(EdgeType value) { setInteger(Keys::edgeType, rawValue(value)); }
     Database* database() const;
     void setDatabase(Database* database);
     /// The source node; may be absent in a document.
@@ -57,26 +57,26 @@ public:
     Node* nodeTo() const;
     void setNodeTo(Node* node);
     std::optional<std::string> label() const { return optionalText(Keys::label); }
-    void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    void setLabel(std::optional<std::string> value) { setText(Keys::label, std::move(value)); }
     std::optional<std::string> headLabel() const { return optionalText(Keys::headLabel); }
-    void setHeadLabel(std::optional<std::string> value) { setText("headLabel", std::move(value)); }
+    void setHeadLabel(std::optional<std::string> value) { setText(Keys::headLabel, std::move(value)); }
     std::optional<std::string> tailLabel() const { return optionalText(Keys::tailLabel); }
-    void setTailLabel(std::optional<std::string> value) { setText("tailLabel", std::move(value)); }
+    void setTailLabel(std::optional<std::string> value) { setText(Keys::tailLabel, std::move(value)); }
     std::optional<std::string> url() const { return optionalText(Keys::url); }
-    void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
+    void setUrl(std::optional<std::string> value) { setText(Keys::url, std::move(value)); }
     std::int64_t uid() const { return integer(Keys::uid); }
-    void setUid(std::int64_t value) { setInteger("uid", value); }
+    void setUid(std::int64_t value) { setInteger(Keys::uid, value); }
     std::int64_t drawingOrder() const { return integer(Keys::drawingOrder); }
-    void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
+    void setDrawingOrder(std::int64_t value) { setInteger(Keys::drawingOrder, value); }
     std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
-    void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
+    void setAnnotation(std::optional<std::string> value) { setText(Keys::annotation, std::move(value)); }
     bool usedForRanking() const { return flag("usedForRanking"); }
     void setUsedForRanking(bool value) { setFlag("usedForRanking", value); }
     /// The layout weight, an integer.
     std::int64_t weight() const { return integer(Keys::weight); }
-    void setWeight(std::int64_t value) { setInteger("weight", value); }
+    void setWeight(std::int64_t value) { setInteger(Keys::weight, value); }
     double width() const { return number(Keys::width); }
-    void setWidth(double value) { setNumber("width", value); }
+    void setWidth(double value) { setNumber(Keys::width, value); }
     bool cldIsDelayed() const { return flag("cldIsDelayed"); }
     void setCldIsDelayed(bool value) { setFlag("cldIsDelayed", value); }
     std::optional<objectstore::Date> created() const { return date("created"); }

@@ -43,15 +43,15 @@ public:
     };
 
     std::optional<std::string> label() const { return optionalText(Keys::label); }
-    void setLabel(std::optional<std::string> value) { setText("label", std::move(value)); }
+    void setLabel(std::optional<std::string> value) { setText(Keys::label, std::move(value)); }
     /// "´label´" ("´<missing label>´" without a label).
     std::string description() const override { return "\u00b4" + label().value_or("<missing label>") + "\u00b4"; }
     std::int64_t uid() const { return integer(Keys::uid); }
-    void setUid(std::int64_t value) { setInteger("uid", value); }
+    void setUid(std::int64_t value) { setInteger(Keys::uid, value); }
     std::int64_t drawingOrder() const { return integer(Keys::drawingOrder); }
-    void setDrawingOrder(std::int64_t value) { setInteger("drawingOrder", value); }
+    void setDrawingOrder(std::int64_t value) { setInteger(Keys::drawingOrder, value); }
     std::optional<std::string> annotation() const { return optionalText(Keys::annotation); }
-    void setAnnotation(std::optional<std::string> value) { setText("annotation", std::move(value)); }
+    void setAnnotation(std::optional<std::string> value) { setText(Keys::annotation, std::move(value)); }
     Database* database() const;
     void setDatabase(Database* database);
     /// The edges that end at the node.
@@ -62,7 +62,7 @@ public:
     NodeType* nodeType() const;
     void setNodeType(NodeType* nodeType);
     std::optional<std::string> url() const { return optionalText(Keys::url); }
-    void setUrl(std::optional<std::string> value) { setText("url", std::move(value)); }
+    void setUrl(std::optional<std::string> value) { setText(Keys::url, std::move(value)); }
     /// The cluster that holds the node directly; absent for a top-level node.
     Cluster* cluster() const;
     /// Puts the node into the cluster (none: the top level) and processes the context's pending
@@ -87,7 +87,7 @@ public:
 
     /// The node's text: its label, or the empty text when it has none (nothing trimmed).
     std::string nodeText() const { return text(Keys::label); }
-    void setNodeText(std::string text) { setText("label", std::move(text)); }
+    void setNodeText(std::string text) { setText(Keys::label, std::move(text)); }
 
     // Texts.
     /// The number of characters (grapheme clusters) of nodeText.
