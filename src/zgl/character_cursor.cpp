@@ -3,6 +3,8 @@
 #include "text/character_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace zgraph {
@@ -32,6 +34,25 @@ bool CharacterCursor::splitAhead(std::size_t count) {
         text::appendCharactersOfAnyBytes(piece, ahead_);
     }
     return ahead_.size() - aheadFirst_ >= count;
+}
+
+void CharacterCursor::findPlainEnd() noexcept {
+    // Eight bytes at a time: whether any is above ASCII or a carriage return.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const char* const first = text_.data() + byte_;
+    const char* const end = text_.data() + text_.size();
+    const char* at = first;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t returns = word ^ (ones * '\r');
+        if (((word | ((returns - ones) & ~returns)) & highs) != 0) break;
+    }
+    while (at < end && isAscii(*at) && *at != '\r') ++at;
+    // A byte above ASCII may fuse with the one before it; a carriage return is left to `advance`.
+    if (at < end && !isAscii(*at) && at > first) --at;
+    plainEnd_ = byte_ + static_cast<std::size_t>(at - first);
 }
 
 std::string_view CharacterCursor::peekNext() {

@@ -97,7 +97,23 @@ public:
         return text_.substr(from, byte_ - from);
     }
 
+    /// The bytes from the current character on that are each a character of their own: ASCII bytes
+    /// up to the first carriage return, and up to the last one before a byte above ASCII, which may
+    /// fuse with it. Empty where the walk stands on a character split off already.
+    [[nodiscard]] std::string_view plainAhead() {
+        if (aheadFirst_ < ahead_.size()) return {};
+        if (plainEnd_ <= byte_) findPlainEnd();
+        return text_.substr(byte_, plainEnd_ - byte_);
+    }
+    /// Steps past `bytes` bytes of `plainAhead`.
+    void skipPlain(std::size_t bytes) noexcept {
+        offset_ += bytes;
+        byte_ = splitBytes_ = byte_ + bytes;
+    }
+
 private:
+    /// Sets `plainEnd_` for the text from the current character on.
+    void findPlainEnd() noexcept;
     [[nodiscard]] static bool isAscii(char byte) noexcept { return static_cast<unsigned char>(byte) < 0x80; }
     /// Whether the unsplit text at `at` starts with a character of one ASCII byte: one followed by
     /// another ASCII byte (not a carriage return's line feed) or by the end.
@@ -116,6 +132,8 @@ private:
     std::size_t splitBytes_ = 0;
     std::size_t offset_ = 0;
     std::size_t byte_ = 0;
+    // Where the plain bytes found last end: a fact of the text, so it holds while the walk is before.
+    std::size_t plainEnd_ = 0;
 };
 
 } // namespace zgraph

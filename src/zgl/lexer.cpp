@@ -16,18 +16,24 @@ namespace {
 bool is(std::string_view c, char ascii) noexcept { return c.size() == 1 && c[0] == ascii; }
 
 // The classes of the ASCII bytes, looked up rather than compared: the lexer tests every byte.
-enum ByteClass : unsigned char { digit = 1, letter = 2, word = 4, blank = 8 };
+// The last three serve plain text, where a carriage return never stands.
+enum ByteClass : unsigned char { digit = 1, letter = 2, word = 4, blank = 8, spacing = 16, lineFeed = 32, inString = 64 };
 
 constexpr auto byteClasses = [] {
-    std::array<unsigned char, 128> classes{};
+    std::array<unsigned char, 256> classes{};
     for (int c = 0; c < 128; ++c) {
         if (c >= '0' && c <= '9') classes[c] |= digit | word;
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) classes[c] |= letter | word;
         if (c == '_' || c == '.' || c == '-') classes[c] |= word;
         if (c == ' ' || c == '\r' || c == '\t') classes[c] |= blank;
+        if (c == ' ' || c == '\t' || c == '\n') classes[c] |= spacing;
+        if (c == '\n') classes[c] |= lineFeed;
+        if (c != '"' && c != '\\') classes[c] |= inString;
     }
     return classes;
 }();
+
+unsigned char classOf(char byte) noexcept { return byteClasses[static_cast<unsigned char>(byte)]; }
 
 // Tests of a character by `CharacterCursor::peekByte`: -1, a character of other bytes, passes none.
 // Each is a type of its own, so that the cursor's byte loops test inline.
@@ -51,12 +57,34 @@ constexpr auto punctuationByByte = [] {
     return types;
 }();
 
-constexpr auto keywordRows = [] {
-    std::array<TokenTypeRow, std::ranges::count_if(tokenTypes, [](const auto& row) { return !row.keyword.empty(); })>
-        rows{};
-    std::ranges::copy_if(tokenTypes, rows.begin(), [](const auto& row) { return !row.keyword.empty(); });
-    return rows;
+// The keywords by their length, at most two of a length: a word is tested against those alone.
+constexpr std::size_t longestKeyword = 15;
+struct SameSize {
+    std::array<std::size_t, 2> rows{};
+    std::size_t count = 0;
+};
+constexpr auto keywordsBySize = [] {
+    std::array<SameSize, longestKeyword + 1> bySize{};
+    for (std::size_t i = 0; i < tokenTypes.size(); ++i) {
+        const std::string_view keyword = tokenTypes[i].keyword;
+        if (keyword.empty()) continue;
+        SameSize& sameSize = bySize.at(keyword.size());
+        sameSize.rows.at(sameSize.count++) = i;
+    }
+    return bySize;
 }();
+
+// A keyword's token type, else an identifier's.
+TokenType wordType(std::string_view word) noexcept {
+    if (word.size() > longestKeyword) return TokenType::identifier;
+    const SameSize& sameSize = keywordsBySize[word.size()];
+    for (std::size_t k = 0; k < sameSize.count; ++k) {
+        const TokenTypeRow& row = tokenTypes[sameSize.rows[k]];
+        // Most words are no keyword: the first byte tells, without a call to compare.
+        if (word.front() == row.keyword.front() && word == row.keyword) return row.case_;
+    }
+    return TokenType::identifier;
+}
 
 } // namespace
 
@@ -115,6 +143,8 @@ const std::vector<Token>& Lexer::scanTokens() {
 void Lexer::next(Token& token) {
     out_ = &token;
     while (!isAtEnd()) {
+        if (scanPlainToken()) return;
+        if (isAtEnd()) break;
         start_ = chars_.offset();
         startByte_ = chars_.byteOffset();
         if (scanToken()) return;
@@ -129,6 +159,79 @@ void Lexer::next(Token& token) {
 std::vector<Token> Lexer::takeTokens() {
     (void)scanTokens();
     return std::move(tokens_);
+}
+
+bool Lexer::scanPlainToken() {
+    // Every byte here is a character: a token decided by the bytes of the plain stretch is the one
+    // `scanToken` would find. One whose end lies at the stretch's end is left to it.
+    const std::string_view plain = chars_.plainAhead();
+    if (plain.empty()) return false;
+    const char* const begin = plain.data();
+    const char* const end = begin + plain.size();
+    const bool endsText = chars_.byteOffset() + plain.size() == source_.size();
+    const char* at = begin;
+    for (; at < end && (classOf(*at) & spacing) != 0; ++at) line_ += (classOf(*at) & lineFeed) != 0 ? 1 : 0;
+    const char* const first = at;
+    // The end of a run of bytes of a class from `from` on, or null when the stretch ends first.
+    const auto runEnd = [&](const char* from, ByteClass wanted) -> const char* {
+        while (from < end && (classOf(*from) & wanted) != 0) ++from;
+        return from < end || endsText ? from : nullptr;
+    };
+    const auto digitsEnd = [&](const char* from) -> const char* {
+        const char* digits = runEnd(from, digit);
+        if (digits == nullptr || digits == end || *digits != '.') return digits;
+        if (digits + 1 == end) return endsText ? digits : nullptr;
+        return isDigit(digits[1]) ? runEnd(digits + 2, digit) : digits;
+    };
+    const char* last = nullptr;
+    TokenType type = TokenType::unknown;
+    if (at < end) {
+        const int byte = *at;
+        if (const auto punctuation = punctuationByByte[static_cast<std::size_t>(byte)]) {
+            last = at + 1;
+            type = *punctuation;
+        } else if (isAsciiLetter(byte) || byte == '_') {
+            last = runEnd(at + 1, word);
+            type = TokenType::identifier;
+        } else if (isDigit(byte)) {
+            last = digitsEnd(at + 1);
+            type = TokenType::number;
+        } else if (byte == '-') {
+            if (at + 1 < end && at[1] == '>') {
+                last = at + 2;
+                type = TokenType::arrow;
+            } else if (at + 1 < end && isDigit(at[1])) {
+                last = digitsEnd(at + 1);
+                type = TokenType::number;
+            } else if (at + 1 < end || endsText) {
+                last = runEnd(at + 1, word);
+                type = TokenType::identifier;
+            }
+        } else if (byte == '"') {
+            for (const char* inside = at + 1;; ++inside) {
+                while (inside < end && (classOf(*inside) & inString) != 0) ++inside;
+                if (inside == end) break;
+                if (*inside == '"') {
+                    last = inside + 1;
+                    break;
+                }
+                // A backslash takes the next character with it, whatever it is.
+                if (++inside == end) break;
+            }
+            type = TokenType::label;
+        } else if (byte != '/') {
+            last = at + 1;
+        }
+    }
+    chars_.skipPlain(static_cast<std::size_t>(first - begin));
+    if (last == nullptr) return false;
+    start_ = chars_.offset();
+    startByte_ = chars_.byteOffset();
+    chars_.skipPlain(static_cast<std::size_t>(last - first));
+    // Every line feed in a text counts, escaped or not.
+    if (type == TokenType::label) line_ += static_cast<std::size_t>(std::count(first, last, '\n'));
+    addToken(type == TokenType::identifier ? wordType(lexeme()) : type);
+    return true;
 }
 
 bool Lexer::scanToken() {
@@ -220,15 +323,7 @@ void Lexer::number() {
 
 void Lexer::identifier() {
     advanceWhile(isWordCharacter);
-    const std::string_view word = lexeme();
-    for (const auto& row : keywordRows) {
-        // Most words are no keyword: the first byte tells, without a call to compare.
-        if (word.size() == row.keyword.size() && word.front() == row.keyword.front() && word == row.keyword) {
-            addToken(row.case_);
-            return;
-        }
-    }
-    addToken(TokenType::identifier);
+    addToken(wordType(lexeme()));
 }
 
 bool Lexer::string() {

@@ -67,6 +67,9 @@ public:
 private:
     /// Scans one token into `*out_`, or passes white space or a comment; whether a token came.
     bool scanToken();
+    /// Passes white space and scans the token after it byte by byte where the text is plain ASCII;
+    /// whether a token came. Without one, `scanToken` goes on from where it stopped.
+    bool scanPlainToken();
     void comment();
     void number();
     void identifier();
