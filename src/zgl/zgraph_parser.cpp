@@ -345,8 +345,9 @@ private:
         graph = std::move(graph).add(node, type, stack.currentGroup);
         graph = std::move(graph).set(
             node, Attribute(w.nodeLabel, label && !label->empty() ? std::move(*label) : element.id));
-        const ParserStack inner{.currentNode = node, .currentGroup = stack.currentGroup};
-        setAll(element.attributes, graph, inner);
+        // Most nodes have no attribute statements: no stack is made for them.
+        if (!element.attributes.empty())
+            setAll(element.attributes, graph, ParserStack{.currentNode = node, .currentGroup = stack.currentGroup});
         if (element.comments.leading) graph = std::move(graph).set(node, Attribute(w.nodeComment, *element.comments.leading));
         if (element.comments.trailing)
             graph = std::move(graph).set(node, Attribute(w.nodeTrailingComment, *element.comments.trailing));
@@ -362,8 +363,7 @@ private:
         const Written& w = Written::definitions();
         const Edge edge(std::to_string(raised(parser_.edgeIds, "Edge id")), NodeId(element.fromId), NodeId(element.toId));
         addEdge(edge, element.type, graph);
-        const ParserStack inner{.currentEdge = edge};
-        setAll(element.attributes, graph, inner);
+        if (!element.attributes.empty()) setAll(element.attributes, graph, ParserStack{.currentEdge = edge});
         if (label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, std::move(*label)));
         if (element.comments.leading)
             graph = std::move(graph).set(edge.id, Attribute(w.edgeComment, *element.comments.leading));
@@ -387,8 +387,9 @@ private:
         if (writtenType) {
             if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
         } else {
-            // The one fitting type is added at once, the ends looked up once for both steps.
-            std::vector<EdgeType> candidates;
+            // The one fitting type is added at once, the ends looked up once for both steps. The
+            // list is kept from edge to edge, its storage reused.
+            std::vector<EdgeType>& candidates = candidates_;
             bool refused = false;
             try {
                 graph = std::move(graph).addWithOnlyFittingType(edge, candidates);
@@ -487,6 +488,7 @@ private:
     std::vector<Scope> scopes_;
     std::map<std::pair<std::string, AttributeTarget>, AttributeDefinition> found_;
     std::size_t definitionsSeen_ = 0;
+    std::vector<EdgeType> candidates_;
 };
 
 namespace {
