@@ -34,10 +34,6 @@
 #include <unordered_set>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace ZembrelLegacyImport {
 
 namespace text = zgraph::text;
@@ -504,13 +500,9 @@ ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> doc
     std::optional<ZGraph> graph = builtGraph([&] {
         Gathered gathered = gather(document->database(), document->documentName(), report);
         // Nothing of the document's objects is needed past this point: they go before the graph
-        // grows with the nodes and edges.
+        // grows with the nodes and edges, which reuses their memory in place. Trimming it back to
+        // the system would only have the graph fault the same pages in again.
         document.reset();
-#if defined(__GLIBC__)
-        // Their many small blocks lie together: the pages go back to the system before the graph
-        // takes as much again.
-        malloc_trim(0);
-#endif
         return finish(std::move(gathered), report);
     });
     // Nor the graph once the text is written.
