@@ -433,6 +433,15 @@ public:
     [[nodiscard]] ZGraph set(const EdgeType& edgeType, const Attribute& attribute) &&;
     [[nodiscard]] ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) const&;
     [[nodiscard]] ZGraph set(const GroupTypeId& groupType, const Attribute& attribute) &&;
+    /// A value of `setValues`: its definition and its text, which is not checked.
+    struct ValueText {
+        const AttributeDefinition* definition = nullptr;
+        std::string_view text;
+    };
+    /// Sets each value in turn as `set` does, finding the element once: for an element's several
+    /// values, which then cost one search, not one each.
+    [[nodiscard]] ZGraph setValues(const NodeId& node, std::span<const ValueText> values) &&;
+    [[nodiscard]] ZGraph setValues(const EdgeId& edge, std::span<const ValueText> values) &&;
 
     /// Stores the value without a target check and without defining the attribute. ZError
     /// attributeNotFound, then unknownItem.
@@ -559,6 +568,9 @@ private:
     // Setting: ZError unknownItem when the id has no item entry, checked before the definition is
     // registered on first use and the value stored.
     void setInPlace(std::string_view id, const Attribute& attribute);
+    // Without a target, none is checked.
+    void setValuesInPlace(std::string_view id, std::optional<AttributeTarget> target,
+                          std::span<const ValueText> values);
     // The group and its enclosing groups, outermost first, each with its folding state.
     [[nodiscard]] std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
     void setNodeSizeInPlace(const NodeId& node);

@@ -12,9 +12,9 @@ namespace zgraph {
 
 namespace {
 
-void checkTarget(const Attribute& attribute, AttributeTarget expected) {
-    if (attribute.definition().target != expected)
-        throw ZError::wrongTarget(attribute.definition().target, expected);
+void checkTarget(const AttributeDefinition& definition, AttributeTarget expected) {
+    if (definition.target != expected)
+        throw ZError::wrongTarget(definition.target, expected);
 }
 
 } // namespace
@@ -25,14 +25,35 @@ void checkTarget(const Attribute& attribute, AttributeTarget expected) {
 // they erase.
 
 void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
-    // A definition registered before stays, also when this one differs; the value goes under it.
-    const std::string_view key = attribute.id().id;
-    if (settled_.holds(key)) {
-        ads_.edit().storeValueInPlace(id, attribute);
-        return;
+    const ValueText value{&attribute.definition(), attribute.stringValue()};
+    setValuesInPlace(id, std::nullopt, {&value, 1});
+}
+
+void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget> target,
+                              std::span<const ValueText> values) {
+    // Each value's target is checked before the element is sought, as one set after another
+    // would. A definition registered before stays, also when this one differs; the value goes
+    // under it.
+    AttributeStore* store = nullptr;
+    ItemValues* item = nullptr;
+    for (const auto& [definition, text] : values) {
+        if (target)
+            checkTarget(*definition, *target);
+        const std::string_view key = definition->id.id;
+        if (!settled_.holds(key)) {
+            ads_.edit().defineAndSetInPlace(id, Attribute(*definition, std::string(text)));
+            settled_.add(key);
+            continue;
+        }
+        if (!item) {
+            store = &ads_.edit();
+            const auto found = store->items.find(id);
+            if (found == store->items.end())
+                throw ZError::unknownItem(std::string(id));
+            item = &found->second;
+        }
+        item->insert_or_assign(definition->id, text);
     }
-    ads_.edit().defineAndSetInPlace(id, attribute);
-    settled_.add(key);
 }
 
 bool ZGraph::SettledIds::holds(std::string_view id) const noexcept {
@@ -54,7 +75,7 @@ ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) const& {
     return ZGraph(*this).set(node, attribute);
 }
 ZGraph ZGraph::set(const NodeId& node, const Attribute& attribute) && {
-    checkTarget(attribute, AttributeTarget::node);
+    checkTarget(attribute.definition(), AttributeTarget::node);
     setInPlace(node.id, attribute);
     return std::move(*this);
 }
@@ -63,8 +84,18 @@ ZGraph ZGraph::set(const EdgeId& edge, const Attribute& attribute) const& {
     return ZGraph(*this).set(edge, attribute);
 }
 ZGraph ZGraph::set(const EdgeId& edge, const Attribute& attribute) && {
-    checkTarget(attribute, AttributeTarget::edge);
+    checkTarget(attribute.definition(), AttributeTarget::edge);
     setInPlace(edge.id, attribute);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::setValues(const NodeId& node, std::span<const ValueText> values) && {
+    setValuesInPlace(node.id, AttributeTarget::node, values);
+    return std::move(*this);
+}
+
+ZGraph ZGraph::setValues(const EdgeId& edge, std::span<const ValueText> values) && {
+    setValuesInPlace(edge.id, AttributeTarget::edge, values);
     return std::move(*this);
 }
 

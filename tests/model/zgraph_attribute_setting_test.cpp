@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace zgraph;
 using namespace zgraph::testing;
@@ -62,6 +64,68 @@ TEST(AttributeSetting, NodeAndEdgeSettersCheckTheTargetFirst) {
                 ZError::unknownItem("none"));
     expectFailure(g, [&](auto&& graph) { return std::forward<decltype(graph)>(graph).set(GroupTypeId("none"), nodeValue); },
                 ZError::unknownItem("none"));
+}
+
+TEST(AttributeSetting, SeveralValuesAtOnceAsOneSetAfterAnother) {
+    // Settled and first-used definitions mixed, a key set twice (the later value stays), and more
+    // definitions than the graph keeps as settled.
+    std::vector<AttributeDefinition> nodeDefinitions, edgeDefinitions;
+    for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+        nodeDefinitions.push_back(textDefinition(("node." + std::string(key)).c_str(), AttributeTarget::node));
+        edgeDefinitions.push_back(textDefinition(("edge." + std::string(key)).c_str(), AttributeTarget::edge));
+    }
+    const ZGraph settled = fixture()
+                               .set(N("n"), nodeDefinitions[0].attributeFromString("before"))
+                               .set(E("e"), edgeDefinitions[0].attributeFromString("before"));
+    auto valuesOf = [](const std::vector<AttributeDefinition>& definitions) {
+        std::vector<ZGraph::ValueText> values;
+        for (const AttributeDefinition& definition : definitions)
+            values.push_back({&definition, "value"});
+        values.push_back({&definitions[1], "again"});
+        return values;
+    };
+    const std::vector<ZGraph::ValueText> nodeValues = valuesOf(nodeDefinitions);
+    const std::vector<ZGraph::ValueText> edgeValues = valuesOf(edgeDefinitions);
+
+    ZGraph oneByOne = settled;
+    for (const auto& [definition, text] : nodeValues)
+        oneByOne = std::move(oneByOne).set(N("n"), definition->attributeFromString(std::string(text)));
+    for (const auto& [definition, text] : edgeValues)
+        oneByOne = std::move(oneByOne).set(E("e"), definition->attributeFromString(std::string(text)));
+    const ZGraph atOnce = ZGraph(settled).setValues(N("n"), nodeValues).setValues(E("e"), edgeValues);
+    EXPECT_EQ(atOnce, oneByOne);
+    EXPECT_EQ(atOnce.getOwnAttributes(N("n")), oneByOne.getOwnAttributes(N("n")));
+    EXPECT_EQ(atOnce.getOwnAttributes(E("e")), oneByOne.getOwnAttributes(E("e")));
+    EXPECT_EQ(atOnce.getOwnAttributes(E("e")).at(edgeDefinitions[1].id), "again");
+    EXPECT_EQ(atOnce.attributeDefinitions(), oneByOne.attributeDefinitions());
+    EXPECT_EQ(atOnce.ads().used, oneByOne.ads().used);
+    // The copy set from is left as it was.
+    EXPECT_FALSE(settled.getOwnAttributes(N("n")).contains(nodeDefinitions[2].id));
+
+    // Each value's target is checked before the element is sought; none at all sets nothing.
+    struct Failure {
+        const char* what;
+        std::function<ZGraph()> edit;
+        ZError expected;
+    };
+    const ZGraph::ValueText nodeValue{&nodeDefinitions[2], "v"};
+    const ZGraph::ValueText edgeValue{&edgeDefinitions[2], "v"};
+    const std::vector<ZGraph::ValueText> nodeThenEdge{nodeValue, edgeValue};
+    const Failure failures[] = {
+        {"edge value on a node", [&] { return ZGraph(settled).setValues(N("n"), nodeThenEdge); },
+         ZError::wrongTarget(AttributeTarget::edge, AttributeTarget::node)},
+        {"node value on an edge", [&] { return ZGraph(settled).setValues(E("e"), nodeThenEdge); },
+         ZError::wrongTarget(AttributeTarget::node, AttributeTarget::edge)},
+        {"unknown node", [&] { return ZGraph(settled).setValues(N("none"), nodeThenEdge); },
+         ZError::unknownItem("none")},
+        {"unknown edge", [&] { return ZGraph(settled).setValues(E("none"), {&edgeValue, 1}); },
+         ZError::unknownItem("none")},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        expectError(failure.edit, failure.expected);
+    }
+    EXPECT_EQ(ZGraph(settled).setValues(N("none"), {}), settled);
 }
 
 TEST(AttributeSetting, DefinedOnFirstUseAndNeverReplaced) {

@@ -28,15 +28,12 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace ZembrelLegacyImport {
 
@@ -317,6 +314,23 @@ private:
     std::optional<zgraph::Attribute> spare_;
 };
 
+// The values of one node or edge, set together once it is added. Each refers to its definition
+// and text, which outlive the set.
+class Values {
+public:
+    void add(const zgraph::AttributeDefinition& definition, std::string_view text) {
+        values_.at(count_++) = {&definition, text};
+    }
+    void add(const zgraph::Attribute& attribute) { add(attribute.definition(), attribute.stringValue()); }
+
+    std::span<const zgraph::ZGraph::ValueText> all() const { return {values_.data(), count_}; }
+
+private:
+    // An edge's texts, style, direction, weight and pen width.
+    std::array<zgraph::ZGraph::ValueText, 9> values_{};
+    std::size_t count_ = 0;
+};
+
 } // namespace
 
 // The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
@@ -504,13 +518,9 @@ ConversionResult ZGLConverter::convert(std::unique_ptr<const LegacyDocument> doc
     std::optional<ZGraph> graph = builtGraph([&] {
         Gathered gathered = gather(document->database(), document->documentName(), report);
         // Nothing of the document's objects is needed past this point: they go before the graph
-        // grows with the nodes and edges.
+        // grows with the nodes and edges, which reuses their memory in place. Trimming it back to
+        // the system would only have the graph fault the same pages in again.
         document.reset();
-#if defined(__GLIBC__)
-        // Their many small blocks lie together: the pages go back to the system before the graph
-        // takes as much again.
-        malloc_trim(0);
-#endif
         return finish(std::move(gathered), report);
     });
     // Nor the graph once the text is written.
@@ -878,15 +888,17 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         const Group& group = node.group == Gathered::noGroup ? Group::root() : gathered.groups[node.group];
         graph = std::move(graph).add(id, typeIds[node.type], group);
 
-        graph = std::move(graph).set(
-            id, untypedDefinition<&Attributes::Node::label>().attributeFromString(std::string(text)));
+        Values values;
+        values.add(untypedDefinition<&Attributes::Node::label>(), text);
         if (const std::string_view url = gathered.text(node.texts, Gathered::nodeURL); !url.empty())
-            graph = std::move(graph).set(
-                id, untypedDefinition<&Attributes::Node::url>().attributeFromString(std::string(url)));
+            values.add(untypedDefinition<&Attributes::Node::url>(), url);
+        std::string comment;
         if (const std::string_view annotation = gathered.text(node.texts, Gathered::nodeAnnotation);
-            !annotation.empty())
-            graph = std::move(graph).set(
-                id, untypedDefinition<&Attributes::Node::comment>().attributeFromString(commentText(annotation)));
+            !annotation.empty()) {
+            comment = commentText(annotation);
+            values.add(untypedDefinition<&Attributes::Node::comment>(), comment);
+        }
+        graph = std::move(graph).setValues(id, values.all());
         nodeIds.push_back(std::move(id));
     }
 
@@ -942,34 +954,36 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
         }
         const zgraph::Edge written(zgraph::EdgeId(edgeId(edge.uid)), source, target);
         graph = std::move(graph).add(written, *chosen);
-        const zgraph::EdgeId& id = written.id;
 
-        auto setText = [&](const zgraph::AttributeDefinition& definition, Gathered::EdgeText place) {
+        Values values;
+        auto addText = [&](const zgraph::AttributeDefinition& definition, Gathered::EdgeText place) {
             if (const std::string_view value = gathered.text(edge.texts, place); !value.empty())
-                graph = std::move(graph).set(id, definition.attributeFromString(std::string(value)));
+                values.add(definition, value);
         };
-        setText(untypedDefinition<&Attributes::Edge::label>(), Gathered::edgeLabel);
-        setText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? Gathered::tailLabel : Gathered::headLabel);
-        setText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? Gathered::headLabel : Gathered::tailLabel);
-        setText(untypedDefinition<&Attributes::Edge::url>(), Gathered::edgeURL);
+        addText(untypedDefinition<&Attributes::Edge::label>(), Gathered::edgeLabel);
+        addText(untypedDefinition<&Attributes::Edge::headLabel>(), turnedRound ? Gathered::tailLabel : Gathered::headLabel);
+        addText(untypedDefinition<&Attributes::Edge::tailLabel>(), turnedRound ? Gathered::headLabel : Gathered::tailLabel);
+        addText(untypedDefinition<&Attributes::Edge::url>(), Gathered::edgeURL);
+        std::string comment;
         if (const std::string_view annotation = gathered.text(edge.texts, Gathered::edgeAnnotation);
-            !annotation.empty())
-            graph = std::move(graph).set(
-                id,
-                untypedDefinition<&Attributes::Edge::comment>().attributeFromString(commentText(annotation)));
+            !annotation.empty()) {
+            comment = commentText(annotation);
+            values.add(untypedDefinition<&Attributes::Edge::comment>(), comment);
+        }
 
         if (kind.invisible)
-            graph = std::move(graph).set(id, invisible);
+            values.add(invisible);
         if (const std::optional<zgraph::Attribute>& dir = dirOfKind[edge.kind])
-            graph = std::move(graph).set(id, *dir);
+            values.add(*dir);
         if (edge.weight >= 2)
-            graph = std::move(graph).set(id, weights.of(static_cast<double>(edge.weight)));
+            values.add(weights.of(static_cast<double>(edge.weight)));
         const double width = edge.width;
         if (!std::isfinite(width))
             report.notes.push_back(
                 Note::dropped("pen width of edge " + std::to_string(edge.uid), "it is not a finite number"));
         else if (width > 0 && width != 1.5)
-            graph = std::move(graph).set(id, widths.of(width));
+            values.add(widths.of(width));
+        graph = std::move(graph).setValues(written.id, values.all());
     }
 }
 
