@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <compare>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +34,8 @@
 namespace zgraph {
 
 namespace {
+
+using GraphExportOrderPreservation::HeldEdge;
 
 // Indentation carries no meaning, so past this depth lines stay where they are: a deeply nested
 // document grows with its content, not with the square of its depth.
@@ -232,11 +236,16 @@ public:
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
     /// The group layer of the edge's deepest group that holds both ends.
-    [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
+    [[nodiscard]] const ValueTable& edgeLayer(const HeldEdge& held) {
         // Where the root group is the only one, it holds every node: the export places them all.
-        if (!onlyRoot_) return inherited_.edgeLayer(edge);
-        if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
-        return *rootEdgeLayer_;
+        if (onlyRoot_) {
+            if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
+            return *rootEdgeLayer_;
+        }
+        const End& from = end(held.from, held.edge.from);
+        const End& to = end(held.to, held.edge.to);
+        if (from.groupAt == End::none || to.groupAt == End::none) return inherited_.edgeLayer(held.edge);
+        return inherited_.edgeLayer(from.groupAt, to.groupAt);
     }
 
     /// A node or edge type's own values, and whether its id passed the identifier check.
@@ -289,14 +298,10 @@ public:
 
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
-    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        // Edges mostly come by source node: the last source's type is asked again.
-        if (lastSource_ == nullptr || !text::sameBytes(lastSource_->id, edge.from.id)) {
-            lastSourceType_ = nodeType(edge.from);
-            lastSource_ = &edge.from;
-        }
-        const NodeType* from = lastSourceType_;
-        const NodeType* to = nodeType(edge.to);
+    [[nodiscard]] bool exactlyOneEdgeType(const HeldEdge& held) {
+        const Edge& edge = held.edge;
+        const NodeType* from = end(held.from, edge.from).type;
+        const NodeType* to = end(held.to, edge.to).type;
         if (from == nullptr || to == nullptr) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
         // Equal type ids share their facts.
         const std::pair<const TypeFacts*, const TypeFacts*> pair(from->facts, to->facts);
@@ -362,6 +367,34 @@ private:
         return known->second;
     }
 
+    // What edges ask of a node: its type and its group's place, found once per node.
+    struct End {
+        static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+        const NodeType* type = nullptr;
+        std::uint32_t groupAt = none;
+        bool known = false;
+    };
+    // By the node's place among the graph's nodes, as a held edge gives it.
+    const End& end(std::int32_t vertex, const NodeId& node) {
+        if (vertex < 0) {
+            scratchEnd_ = found(node);
+            return scratchEnd_;
+        }
+        const auto at = static_cast<std::size_t>(vertex);
+        if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
+        if (at >= ends_.size()) ends_.resize(at + 1);
+        End& known = ends_[at];
+        if (!known.known) known = found(node);
+        return known;
+    }
+    End found(const NodeId& node) {
+        End made{nodeType(node), End::none, true};
+        if (!onlyRoot_)
+            if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
+                made.groupAt = static_cast<std::uint32_t>(*at);
+        return made;
+    }
+
     // `facts` of the element's own entry at the place: an entry there mostly has the id, in the
     // same bytes, that the last element had there, or else one of the last few met there, which
     // a comparison of bytes finds sooner than a hash.
@@ -415,9 +448,8 @@ private:
     // By where the graph's type mappings hold the type's text.
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
-    // Edges are given as the graph holds them, which outlasts the export.
-    const NodeId* lastSource_ = nullptr;
-    const NodeType* lastSourceType_ = nullptr;
+    std::vector<End> ends_;
+    End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
     std::map<std::pair<const TypeFacts*, const TypeFacts*>, bool> oneEdgeType_;
     // The merged outer layers by the tables they come from, the last asked apart.
@@ -468,18 +500,19 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
     out += '\n';
 }
 
-void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
+void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) {
+    const Edge& edge = held.edge;
     const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
     ElementLookups::TypeFacts& typeFacts = *type.facts;
-    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(edge);
+    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(held);
     if (needsType && !typeFacts.checked) {
         ZGLExportText::requireIdentifier(type.type.id.id);
         typeFacts.checked = true;
     }
-    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own, AttributeTarget::edge);
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(held), own, AttributeTarget::edge);
     const ElementLookups::OwnTexts& texts = lookups.own();
     out += ZGLExportText::leadingComment(texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
@@ -579,7 +612,7 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
             document.append(tabCount(depth + 1), '\t').append("}\n");
         },
         [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
-        [&](const Edge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
+        [&](const HeldEdge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
     (void)writer.traverse(graph);
     document += "}\n";
     return document;
