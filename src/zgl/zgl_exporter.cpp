@@ -43,7 +43,11 @@ constexpr int deepestIndentation = 32;
 
 std::size_t tabCount(int depth) { return static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)); }
 
-std::string tabs(int depth) { return std::string(tabCount(depth), '\t'); }
+std::string_view tabs(int depth) {
+    static constexpr std::string_view all = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    static_assert(all.size() == static_cast<std::size_t>(deepestIndentation));
+    return all.substr(0, tabCount(depth));
+}
 
 // Only values the reader resolves for the graph target belong on graph and group lines: node and
 // edge values there are already written on each node and edge.
@@ -98,7 +102,7 @@ const std::set<AttributeId>& groupExcluded() {
 }
 
 void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
-    const std::string indentation = tabs(indent);
+    const std::string_view indentation = tabs(indent);
     const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
     const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
     const ValueTable own = graph.getAttributes(group);
@@ -107,13 +111,13 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
     if (!groupType.empty()) ZGLExportText::requireIdentifier(groupType);
 
     out += '\n';
-    out += ZGLExportText::leadingComment(own, Attributes::Group::comment().id, indentation);
+    ZGLExportText::appendLeadingComment(out, own, Attributes::Group::comment().id, indentation);
     out.append(indentation).append(folded ? "folded group " : "group ").append(group.id.id);
     if (!groupType.empty()) out.append(": ").append(groupType);
     out += ' ';
     ZGLExportText::appendQuoted(out, label);
     out += " {";
-    out += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id);
+    ZGLExportText::appendTrailingComment(out, own, Attributes::Group::trailingComment().id);
     out += '\n';
 
     // Measured against what the group would inherit, so a value that differs from an enclosing
@@ -226,7 +230,7 @@ public:
         for (const Kept& entry : kept_) {
             if (&entry != &kept_.front()) out += ", ";
             out.append(entry.facts->key).append(": ");
-            ZGLExportText::appendValue(out, entry.value);
+            appendValue(out, *entry.facts, entry.value);
         }
         out += ']';
     }
@@ -323,6 +327,15 @@ private:
         bool excludedForEdge = false;
         std::string key; // the written key of a defined id
         bool keyChecked = false; // an identifier
+        // The written forms of short values met lately under the id: an id mostly takes a few
+        // values, each written again and again.
+        struct Written {
+            std::string value;
+            std::string text;
+        };
+        std::array<Written, 4> written;
+        std::size_t writtenCount = 0;
+        std::size_t writtenNext = 0;
     };
     struct Effective {
         const AttributeId* id;
@@ -365,6 +378,24 @@ private:
         lastLayersKey_ = key;
         lastLayers_ = &known->second;
         return known->second;
+    }
+
+    static void appendValue(std::string& out, IdFacts& facts, std::string_view value) {
+        for (std::size_t i = 0; i < facts.writtenCount; ++i)
+            if (facts.written[i].value == value) {
+                out += facts.written[i].text;
+                return;
+            }
+        const std::size_t start = out.size();
+        ZGLExportText::appendValue(out, value);
+        // A long value rarely comes again.
+        constexpr std::size_t longestKept = 15;
+        if (value.size() > longestKept) return;
+        IdFacts::Written& slot = facts.written[facts.writtenNext];
+        slot.value.assign(value);
+        slot.text.assign(out, start);
+        facts.writtenNext = (facts.writtenNext + 1) % facts.written.size();
+        facts.writtenCount = std::max(facts.writtenCount, facts.writtenNext == 0 ? facts.written.size() : facts.writtenNext);
     }
 
     // What edges ask of a node: its type and its group's place, found once per node.
@@ -489,14 +520,14 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
-    out += ZGLExportText::leadingComment(texts.comment, tabs(indent));
-    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
+    ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));
+    out.append(tabs(indent)).append("node ").append(node.id).append(": ").append(type->id->id);
     if (texts.label && !texts.label->empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *texts.label);
     }
     lookups.appendAttributeList(out, AttributeTarget::node);
-    out += ZGLExportText::trailingComment(texts.trailingComment);
+    ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
 
@@ -514,7 +545,7 @@ void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) 
     }
     lookups.collect(*typeFacts.values, lookups.edgeLayer(held), own, AttributeTarget::edge);
     const ElementLookups::OwnTexts& texts = lookups.own();
-    out += ZGLExportText::leadingComment(texts.comment, "\t");
+    ZGLExportText::appendLeadingComment(out, texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     if (needsType) out.append(": ").append(type.type.id.id);
@@ -523,7 +554,7 @@ void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) 
         ZGLExportText::appendQuoted(out, *label);
     }
     lookups.appendAttributeList(out, AttributeTarget::edge);
-    out += ZGLExportText::trailingComment(texts.trailingComment);
+    ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
 
@@ -570,10 +601,11 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
         }
 
     const ValueTable own = graph.getGraphAttributes();
-    document += ZGLExportText::leadingComment(own, Attributes::Group::comment().id, "");
+    ZGLExportText::appendLeadingComment(document, own, Attributes::Group::comment().id, "");
     document += "zgraph " + id + ": " + text::join(notationList, ", ") + " " +
-                StringEscaping::quoted(ZGLExportText::wellFormed(label)) + " {" +
-                ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id) + "\n";
+                StringEscaping::quoted(ZGLExportText::wellFormed(label)) + " {";
+    ZGLExportText::appendTrailingComment(document, own, Attributes::Group::trailingComment().id);
+    document += '\n';
 
     std::set<AttributeId> excluded = CommentAttributes::group();
     for (const auto* excludedId : {&Attributes::Group::Id().id, &Attributes::Group::label().id,
@@ -609,7 +641,7 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
         },
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();
-            document.append(tabCount(depth + 1), '\t').append("}\n");
+            document.append(tabs(depth + 1)).append("}\n");
         },
         [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
         [&](const HeldEdge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
