@@ -87,39 +87,40 @@ std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph) {
 
 } // namespace
 
-void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const Edge&)>& visit) {
+void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit) {
     const auto& lists = graph.typedGraph().graph().edges();
     auto forEachHeld = [&lists](auto use) {
         for (const auto& list : lists)
             for (const auto& record : list)
-                if (!use(record.weight)) return;
+                if (!use(record)) return;
     };
     // Edges mostly come in the order they were added: then a first pass reads every number and
     // the second visits them where they are.
     bool ordered = true;
     std::optional<std::int64_t> last;
-    forEachHeld([&](const Edge& edge) {
-        const std::int64_t order = heldEdgeOrder(edge, graph);
+    forEachHeld([&](const auto& record) {
+        const std::int64_t order = heldEdgeOrder(record.weight, graph);
         ordered = !last || *last <= order;
         last = order;
         return ordered;
     });
     if (ordered) {
-        forEachHeld([&](const Edge& edge) {
-            visit(edge);
+        forEachHeld([&](const auto& record) {
+            visit(HeldEdge{record.weight, record.u, record.v});
             return true;
         });
         return;
     }
-    std::vector<std::pair<std::int64_t, const Edge*>> keyed;
+    using Record = std::remove_cvref_t<decltype(lists.front().front())>;
+    std::vector<std::pair<std::int64_t, const Record*>> keyed;
     keyed.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
-    forEachHeld([&](const Edge& edge) {
-        keyed.emplace_back(heldEdgeOrder(edge, graph), &edge);
+    forEachHeld([&](const auto& record) {
+        keyed.emplace_back(heldEdgeOrder(record.weight, graph), &record);
         return true;
     });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : keyed)
-        visit(*entry.second);
+        visit(HeldEdge{entry.second->weight, entry.second->u, entry.second->v});
 }
 
 std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {

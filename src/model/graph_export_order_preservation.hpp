@@ -9,6 +9,7 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,10 +30,21 @@ namespace GraphExportOrderPreservation {
 /// The same order for edges held elsewhere, without copying them. Same failures.
 [[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
 
+/// An edge where the graph holds it, with the places of its ends in
+/// `graph.typedGraph().graph().vertices()`: a writer keeps what it found of a node by place.
+struct HeldEdge {
+    const Edge& edge;
+    std::int32_t from;
+    std::int32_t to;
+
+    // Implicit: a visit that wants the edge alone takes it so.
+    operator const Edge&() const noexcept { return edge; }
+};
+
 /// Calls `visit` with each edge of the graph where the graph holds it, in the order
 /// `sortByItemOrder` gives `graph.edges()`. Every number is read before the first call, so a
 /// failure (the same failures) calls nothing. Edges already in order take no room.
-void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const Edge&)>& visit);
+void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit);
 
 /// The elements in ascending order of their effective item order, equal numbers by id: one order
 /// whatever order they come in. Same failures as `sortByItemOrder`.

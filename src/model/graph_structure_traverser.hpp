@@ -55,7 +55,8 @@ template <typename R> class GraphStructureTraverser {
 public:
     using GroupCallback = std::function<R(const Group&, const ZGraph&, int depth)>;
     using NodeCallback = std::function<R(const NodeId&, const ZGraph&, int depth)>;
-    using EdgeCallback = std::function<R(const Edge&, const ZGraph&)>;
+    // Given the edge where the graph holds it, with its ends' places; a callback may take the edge alone.
+    using EdgeCallback = std::function<R(const GraphExportOrderPreservation::HeldEdge&, const ZGraph&)>;
     using Combine = std::function<R(std::vector<R>)>;
 
     GroupCallback onEnterGroup;
@@ -84,7 +85,7 @@ public:
     [[nodiscard]] static GraphStructureTraverser forSideEffects(std::function<void(const Group&, const ZGraph&, int depth)> enterGroup,
                                                   std::function<void(const Group&, const ZGraph&, int depth)> exitGroup,
                                                   std::function<void(const NodeId&, const ZGraph&, int depth)> node,
-                                                  std::function<void(const Edge&, const ZGraph&)> edge,
+                                                  std::function<void(const GraphExportOrderPreservation::HeldEdge&, const ZGraph&)> edge,
                                                   TraversalOrder order)
     requires std::same_as<R, std::monostate>
     {
@@ -100,7 +101,7 @@ public:
                 call(n, graph, depth);
                 return std::monostate();
             },
-            [call = std::move(edge)](const Edge& e, const ZGraph& graph) {
+            [call = std::move(edge)](const GraphExportOrderPreservation::HeldEdge& e, const ZGraph& graph) {
                 call(e, graph);
                 return std::monostate();
             },
@@ -142,7 +143,7 @@ public:
             stack.push_back(Level{std::move(group), depth + 1, std::move(content)}); // `level` is not used after this
         }
         GraphExportOrderPreservation::visitEdgesByItemOrder(
-            graph, [&](const Edge& edge) { results.push_back(onEdge(edge, graph)); });
+            graph, [&](const GraphExportOrderPreservation::HeldEdge& edge) { results.push_back(onEdge(edge, graph)); });
         return combine(std::move(results));
     }
 

@@ -131,24 +131,30 @@ InheritedValues::Meeting InheritedValues::meeting(const Edge& edge) {
         return {from.at, &*from.group};
     // Groups that hold nodes are registered, and so are the groups around them: the climb goes by
     // places, each parent found once.
-    std::optional<std::size_t> fromAt = from.at;
-    std::optional<std::size_t> toAt = to.at;
-    if (!fromAt || !toAt)
+    if (!from.at || !to.at)
         return {};
+    return {meeting(*from.at, *to.at), nullptr};
+}
+
+std::optional<std::size_t> InheritedValues::meeting(std::size_t fromAt, std::size_t toAt) {
+    if (fromAt == toAt)
+        return fromAt;
     // Level the two ends, then climb together to where they meet; groups of separate trees never do.
-    std::size_t fromDepth = depth(*fromAt);
-    std::size_t toDepth = depth(*toAt);
+    std::optional<std::size_t> from = fromAt;
+    std::optional<std::size_t> to = toAt;
+    std::size_t fromDepth = depth(fromAt);
+    std::size_t toDepth = depth(toAt);
     for (; fromDepth > toDepth; --fromDepth)
-        fromAt = parentPlace(*fromAt);
+        from = parentPlace(*from);
     for (; toDepth > fromDepth; --toDepth)
-        toAt = parentPlace(*toAt);
-    while (fromAt && toAt && *fromAt != *toAt) {
-        fromAt = parentPlace(*fromAt);
-        toAt = parentPlace(*toAt);
+        to = parentPlace(*to);
+    while (from && to && *from != *to) {
+        from = parentPlace(*from);
+        to = parentPlace(*to);
     }
-    if (!fromAt || !toAt)
-        return {};
-    return {fromAt, nullptr};
+    if (!from || !to)
+        return std::nullopt;
+    return from;
 }
 
 std::optional<Group> InheritedValues::group(const Edge& edge) {
@@ -160,14 +166,28 @@ std::optional<Group> InheritedValues::group(const Edge& edge) {
     return std::nullopt;
 }
 
+const ValueTable& InheritedValues::edgeLayerAt(std::size_t at) {
+    const std::shared_ptr<const ValueTable>& known = sized(chains_[slot(AttributeTarget::edge)], graph_)[at];
+    if (known)
+        return *known;
+    return groupLayer(graph_.groupStructure().subGroups()[at], AttributeTarget::edge);
+}
+
 const ValueTable& InheritedValues::edgeLayer(const Edge& edge) {
     const Meeting met = meeting(edge);
-    if (met.at) {
-        const std::shared_ptr<const ValueTable>& known = sized(chains_[slot(AttributeTarget::edge)], graph_)[*met.at];
-        if (known)
-            return *known;
-    }
-    return groupLayer(group(edge), AttributeTarget::edge);
+    if (met.at)
+        return edgeLayerAt(*met.at);
+    return groupLayer(met.group != nullptr ? std::optional<Group>(*met.group) : std::nullopt, AttributeTarget::edge);
+}
+
+std::optional<std::size_t> InheritedValues::place(const NodeId& node) const {
+    const std::optional<Group> group = graph_.group(node);
+    return group ? place(*group) : std::nullopt;
+}
+
+const ValueTable& InheritedValues::edgeLayer(std::size_t fromAt, std::size_t toAt) {
+    const std::optional<std::size_t> met = meeting(fromAt, toAt);
+    return met ? edgeLayerAt(*met) : groupLayer(std::nullopt, AttributeTarget::edge);
 }
 
 } // namespace zgraph

@@ -37,6 +37,13 @@ public:
     /// `groupLayer(group(edge), AttributeTarget::edge)`.
     [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge);
 
+    /// The place of `graph.group(node)` in the structure's groups; none for a node in no group or
+    /// in a group the structure does not know.
+    [[nodiscard]] std::optional<std::size_t> place(const NodeId& node) const;
+    /// `edgeLayer` of an edge whose ends sit directly in the groups at the places: a writer that
+    /// keeps each node's place asks the structure once per node rather than once per edge.
+    [[nodiscard]] const ValueTable& edgeLayer(std::size_t fromAt, std::size_t toAt);
+
 private:
     // What a group inherits for one attribute, once worked out.
     struct Inherited {
@@ -56,6 +63,11 @@ private:
         const Group* group = nullptr;
     };
     [[nodiscard]] Meeting meeting(const Edge& edge);
+    // The place of the deepest group that holds the groups at both places; none for groups of
+    // separate trees.
+    [[nodiscard]] std::optional<std::size_t> meeting(std::size_t fromAt, std::size_t toAt);
+    // The edge layer of the group at the place.
+    [[nodiscard]] const ValueTable& edgeLayerAt(std::size_t at);
 
     // Groups between the group at the place and the root of its tree, the group itself included.
     [[nodiscard]] std::size_t depth(std::size_t at);

@@ -5,7 +5,6 @@
 #include "model/attributes_node.hpp"
 #include "text/text.hpp"
 
-#include <vector>
 
 namespace zgraph::CommentAttributes {
 
@@ -24,15 +23,20 @@ const std::set<AttributeId>& group() {
     return ids;
 }
 
+std::string_view linePrefix(std::string_view piece) {
+    return piece.empty() || text::startsWith(piece, "//") ? std::string_view() : std::string_view("// ");
+}
+
 std::string canonical(std::string_view text) {
-    std::vector<std::string> lines;
+    std::string lines;
+    lines.reserve(text.size());
+    bool first = true;
     for (std::string_view piece : text::components(text, "\n")) {
-        if (piece.empty() || text::startsWith(piece, "//"))
-            lines.emplace_back(piece);
-        else
-            lines.push_back("// " + std::string(piece));
+        if (!first) lines += '\n';
+        first = false;
+        lines.append(linePrefix(piece)).append(piece);
     }
-    return text::join(lines, "\n");
+    return lines;
 }
 
 } // namespace zgraph::CommentAttributes

@@ -23,4 +23,8 @@ namespace zgraph::CommentAttributes {
 /// it ends no comment.
 [[nodiscard]] std::string canonical(std::string_view text);
 
+/// What `canonical` puts before the piece: "// " for a non-empty piece that does not begin with
+/// "//", else nothing.
+[[nodiscard]] std::string_view linePrefix(std::string_view piece);
+
 } // namespace zgraph::CommentAttributes

@@ -73,33 +73,39 @@ std::vector<std::pair<AttributeId, std::string>> sortedForOutput(const ValueTabl
 
 namespace {
 
-// Canonical comment lines ending in line feeds only: a carriage return before a line feed would
-// join it into one line break, so it is dropped here rather than written.
-std::string commentText(std::string_view stored) {
-    std::string text = wellFormed(stored);
-    std::string unified;
-    unified.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified += text[i];
-    return CommentAttributes::canonical(unified);
+// Calls `line` with each canonical comment line of the well-formed text, as its prefix and piece.
+// The lines end in line feeds only: a carriage return before a line feed would join it into one
+// line break, so it is dropped here rather than written.
+template <typename Line> void forEachCommentLine(std::string_view stored, Line line) {
+    asWellFormed(stored, [&](std::string_view text) {
+        const std::vector<std::string_view> pieces = text::components(text, "\n");
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            std::string_view piece = pieces[i];
+            if (i + 1 < pieces.size() && piece.ends_with('\r')) piece.remove_suffix(1);
+            line(CommentAttributes::linePrefix(piece), piece);
+        }
+    });
 }
 
 } // namespace
 
-std::string leadingComment(std::string_view comment, std::string_view indentation) {
-    if (comment.empty()) return {};
-    const std::string canonical = commentText(comment);
-    std::string lines;
-    for (std::string_view piece : text::components(canonical, "\n")) {
-        if (!piece.empty()) lines.append(indentation).append(piece);
-        lines += '\n';
-    }
-    return lines;
+void appendLeadingComment(std::string& out, std::string_view comment, std::string_view indentation) {
+    if (comment.empty()) return;
+    forEachCommentLine(comment, [&](std::string_view prefix, std::string_view piece) {
+        if (!piece.empty()) out.append(indentation).append(prefix).append(piece);
+        out += '\n';
+    });
 }
 
-std::string trailingComment(std::string_view comment) {
-    if (comment.empty()) return {};
-    return "  " + commentText(comment);
+void appendTrailingComment(std::string& out, std::string_view comment) {
+    if (comment.empty()) return;
+    out += "  ";
+    bool first = true;
+    forEachCommentLine(comment, [&](std::string_view prefix, std::string_view piece) {
+        if (!first) out += '\n';
+        first = false;
+        out.append(prefix).append(piece);
+    });
 }
 
 } // namespace zgraph::ZGLExportText

@@ -38,23 +38,22 @@ void appendQuoted(std::string& out, std::string_view text);
 [[nodiscard]] std::vector<std::pair<AttributeId, std::string>> sortedForOutput(const ValueTable& values,
                                                                               const ZGraph& graph);
 
-/// The comment lines above an element: each non-empty canonical line of the comment indented,
-/// each empty one a bare line feed; nothing for an empty comment.
-[[nodiscard]] std::string leadingComment(std::string_view comment, std::string_view indentation);
+/// Appends the comment lines above an element: each non-empty canonical line of the comment
+/// indented, each empty one a bare line feed; nothing for an empty comment.
+void appendLeadingComment(std::string& out, std::string_view comment, std::string_view indentation);
 
-/// Two blanks and the canonical comment, or nothing for an empty comment.
-[[nodiscard]] std::string trailingComment(std::string_view comment);
+/// Appends two blanks and the canonical comment, or nothing for an empty comment.
+void appendTrailingComment(std::string& out, std::string_view comment);
 
 /// The same for the comment the values hold under the id (a ValueTable or ItemValues); nothing
 /// when they hold none.
 template <typename Values>
-[[nodiscard]] std::string leadingComment(const Values& values, const AttributeId& comment, std::string_view indentation) {
-    auto found = values.find(comment);
-    return found == values.end() ? std::string() : leadingComment(std::string_view(found->second), indentation);
+void appendLeadingComment(std::string& out, const Values& values, const AttributeId& comment, std::string_view indentation) {
+    if (auto found = values.find(comment); found != values.end())
+        appendLeadingComment(out, std::string_view(found->second), indentation);
 }
-template <typename Values> [[nodiscard]] std::string trailingComment(const Values& values, const AttributeId& comment) {
-    auto found = values.find(comment);
-    return found == values.end() ? std::string() : trailingComment(std::string_view(found->second));
+template <typename Values> void appendTrailingComment(std::string& out, const Values& values, const AttributeId& comment) {
+    if (auto found = values.find(comment); found != values.end()) appendTrailingComment(out, std::string_view(found->second));
 }
 
 } // namespace ZGLExportText

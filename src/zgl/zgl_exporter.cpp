@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <compare>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,13 +35,19 @@ namespace zgraph {
 
 namespace {
 
+using GraphExportOrderPreservation::HeldEdge;
+
 // Indentation carries no meaning, so past this depth lines stay where they are: a deeply nested
 // document grows with its content, not with the square of its depth.
 constexpr int deepestIndentation = 32;
 
 std::size_t tabCount(int depth) { return static_cast<std::size_t>(std::clamp(depth, 0, deepestIndentation)); }
 
-std::string tabs(int depth) { return std::string(tabCount(depth), '\t'); }
+std::string_view tabs(int depth) {
+    static constexpr std::string_view all = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    static_assert(all.size() == static_cast<std::size_t>(deepestIndentation));
+    return all.substr(0, tabCount(depth));
+}
 
 // Only values the reader resolves for the graph target belong on graph and group lines: node and
 // edge values there are already written on each node and edge.
@@ -94,7 +102,7 @@ const std::set<AttributeId>& groupExcluded() {
 }
 
 void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
-    const std::string indentation = tabs(indent);
+    const std::string_view indentation = tabs(indent);
     const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
     const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
     const ValueTable own = graph.getAttributes(group);
@@ -103,13 +111,13 @@ void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, 
     if (!groupType.empty()) ZGLExportText::requireIdentifier(groupType);
 
     out += '\n';
-    out += ZGLExportText::leadingComment(own, Attributes::Group::comment().id, indentation);
+    ZGLExportText::appendLeadingComment(out, own, Attributes::Group::comment().id, indentation);
     out.append(indentation).append(folded ? "folded group " : "group ").append(group.id.id);
     if (!groupType.empty()) out.append(": ").append(groupType);
     out += ' ';
     ZGLExportText::appendQuoted(out, label);
     out += " {";
-    out += ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id);
+    ZGLExportText::appendTrailingComment(out, own, Attributes::Group::trailingComment().id);
     out += '\n';
 
     // Measured against what the group would inherit, so a value that differs from an enclosing
@@ -222,7 +230,7 @@ public:
         for (const Kept& entry : kept_) {
             if (&entry != &kept_.front()) out += ", ";
             out.append(entry.facts->key).append(": ");
-            ZGLExportText::appendValue(out, entry.value);
+            appendValue(out, *entry.facts, entry.value);
         }
         out += ']';
     }
@@ -232,11 +240,16 @@ public:
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
     /// The group layer of the edge's deepest group that holds both ends.
-    [[nodiscard]] const ValueTable& edgeLayer(const Edge& edge) {
+    [[nodiscard]] const ValueTable& edgeLayer(const HeldEdge& held) {
         // Where the root group is the only one, it holds every node: the export places them all.
-        if (!onlyRoot_) return inherited_.edgeLayer(edge);
-        if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
-        return *rootEdgeLayer_;
+        if (onlyRoot_) {
+            if (rootEdgeLayer_ == nullptr) rootEdgeLayer_ = &inherited_.groupLayer(Group::root(), AttributeTarget::edge);
+            return *rootEdgeLayer_;
+        }
+        const End& from = end(held.from, held.edge.from);
+        const End& to = end(held.to, held.edge.to);
+        if (from.groupAt == End::none || to.groupAt == End::none) return inherited_.edgeLayer(held.edge);
+        return inherited_.edgeLayer(from.groupAt, to.groupAt);
     }
 
     /// A node or edge type's own values, and whether its id passed the identifier check.
@@ -289,14 +302,10 @@ public:
 
     /// Whether exactly one edge type joins the types of the edge's ends. Fails as
     /// `ZGraph::getAllEdgeTypes` does.
-    [[nodiscard]] bool exactlyOneEdgeType(const Edge& edge) {
-        // Edges mostly come by source node: the last source's type is asked again.
-        if (lastSource_ == nullptr || !text::sameBytes(lastSource_->id, edge.from.id)) {
-            lastSourceType_ = nodeType(edge.from);
-            lastSource_ = &edge.from;
-        }
-        const NodeType* from = lastSourceType_;
-        const NodeType* to = nodeType(edge.to);
+    [[nodiscard]] bool exactlyOneEdgeType(const HeldEdge& held) {
+        const Edge& edge = held.edge;
+        const NodeType* from = end(held.from, edge.from).type;
+        const NodeType* to = end(held.to, edge.to).type;
         if (from == nullptr || to == nullptr) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
         // Equal type ids share their facts.
         const std::pair<const TypeFacts*, const TypeFacts*> pair(from->facts, to->facts);
@@ -318,6 +327,15 @@ private:
         bool excludedForEdge = false;
         std::string key; // the written key of a defined id
         bool keyChecked = false; // an identifier
+        // The written forms of short values met lately under the id: an id mostly takes a few
+        // values, each written again and again.
+        struct Written {
+            std::string value;
+            std::string text;
+        };
+        std::array<Written, 4> written;
+        std::size_t writtenCount = 0;
+        std::size_t writtenNext = 0;
     };
     struct Effective {
         const AttributeId* id;
@@ -360,6 +378,52 @@ private:
         lastLayersKey_ = key;
         lastLayers_ = &known->second;
         return known->second;
+    }
+
+    static void appendValue(std::string& out, IdFacts& facts, std::string_view value) {
+        for (std::size_t i = 0; i < facts.writtenCount; ++i)
+            if (facts.written[i].value == value) {
+                out += facts.written[i].text;
+                return;
+            }
+        const std::size_t start = out.size();
+        ZGLExportText::appendValue(out, value);
+        // A long value rarely comes again.
+        constexpr std::size_t longestKept = 15;
+        if (value.size() > longestKept) return;
+        IdFacts::Written& slot = facts.written[facts.writtenNext];
+        slot.value.assign(value);
+        slot.text.assign(out, start);
+        facts.writtenNext = (facts.writtenNext + 1) % facts.written.size();
+        facts.writtenCount = std::max(facts.writtenCount, facts.writtenNext == 0 ? facts.written.size() : facts.writtenNext);
+    }
+
+    // What edges ask of a node: its type and its group's place, found once per node.
+    struct End {
+        static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+        const NodeType* type = nullptr;
+        std::uint32_t groupAt = none;
+        bool known = false;
+    };
+    // By the node's place among the graph's nodes, as a held edge gives it.
+    const End& end(std::int32_t vertex, const NodeId& node) {
+        if (vertex < 0) {
+            scratchEnd_ = found(node);
+            return scratchEnd_;
+        }
+        const auto at = static_cast<std::size_t>(vertex);
+        if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
+        if (at >= ends_.size()) ends_.resize(at + 1);
+        End& known = ends_[at];
+        if (!known.known) known = found(node);
+        return known;
+    }
+    End found(const NodeId& node) {
+        End made{nodeType(node), End::none, true};
+        if (!onlyRoot_)
+            if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
+                made.groupAt = static_cast<std::uint32_t>(*at);
+        return made;
     }
 
     // `facts` of the element's own entry at the place: an entry there mostly has the id, in the
@@ -415,9 +479,8 @@ private:
     // By where the graph's type mappings hold the type's text.
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
-    // Edges are given as the graph holds them, which outlasts the export.
-    const NodeId* lastSource_ = nullptr;
-    const NodeType* lastSourceType_ = nullptr;
+    std::vector<End> ends_;
+    End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
     std::map<std::pair<const TypeFacts*, const TypeFacts*>, bool> oneEdgeType_;
     // The merged outer layers by the tables they come from, the last asked apart.
@@ -457,31 +520,32 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
-    out += ZGLExportText::leadingComment(texts.comment, tabs(indent));
-    out.append(tabCount(indent), '\t').append("node ").append(node.id).append(": ").append(type->id->id);
+    ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));
+    out.append(tabs(indent)).append("node ").append(node.id).append(": ").append(type->id->id);
     if (texts.label && !texts.label->empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *texts.label);
     }
     lookups.appendAttributeList(out, AttributeTarget::node);
-    out += ZGLExportText::trailingComment(texts.trailingComment);
+    ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
 
-void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
+void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) {
+    const Edge& edge = held.edge;
     const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
     const ItemValues& own = lookups.values(edge.id.id);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
     ElementLookups::TypeFacts& typeFacts = *type.facts;
-    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(edge);
+    const bool needsType = !fallback && !lookups.exactlyOneEdgeType(held);
     if (needsType && !typeFacts.checked) {
         ZGLExportText::requireIdentifier(type.type.id.id);
         typeFacts.checked = true;
     }
-    lookups.collect(*typeFacts.values, lookups.edgeLayer(edge), own, AttributeTarget::edge);
+    lookups.collect(*typeFacts.values, lookups.edgeLayer(held), own, AttributeTarget::edge);
     const ElementLookups::OwnTexts& texts = lookups.own();
-    out += ZGLExportText::leadingComment(texts.comment, "\t");
+    ZGLExportText::appendLeadingComment(out, texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
     out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
     if (needsType) out.append(": ").append(type.type.id.id);
@@ -490,7 +554,7 @@ void writeEdge(std::string& out, const Edge& edge, ElementLookups& lookups) {
         ZGLExportText::appendQuoted(out, *label);
     }
     lookups.appendAttributeList(out, AttributeTarget::edge);
-    out += ZGLExportText::trailingComment(texts.trailingComment);
+    ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
 
@@ -537,10 +601,11 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
         }
 
     const ValueTable own = graph.getGraphAttributes();
-    document += ZGLExportText::leadingComment(own, Attributes::Group::comment().id, "");
+    ZGLExportText::appendLeadingComment(document, own, Attributes::Group::comment().id, "");
     document += "zgraph " + id + ": " + text::join(notationList, ", ") + " " +
-                StringEscaping::quoted(ZGLExportText::wellFormed(label)) + " {" +
-                ZGLExportText::trailingComment(own, Attributes::Group::trailingComment().id) + "\n";
+                StringEscaping::quoted(ZGLExportText::wellFormed(label)) + " {";
+    ZGLExportText::appendTrailingComment(document, own, Attributes::Group::trailingComment().id);
+    document += '\n';
 
     std::set<AttributeId> excluded = CommentAttributes::group();
     for (const auto* excludedId : {&Attributes::Group::Id().id, &Attributes::Group::label().id,
@@ -576,10 +641,10 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
         },
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();
-            document.append(tabCount(depth + 1), '\t').append("}\n");
+            document.append(tabs(depth + 1)).append("}\n");
         },
         [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
-        [&](const Edge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
+        [&](const HeldEdge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
     (void)writer.traverse(graph);
     document += "}\n";
     return document;

@@ -259,6 +259,12 @@ TEST(ExportOrder, VisitEdgesByItemOrder) {
     for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(held, g))
         sorted.push_back(edge.id.id);
     EXPECT_EQ(visited(g), sorted);
+    // Each edge comes with its ends' places among the graph's nodes.
+    const auto& vertices = g.typedGraph().graph().vertices();
+    visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
+        EXPECT_EQ(vertices.at(static_cast<std::size_t>(held.from)), held.edge.from) << held.edge.id.id;
+        EXPECT_EQ(vertices.at(static_cast<std::size_t>(held.to)), held.edge.to) << held.edge.id.id;
+    });
 
     // A number that does not read fails before any visit, wherever it stands.
     for (const char* bad : {"pq", "rp"}) {

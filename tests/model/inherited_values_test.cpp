@@ -84,6 +84,20 @@ TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
     }
 }
 
+TEST(InheritedValues, EdgeLayerByTheEndsGroupPlaces) {
+    const ZGraph g = fixture();
+    InheritedValues inherited(g);
+    // m sits in no group; u's group U stands apart from the root's tree.
+    EXPECT_EQ(inherited.place(N("m")), std::nullopt);
+    EXPECT_EQ(inherited.place(N("j")), g.groupStructure().position(G("J")));
+    for (const Edge& e : g.edges()) {
+        const auto from = inherited.place(e.from);
+        const auto to = inherited.place(e.to);
+        if (!from || !to) continue;
+        EXPECT_EQ(inherited.edgeLayer(*from, *to), g.groupLayer(g.group(e.id), AttributeTarget::edge)) << e.id.id;
+    }
+}
+
 TEST(InheritedValues, LayersStayValidWhileTheCacheLives) {
     const ZGraph full = fixture();
     // U keeps its values but leaves the structure: its layer is kept nowhere else.

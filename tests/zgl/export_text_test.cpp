@@ -5,6 +5,7 @@
 #include "zgl/lexing_support.hpp"
 #include "zgl/string_escaping.hpp"
 #include "zgl/value_rule.hpp"
+#include "zgl/zgl_export_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,31 @@ TEST(CommentAttributes, Canonical) {
         {"/" + std::string("/") + combiningAcute + "x", "// //" + combiningAcute + "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(CommentAttributes::canonical(c.in), c.out) << c.in;
+}
+
+TEST(ExportText, CommentLinesAboveAndAfterAnElement) {
+    // The canonical lines of the text with each CR LF a line feed: indented above, joined after.
+    const struct {
+        std::string in;
+        std::string above;
+        std::string after;
+    } cases[] = {
+        {"", "", ""},
+        {"note", "\t// note\n", "  // note"},
+        {"a\r\nb", "\t// a\n\t// b\n", "  // a\n// b"},
+        {"a\r\r\nb\r", "\t// a\r\n\t// b\r\n", "  // a\r\n// b\r"},
+        {"//a\n\n/b", "\t//a\n\n\t// /b\n", "  //a\n\n// /b"},
+        {"\r\n", "\n\n", "  \n"},
+        {"bad \xFF", "\t// bad \xEF\xBF\xBD\n", "  // bad \xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        std::string above = "x";
+        ZGLExportText::appendLeadingComment(above, c.in, "\t");
+        EXPECT_EQ(above, "x" + c.above) << c.in;
+        std::string after = "x";
+        ZGLExportText::appendTrailingComment(after, c.in);
+        EXPECT_EQ(after, "x" + c.after) << c.in;
+    }
 }
 
 TEST(CommentAttributes, WrittenCommentsReadBackAsCommentsOnly) {
