@@ -402,13 +402,6 @@ void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribut
     }
 }
 
-void AttributeStore::storeValueInPlace(std::string_view target, const Attribute& attribute) {
-    auto item = items.find(target);
-    if (item == items.end())
-        throw ZError::unknownItem(std::string(target));
-    item->second.insert_or_assign(attribute.id(), attribute.stringValue());
-}
-
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
     return AttributeStore(*this).deleteAttribute(target, attribute);
 }

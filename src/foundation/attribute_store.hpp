@@ -381,9 +381,6 @@ struct AttributeStore {
     /// under its id (a registered one stays, also when it differs), and the value is stored as
     /// `setAttributeInPlace` stores it.
     void defineAndSetInPlace(std::string_view target, const Attribute& attribute);
-    /// That edit for an attribute whose definition the holder knows to be registered and marked
-    /// used: only the value is stored. ZError unknownItem.
-    void storeValueInPlace(std::string_view target, const Attribute& attribute);
 
     /// Removes one value; a missing value or element changes nothing. `used` stays as it is.
     [[nodiscard]] AttributeStore deleteAttribute(std::string_view target, const AttributeId& attribute) const&;
