@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace objectstore {
 namespace {
 
@@ -705,9 +709,12 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
             for (std::size_t t : targets) links.push_back(static_cast<std::uint32_t>(t));
         }
     }
-    // The records' memory is not trimmed back to the system: the objects reuse its pages, which
-    // would otherwise be faulted in afresh.
     std::vector<ObjectRecord>().swap(contents.objects);
+#if defined(__GLIBC__)
+    // The records' many small blocks lie together: their pages go back to the system now, before
+    // the objects take as much again.
+    malloc_trim(0);
+#endif
 
     const std::size_t first = owned_.size();
     owned_.reserve(first + count);
