@@ -5,7 +5,6 @@
 #include "model/attributes_edge.hpp"
 #include "model/type_definitions.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -21,12 +20,6 @@ TypedGraph::PlacedNodeType placedTypeOfEnd(std::optional<TypedGraph::PlacedNodeT
         throw ZError::nodeWithoutNodeType(node);
     return std::move(*placed);
 }
-// The same bytes in all three parts: one list entry may stand for the other.
-bool sameEdgeType(const EdgeType& a, const EdgeType& b) noexcept {
-    return text::sameBytes(a.id.id, b.id.id) && text::sameBytes(a.from.id, b.from.id) &&
-           text::sameBytes(a.to.id, b.to.id);
-}
-
 TypedGraph::PlacedNodeType placedTypeOfEnd(const TypedGraph& graph, const NodeId& node) {
     return placedTypeOfEnd(graph.placedNodeType(node), node);
 }
@@ -102,20 +95,7 @@ ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& f
     const std::size_t toHash = text::hash(edge.to.id);
     TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(edge.from, fromHash), edge.from);
     TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(edge.to, toHash), edge.to);
-    // A reader adding many edges hands in the same list each time: its storage is reused, and a
-    // type already there is not copied again.
-    const auto& records = graph_.metagraph().edgesForIndex(from.vertex);
-    const auto fits = [&](const auto& record) { return record.v == to.vertex; };
-    const auto first = std::ranges::find_if(records, fits);
-    if (first != records.end() && std::ranges::none_of(first + 1, records.end(), fits)) {
-        if (fitting.size() != 1 || !sameEdgeType(fitting.front(), first->weight))
-            fitting.assign(1, first->weight);
-    } else {
-        fitting.clear();
-        for (const auto& record : records)
-            if (fits(record))
-                fitting.push_back(record.weight);
-    }
+    fitting = graph_.metagraph().weights(from.vertex, to.vertex);
     if (fitting.size() != 1)
         return std::move(*this);
     checkEndsAreNoGroups(edge);

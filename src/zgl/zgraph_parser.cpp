@@ -387,9 +387,8 @@ private:
         if (writtenType) {
             if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
         } else {
-            // The one fitting type is added at once, the ends looked up once for both steps. The
-            // list is kept from edge to edge, its storage reused.
-            std::vector<EdgeType>& candidates = candidates_;
+            // The one fitting type is added at once, the ends looked up once for both steps.
+            std::vector<EdgeType> candidates;
             bool refused = false;
             try {
                 graph = std::move(graph).addWithOnlyFittingType(edge, candidates);
@@ -488,7 +487,6 @@ private:
     std::vector<Scope> scopes_;
     std::map<std::pair<std::string, AttributeTarget>, AttributeDefinition> found_;
     std::size_t definitionsSeen_ = 0;
-    std::vector<EdgeType> candidates_;
 };
 
 namespace {
