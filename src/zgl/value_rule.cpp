@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace zgraph {
 
@@ -15,9 +16,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-bool isWordByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_' || c == '.' || c == '-';
-}
+// Every id and value written asks this per byte: a table rather than a chain of ranges.
+constexpr auto wordBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                            c == '_' || c == '.' || c == '-';
+    return table;
+}();
+
+bool isWordByte(char c) { return wordBytes[static_cast<unsigned char>(c)]; }
 
 bool allOf(std::string_view text, bool (*test)(char)) { return std::all_of(text.begin(), text.end(), test); }
 
@@ -42,26 +50,34 @@ constexpr auto keywords = [] {
     return found;
 }();
 
+// By first byte, the lengths of the keywords starting with it: most words match none, and are
+// told so without a comparison.
+constexpr std::size_t longestKeyword = std::ranges::max(keywords, {}, &std::string_view::size).size();
+static_assert(longestKeyword < 64);
+constexpr auto keywordLengths = [] {
+    std::array<std::uint64_t, 256> lengths{};
+    for (std::string_view keyword : keywords)
+        lengths[static_cast<unsigned char>(keyword.front())] |= std::uint64_t{1} << keyword.size();
+    return lengths;
+}();
+
 std::optional<TokenType> word(std::string_view text) {
-    if (std::ranges::find(keywords, text) != keywords.end()) return std::nullopt;
+    const bool maybeKeyword =
+        text.size() <= longestKeyword && (keywordLengths[static_cast<unsigned char>(text.front())] >> text.size() & 1) != 0;
+    if (maybeKeyword && std::ranges::find(keywords, text) != keywords.end()) return std::nullopt;
     return TokenType::identifier;
 }
 
-// Text of ASCII bytes only, where each byte is a character of its own (a carriage return and
-// line feed form one, but no word holds either), answered as the lexer's rules read it.
+// Text of ASCII word bytes only, where each byte is a character of its own, answered as the
+// lexer's rules read it.
 std::optional<TokenType> soleAsciiWordToken(std::string_view text) {
     const char first = text.front();
-    const std::string_view rest = text.substr(1);
     if (isDigit(first)) return isUnsignedNumber(text) ? std::optional(TokenType::number) : std::nullopt;
-    if (first == '-') {
-        // "->" is an arrow; a digit after the minus starts a number; else the minus starts a word.
-        if (!rest.empty() && isDigit(rest.front()))
-            return isUnsignedNumber(rest) ? std::optional(TokenType::number) : std::nullopt;
-        if (!rest.empty() && rest.front() == '>') return std::nullopt;
-        return allOf(rest, isWordByte) ? word(text) : std::nullopt;
-    }
-    const bool startsWord = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_';
-    return startsWord && allOf(rest, isWordByte) ? word(text) : std::nullopt;
+    // A digit after the minus starts a number; else the minus starts a word, as a letter or an
+    // underscore does, and a point does not.
+    if (first == '-' && text.size() > 1 && isDigit(text[1]))
+        return isUnsignedNumber(text.substr(1)) ? std::optional(TokenType::number) : std::nullopt;
+    return first == '.' ? std::nullopt : word(text);
 }
 
 // Whether the bytes from `at` are a scalar from U+0080 to U+02FF, two bytes long: no character
@@ -86,22 +102,35 @@ bool hasLoneNonWordByte(std::string_view text) {
     return false;
 }
 
+// Text with bytes above ASCII, which may fuse with their neighbours into characters: the lexer
+// decides, unless a character of its own already keeps the text from being one word.
+std::optional<TokenType> soleNonAsciiWordToken(std::string_view text) {
+    if (hasLoneNonWordByte(text)) return std::nullopt;
+    // Two tokens at most tell: a word from the start, then the end right after it.
+    Lexer lexer(text);
+    Token token;
+    lexer.next(token);
+    const bool isWord = token.type == TokenType::identifier || token.type == TokenType::number;
+    if (!isWord || token.start != 0) return std::nullopt;
+    Token after;
+    lexer.next(after);
+    // The eof token stands at the character count.
+    if (after.type != TokenType::eof || token.end != after.start) return std::nullopt;
+    return token.type;
+}
+
 } // namespace
 
 std::optional<TokenType> soleWordToken(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (text::isAscii(text)) return soleAsciiWordToken(text);
-    // Bytes above ASCII may fuse with their neighbours into characters: the lexer decides, unless
-    // a character of its own already keeps the text from being one word.
-    if (hasLoneNonWordByte(text)) return std::nullopt;
-    Lexer lexer(text);
-    const auto& tokens = lexer.scanTokens();
-    if (tokens.size() != 2) return std::nullopt;
-    const Token& token = tokens.front();
-    const bool isWord = token.type == TokenType::identifier || token.type == TokenType::number;
-    // The eof token stands at the character count.
-    if (!isWord || token.start != 0 || token.end != tokens.back().start) return std::nullopt;
-    return token.type;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (isWordByte(c)) continue;
+        if (!isAsciiByte(c)) return soleNonAsciiWordToken(text);
+        // No word holds an ASCII byte outside words, unless bytes above ASCII further on join it.
+        return text::isAscii(text.substr(at + 1)) ? std::nullopt : soleNonAsciiWordToken(text);
+    }
+    return soleAsciiWordToken(text);
 }
 
 bool needsQuoting(std::string_view value) { return !soleWordToken(value).has_value(); }
