@@ -35,6 +35,8 @@ namespace zgraph {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 using GraphExportOrderPreservation::HeldEdge;
 
 // Indentation carries no meaning, so past this depth lines stay where they are: a deeply nested
@@ -158,11 +160,13 @@ public:
         return item == graph_.ads().items.end() ? none_ : item->second;
     }
 
-    /// An element's own comment, trailing comment and label, as `collect` finds them.
+    /// An element's own comment, trailing comment and label, as `collect` finds them, and its
+    /// effective label, its own or its groups' or its type's.
     struct OwnTexts {
         std::string_view comment;
         std::string_view trailingComment;
         std::optional<std::string_view> label;
+        std::optional<std::string_view> effectiveLabel;
     };
 
     /// Makes the element's effective values current: its own over its groups' (the group layer)
@@ -180,18 +184,20 @@ public:
                                              : o == own.end() ? std::weak_ordering::less
                                                               : *l->id <=> o->first;
             if (order < 0) {
+                if (l->facts->role(target) == Role::label) own_.effectiveLabel = l->value;
                 effective_.push_back(*l++);
                 continue;
             }
             // The outer layers' spelling of the id where they hold it, with the element's own value.
             Effective entry = order > 0 ? Effective{&o->first, &ownFacts(o - own.begin(), o->first), {}, std::nullopt} : *l++;
             entry.value = o->second.view();
+            entry.own = true;
             ++o;
             effective_.push_back(entry);
-            switch (target == AttributeTarget::node ? entry.facts->nodeRole : entry.facts->edgeRole) {
+            switch (entry.facts->role(target)) {
             case Role::comment: own_.comment = entry.value; break;
             case Role::trailingComment: own_.trailingComment = entry.value; break;
-            case Role::label: own_.label = entry.value; break;
+            case Role::label: own_.label = own_.effectiveLabel = entry.value; break;
             case Role::none: break;
             }
         }
@@ -200,22 +206,13 @@ public:
     /// The own texts of the element `collect` was last given.
     [[nodiscard]] const OwnTexts& own() const { return own_; }
 
-    /// The effective value of the id, or absent.
-    [[nodiscard]] std::optional<std::string_view> effective(const AttributeId& id) const {
-        for (const Effective& entry : effective_)
-            if (!(*entry.id < id) && !(id < *entry.id)) return entry.value;
-        return std::nullopt;
-    }
-
     /// Appends " [key: value, ...]" for the effective values a document must carry against the
     /// type, sorted by key (equal keys by id), or nothing.
     void appendAttributeList(std::string& out, AttributeTarget target) {
         kept_.clear();
-        for (const Effective& entry : effective_) {
-            const bool excluded = target == AttributeTarget::node ? entry.facts->excludedForNode : entry.facts->excludedForEdge;
-            if (AttributeExportFilter::worthWriting(entry.facts->definition, excluded, entry.value, entry.typeValue))
+        for (const Effective& entry : effective_)
+            if (entry.own ? worthWriting(entry, target) : entry.keptAlone[target == AttributeTarget::node ? 0 : 1])
                 kept_.push_back({entry.facts, entry.id, entry.value});
-        }
         if (kept_.empty()) return;
         std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) {
             if (a.facts->key != b.facts->key) return a.facts->key < b.facts->key;
@@ -226,10 +223,10 @@ public:
                 ZGLExportText::requireIdentifier(entry.facts->key);
                 entry.facts->keyChecked = true;
             }
-        out += " [";
+        out += " ["sv;
         for (const Kept& entry : kept_) {
-            if (&entry != &kept_.front()) out += ", ";
-            out.append(entry.facts->key).append(": ");
+            if (&entry != &kept_.front()) out += ", "sv;
+            out.append(entry.facts->key).append(": "sv);
             appendValue(out, *entry.facts, entry.value);
         }
         out += ']';
@@ -322,6 +319,7 @@ private:
     struct IdFacts {
         Role nodeRole = Role::none;
         Role edgeRole = Role::none;
+        [[nodiscard]] Role role(AttributeTarget target) const { return target == AttributeTarget::node ? nodeRole : edgeRole; }
         const AttributeDefinition* definition = nullptr;
         bool excludedForNode = false;
         bool excludedForEdge = false;
@@ -342,6 +340,9 @@ private:
         IdFacts* facts;
         std::string_view value;
         std::optional<std::string_view> typeValue; // what the type holds itself
+        bool own = false; // the element's own value
+        // Of an entry of the outer layers: whether a node, respectively an edge, writes it.
+        std::array<bool, 2> keptAlone{};
     };
     struct Kept {
         IdFacts* facts;
@@ -373,11 +374,19 @@ private:
                 if (order == 0) entry.value = (g++)->second;
                 merged.push_back(entry);
             }
+            // What the outer layers alone hold is the same for every element that shares them.
+            for (Effective& entry : merged)
+                entry.keptAlone = {worthWriting(entry, AttributeTarget::node), worthWriting(entry, AttributeTarget::edge)};
             known = layers_.emplace(key, std::move(merged)).first;
         }
         lastLayersKey_ = key;
         lastLayers_ = &known->second;
         return known->second;
+    }
+
+    static bool worthWriting(const Effective& entry, AttributeTarget target) {
+        const bool excluded = target == AttributeTarget::node ? entry.facts->excludedForNode : entry.facts->excludedForEdge;
+        return AttributeExportFilter::worthWriting(entry.facts->definition, excluded, entry.value, entry.typeValue);
     }
 
     static void appendValue(std::string& out, IdFacts& facts, std::string_view value) {
@@ -521,7 +530,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
     ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));
-    out.append(tabs(indent)).append("node ").append(node.id).append(": ").append(type->id->id);
+    out.append(tabs(indent)).append("node "sv).append(node.id).append(": "sv).append(type->id->id);
     if (texts.label && !texts.label->empty()) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *texts.label);
@@ -547,9 +556,9 @@ void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) 
     const ElementLookups::OwnTexts& texts = lookups.own();
     ZGLExportText::appendLeadingComment(out, texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
-    out.append("\tedge ").append(edge.from.id).append(" -> ").append(edge.to.id);
-    if (needsType) out.append(": ").append(type.type.id.id);
-    if (auto label = lookups.effective(Attributes::Edge::label().id)) {
+    out.append("\tedge "sv).append(edge.from.id).append(" -> "sv).append(edge.to.id);
+    if (needsType) out.append(": "sv).append(type.type.id.id);
+    if (const std::optional<std::string_view> label = texts.effectiveLabel) {
         out += ' ';
         ZGLExportText::appendQuoted(out, *label);
     }

@@ -277,6 +277,42 @@ TEST(ZGLExporterTest, AnEdgeCarriesTheEdgeValuesOfTheDeepestGroupHoldingBothEnds
     }
 }
 
+// An edge's label is its own where it has one, else what its deepest common group gives it; the
+// edges of one group, and of one type, share their outer values and must not share their own.
+TEST(ZGLExporterTest, AnEdgeWritesItsOwnLabelOrTheOneItsGroupGivesIt) {
+    ZGraph graph = ibis()
+                       .addEdgeType("also_asks", "Question", "Question")
+                       .add(Group("named"), Group::root())
+                       .set(Group("named"), Attributes::Edge::label().attribute("from group"));
+    for (const char* node : {"a", "b"}) graph = std::move(graph).add(NodeId(node), NodeTypeId("Question"), Group("named"));
+    for (const char* node : {"c", "d"}) graph = std::move(graph).add(NodeId(node), NodeTypeId("Question"));
+    const struct {
+        const char* id;
+        const char* from;
+        const char* to;
+        const char* ownLabel; // none for nullptr
+        const char* line;
+    } cases[] = {
+        {"e1", "a", "b", nullptr, "edge a -> b: also_asks \"from group\""},
+        {"e2", "b", "a", "own", "edge b -> a: also_asks \"own\""},
+        {"e3", "a", "b", nullptr, "edge a -> b: also_asks \"from group\""},
+        {"e4", "c", "d", "own", "edge c -> d: also_asks \"own\""},
+        {"e5", "d", "c", nullptr, "edge d -> c: also_asks"},
+        {"e6", "c", "d", "other", "edge c -> d: also_asks \"other\""},
+    };
+    for (const auto& c : cases) {
+        graph = withEdge(std::move(graph), c.id, c.from, c.to, "also_asks");
+        if (c.ownLabel != nullptr) graph = std::move(graph).set(EdgeId(c.id), Attributes::Edge::label().attribute(c.ownLabel));
+    }
+    const std::string document = exported(graph);
+    std::size_t at = 0;
+    for (const auto& c : cases) {
+        at = document.find(std::string("\t") + c.line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << c.id << " in\n" << document;
+        ++at;
+    }
+}
+
 TEST(ZGLExporterTest, WritesAFallbackEdgeTypeAsNoType) {
     ZGraph graph = ibis().add(NodeId("a"), NodeTypeId("Question")).add(NodeId("b"), NodeTypeId("Pro"));
     auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(NodeTypeId("Question"), NodeTypeId("Pro"));
