@@ -265,6 +265,7 @@ public:
     struct NodeType {
         const NodeTypeId* id = nullptr;
         TypeFacts* facts = nullptr;
+        std::uint32_t at = 0; // in `endTypes_`
     };
     /// What `TypedGraph::nodeType` gives for the node; nullptr for none.
     [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
@@ -275,9 +276,26 @@ public:
         auto known = nodeTypes_.find(held);
         if (known == nodeTypes_.end()) {
             const bool typed = graph_.typedGraph().nodeType(node).has_value();
-            known = nodeTypes_.emplace(held, typed ? NodeType{held, &type(held->id)} : NodeType{}).first;
+            known = nodeTypes_.emplace(held, typed ? NodeType{held, &type(held->id), static_cast<std::uint32_t>(endTypes_.size())} : NodeType{})
+                        .first;
+            if (typed) endTypes_.push_back(&known->second);
         }
         return known->second.id == nullptr ? nullptr : &known->second;
+    }
+
+    /// The place of the group as an edge's end keeps it: none where the root group is the only
+    /// one, or where the structure does not know the group.
+    [[nodiscard]] std::uint32_t groupPlace(const Group& group) const {
+        if (onlyRoot_) return End::none;
+        const std::optional<std::size_t> at = graph_.groupStructure().position(group);
+        return at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none;
+    }
+
+    /// Keeps what edges ask of a node the walk writes, found there anyway: its type and the place
+    /// of the group that holds it.
+    void noteNode(const NodeId& node, const NodeType& type, std::uint32_t groupAt) {
+        if (const auto vertex = graph_.typedGraph().graph().indexOfVertex(node))
+            endAt(static_cast<std::size_t>(*vertex)) = End::of(&type, groupAt);
     }
 
     /// An edge's type as the graph gives it, with its facts.
@@ -301,8 +319,8 @@ public:
     /// `ZGraph::getAllEdgeTypes` does.
     [[nodiscard]] bool exactlyOneEdgeType(const HeldEdge& held) {
         const Edge& edge = held.edge;
-        const NodeType* from = end(held.from, edge.from).type;
-        const NodeType* to = end(held.to, edge.to).type;
+        const NodeType* from = typeOf(end(held.from, edge.from));
+        const NodeType* to = typeOf(end(held.to, edge.to));
         if (from == nullptr || to == nullptr) return graph_.getAllEdgeTypes(edge.from, edge.to).size() == 1;
         // Equal type ids share their facts.
         const std::pair<const TypeFacts*, const TypeFacts*> pair(from->facts, to->facts);
@@ -408,27 +426,35 @@ private:
     }
 
     // What edges ask of a node: its type and its group's place, found once per node.
+    // Eight bytes, one per node of the graph.
     struct End {
         static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-        const NodeType* type = nullptr;
+        static constexpr std::uint32_t unknown = 0;
+        static constexpr std::uint32_t untyped = 1;
+        std::uint32_t type = unknown; // else untyped, or 2 + the type's place in `endTypes_`
         std::uint32_t groupAt = none;
-        bool known = false;
+        [[nodiscard]] static End of(const NodeType* type, std::uint32_t groupAt) {
+            return End{type == nullptr ? untyped : 2 + type->at, groupAt};
+        }
     };
+    [[nodiscard]] const NodeType* typeOf(const End& end) const { return end.type < 2 ? nullptr : endTypes_[end.type - 2]; }
     // By the node's place among the graph's nodes, as a held edge gives it.
     const End& end(std::int32_t vertex, const NodeId& node) {
         if (vertex < 0) {
             scratchEnd_ = found(node);
             return scratchEnd_;
         }
-        const auto at = static_cast<std::size_t>(vertex);
-        if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
-        if (at >= ends_.size()) ends_.resize(at + 1);
-        End& known = ends_[at];
-        if (!known.known) known = found(node);
+        End& known = endAt(static_cast<std::size_t>(vertex));
+        if (known.type == End::unknown) known = found(node);
         return known;
     }
+    End& endAt(std::size_t vertex) {
+        if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
+        if (vertex >= ends_.size()) ends_.resize(vertex + 1);
+        return ends_[vertex];
+    }
     End found(const NodeId& node) {
-        End made{nodeType(node), End::none, true};
+        End made = End::of(nodeType(node), End::none);
         if (!onlyRoot_)
             if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
                 made.groupAt = static_cast<std::uint32_t>(*at);
@@ -487,6 +513,7 @@ private:
     std::unordered_map<std::string, TypeFacts, text::Hash, text::Equal> types_;
     // By where the graph's type mappings hold the type's text.
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
+    std::vector<const NodeType*> endTypes_; // the typed entries of `nodeTypes_`, as ends name them
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
     std::vector<End> ends_;
     End scratchEnd_;
@@ -512,6 +539,7 @@ private:
 struct OpenGroup {
     Group group;
     const ValueTable* nodeLayer = nullptr;
+    std::optional<std::uint32_t> place; // as `ElementLookups::groupPlace` gives it
 };
 
 // The group is the one the walk is in: every node has one, since the export places the rest.
@@ -527,6 +555,8 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
     }
     if (group.nodeLayer == nullptr)
         group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
+    if (!group.place) group.place = lookups.groupPlace(group.group);
+    lookups.noteNode(node, *type, *group.place);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
     ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));
@@ -642,11 +672,11 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     const TypedGraph::Counts counts = graph.typedGraph().counts();
     document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
     ElementLookups lookups(graph);
-    std::vector<OpenGroup> open{OpenGroup{Group::root()}}; // the groups the walk is in, innermost last
+    std::vector<OpenGroup> open{OpenGroup{Group::root(), nullptr, std::nullopt}}; // the groups the walk is in, innermost last
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph& g, int depth) {
             writeGroupEnter(document, group, g, depth + 1, lookups.inherited());
-            open.push_back(OpenGroup{group});
+            open.push_back(OpenGroup{group, nullptr, std::nullopt});
         },
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();
