@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <ranges>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -16,14 +17,14 @@ namespace zgraph::GraphExportOrderPreservation {
 
 namespace {
 
-// The places of the elements by ascending key, equal keys by `tieLess` of the elements. Every key
-// is read before anything is sorted, so a failure leaves no partial result.
-template <typename T, typename Lookup, typename TieLess>
-std::vector<std::size_t> placesBy(const std::vector<T>& elements, Lookup lookUp, TieLess tieLess) {
+// The places of the elements by ascending number, equal numbers by `tieLess` of the elements.
+// Every number is read before anything is sorted, so a failure leaves no partial result.
+template <typename T, typename Number, typename TieLess>
+std::vector<std::size_t> placesBy(const std::vector<T>& elements, Number numberOf, TieLess tieLess) {
     std::vector<std::pair<std::int64_t, std::size_t>> keyed;
     keyed.reserve(elements.size());
     for (std::size_t place = 0; place < elements.size(); ++place)
-        keyed.emplace_back(fromString<std::int64_t>(lookUp(elements[place])), place);
+        keyed.emplace_back(numberOf(elements[place]), place);
     auto less = [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return tieLess(a.second, b.second);
@@ -40,7 +41,9 @@ std::vector<std::size_t> placesBy(const std::vector<T>& elements, Lookup lookUp,
 
 // Equal keys keep the input order.
 template <typename T, typename Lookup> std::vector<std::size_t> stablePlacesBy(const std::vector<T>& elements, Lookup lookUp) {
-    return placesBy(elements, lookUp, [](std::size_t a, std::size_t b) { return a < b; });
+    return placesBy(
+        elements, [&](const T& element) { return fromString<std::int64_t>(lookUp(element)); },
+        [](std::size_t a, std::size_t b) { return a < b; });
 }
 
 // The elements at the places, in their order; moved out of a vector given as an rvalue.
@@ -56,9 +59,9 @@ template <typename Elements> auto inOrder(Elements&& elements, const std::vector
     return sorted;
 }
 
-template <typename T, typename Lookup> std::vector<T> sortedThenById(std::vector<T> elements, Lookup lookUp) {
+template <typename T, typename Number> std::vector<T> sortedThenById(std::vector<T> elements, Number numberOf) {
     std::vector<std::size_t> places =
-        placesBy(elements, lookUp, [&](std::size_t a, std::size_t b) { return elements[a] < elements[b]; });
+        placesBy(elements, numberOf, [&](std::size_t a, std::size_t b) { return elements[a] < elements[b]; });
     return inOrder(std::move(elements), places);
 }
 
@@ -74,20 +77,36 @@ auto nodeOrder(const ZGraph& graph) {
     return [&graph](const NodeId& node) { return graph.get(node, untypedDefinition<&Attributes::Node::itemOrder>()); };
 }
 
-// The number of an edge the graph holds: its own value where it has one, found by one lookup of
-// its item, else the full lookup.
-std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph) {
-    const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
+// The element's own number where its item holds one, found by one lookup of the item.
+[[gnu::always_inline]] inline std::optional<std::int64_t> ownOrder(std::string_view id, const ZGraph& graph,
+                                                                 const AttributeDefinition& definition) {
     const ItemTable& items = graph.ads().items;
-    if (const auto item = items.find(edge.id.id); item != items.end())
+    if (const auto item = items.find(id); item != items.end())
         if (const auto own = item->second.find(definition.id); own != item->second.end())
             return fromString<std::int64_t>(own->second.view());
+    return std::nullopt;
+}
+
+// The number of an edge the graph holds: its own value where it has one, else the full lookup.
+std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph, const AttributeDefinition& definition) {
+    if (const std::optional<std::int64_t> own = ownOrder(edge.id.id, graph, definition)) return *own;
     return fromString<std::int64_t>(graph.get(edge.id, definition));
+}
+
+// The number of a node as `nodeOrder` reads it, without copying the text of its own value: a
+// node the graph lacks still fails as the lookup fails.
+auto nodeNumber(const ZGraph& graph) {
+    return [&graph, &definition = untypedDefinition<&Attributes::Node::itemOrder>()](const NodeId& node) {
+        if (graph.typedGraph().has(node))
+            if (const std::optional<std::int64_t> own = ownOrder(node.id, graph, definition)) return *own;
+        return fromString<std::int64_t>(graph.get(node, definition));
+    };
 }
 
 } // namespace
 
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit) {
+    const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
     const auto& lists = graph.typedGraph().graph().edges();
     auto forEachHeld = [&lists](auto use) {
         for (const auto& list : lists)
@@ -99,7 +118,7 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
     bool ordered = true;
     std::optional<std::int64_t> last;
     forEachHeld([&](const auto& record) {
-        const std::int64_t order = heldEdgeOrder(record.weight, graph);
+        const std::int64_t order = heldEdgeOrder(record.weight, graph, definition);
         ordered = !last || *last <= order;
         last = order;
         return ordered;
@@ -115,7 +134,7 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
     std::vector<std::pair<std::int64_t, const Record*>> keyed;
     keyed.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
     forEachHeld([&](const auto& record) {
-        keyed.emplace_back(heldEdgeOrder(record.weight, graph), &record);
+        keyed.emplace_back(heldEdgeOrder(record.weight, graph, definition), &record);
         return true;
     });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -142,11 +161,12 @@ std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGra
 }
 
 std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph) {
-    return sortedThenById(std::move(groups), groupOrder(graph));
+    const auto order = groupOrder(graph);
+    return sortedThenById(std::move(groups), [&](const Group& group) { return fromString<std::int64_t>(order(group)); });
 }
 
 std::vector<NodeId> sortByItemOrderThenId(std::vector<NodeId> nodes, const ZGraph& graph) {
-    return sortedThenById(std::move(nodes), nodeOrder(graph));
+    return sortedThenById(std::move(nodes), nodeNumber(graph));
 }
 
 } // namespace zgraph::GraphExportOrderPreservation
