@@ -9,6 +9,8 @@
 // entry, a copy is two block copies, and growing builds the larger table aside before it swaps it
 // in, so a failed growth leaves the index as it was. Removal shifts the slots that follow back
 // into the hole, which leaves no tombstones behind.
+#include "foundation/large_block_allocator.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +107,7 @@ private:
         std::uint32_t hash;
         std::uint32_t position; // none: free
     };
+    using Slots = std::vector<Slot, LargeBlockAllocator<Slot>>;
     static constexpr std::size_t maxSize = none - 1;
 
     [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
@@ -136,7 +139,7 @@ private:
             rebuild(std::max(2 * slots_.size(), capacityFor(wanted)));
     }
     void rebuild(std::size_t capacity) {
-        std::vector<Slot> old(capacity, Slot{0, none}); // the new table, made before anything changes
+        Slots old(capacity, Slot{0, none}); // the new table, made before anything changes
         old.swap(slots_);
         for (const Slot slot : old)
             if (slot.position != none)
@@ -162,7 +165,7 @@ private:
     }
 
     std::vector<std::uint32_t> hashes_; // by position
-    std::vector<Slot> slots_;           // empty, or a power of two of them, at most 7/8 used
+    Slots slots_;           // empty, or a power of two of them, at most 7/8 used
 };
 
 } // namespace zgraph

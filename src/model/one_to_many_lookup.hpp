@@ -246,7 +246,7 @@ public:
             back.owner = owner;
             back.slot = none;
             if (!sameBytes(one, s.owners[owner].one))
-                back.named = std::make_unique<One>(one);
+                s.named.emplace_back(static_cast<std::uint32_t>(s.backs.size() - 1), one); // in back order
         }
         std::uint32_t owner = 0;
         for (const auto& [one, members] : oneToMany) {
@@ -340,6 +340,8 @@ public:
         const auto back = static_cast<std::uint32_t>(s.backs.size() - 1);
         const std::uint32_t owner = s.backs[back].owner;
         ManySet& set = s.owners[owner].set;
+        if (!s.named.empty())
+            s.setNamed(back, std::nullopt);
         if (const std::uint32_t ref = set.refs_[s.backs[back].slot]; ref & strayBit)
             set.strays_[ref & ~strayBit].back = none; // the set held the member before
         else
@@ -476,15 +478,8 @@ private:
         Many member;
         std::uint32_t owner = 0; // the owner's position
         std::uint32_t slot = 0;  // the member's place in that owner's set
-        // The owner as the entry was last given it, when in other bytes than the owner's own.
-        std::unique_ptr<One> named;
 
         explicit Back(const Many& many) : member(many) {}
-        Back(const Back& other)
-            : member(other.member), owner(other.owner), slot(other.slot),
-              named(other.named ? std::make_unique<One>(*other.named) : nullptr) {}
-        Back(Back&&) noexcept = default;
-        Back& operator=(Back&&) noexcept = default;
     };
 
     // What joining a back entry's member to an owner's set takes, made before anything changes.
@@ -494,7 +489,7 @@ private:
         std::size_t freshHash = 0;
         std::uint32_t stray = none;           // the set's entry of the member, to be linked; none: a new entry
         std::optional<Many> text;             // the new entry's own text, when in other bytes than the back's
-        std::unique_ptr<One> named;           // the back entry's `named`
+        std::optional<One> named;             // the back entry's text of its owner, when named apart
     };
 
     struct Store {
@@ -502,10 +497,15 @@ private:
         PositionIndex backIndex;
         std::vector<Owner> owners;
         PositionIndex ownerIndex;
+        // The owner as a back entry was last given it, when in other bytes than the owner's own,
+        // by the entry's position (ascending). Such texts are rare: kept aside, they cost the
+        // common entry nothing.
+        std::vector<std::pair<std::uint32_t, One>> named;
 
         Store() = default;
         Store(const Store& other)
-            : backs(other.backs), backIndex(other.backIndex), owners(other.owners), ownerIndex(other.ownerIndex) {
+            : backs(other.backs), backIndex(other.backIndex), owners(other.owners), ownerIndex(other.ownerIndex),
+              named(other.named) {
             for (Owner& owner : owners)
                 owner.set.store_ = this;
         }
@@ -532,7 +532,14 @@ private:
             return ownerIndex.find(hash, [&](std::uint32_t at) { return sameBytes(owners[at].one, *one); });
         }
         [[nodiscard]] const One& ownerText(std::uint32_t back) const noexcept {
-            return backs[back].named ? *backs[back].named : owners[backs[back].owner].one;
+            if (!named.empty())
+                if (const auto at = namedAt(back); at != named.end() && at->first == back)
+                    return at->second;
+            return owners[backs[back].owner].one;
+        }
+        [[nodiscard]] auto namedAt(std::uint32_t back) const noexcept {
+            return std::lower_bound(named.begin(), named.end(), back,
+                                    [](const auto& entry, std::uint32_t at) { return entry.first < at; });
         }
         // ---- Preparing (may allocate; changes nothing observable) ----
 
@@ -548,8 +555,12 @@ private:
             owner.set.refs_.reserve(1);
             return owner;
         }
-        [[nodiscard]] std::unique_ptr<One> namedFor(std::uint32_t owner, const One& one) const {
-            return sameBytes(one, owners[owner].one) ? nullptr : std::make_unique<One>(one);
+        // The text a back entry naming the owner as `one` keeps aside, with room made for it.
+        [[nodiscard]] std::optional<One> namedFor(std::uint32_t owner, const One& one) {
+            if (sameBytes(one, owners[owner].one))
+                return std::nullopt;
+            makeRoom(named, 1);
+            return one;
         }
         // The text `unlink(back, ...)` needs, with room for it in the set.
         [[nodiscard]] Many prepareUnlink(std::uint32_t back) {
@@ -587,6 +598,18 @@ private:
 
         // ---- Committing (cannot fail, given the preparation) ----
 
+        // The back entry's owner text aside becomes `text` (none: the owner's own).
+        void setNamed(std::uint32_t back, std::optional<One>&& text) noexcept {
+            const auto at = named.begin() + (namedAt(back) - named.cbegin());
+            const bool held = at != named.end() && at->first == back;
+            if (text && held)
+                at->second = std::move(*text);
+            else if (text)
+                named.emplace(at, back, std::move(*text)); // room made by `namedFor`
+            else if (held)
+                named.erase(at);
+        }
+
         void appendOwner(Owner&& owner, std::size_t hash) {
             ownerIndex.push(hash);
             owners.push_back(std::move(owner));
@@ -600,7 +623,7 @@ private:
             ManySet& set = owners[join.owner].set;
             Back& entry = backs[back];
             entry.owner = join.owner;
-            entry.named = std::move(join.named);
+            setNamed(back, std::move(join.named));
             if (join.stray != none) {
                 set.strays_[join.stray].back = back;
                 entry.slot = set.strays_[join.stray].slot;
@@ -660,6 +683,16 @@ private:
         // its place.
         void eraseBack(std::uint32_t back) noexcept {
             const auto last = static_cast<std::uint32_t>(backs.size() - 1);
+            if (!named.empty()) {
+                setNamed(back, std::nullopt);
+                if (back != last)
+                    if (auto at = named.begin() + (namedAt(last) - named.cbegin());
+                        at != named.end() && at->first == last) {
+                        std::optional<One> text(std::move(at->second));
+                        named.erase(at);
+                        setNamed(back, std::move(text)); // into the room just freed
+                    }
+            }
             backIndex.swapRemove(back);
             if (back != last) {
                 backs[back] = std::move(backs[last]);
@@ -774,7 +807,7 @@ private:
             ManySet& set = s.owners[owner].set;
             Back fresh(many);
             fresh.owner = owner;
-            fresh.named = s.namedFor(owner, one);
+            std::optional<One> named = s.namedFor(owner, one);
             s.makeBackRoom();
             makeRoom(set.refs_, 1);
             // Nothing below fails.
@@ -783,10 +816,12 @@ private:
             s.backIndex.push(manyHash);
             s.backs.emplace_back(std::move(fresh));
             set.refs_.push_back(back);
+            if (named)
+                s.named.emplace_back(back, std::move(*named)); // the last entry: in order
             return;
         }
         if (back != none && s.backs[back].owner == owner) {
-            s.backs[back].named = s.namedFor(owner, one);
+            s.setNamed(back, s.namedFor(owner, one));
             return;
         }
         std::optional<Back> fresh;
