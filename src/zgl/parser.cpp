@@ -4,6 +4,7 @@
 #include "zgl/string_escaping.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace zgraph {
@@ -201,12 +202,16 @@ ASTNodeList Parser::statements() {
     ASTNodeList body;
     // The groups whose bodies are being read, outermost first.
     std::vector<ast::Group> open;
-    // Each statement is handed on as it ends; the groups are kept only for their depth.
-    const auto add = [&](ASTNode element) {
-        if (sink_ != nullptr)
-            sink_->statement(element);
-        else
-            (open.empty() ? body : open.back().children).push_back(std::move(element));
+    // Each statement is handed on as it ends, a sink's as it is, not wrapped into a tree element;
+    // the groups are kept only for their depth.
+    const auto add = [&]<typename Statement>(Statement&& element) {
+        if constexpr (!std::is_same_v<std::remove_cvref_t<Statement>, ast::Group>) {
+            if (sink_ != nullptr) {
+                sink_->statement(element);
+                return;
+            }
+        }
+        (open.empty() ? body : open.back().children).emplace_back(std::forward<Statement>(element));
     };
     // A body's list grown by doubling holds its old and its new storage at once, for a large flat
     // document the largest block of memory of the whole read. The slack is for attribute lines; no

@@ -205,17 +205,9 @@ public:
     // A node, edge or attribute statement of the innermost open body, whose label it takes: a
     // large label is not copied once more into its attribute.
     // The graph is edited where it stands, not handed down and back by value.
-    void statement(ASTNode& element, ZGraph& graph) {
-        const ParserStack& stack = scopes_.back().stack;
-        if (auto* node = element.as<ast::Node>())
-            add(*node, std::move(node->label), graph, stack);
-        else if (auto* edge = element.as<ast::Edge>())
-            add(*edge, std::move(edge->label), graph, stack);
-        else if (const auto* attribute = element.as<ast::Attribute>())
-            set(*attribute, graph, stack);
-        else
-            graph = this->element(element, std::move(graph), stack);
-    }
+    void statement(ast::Node& node, ZGraph& graph) { add(node, std::move(node.label), graph, scopes_.back().stack); }
+    void statement(ast::Edge& edge, ZGraph& graph) { add(edge, std::move(edge.label), graph, scopes_.back().stack); }
+    void statement(const ast::Attribute& attribute, ZGraph& graph) { set(attribute, graph, scopes_.back().stack); }
 
 private:
     ZGraph convert(const ast::File& file, ZGraph graph, const ParserStack& stack) {
@@ -528,8 +520,14 @@ public:
     void closeGroup() override {
         guarded([&] { walk_.closeGroup(); });
     }
-    void statement(ASTNode& element) override {
-        guarded([&] { walk_.statement(element, graph_); });
+    void statement(ast::Node& node) override {
+        guarded([&] { walk_.statement(node, graph_); });
+    }
+    void statement(ast::Edge& edge) override {
+        guarded([&] { walk_.statement(edge, graph_); });
+    }
+    void statement(ast::Attribute& attribute) override {
+        guarded([&] { walk_.statement(attribute, graph_); });
     }
 
     // The graph of the whole tree the parser returned; its document's body is built already.
