@@ -391,7 +391,7 @@ private:
             chosen = graph.getEdgeType(*writtenType);
         } else {
             // The one fitting type is added at once, the ends looked up once for both steps.
-            std::vector<EdgeType> candidates;
+            std::vector<EdgeType>& candidates = candidates_;
             bool refused = false;
             try {
                 graph = std::move(graph).addWithOnlyFittingType(edge, candidates);
@@ -503,6 +503,8 @@ private:
     std::vector<Scope> scopes_;
     std::map<std::pair<std::string, AttributeTarget>, FoundDefinition> found_;
     std::size_t definitionsSeen_ = 0;
+    // The edge types that fit an untyped edge, one list for all of them.
+    std::vector<EdgeType> candidates_;
 };
 
 namespace {
