@@ -115,7 +115,10 @@ void Parser::dropComments(std::size_t through) {
 }
 
 void Parser::withTrailingComment(Comments& comments) {
-    if (auto trailing = takeTrailingComment(previous().line)) comments.trailing = std::move(trailing);
+    // Most lines hold no comment: with none waiting and the reading past the line, none can follow.
+    const std::size_t line = previous().line;
+    if (commentCursor_ == this->comments().size() && tokens_.back().line > line) return;
+    if (auto trailing = takeTrailingComment(line)) comments.trailing = std::move(trailing);
 }
 
 // MARK: file and document
@@ -362,7 +365,8 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return text(previous());
+    // A word is never quoted: its text is its lexeme.
+    return std::string(previous().lexeme);
 }
 
 std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {
