@@ -95,7 +95,11 @@ ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& f
     const std::size_t toHash = text::hash(edge.to.id);
     TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(edge.from, fromHash), edge.from);
     TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(edge.to, toHash), edge.to);
-    fitting = graph_.metagraph().weights(from.vertex, to.vertex);
+    // Filled in place: a caller that passes the same list edge after edge keeps its storage.
+    fitting.clear();
+    for (const auto& record : graph_.metagraph().edgesForIndex(from.vertex))
+        if (record.v == to.vertex)
+            fitting.push_back(record.weight);
     if (fitting.size() != 1)
         return std::move(*this);
     checkEndsAreNoGroups(edge);

@@ -80,8 +80,11 @@ TokenType wordType(std::string_view word) noexcept {
     const SameSize& sameSize = keywordsBySize[word.size()];
     for (std::size_t k = 0; k < sameSize.count; ++k) {
         const TokenTypeRow& row = tokenTypes[sameSize.rows[k]];
-        // Most words are no keyword: the first byte tells, without a call to compare.
-        if (word.front() == row.keyword.front() && word == row.keyword) return row.case_;
+        // Most words are no keyword: their first bytes tell, without a call to compare ("n123"
+        // begins as "node" does).
+        std::size_t same = 0;
+        while (same < word.size() && word[same] == row.keyword[same]) ++same;
+        if (same == word.size()) return row.case_;
     }
     return TokenType::identifier;
 }

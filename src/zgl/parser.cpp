@@ -4,6 +4,7 @@
 #include "zgl/string_escaping.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace zgraph {
@@ -114,7 +115,10 @@ void Parser::dropComments(std::size_t through) {
 }
 
 void Parser::withTrailingComment(Comments& comments) {
-    if (auto trailing = takeTrailingComment(previous().line)) comments.trailing = std::move(trailing);
+    // Most lines hold no comment: with none waiting and the reading past the line, none can follow.
+    const std::size_t line = previous().line;
+    if (commentCursor_ == this->comments().size() && tokens_.back().line > line) return;
+    if (auto trailing = takeTrailingComment(line)) comments.trailing = std::move(trailing);
 }
 
 // MARK: file and document
@@ -201,12 +205,16 @@ ASTNodeList Parser::statements() {
     ASTNodeList body;
     // The groups whose bodies are being read, outermost first.
     std::vector<ast::Group> open;
-    // Each statement is handed on as it ends; the groups are kept only for their depth.
-    const auto add = [&](ASTNode element) {
-        if (sink_ != nullptr)
-            sink_->statement(element);
-        else
-            (open.empty() ? body : open.back().children).push_back(std::move(element));
+    // Each statement is handed on as it ends, a sink's as it is, not wrapped into a tree element;
+    // the groups are kept only for their depth.
+    const auto add = [&]<typename Statement>(Statement&& element) {
+        if constexpr (!std::is_same_v<std::remove_cvref_t<Statement>, ast::Group>) {
+            if (sink_ != nullptr) {
+                sink_->statement(element);
+                return;
+            }
+        }
+        (open.empty() ? body : open.back().children).emplace_back(std::forward<Statement>(element));
     };
     // A body's list grown by doubling holds its old and its new storage at once, for a large flat
     // document the largest block of memory of the whole read. The slack is for attribute lines; no
@@ -357,7 +365,8 @@ std::string Parser::identifier(ZGLTokenRole role) {
     if (!check(TokenType::identifier)) throw failure(ZParserError::expectedIdentifier());
     advance();
     if (recordsSpans_ && role != ZGLTokenRole::plain) semanticIdentifiers_[previous().start] = role;
-    return text(previous());
+    // A word is never quoted: its text is its lexeme.
+    return std::string(previous().lexeme);
 }
 
 std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {

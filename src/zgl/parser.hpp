@@ -69,7 +69,9 @@ public:
     virtual void closeGroup() = 0;
     /// A node, edge or attribute statement; the parser is done with it, so the sink may take its
     /// texts.
-    virtual void statement(ASTNode& element) = 0;
+    virtual void statement(ast::Node& node) = 0;
+    virtual void statement(ast::Edge& edge) = 0;
+    virtual void statement(ast::Attribute& attribute) = 0;
 };
 
 class Parser {

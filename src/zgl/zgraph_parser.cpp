@@ -18,6 +18,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -205,17 +206,9 @@ public:
     // A node, edge or attribute statement of the innermost open body, whose label it takes: a
     // large label is not copied once more into its attribute.
     // The graph is edited where it stands, not handed down and back by value.
-    void statement(ASTNode& element, ZGraph& graph) {
-        const ParserStack& stack = scopes_.back().stack;
-        if (auto* node = element.as<ast::Node>())
-            add(*node, std::move(node->label), graph, stack);
-        else if (auto* edge = element.as<ast::Edge>())
-            add(*edge, std::move(edge->label), graph, stack);
-        else if (const auto* attribute = element.as<ast::Attribute>())
-            set(*attribute, graph, stack);
-        else
-            graph = this->element(element, std::move(graph), stack);
-    }
+    void statement(ast::Node& node, ZGraph& graph) { add(node, std::move(node.label), graph, scopes_.back().stack); }
+    void statement(ast::Edge& edge, ZGraph& graph) { add(edge, std::move(edge.label), graph, scopes_.back().stack); }
+    void statement(const ast::Attribute& attribute, ZGraph& graph) { set(attribute, graph, scopes_.back().stack); }
 
 private:
     ZGraph convert(const ast::File& file, ZGraph graph, const ParserStack& stack) {
@@ -336,21 +329,19 @@ private:
         const Written& w = Written::definitions();
         const NodeId node(element.id);
         NodeTypeId type(element.type);
-        if (!graph.hasNodeTypeName(element.type)) {
+        if (!graph.has(type)) {
             parser_.log().warn("[Parser] Node '" + element.id + "': \u26a0\ufe0f Node type '" + element.type +
                                "' not found");
             graph = std::move(graph).ensureUnknownNodeType();
             type = unknownNodeType();
         }
         graph = std::move(graph).add(node, type, stack.currentGroup);
-        graph = std::move(graph).set(
-            node, Attribute(w.nodeLabel, label && !label->empty() ? std::move(*label) : element.id));
+        const ZGraph::ValueText nodeLabel{&w.nodeLabel, label && !label->empty() ? *label : element.id};
+        graph = std::move(graph).setValues(node, {&nodeLabel, 1});
         // Most nodes have no attribute statements: no stack is made for them.
         if (!element.attributes.empty())
             setAll(element.attributes, graph, ParserStack{.currentNode = node, .currentGroup = stack.currentGroup});
-        if (element.comments.leading) graph = std::move(graph).set(node, Attribute(w.nodeComment, *element.comments.leading));
-        if (element.comments.trailing)
-            graph = std::move(graph).set(node, Attribute(w.nodeTrailingComment, *element.comments.trailing));
+        setComments(node, element.comments, w.nodeComment, w.nodeTrailingComment, graph);
     }
 
     ZGraph convert(const ast::Edge& element, ZGraph graph, const ParserStack& stack) {
@@ -364,11 +355,23 @@ private:
         const Edge edge(std::to_string(raised(parser_.edgeIds, "Edge id")), NodeId(element.fromId), NodeId(element.toId));
         addEdge(edge, element.type, graph);
         if (!element.attributes.empty()) setAll(element.attributes, graph, ParserStack{.currentEdge = edge});
-        if (label) graph = std::move(graph).set(edge.id, Attribute(w.edgeLabel, std::move(*label)));
-        if (element.comments.leading)
-            graph = std::move(graph).set(edge.id, Attribute(w.edgeComment, *element.comments.leading));
-        if (element.comments.trailing)
-            graph = std::move(graph).set(edge.id, Attribute(w.edgeTrailingComment, *element.comments.trailing));
+        if (label) {
+            const ZGraph::ValueText edgeLabel{&w.edgeLabel, *label};
+            graph = std::move(graph).setValues(edge.id, {&edgeLabel, 1});
+        }
+        setComments(edge.id, element.comments, w.edgeComment, w.edgeTrailingComment, graph);
+    }
+
+    // A node's or edge's comments, set as `set` would set them one after the other; the values
+    // name the builder's definitions rather than copy them into attributes.
+    template <typename Id>
+    static void setComments(const Id& id, const Comments& comments, const AttributeDefinition& leading,
+                            const AttributeDefinition& trailing, ZGraph& graph) {
+        std::array<ZGraph::ValueText, 2> values;
+        std::size_t count = 0;
+        if (comments.leading) values[count++] = {&leading, *comments.leading};
+        if (comments.trailing) values[count++] = {&trailing, *comments.trailing};
+        if (count != 0) graph = std::move(graph).setValues(id, std::span<const ZGraph::ValueText>(values.data(), count));
     }
 
     // The attribute statements of a node or edge: each an `ast::Attribute`.
@@ -385,10 +388,10 @@ private:
     void addEdge(const Edge& edge, const std::optional<std::string>& writtenType, ZGraph& graph) {
         std::optional<EdgeType> chosen;
         if (writtenType) {
-            if (graph.hasEdgeTypeId(*writtenType)) chosen = graph.getEdgeType(*writtenType);
+            chosen = graph.getEdgeType(*writtenType);
         } else {
             // The one fitting type is added at once, the ends looked up once for both steps.
-            std::vector<EdgeType> candidates;
+            std::vector<EdgeType>& candidates = candidates_;
             bool refused = false;
             try {
                 graph = std::move(graph).addWithOnlyFittingType(edge, candidates);
@@ -439,28 +442,32 @@ private:
         const AttributeTarget target = stack.currentNode   ? AttributeTarget::node
                                        : stack.currentEdge ? AttributeTarget::edge
                                                            : AttributeTarget::graph;
-        const AttributeDefinition& definition = definitionFor(statement.id, target, graph);
-        const Written& w = Written::definitions();
-        if (target == AttributeTarget::node &&
-            (definition.id == w.nodeBackgroundColor.id || definition.id == w.nodeFontColor.id) &&
-            !ZColor::fromHexString(statement.value) && !ZColor::named(statement.value))
+        const FoundDefinition& found = definitionFor(statement.id, target, graph);
+        if (found.isColour && !ZColor::fromHexString(statement.value) && !ZColor::named(statement.value))
             throw ZError::conversionError(statement.value, colourExpectation());
-        std::string value = statement.value;
-        if (CommentAttributes::node().contains(definition.id) || CommentAttributes::edge().contains(definition.id) ||
-            CommentAttributes::group().contains(definition.id))
-            value = CommentAttributes::canonical(value);
-        Attribute attribute(definition, std::move(value));
+        std::string value = found.isComment ? CommentAttributes::canonical(statement.value) : statement.value;
+        // A node's or edge's value names the found definition rather than copying it.
+        const ZGraph::ValueText text{&found.definition, value};
         if (stack.currentNode)
-            graph = std::move(graph).set(*stack.currentNode, attribute);
+            graph = std::move(graph).setValues(*stack.currentNode, {&text, 1});
         else if (stack.currentEdge)
-            graph = std::move(graph).set(stack.currentEdge->id, attribute);
+            graph = std::move(graph).setValues(stack.currentEdge->id, {&text, 1});
         else
-            graph = std::move(graph).set(stack.currentGroup, attribute);
+            graph = std::move(graph).set(stack.currentGroup, Attribute(found.definition, std::move(value)));
     }
+
+    // A key's definition with what the builder checks of its values, worked out once.
+    struct FoundDefinition {
+        AttributeDefinition definition;
+        // A node colour, whose value must read as one.
+        bool isColour = false;
+        // A comment, whose value is stored in its canonical form.
+        bool isComment = false;
+    };
 
     // `findAttributeByName` tries every definition, three passes over them; a document says the
     // same few keys thousands of times.
-    const AttributeDefinition& definitionFor(const std::string& key, AttributeTarget target, const ZGraph& graph) {
+    const FoundDefinition& definitionFor(const std::string& key, AttributeTarget target, const ZGraph& graph) {
         const std::size_t definitions = graph.attributeDefinitions().size();
         if (definitions != definitionsSeen_) {
             found_.clear();
@@ -471,7 +478,16 @@ private:
         std::optional<AttributeDefinition> definition =
             graph.findAttributeByName(resolveLegacyAttributeName(key, target), target);
         if (!definition) throw ZError::attributeNotFound(AttributeId(key));
-        return found_.emplace(cacheKey, std::move(*definition)).first->second;
+        const Written& w = Written::definitions();
+        const AttributeId& id = definition->id;
+        const bool isColour =
+            target == AttributeTarget::node && (id == w.nodeBackgroundColor.id || id == w.nodeFontColor.id);
+        const bool isComment = CommentAttributes::node().contains(id) || CommentAttributes::edge().contains(id) ||
+                               CommentAttributes::group().contains(id);
+        return found_
+            .emplace(cacheKey, FoundDefinition{.definition = std::move(*definition), .isColour = isColour,
+                                               .isComment = isComment})
+            .first->second;
     }
 
     // An open body: the document's or a group's.
@@ -485,8 +501,10 @@ private:
     ZGraphParserBase& parser_;
     // Outermost first.
     std::vector<Scope> scopes_;
-    std::map<std::pair<std::string, AttributeTarget>, AttributeDefinition> found_;
+    std::map<std::pair<std::string, AttributeTarget>, FoundDefinition> found_;
     std::size_t definitionsSeen_ = 0;
+    // The edge types that fit an untyped edge, one list for all of them.
+    std::vector<EdgeType> candidates_;
 };
 
 namespace {
@@ -528,8 +546,14 @@ public:
     void closeGroup() override {
         guarded([&] { walk_.closeGroup(); });
     }
-    void statement(ASTNode& element) override {
-        guarded([&] { walk_.statement(element, graph_); });
+    void statement(ast::Node& node) override {
+        guarded([&] { walk_.statement(node, graph_); });
+    }
+    void statement(ast::Edge& edge) override {
+        guarded([&] { walk_.statement(edge, graph_); });
+    }
+    void statement(ast::Attribute& attribute) override {
+        guarded([&] { walk_.statement(attribute, graph_); });
     }
 
     // The graph of the whole tree the parser returned; its document's body is built already.

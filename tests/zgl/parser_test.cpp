@@ -232,7 +232,9 @@ struct TreeFromSink final : StatementSink {
         open.pop_back();
         body().push_back(std::move(closed));
     }
-    void statement(ASTNode& element) override { body().push_back(element); }
+    void statement(ast::Node& node) override { body().push_back(node); }
+    void statement(ast::Edge& edge) override { body().push_back(edge); }
+    void statement(ast::Attribute& attribute) override { body().push_back(attribute); }
     ASTNodeList& body() { return open.empty() ? document->children : open.back().children; }
 };
 

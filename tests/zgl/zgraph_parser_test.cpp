@@ -233,6 +233,8 @@ TEST(ZGraphParserTest, AttributeStatementsResolveLegacyKeysAndCheckNodeColours) 
          "node.backgroundColor", "#B6E6BD"},
         {"a named font colour", "node a: Question [fontcolor: cornflowerblue]", "a", "node.fontColor", "cornflowerblue"},
         {"a comment attribute becomes comment lines", "node a: Question [comment: word]", "a", "node.comment", "// word"},
+        {"a comment key read again", "node a: Question [comment: x]\n node b: Answer [comment: word]", "b",
+         "node.comment", "// word"},
         {"an edge comment", "node a: Question\n edge a -> a [trailingcomment: \"x\ny\"]", "1",
          "edge.trailingComment", "// x\n// y"},
         {"a group comment statement", "comment: \"// kept\nadded\"", Group::root().id.id.c_str(), "group.comment",
@@ -267,6 +269,8 @@ TEST(ZGraphParserTest, UnknownKeysUnreadableColoursAndFailedEditsEndTheRead) {
         {"an unknown graph key", "noSuchKey: 1", ZError::attributeNotFound(AttributeId("noSuchKey"))},
         {"an unreadable colour", "node a: Question [color: reddish]", ZError::conversionError("reddish", colour)},
         {"an unreadable font colour", "node a: Question [fontcolor: \"#12\"]", ZError::conversionError("#12", colour)},
+        {"an unreadable colour after a readable one", "node a: Question [color: red]\n node b: Answer [color: reddish]",
+         ZError::conversionError("reddish", colour)},
         {"a group id taken by a node", "node a: Question\n group a {}", ZError::idCollision("a")},
     };
     for (const Case& c : cases) {
