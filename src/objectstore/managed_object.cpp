@@ -140,8 +140,8 @@ ObjectSet ObjectSet::inJoinOrder(std::vector<ManagedObject*> objects) {
 
 ManagedObject::~ManagedObject() {
     // Emptied rather than destroyed: values taken over from a store are destroyed again with the
-    // list that holds them.
-    std::ranges::fill(allValues(), StoredValue());
+    // list that holds them. Each takes an empty value by move, not a copy of one.
+    for (StoredValue& value : allValues()) value = StoredValue();
     std::destroy(allToMany().begin(), allToMany().end());
 }
 

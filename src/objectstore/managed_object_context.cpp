@@ -710,6 +710,7 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
         }
     }
     std::vector<ObjectRecord>().swap(contents.objects);
+    contents.references = ValueArena();
 #if defined(__GLIBC__)
     // The records' many small blocks lie together: their pages go back to the system now, before
     // the objects take as much again.

@@ -474,7 +474,7 @@ private:
                     damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
-            r.relationshipValues.resize(entity.relationships().size());
+            r.relationshipValues = RecordReferences::placedIn(contents_.references, entity.relationships().size());
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
                 if (column < 0) continue;

@@ -41,6 +41,8 @@ std::span<AttributeValue> ValueArena::make(std::size_t count) { return madeIn(me
 
 std::span<StoredValue> ValueArena::makeStored(std::size_t count) { return madeIn(memory_, stored_, count); }
 
+std::span<References> ValueArena::makeReferences(std::size_t count) { return madeIn(memory_, references_, count); }
+
 std::string_view ValueArena::keep(std::string_view bytes) {
     if (bytes.empty()) return {};
     auto* copy = static_cast<char*>(bytes_.allocate(bytes.size(), 1));
@@ -53,6 +55,8 @@ void ValueArena::destroyAll() noexcept {
     made_.clear();
     for (std::span<StoredValue> values : stored_) std::destroy(values.begin(), values.end());
     stored_.clear();
+    for (std::span<References> references : references_) std::destroy(references.begin(), references.end());
+    references_.clear();
 }
 
 namespace {

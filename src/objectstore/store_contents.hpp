@@ -122,9 +122,9 @@ private:
     std::uint32_t capacity_ = 1;
 };
 
-/// Attribute values made in bulk by a store reader, in memory of their own that is never moved
-/// or given back before the arena goes: a large store's values then take neither an allocation
-/// each nor small pages. Destroys what it made.
+/// Attribute values (or records' lists of references) made in bulk by a store reader, in memory
+/// of their own that is never moved or given back before the arena goes: a large store's values
+/// then take neither an allocation each nor small pages. Destroys what it made.
 class ValueArena {
 public:
     ValueArena() = default;
@@ -141,6 +141,7 @@ public:
         bytes_ = std::move(other.bytes_);
         made_ = std::move(other.made_);
         stored_ = std::move(other.stored_);
+        references_ = std::move(other.references_);
         return *this;
     }
     ~ValueArena() { destroyAll(); }
@@ -151,6 +152,8 @@ public:
     [[nodiscard]] std::span<StoredValue> makeStored(std::size_t count);
     /// A copy of the bytes that lives as long as the arena, for values that borrow it.
     [[nodiscard]] std::string_view keep(std::string_view bytes);
+    /// `count` empty lists of references.
+    [[nodiscard]] std::span<References> makeReferences(std::size_t count);
 
 private:
     void destroyAll() noexcept;
@@ -159,6 +162,7 @@ private:
     ObjectArena memory_;
     std::vector<std::span<AttributeValue>> made_;
     std::vector<std::span<StoredValue>> stored_;
+    std::vector<std::span<References>> references_;
     /// What values borrow.
     ObjectArena bytes_;
 };
@@ -279,6 +283,78 @@ private:
     std::span<StoredValue> stored_;
 };
 
+/// One list of references per relationship of a record's entity, in its order: held by the
+/// record, or placed in a ValueArena by a reader, so that a large store's records take no
+/// allocation each. Resizing placed lists moves them into the record; copies hold their own.
+class RecordReferences {
+public:
+    RecordReferences() = default;
+    RecordReferences(const RecordReferences& other) { *this = other; }
+    RecordReferences(RecordReferences&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+          owned_(std::exchange(other.owned_, false)) {}
+    RecordReferences& operator=(const RecordReferences& other) {
+        if (this != &other) {
+            RecordReferences copy;
+            copy.resize(other.size());
+            std::copy(other.begin(), other.end(), copy.begin());
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    RecordReferences& operator=(RecordReferences&& other) noexcept {
+        if (this != &other) {
+            release();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            owned_ = std::exchange(other.owned_, false);
+        }
+        return *this;
+    }
+    ~RecordReferences() { release(); }
+
+    /// `count` empty lists placed in `arena`.
+    [[nodiscard]] static RecordReferences placedIn(ValueArena& arena, std::size_t count) {
+        RecordReferences references;
+        const std::span<References> placed = arena.makeReferences(count);
+        references.data_ = placed.data();
+        references.size_ = static_cast<std::uint32_t>(placed.size());
+        return references;
+    }
+
+    References* begin() { return data_; }
+    References* end() { return data_ + size_; }
+    const References* begin() const { return data_; }
+    const References* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    References& operator[](std::size_t i) { return data_[i]; }
+    const References& operator[](std::size_t i) const { return data_[i]; }
+
+    void resize(std::size_t count) {
+        if (count == size_) return;
+        if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("RecordReferences::resize");
+        auto* grown = count == 0 ? nullptr : new References[count];
+        std::move(begin(), begin() + std::min<std::size_t>(count, size_), grown);
+        release();
+        data_ = grown;
+        size_ = static_cast<std::uint32_t>(count);
+        owned_ = grown != nullptr;
+    }
+
+private:
+    void release() noexcept {
+        if (owned_) delete[] data_;
+        data_ = nullptr;
+        size_ = 0;
+        owned_ = false;
+    }
+
+    References* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    bool owned_ = false;
+};
+
 struct ObjectRecord {
     const EntityDescription* entity = nullptr;
     /// Positive and unique within the entity.
@@ -292,7 +368,7 @@ struct ObjectRecord {
     /// Writers receive every relationship. Readers need fill only the persisted side of each
     /// inverse pair (RelationshipDescription::isPersisted); the other side is derived from it and
     /// whatever a reader puts there is ignored.
-    std::vector<References> relationshipValues{};
+    RecordReferences relationshipValues{};
 };
 
 struct StoreContents {
@@ -301,6 +377,9 @@ struct StoreContents {
     std::vector<ObjectRecord> objects{};
     /// Where a reader may place the records' values; it goes with them.
     ValueArena values{};
+    /// Where a reader may place the records' lists of references: apart from the values, as
+    /// these go once the records are read.
+    ValueArena references{};
     /// One per entity of the model: the highest primary key handed out so far (never reused).
     std::vector<std::int64_t> primaryKeyMaxima{};
 };

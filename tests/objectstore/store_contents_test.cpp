@@ -1,5 +1,5 @@
 // The containers of store contents: a record's references, kept inside while there is one, and its
-// values, held by the record or placed in the contents' arena.
+// values and lists of references, held by the record or placed in the contents' arena.
 #include "objectstore/store_contents.hpp"
 
 #include <gtest/gtest.h>
@@ -86,4 +86,43 @@ TEST(RecordValues, PlacedOnesLiveInTheArenaUntilTheirNumberChanges) {
     for (const StoreContents* c : {&copied, &taken})
         EXPECT_EQ(listed(c->objects.front().attributeValues),
                   std::vector<AttributeValue>{std::string("another text that does not fit inside a string")});
+}
+
+TEST(RecordReferences, PlacedOnesLiveInTheArenaUntilTheirNumberChanges) {
+    ValueArena arena;
+    RecordReferences placed = RecordReferences::placedIn(arena, 2);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(placed[0].empty() && placed[1].empty());
+    placed[0].push_back(4);
+    for (std::size_t p : {9, 3, 7}) placed[1].push_back(p); // past the one kept inside
+    const References* where = placed.begin();
+
+    // Moving a record keeps its lists where they are; a copy holds its own.
+    RecordReferences moved = std::move(placed);
+    EXPECT_EQ(moved.begin(), where);
+    EXPECT_TRUE(placed.empty());
+    RecordReferences copy = moved;
+    EXPECT_NE(copy.begin(), where);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(listed(copy[0]), std::vector<std::size_t>{4});
+    EXPECT_EQ(listed(copy[1]), (std::vector<std::size_t>{9, 3, 7}));
+
+    // Another number of lists moves them into the record, those kept first.
+    moved.resize(3);
+    EXPECT_NE(moved.begin(), where);
+    EXPECT_EQ(listed(moved[1]), (std::vector<std::size_t>{9, 3, 7}));
+    EXPECT_TRUE(moved[2].empty());
+    moved.resize(1);
+    EXPECT_EQ(listed(moved[0]), std::vector<std::size_t>{4});
+
+    // Contents that are copied or moved take their lists along.
+    StoreContents contents;
+    ObjectRecord record;
+    record.relationshipValues = RecordReferences::placedIn(contents.references, 1);
+    for (std::size_t p : {5, 6}) record.relationshipValues[0].push_back(p);
+    contents.objects.push_back(std::move(record));
+    const StoreContents copied = contents;
+    const StoreContents taken = std::move(contents);
+    for (const StoreContents* c : {&copied, &taken})
+        EXPECT_EQ(listed(c->objects.front().relationshipValues[0]), (std::vector<std::size_t>{5, 6}));
 }

@@ -4,6 +4,7 @@
 #include "zgl/character_cursor.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -18,18 +19,28 @@ bool isAllowed(char c) noexcept {
 char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+constexpr std::array<std::string_view, 17> reservedWords{
+    "zgraph", "znotation", "metagraph", "metadescription", "group", "folded", "node", "edge", "extends",
+    "from",   "to",        "type",      "layout",          "graph", "digraph", "subgraph", "strict",
+};
+
 bool isReserved(std::string_view text) {
-    const auto& words = IdentifierMinter::reserved();
-    return words.find(zgraph::text::lowercased(text)) != words.end();
+    // Every id minted is ASCII, which is compared in place: lower-casing a copy and searching the
+    // set took more than the rest of the check of an id.
+    if (!zgraph::text::isAscii(text)) {
+        const auto& words = IdentifierMinter::reserved();
+        return words.find(zgraph::text::lowercased(text)) != words.end();
+    }
+    return std::ranges::any_of(reservedWords, [&](std::string_view word) {
+        return word.size() == text.size() &&
+               std::ranges::equal(word, text, [](char w, char t) { return w == asciiLower(t); });
+    });
 }
 
 } // namespace
 
 const std::set<std::string>& IdentifierMinter::reserved() {
-    static const std::set<std::string> words{
-        "zgraph", "znotation", "metagraph", "metadescription", "group", "folded", "node", "edge", "extends",
-        "from",   "to",        "type",      "layout",          "graph", "digraph", "subgraph", "strict",
-    };
+    static const std::set<std::string> words(reservedWords.begin(), reservedWords.end());
     return words;
 }
 
@@ -90,8 +101,10 @@ std::string IdentifierMinter::unreserved(std::string_view text) {
 }
 
 std::string IdentifierMinter::mint(std::optional<std::string_view> preferred, std::string_view fallback) {
-    std::string s = slug(preferred.value_or(std::string_view()), maxLength_);
-    if (s.empty()) s = slug(fallback, maxLength_);
+    return mint(preferred, [&] { return fallback; });
+}
+
+std::string IdentifierMinter::unique(std::string s) {
     if (s.empty()) s = "n";
     if (isReserved(s)) s.push_back('_');
     if (take(s)) return s;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns free text (labels typed by users, in any script) into ZGL identifiers: ASCII letters,
 // digits and "_", not starting with a digit, never a keyword, unique within one minter.
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     /// `preferred`, else of `fallback`, else "n"; kept clear of the reserved words, then made
     /// unique with "_2", "_3", ... The suffixes come on top of the length limit.
     std::string mint(std::optional<std::string_view> preferred, std::string_view fallback);
+    /// As `mint`, with the fallback text made by `fallback` only when `preferred` gives no slug.
+    template <std::invocable Fallback>
+    std::string mint(std::optional<std::string_view> preferred, Fallback fallback) {
+        std::string s = slug(preferred.value_or(std::string_view()), maxLength_);
+        if (s.empty()) s = slug(fallback(), maxLength_);
+        return unique(std::move(s));
+    }
 
     /// Counts the id as handed out, so that `mint` never returns it: for ids taken otherwise.
     void reserve(std::string id) { used_.insert(std::move(id)); }
@@ -49,6 +57,8 @@ public:
     std::int64_t maxLength() const noexcept { return maxLength_; }
 
 private:
+    /// The slug, "n" for none, kept clear of the reserved words and of the ids handed out.
+    std::string unique(std::string slug);
     /// Whether the id is one reserved by number.
     bool isReservedNumber(std::string_view id) const;
     /// Takes the id unless it is taken already, by text or by number; whether it did.

@@ -24,8 +24,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <span>
@@ -201,7 +203,12 @@ std::string synthesisedEdgeTypeId(const TypePair& pair) {
 // The id of the edge written for a legacy edge: the prefix, then its uid.
 constexpr std::string_view edgeIdPrefix = "e";
 std::string edgeId(std::int64_t uid) {
-    return std::string(edgeIdPrefix) + std::to_string(uid);
+    // Written in place: one string per edge, not a second for the digits.
+    std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), uid).ptr;
+    std::string id(edgeIdPrefix);
+    id.append(digits.data(), end);
+    return id;
 }
 
 // Every id the graph holds: elements of all kinds share one id space.
@@ -795,8 +802,12 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
     minter.reserveCapacity(held.size() + nodes.size());
     for (std::string& id : held)
         minter.reserve(std::move(id));
-    for (const KeptEdge& kept : edges)
-        minter.reserveNumbered(edgeIdPrefix, kept.edge->uid());
+    using EdgeKeys = Edge::Keys;
+    AttributesNamed<1> edgeUid({EdgeKeys::uid});
+    for (const KeptEdge& kept : edges) {
+        const auto& [uid] = edgeUid.of(*kept.edge);
+        minter.reserveNumbered(edgeIdPrefix, kept.edge->int64Value(*uid).value_or(0));
+    }
     GroupFor groupFor;
 
     for (const auto& [cluster, closesACycle] : topLevelClusters(database)) {
@@ -846,7 +857,6 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
 
     // The edges between kept nodes.
     into.edges.reserve(edges.size());
-    using EdgeKeys = Edge::Keys;
     AttributesNamed<9> edgeAttributes({EdgeKeys::label, EdgeKeys::headLabel, EdgeKeys::tailLabel,
                                        EdgeKeys::url, EdgeKeys::annotation, EdgeKeys::uid, EdgeKeys::weight,
                                        EdgeKeys::width, EdgeKeys::edgeType});
@@ -884,7 +894,7 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     nodeIds.reserve(gathered.nodes.size());
     for (const Gathered::Node& node : gathered.nodes) {
         const std::string_view text = gathered.text(node.texts, Gathered::nodeLabel);
-        zgraph::NodeId id(minter.mint(text, "n" + std::to_string(node.uid)));
+        zgraph::NodeId id(minter.mint(text, [&] { return "n" + std::to_string(node.uid); }));
         const Group& group = node.group == Gathered::noGroup ? Group::root() : gathered.groups[node.group];
         graph = std::move(graph).add(id, typeIds[node.type], group);
 
@@ -997,7 +1007,8 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
         if (groupFor.contains(current))
             continue;
 
-        const std::string id = minter.mint(current->label(), "group" + std::to_string(current->uid()));
+        const std::string id =
+            minter.mint(current->label(), [&] { return "group" + std::to_string(current->uid()); });
         const Group group(id);
         graph = std::move(graph).add(group, under);
         groupFor.emplace(current, group);
