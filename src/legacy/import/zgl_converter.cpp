@@ -1008,7 +1008,7 @@ ZGraph ZGLConverter::addCluster(const Cluster& cluster, const Group& parent, ZGr
             continue;
 
         const std::string id =
-            minter.mint(current->label(), [&] { return "group" + std::to_string(current->uid()); });
+            minter.mint(current->label(), [cluster = current] { return "group" + std::to_string(cluster->uid()); });
         const Group group(id);
         graph = std::move(graph).add(group, under);
         groupFor.emplace(current, group);
