@@ -22,7 +22,9 @@ void* mapLargeBlock(std::size_t bytes) {
         ::munmap(mapped, aligned - start);
     if (const std::uintptr_t tail = start + size + hugePage - (aligned + size); tail != 0)
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#ifdef MADV_HUGEPAGE
     ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // a hint: without it, plain pages
+#endif
     return reinterpret_cast<void*>(aligned);
 }
 

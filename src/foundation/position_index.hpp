@@ -165,7 +165,7 @@ private:
     }
 
     std::vector<std::uint32_t> hashes_; // by position
-    Slots slots_;           // empty, or a power of two of them, at most 7/8 used
+    Slots slots_;                       // empty, or a power of two of them, at most 7/8 used
 };
 
 } // namespace zgraph
