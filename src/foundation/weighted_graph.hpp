@@ -335,10 +335,15 @@ public:
 
     [[nodiscard]] std::vector<Weight> weights(Index from, Index to) const {
         std::vector<Weight> out;
+        weights(from, to, out);
+        return out;
+    }
+    /// The same into `out`, emptied first: a caller asking again and again keeps its storage.
+    void weights(Index from, Index to, std::vector<Weight>& out) const {
+        out.clear();
         for (const auto& record : edgesForIndex(from))
             if (record.v == to)
                 out.push_back(record.weight);
-        return out;
     }
     [[nodiscard]] std::vector<Weight> weights(const Vertex& from, const Vertex& to) const {
         return getEdges(from, to).value_or(std::vector<Weight>{});

@@ -96,10 +96,7 @@ ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& f
     TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(edge.from, fromHash), edge.from);
     TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(edge.to, toHash), edge.to);
     // Filled in place: a caller that passes the same list edge after edge keeps its storage.
-    fitting.clear();
-    for (const auto& record : graph_.metagraph().edgesForIndex(from.vertex))
-        if (record.v == to.vertex)
-            fitting.push_back(record.weight);
+    graph_.metagraph().weights(from.vertex, to.vertex, fitting);
     if (fitting.size() != 1)
         return std::move(*this);
     checkEndsAreNoGroups(edge);
