@@ -55,6 +55,12 @@ void Parser::pull() {
     if (current_ >= 48) {
         tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(current_ - 1));
         current_ = 1;
+        // Only the window's tokens point into the source; comments are copied out as they are lexed.
+        constexpr std::size_t passedStep = std::size_t{1} << 20;
+        if (passed_ && tokens_.front().start >= passedTold_ + passedStep) {
+            passedTold_ = tokens_.front().start;
+            passed_(passedTold_);
+        }
     }
     tokens_.emplace_back();
     lexer_->next(tokens_.back());

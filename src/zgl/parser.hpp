@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,10 @@ public:
     /// of the whole source's tokens is made. The lexer must outlive the parser and have scanned
     /// nothing yet.
     explicit Parser(Lexer& lexer, Records records = Records::spansAndRoles);
+
+    /// When pulling, `passed(n)` is told every megabyte or so that reading will not look at the
+    /// source's first n bytes again, so that a caller holding a large source can let them go.
+    void onPassed(std::function<void(std::size_t)> passed) { passed_ = std::move(passed); }
 
     /// The whole file: any znotation blocks, then one document, metagraph or metadescription line.
     /// With at least one block the result is an `ast::File`, else the main element itself. Tokens
@@ -191,6 +196,8 @@ private:
     std::optional<std::size_t> unreadTokenLine_;
     bool recordsSpans_ = true;
     StatementSink* sink_ = nullptr;
+    std::function<void(std::size_t)> passed_;
+    std::size_t passedTold_ = 0;
 };
 
 } // namespace zgraph

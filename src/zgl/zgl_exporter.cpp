@@ -608,9 +608,9 @@ ZGraph withUnplacedElementsAtRoot(const ZGraph& graph) {
     return placed;
 }
 
-} // namespace
-
-std::string ZGLExporter::export_(const ZGraph& original) const {
+// The document onto the end of `document`; with `write`, handed on and emptied whenever it holds
+// a piece.
+void writeDocument(const ZGraph& original, std::string& document, const std::function<void(std::string_view)>* write) {
     requirePristineForDocumentExport(original);
     const ZGraph graph = withUnplacedElementsAtRoot(original);
     const std::string id = graph.getGraphAttribute(Attributes::Group::Id().asDefinition());
@@ -619,9 +619,8 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     ZGLExportText::requireIdentifier(id);
     ZGLExportText::requireIdentifier(notation);
 
-    std::string document;
     const NotationEntry* entry = Notations::NotationRegistry::builtIn().entry(notation);
-    if (entry == nullptr) document += reconstructZNotation(graph, notation) + "\n";
+    if (entry == nullptr) document += ZGLExporter::reconstructZNotation(graph, notation) + "\n";
 
     std::vector<std::string> notationList{notation};
     std::vector<std::string_view> extensionNames;
@@ -667,10 +666,18 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
     // Every element writes onto the end of the one document: no text per element to collect.
     // Room for a generous line per element is taken at once rather than by doubling, which
     // would hold the old text and twice its room while it copies; the part a document of short
-    // lines leaves untouched costs no memory.
+    // lines leaves untouched costs no memory. A document handed on in pieces needs room for one.
     constexpr std::size_t usualLine = 128;
+    constexpr std::size_t piece = std::size_t{64} << 10;
     const TypedGraph::Counts counts = graph.typedGraph().counts();
-    document.reserve(document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
+    document.reserve(write != nullptr ? piece + usualLine
+                                      : document.size() + usualLine * static_cast<std::size_t>(counts.nodes + counts.edges));
+    const auto handOn = [&] {
+        if (write != nullptr && document.size() >= piece) {
+            (*write)(document);
+            document.clear();
+        }
+    };
     ElementLookups lookups(graph);
     std::vector<OpenGroup> open{OpenGroup{Group::root(), nullptr, std::nullopt}}; // the groups the walk is in, innermost last
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
@@ -681,12 +688,33 @@ std::string ZGLExporter::export_(const ZGraph& original) const {
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();
             document.append(tabs(depth + 1)).append("}\n");
+            handOn();
         },
-        [&](const NodeId& node, const ZGraph&, int depth) { writeNode(document, node, open.back(), lookups, depth + 1); },
-        [&](const HeldEdge& edge, const ZGraph&) { writeEdge(document, edge, lookups); }, TraversalOrder::nodesFirst);
+        [&](const NodeId& node, const ZGraph&, int depth) {
+            writeNode(document, node, open.back(), lookups, depth + 1);
+            handOn();
+        },
+        [&](const HeldEdge& edge, const ZGraph&) {
+            writeEdge(document, edge, lookups);
+            handOn();
+        },
+        TraversalOrder::nodesFirst);
     (void)writer.traverse(graph);
     document += "}\n";
+}
+
+} // namespace
+
+std::string ZGLExporter::export_(const ZGraph& graph) const {
+    std::string document;
+    writeDocument(graph, document, nullptr);
     return document;
+}
+
+void ZGLExporter::export_(const ZGraph& graph, const std::function<void(std::string_view)>& write) const {
+    std::string document;
+    writeDocument(graph, document, &write);
+    write(document);
 }
 
 } // namespace zgraph

@@ -7,6 +7,7 @@
 //
 // Values a reader gets anyway (defaults, the type's own values, what installing the notation
 // sets, what a group inherits) are left out; every other persistent value is written.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ public:
     /// one extension twice; the graph model's lookup errors; the baseline's and the notation
     /// block's errors.
     [[nodiscard]] std::string export_(const ZGraph& graph) const override;
+    /// The same document handed to `write` in pieces of some tens of kilobytes as it is made, so
+    /// that the whole text is never held. Same errors, raised by `write` too; after one, what was
+    /// written is incomplete.
+    void export_(const ZGraph& graph, const std::function<void(std::string_view)>& write) const;
 
     /// The `znotation` block of a notation that is no registry key, ending with "}" and a line
     /// feed. Same errors as `export_`.

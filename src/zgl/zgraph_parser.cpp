@@ -582,7 +582,9 @@ private:
     std::exception_ptr failure_;
 };
 
-ZGraph ZGraphParserBase::parse(std::string_view source) {
+ZGraph ZGraphParserBase::parse(std::string_view source) { return parse(source, nullptr); }
+
+ZGraph ZGraphParserBase::parse(std::string_view source, std::function<void(std::size_t)> passed) {
     dynamicNotations.clear();
     const std::int64_t edgeIdsBefore = edgeIds;
     const std::int64_t groupIdsBefore = groupIds;
@@ -594,6 +596,7 @@ ZGraph ZGraphParserBase::parse(std::string_view source) {
     try {
         Lexer lexer(source);
         Parser parser(lexer, Parser::Records::treeOnly);
+        parser.onPassed(std::move(passed));
         tree = parser.parse(building);
         unreadLine = parser.unreadTokenLine();
         holding_ = nullptr;

@@ -25,6 +25,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ public:
     /// counter would pass the largest integer; the edits' and installers' errors. After a syntax
     /// error the counters are as they were and no declarations are kept.
     [[nodiscard]] ZGraph parse(std::string_view source) override;
+    /// The same, with `passed(n)` told every megabyte or so that reading will not look at the
+    /// first n bytes of the source again.
+    [[nodiscard]] ZGraph parse(std::string_view source, std::function<void(std::size_t)> passed);
 
     /// "we have N nodes and E edges" and two line feeds, or "Unexpected error: " + the error + ".".
     [[nodiscard]] std::string parseGraphToDot(std::string_view source);

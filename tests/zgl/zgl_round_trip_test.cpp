@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace zgraph;
@@ -236,4 +239,48 @@ TEST(ZGLRoundTripTest, OtherSpellingsReachTheWritersFormAndKeepIt) {
         EXPECT_EQ(ZGLExporter().export_(parser.parse(written)), written);
         EXPECT_TRUE(parser.logger.lines.empty());
     }
+}
+
+// A large document read with the reader telling how far it has passed, and written in pieces,
+// is the same text as read and written whole; the reader's marks only grow and stay inside it.
+TEST(ZGLRoundTripTest, ALargeDocumentReadAsItPassesAndWrittenInPieces) {
+    std::string document = "zgraph big: IBIS \"A large document\" {\n";
+    constexpr int nodes = 20000;
+    for (int i = 0; i < nodes; ++i)
+        document += "\tnode n" + std::to_string(i) + ": Question \"Node " + std::to_string(i) + "\"\n";
+    for (int i = 1; i < nodes; ++i)
+        document += "\tedge n" + std::to_string(i - 1) + " -> n" + std::to_string(i) + "\n";
+    document += "}\n";
+
+    std::vector<std::size_t> marks;
+    const ZGraph graph = ZGraphParser<>().parse(document, [&](std::size_t bytes) { marks.push_back(bytes); });
+    ASSERT_GE(marks.size(), 1U);
+    EXPECT_TRUE(std::ranges::is_sorted(marks));
+    EXPECT_LE(marks.back(), document.size());
+
+    std::vector<std::string> pieces;
+    ZGLExporter().export_(graph, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_GT(pieces.size(), 2U);
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    EXPECT_EQ(joined, document);
+    EXPECT_EQ(joined, ZGLExporter().export_(graph));
+}
+
+// A failure of the receiver of the pieces ends the writing with that failure.
+TEST(ZGLRoundTripTest, AFailingReceiverOfPiecesEndsTheWriting) {
+    std::string document = "zgraph big: IBIS \"A large document\" {\n";
+    for (int i = 0; i < 5000; ++i)
+        document += "\tnode n" + std::to_string(i) + ": Question \"Node " + std::to_string(i) + "\"\n";
+    document += "}\n";
+    const ZGraph graph = ZGraphParser<>().parse(document);
+    int calls = 0;
+    EXPECT_THROW(ZGLExporter().export_(graph,
+                                       [&](std::string_view) {
+                                           ++calls;
+                                           throw std::runtime_error("disk full");
+                                       }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 1);
 }
