@@ -171,7 +171,8 @@ std::pair<ItemValues::iterator, bool> ItemValues::insert(const AttributeId& id, 
     } else {
         if (capacity_ > std::numeric_limits<std::uint32_t>::max() / 2)
             throw std::length_error("too many values for one element");
-        const std::uint32_t capacity = 2 * capacity_;
+        // By half again: most elements stop at one value past the inline two.
+        const std::uint32_t capacity = capacity_ + capacity_ / 2;
         value_type* grown = allocate(capacity);
         std::uninitialized_move_n(entries, at, grown);
         new (grown + at) value_type(std::move(made));
