@@ -55,9 +55,9 @@ void Parser::pull() {
     if (current_ >= 48) {
         tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(current_ - 1));
         current_ = 1;
-        // Only the window's tokens point into the source; comments are copied out as they are lexed.
-        // Often enough that little of a large source is held, rarely enough that letting pages
-        // go (a TLB flush each time) stays cheap.
+        // Only the window's tokens point into the source (comments are copied out as they are
+        // lexed). Told every megabyte: often enough that little of a large source is held, rarely
+        // enough that letting its pages go (a TLB flush each time) stays cheap.
         constexpr std::size_t passedStep = std::size_t{1} << 20;
         if (passed_ && tokens_.front().start >= passedTold_ + passedStep) {
             passedTold_ = tokens_.front().start;
