@@ -187,6 +187,21 @@ std::pair<ItemValues::iterator, bool> ItemValues::insert(const AttributeId& id, 
     return {begin() + at, true};
 }
 
+void ItemValues::reserve(std::size_t capacity) {
+    if (capacity <= capacity_)
+        return;
+    if (capacity > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many values for one element");
+    value_type* grown = allocate(capacity);
+    value_type* entries = data();
+    std::uninitialized_move_n(entries, size_, grown);
+    std::destroy_n(entries, size_);
+    if (inHeap())
+        ::operator delete(heap_);
+    heap_ = grown;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
 std::size_t ItemValues::erase(const AttributeId& id) {
     const auto [at, found] = locate(id);
     if (!found)

@@ -125,6 +125,8 @@ public:
         return insert(id, value, true);
     }
     std::size_t erase(const AttributeId& id);
+    /// Room for `capacity` values in all: an edit that sets several at once grows the array once.
+    void reserve(std::size_t capacity);
 
     /// The same entries as a table.
     [[nodiscard]] ValueTable table() const;

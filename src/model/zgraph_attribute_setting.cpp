@@ -36,7 +36,8 @@ void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget
     // under it.
     AttributeStore* store = nullptr;
     ItemValues* item = nullptr;
-    for (const auto& [definition, text] : values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const auto& [definition, text] = values[k];
         if (target)
             checkTarget(*definition, *target);
         const std::string_view key = definition->id.id;
@@ -51,6 +52,8 @@ void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget
             if (found == store->items.end())
                 throw ZError::unknownItem(std::string(id));
             item = &found->second;
+            // Room for the values still to come, as new keys, taken at once.
+            item->reserve(item->size() + (values.size() - k));
         }
         item->insert_or_assign(definition->id, text);
     }

@@ -338,7 +338,7 @@ TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
     for (int step = 0; step < 5000; ++step) {
         const AttributeId& id = ids[pick(ids.size())];
         const std::string text = std::to_string(pick(4));
-        switch (pick(5)) {
+        switch (pick(6)) {
         case 0: {
             const auto [at, made] = values.emplace(id, text);
             const auto [expectedAt, expectedMade] = reference.emplace(id, text);
@@ -362,6 +362,9 @@ TEST(ItemValues, AnswersAsAValueTableUnderRandomEdits) {
             expectSame(ItemValues(reference), step);
             break;
         }
+        case 4: // room taken ahead, also less than held, changes no value
+            values.reserve(pick(values.size() + 4));
+            break;
         default:
             EXPECT_EQ(values.contains(id), reference.contains(id)) << step;
             EXPECT_EQ(value(values, id), value(reference, id)) << step;
