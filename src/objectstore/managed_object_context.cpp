@@ -686,6 +686,7 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
         throw ObjectStoreError::invalidOperation("a store of more than 4294967295 objects");
     std::vector<Loaded> loaded;
     loaded.reserve(count);
+    offerLargePages(loaded.data(), count * sizeof(Loaded));
     std::vector<std::uint32_t> links;
     for (ObjectRecord& r : contents.objects) {
         RecordValues& read = r.attributeValues;
@@ -719,6 +720,10 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
 
     const std::size_t first = owned_.size();
     owned_.reserve(first + count);
+    // Each entity's list too: grown by doubling, a large store's lists would be copied many times.
+    std::vector<std::size_t> perEntity(byEntity_.size());
+    for (const Loaded& l : loaded) ++perEntity[l.entity->index()];
+    for (std::size_t e = 0; e < perEntity.size(); ++e) byEntity_[e].reserve(byEntity_[e].size() + perEntity[e]);
     // Each class's factory found once, not under the registry's lock for every object.
     std::vector<std::optional<ManagedObjectFactory>> factories;
     for (const Loaded& l : loaded) {

@@ -35,6 +35,18 @@ void* mapLargePages(std::size_t size) {
 
 } // namespace
 
+void offerLargePages(const void* data, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + largePage - 1) / largePage * largePage;
+    const std::uintptr_t end = (start + bytes) / largePage * largePage;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void ObjectArena::Release::operator()(void* chunk) const {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (mappedSize != 0) {

@@ -9,6 +9,11 @@
 
 namespace objectstore {
 
+/// Offers the whole large pages within [data, data + bytes) for transparent huge pages, where the
+/// system has them: for a big table made once and then filled, which then takes a fault per 2 MiB
+/// instead of per 4 KiB. Only advice; nothing else changes.
+void offerLargePages(const void* data, std::size_t bytes) noexcept;
+
 class ObjectArena {
 public:
     static constexpr std::size_t maximumAlignment = 64;

@@ -402,7 +402,9 @@ private:
         const std::uintmax_t fileSize = std::filesystem::file_size(url_, ec);
         // A row takes a few bytes of its page at least.
         constexpr std::uintmax_t leastRowBytes = 8;
-        if (!ec) contents_.objects.reserve(std::min<std::uintmax_t>(announced, fileSize / leastRowBytes));
+        if (ec) return;
+        contents_.objects.reserve(std::min<std::uintmax_t>(announced, fileSize / leastRowBytes));
+        offerLargePages(contents_.objects.data(), contents_.objects.capacity() * sizeof(ObjectRecord));
     }
 
     void readEntity(const EntityDescription& entity) {

@@ -17,6 +17,7 @@
 #include "notations/annotation/annotation.hpp"
 #include "notations/registry/notation_registry.hpp"
 #include "objectstore/object_store_error.hpp"
+#include "objectstore/store_contents.hpp"
 #include "text/numbers.hpp"
 #include "text/text.hpp"
 #include "zgl/zgl_exporter.hpp"
@@ -439,6 +440,8 @@ struct ZGLConverter::Gathered {
     };
     enum NodeText : unsigned { nodeLabel, nodeURL, nodeAnnotation };
     enum EdgeText : unsigned { edgeLabel, headLabel, tailLabel, edgeURL, edgeAnnotation };
+    static constexpr std::size_t nodeTextCount = nodeAnnotation + 1;
+    static constexpr std::size_t edgeTextCount = edgeAnnotation + 1;
     struct Node {
         std::int64_t uid = 0;
         /// In typeNames.
@@ -471,8 +474,7 @@ struct ZGLConverter::Gathered {
     void add(Texts& to, unsigned place, std::string_view text) {
         if (text.empty())
             return;
-        pieces.push_back({allTexts.size(), text.size()});
-        allTexts += text;
+        pieces.push_back(texts.keep(text));
         to.present = static_cast<std::uint8_t>(to.present | (1u << place));
     }
     void add(Texts& to, unsigned place, std::optional<std::string_view> text) {
@@ -484,20 +486,15 @@ struct ZGLConverter::Gathered {
         const unsigned bit = 1u << place;
         if ((of.present & bit) == 0)
             return {};
-        const Piece& piece = pieces[of.first + static_cast<std::size_t>(std::popcount(of.present & (bit - 1)))];
-        return std::string_view(allTexts).substr(piece.at, piece.size);
+        return pieces[of.first + static_cast<std::size_t>(std::popcount(of.present & (bit - 1)))];
     }
 
     ZGraph graph;
     IdentifierMinter minter{idLength};
-    /// Every gathered text, one after another, and where each lies: a record holds where its
-    /// texts are, not strings of its own.
-    struct Piece {
-        std::size_t at = 0;
-        std::size_t size = 0;
-    };
-    std::string allTexts;
-    std::vector<Piece> pieces;
+    /// Every gathered text, in memory that is never moved as it grows, and each one's place: a
+    /// record holds where its texts are, not strings of its own.
+    objectstore::ValueArena texts;
+    std::vector<std::string_view> pieces;
     std::vector<std::string> typeNames;
     std::vector<Group> groups;
     std::vector<Node> nodes;
@@ -818,6 +815,9 @@ void ZGLConverter::gatherStructure(const Database& database, const std::vector<c
                               "its parents lead back to it; written as the top-level group '" +
                                   groupFor.at(cluster).id.id + "'"));
     }
+
+    // Room for every text the nodes and edges may have: what is not filled is never touched.
+    into.pieces.reserve(Gathered::nodeTextCount * nodes.size() + Gathered::edgeTextCount * edges.size());
 
     // The kept nodes: those of a planned type.
     std::unordered_map<const NodeType*, std::uint32_t> typeAt;
