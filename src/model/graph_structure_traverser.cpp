@@ -2,23 +2,18 @@
 
 namespace zgraph::detail {
 
-std::vector<LevelItem> orderedLevel(const ZGraph& graph, GroupStructure::Content content, TraversalOrder order) {
-    std::vector<Group> groups = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.subgroups), graph);
-    std::vector<NodeId> nodes = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.nodes), graph);
-    std::vector<LevelItem> items;
-    items.reserve(groups.size() + nodes.size());
-    auto append = [&items](auto& elements) {
-        for (auto& element : elements)
-            items.emplace_back(std::move(element));
-    };
-    if (order == TraversalOrder::nodesFirst) {
-        append(nodes);
-        append(groups);
-    } else {
-        append(groups);
-        append(nodes);
-    }
-    return items;
+OrderedLevel::OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order)
+    : OrderedLevel(graph, graph.groupStructure().heldEntries(group), order) {}
+
+// The groups are put in order before the nodes, so that their failure comes first.
+OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries entries, TraversalOrder order)
+    : groups_(entries.subgroups, graph), nodes_(entries.nodes, graph), nodesFirst_(order == TraversalOrder::nodesFirst) {}
+
+OrderedLevel::Entry OrderedLevel::next() {
+    if (nodesFirst_)
+        if (const NodeId* node = nodes_.next()) return Entry{node, nullptr};
+    if (const Group* group = groups_.next()) return Entry{nullptr, group};
+    return Entry{nodesFirst_ ? nullptr : nodes_.next(), nullptr};
 }
 
 } // namespace zgraph::detail
