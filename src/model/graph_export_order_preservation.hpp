@@ -64,8 +64,8 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
 /// are held; empty, taking no room, when they come in that order already. Every number is read
 /// before anything is ordered. Same failures.
 template <std::ranges::forward_range Elements>
-[[nodiscard]] std::vector<const std::ranges::range_value_t<Elements>*> heldByItemOrderThenId(const Elements& elements,
-                                                                                           const ZGraph& graph) {
+[[nodiscard]] std::vector<const std::ranges::range_value_t<Elements>*>
+heldByItemOrderThenId(const Elements& elements, const ZGraph& graph) {
     using T = std::ranges::range_value_t<Elements>;
     using Keyed = std::pair<std::int64_t, const T*>;
     auto less = [](const Keyed& a, const Keyed& b) {

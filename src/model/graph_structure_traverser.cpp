@@ -2,18 +2,39 @@
 
 namespace zgraph::detail {
 
+namespace {
+
+// The entry after `next` of a set, from `sorted` where that is given and not empty; nullptr after
+// the last.
+template <typename Set, typename T>
+const T* nextOf(const Set* set, const std::vector<const T*>* sorted, std::uint32_t& next) {
+    if (sorted && !sorted->empty()) return next < sorted->size() ? (*sorted)[next++] : nullptr;
+    if (set == nullptr || next == set->size()) return nullptr;
+    return &*typename Set::const_iterator(set, next++);
+}
+
+} // namespace
+
 OrderedLevel::OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order)
     : OrderedLevel(graph, graph.groupStructure().heldEntries(group), order) {}
 
-// The groups are put in order before the nodes, so that their failure comes first.
-OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries entries, TraversalOrder order)
-    : groups_(entries.subgroups, graph), nodes_(entries.nodes, graph), nodesFirst_(order == TraversalOrder::nodesFirst) {}
+OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order)
+    : groups_(held.subgroups), nodes_(held.nodes), nodesFirst_(order == TraversalOrder::nodesFirst) {
+    // The groups are put in order before the nodes, so that their failure comes first.
+    Sorted sorted;
+    if (groups_) sorted.groups = GraphExportOrderPreservation::heldByItemOrderThenId(*groups_, graph);
+    if (nodes_) sorted.nodes = GraphExportOrderPreservation::heldByItemOrderThenId(*nodes_, graph);
+    if (!sorted.groups.empty() || !sorted.nodes.empty())
+        sorted_ = std::make_unique<Sorted>(std::move(sorted));
+}
 
 OrderedLevel::Entry OrderedLevel::next() {
+    const std::vector<const NodeId*>* sortedNodes = sorted_ ? &sorted_->nodes : nullptr;
     if (nodesFirst_)
-        if (const NodeId* node = nodes_.next()) return Entry{node, nullptr};
-    if (const Group* group = groups_.next()) return Entry{nullptr, group};
-    return Entry{nodesFirst_ ? nullptr : nodes_.next(), nullptr};
+        if (const NodeId* node = nextOf(nodes_, sortedNodes, nextNode_)) return Entry{node, nullptr};
+    if (const Group* group = nextOf(groups_, sorted_ ? &sorted_->groups : nullptr, nextGroup_))
+        return Entry{nullptr, group};
+    return Entry{nodesFirst_ ? nullptr : nextOf(nodes_, sortedNodes, nextNode_), nullptr};
 }
 
 } // namespace zgraph::detail

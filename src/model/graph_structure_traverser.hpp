@@ -25,12 +25,13 @@
 #include "foundation/identifier.hpp"
 #include "model/graph_export_order_preservation.hpp"
 #include "model/group_structure.hpp"
-#include "model/one_to_many_lookup.hpp"
 #include "model/zgraph.hpp"
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -43,34 +44,10 @@ enum class TraversalOrder { groupsFirst, nodesFirst };
 
 namespace detail {
 
-/// One kind of a level's entries in the order of their visits, read where the structure holds
-/// them: the set's own order takes no room.
-template <typename T> class OrderedEntries {
-public:
-    using Set = typename OneToManyLookup<Group, T>::ManySet;
-
-    /// ZError of the ordering.
-    OrderedEntries(const Set* set, const ZGraph& graph)
-        : set_(set), sorted_(set ? GraphExportOrderPreservation::heldByItemOrderThenId(*set, graph) : std::vector<const T*>()) {
-        if (set_) at_ = set_->begin();
-    }
-
-    /// The next entry; nullptr after the last.
-    [[nodiscard]] const T* next() {
-        if (!sorted_.empty()) return nextSorted_ < sorted_.size() ? sorted_[nextSorted_++] : nullptr;
-        if (set_ == nullptr || at_ == set_->end()) return nullptr;
-        return &*at_++;
-    }
-
-private:
-    const Set* set_;
-    std::vector<const T*> sorted_; // empty: the set's own order
-    typename Set::const_iterator at_;
-    std::size_t nextSorted_ = 0;
-};
-
 /// The content of one level in the order of its visits: groups and nodes each by item order (ties
-/// by id), the groups before or after the nodes. Entries are where the structure holds them.
+/// by id), the groups before or after the nodes. Entries are where the structure holds them; a
+/// kind in the structure's own order takes no room. A deep document holds one level per group it
+/// nests, so a level is kept small.
 class OrderedLevel {
 public:
     /// ZError groupNotFound, or of the ordering.
@@ -84,10 +61,18 @@ public:
     [[nodiscard]] Entry next();
 
 private:
-    OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries entries, TraversalOrder order);
+    OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order);
 
-    OrderedEntries<Group> groups_;
-    OrderedEntries<NodeId> nodes_;
+    struct Sorted {
+        std::vector<const Group*> groups; // empty: the structure's own order
+        std::vector<const NodeId*> nodes;
+    };
+
+    const GroupStructure::GroupEntries* groups_;
+    const GroupStructure::NodeEntries* nodes_;
+    std::unique_ptr<Sorted> sorted_; // none: both kinds in the structure's own order
+    std::uint32_t nextGroup_ = 0;
+    std::uint32_t nextNode_ = 0;
     bool nodesFirst_;
 };
 

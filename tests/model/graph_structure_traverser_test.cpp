@@ -96,6 +96,14 @@ TEST(StructureTraversal, VisitOrderAndDepths) {
                             .set(N("b"), nodeOrder().attributeFromString("3"));
     const Visits tiedVisits = recorder.walk(tied, TraversalOrder::nodesFirst);
     EXPECT_EQ(Visits(tiedVisits.begin() + 4, tiedVisits.begin() + 7), (Visits{"node a 2", "node b 2", "node r 2"}));
+    // Groups out of order beside nodes in order, either kind first.
+    const AttributeDefinition& groupOrder = untypedDefinition<&Attributes::Group::itemOrder>();
+    const ZGraph early = nested().add(G("F"), Group::root()).set(G("F"), groupOrder.attributeFromString("-5"));
+    EXPECT_EQ(recorder.walk(early, TraversalOrder::nodesFirst).at(1), "enter F 0");
+    const Visits groupsFirst = recorder.walk(early, TraversalOrder::groupsFirst);
+    EXPECT_EQ(Visits(groupsFirst.begin(), groupsFirst.begin() + 3),
+              (Visits{"enter F 0", "exit F 0", "enter G 0"}));
+    EXPECT_EQ(groupsFirst.at(groupsFirst.size() - 3), "node p 0");
 }
 
 TEST(StructureTraversal, StringOutputAndCombine) {
@@ -125,7 +133,8 @@ TEST(StructureTraversal, StringOutputAndCombine) {
         [&calls](const Group&, const ZGraph&, int) { return calls.emplace_back(1); },
         [&calls](const Group&, const ZGraph&, int) { return calls.emplace_back(2); },
         [&calls](const NodeId&, const ZGraph&, int depth) { return calls.emplace_back(10 + depth); },
-        [&calls](const Edge&, const ZGraph&) { return calls.emplace_back(3); }, nullptr, TraversalOrder::nodesFirst);
+        [&calls](const Edge&, const ZGraph&) { return calls.emplace_back(3); }, nullptr,
+        TraversalOrder::nodesFirst);
     EXPECT_EQ(uncombined.traverse(nested()), 0);
     EXPECT_EQ(calls, combined.back());
 }
