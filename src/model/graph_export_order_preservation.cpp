@@ -59,10 +59,14 @@ template <typename Elements> auto inOrder(Elements&& elements, const std::vector
     return sorted;
 }
 
-template <typename T, typename Number> std::vector<T> sortedThenById(std::vector<T> elements, Number numberOf) {
-    std::vector<std::size_t> places =
-        placesBy(elements, numberOf, [&](std::size_t a, std::size_t b) { return elements[a] < elements[b]; });
-    return inOrder(std::move(elements), places);
+template <typename T> std::vector<T> sortedThenById(std::vector<T> elements, const ZGraph& graph) {
+    const std::vector<const T*> places = heldByItemOrderThenId(elements, graph);
+    if (places.empty()) return elements;
+    std::vector<T> sorted;
+    sorted.reserve(places.size());
+    for (const T* element : places)
+        sorted.push_back(std::move(elements[static_cast<std::size_t>(element - elements.data())]));
+    return sorted;
 }
 
 auto edgeOrder(const ZGraph& graph) {
@@ -93,17 +97,20 @@ std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph, const Attribut
     return fromString<std::int64_t>(graph.get(edge.id, definition));
 }
 
-// The number of a node as `nodeOrder` reads it, without copying the text of its own value: a
-// node the graph lacks still fails as the lookup fails.
-auto nodeNumber(const ZGraph& graph) {
-    return [&graph, &definition = untypedDefinition<&Attributes::Node::itemOrder>()](const NodeId& node) {
-        if (graph.typedGraph().has(node))
-            if (const std::optional<std::int64_t> own = ownOrder(node.id, graph, definition)) return *own;
-        return fromString<std::int64_t>(graph.get(node, definition));
-    };
+} // namespace
+
+// As `nodeOrder` reads it, without copying the text of its own value: a node the graph lacks
+// still fails as the lookup fails.
+std::int64_t itemOrderNumber(const NodeId& node, const ZGraph& graph) {
+    const AttributeDefinition& definition = untypedDefinition<&Attributes::Node::itemOrder>();
+    if (graph.typedGraph().has(node))
+        if (const std::optional<std::int64_t> own = ownOrder(node.id, graph, definition)) return *own;
+    return fromString<std::int64_t>(graph.get(node, definition));
 }
 
-} // namespace
+std::int64_t itemOrderNumber(const Group& group, const ZGraph& graph) {
+    return fromString<std::int64_t>(groupOrder(graph)(group));
+}
 
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit) {
     const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
@@ -161,12 +168,11 @@ std::vector<NodeId> sortByItemOrder(const std::vector<NodeId>& nodes, const ZGra
 }
 
 std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph) {
-    const auto order = groupOrder(graph);
-    return sortedThenById(std::move(groups), [&](const Group& group) { return fromString<std::int64_t>(order(group)); });
+    return sortedThenById(std::move(groups), graph);
 }
 
 std::vector<NodeId> sortByItemOrderThenId(std::vector<NodeId> nodes, const ZGraph& graph) {
-    return sortedThenById(std::move(nodes), nodeNumber(graph));
+    return sortedThenById(std::move(nodes), graph);
 }
 
 } // namespace zgraph::GraphExportOrderPreservation

@@ -9,8 +9,13 @@
 #include "foundation/group.hpp"
 #include "foundation/identifier.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ranges>
+#include <utility>
 #include <vector>
 
 namespace zgraph {
@@ -50,6 +55,47 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
 /// whatever order they come in. Same failures as `sortByItemOrder`.
 [[nodiscard]] std::vector<Group> sortByItemOrderThenId(std::vector<Group> groups, const ZGraph& graph);
 [[nodiscard]] std::vector<NodeId> sortByItemOrderThenId(std::vector<NodeId> nodes, const ZGraph& graph);
+
+/// The effective item order of the element, as the sorts read it. Same failures.
+[[nodiscard]] std::int64_t itemOrderNumber(const NodeId& node, const ZGraph& graph);
+[[nodiscard]] std::int64_t itemOrderNumber(const Group& group, const ZGraph& graph);
+
+/// The order `sortByItemOrderThenId` gives elements held elsewhere, as pointers to where they
+/// are held; empty, taking no room, when they come in that order already. Every number is read
+/// before anything is ordered. Same failures.
+template <std::ranges::forward_range Elements>
+[[nodiscard]] std::vector<const std::ranges::range_value_t<Elements>*>
+heldByItemOrderThenId(const Elements& elements, const ZGraph& graph) {
+    using T = std::ranges::range_value_t<Elements>;
+    using Keyed = std::pair<std::int64_t, const T*>;
+    auto less = [](const Keyed& a, const Keyed& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return *a.second < *b.second;
+    };
+    std::vector<const T*> places;
+    // Elements mostly come in the order they were added: then one pass reads every number and
+    // finds nothing to order.
+    std::optional<Keyed> last;
+    bool ordered = true;
+    for (const T& element : elements) {
+        const Keyed keyed{itemOrderNumber(element, graph), &element};
+        if (last && less(keyed, *last)) {
+            ordered = false;
+            break;
+        }
+        last = keyed;
+    }
+    if (ordered) return places;
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(std::ranges::distance(elements)));
+    for (const T& element : elements)
+        keyed.emplace_back(itemOrderNumber(element, graph), &element);
+    std::sort(keyed.begin(), keyed.end(), less);
+    places.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        places.push_back(entry.second);
+    return places;
+}
 
 } // namespace GraphExportOrderPreservation
 

@@ -2,23 +2,39 @@
 
 namespace zgraph::detail {
 
-std::vector<LevelItem> orderedLevel(const ZGraph& graph, GroupStructure::Content content, TraversalOrder order) {
-    std::vector<Group> groups = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.subgroups), graph);
-    std::vector<NodeId> nodes = GraphExportOrderPreservation::sortByItemOrderThenId(std::move(content.nodes), graph);
-    std::vector<LevelItem> items;
-    items.reserve(groups.size() + nodes.size());
-    auto append = [&items](auto& elements) {
-        for (auto& element : elements)
-            items.emplace_back(std::move(element));
-    };
-    if (order == TraversalOrder::nodesFirst) {
-        append(nodes);
-        append(groups);
-    } else {
-        append(groups);
-        append(nodes);
-    }
-    return items;
+namespace {
+
+// The entry after `next` of a set, from `sorted` where that is given and not empty; nullptr after
+// the last.
+template <typename Set, typename T>
+const T* nextOf(const Set* set, const std::vector<const T*>* sorted, std::uint32_t& next) {
+    if (sorted && !sorted->empty()) return next < sorted->size() ? (*sorted)[next++] : nullptr;
+    if (set == nullptr || next == set->size()) return nullptr;
+    return &*typename Set::const_iterator(set, next++);
+}
+
+} // namespace
+
+OrderedLevel::OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order)
+    : OrderedLevel(graph, graph.groupStructure().heldEntries(group), order) {}
+
+OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order)
+    : groups_(held.subgroups), nodes_(held.nodes), nodesFirst_(order == TraversalOrder::nodesFirst) {
+    // The groups are put in order before the nodes, so that their failure comes first.
+    Sorted sorted;
+    if (groups_) sorted.groups = GraphExportOrderPreservation::heldByItemOrderThenId(*groups_, graph);
+    if (nodes_) sorted.nodes = GraphExportOrderPreservation::heldByItemOrderThenId(*nodes_, graph);
+    if (!sorted.groups.empty() || !sorted.nodes.empty())
+        sorted_ = std::make_unique<Sorted>(std::move(sorted));
+}
+
+OrderedLevel::Entry OrderedLevel::next() {
+    const std::vector<const NodeId*>* sortedNodes = sorted_ ? &sorted_->nodes : nullptr;
+    if (nodesFirst_)
+        if (const NodeId* node = nextOf(nodes_, sortedNodes, nextNode_)) return Entry{node, nullptr};
+    if (const Group* group = nextOf(groups_, sorted_ ? &sorted_->groups : nullptr, nextGroup_))
+        return Entry{nullptr, group};
+    return Entry{nodesFirst_ ? nullptr : nextOf(nodes_, sortedNodes, nextNode_), nullptr};
 }
 
 } // namespace zgraph::detail

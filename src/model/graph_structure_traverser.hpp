@@ -29,8 +29,9 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -43,11 +44,37 @@ enum class TraversalOrder { groupsFirst, nodesFirst };
 
 namespace detail {
 
-using LevelItem = std::variant<NodeId, Group>;
-
 /// The content of one level in the order of its visits: groups and nodes each by item order (ties
-/// by id), the groups before or after the nodes. ZError of the ordering.
-[[nodiscard]] std::vector<LevelItem> orderedLevel(const ZGraph& graph, GroupStructure::Content content, TraversalOrder order);
+/// by id), the groups before or after the nodes. Entries are where the structure holds them; a
+/// kind in the structure's own order takes no room. A deep document holds one level per group it
+/// nests, so a level is kept small.
+class OrderedLevel {
+public:
+    /// ZError groupNotFound, or of the ordering.
+    OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order);
+
+    struct Entry {
+        const NodeId* node = nullptr;
+        const Group* group = nullptr;
+    };
+    /// The next entry; neither after the last.
+    [[nodiscard]] Entry next();
+
+private:
+    OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order);
+
+    struct Sorted {
+        std::vector<const Group*> groups; // empty: the structure's own order
+        std::vector<const NodeId*> nodes;
+    };
+
+    const GroupStructure::GroupEntries* groups_;
+    const GroupStructure::NodeEntries* nodes_;
+    std::unique_ptr<Sorted> sorted_; // none: both kinds in the structure's own order
+    std::uint32_t nextGroup_ = 0;
+    std::uint32_t nextNode_ = 0;
+    bool nodesFirst_;
+};
 
 } // namespace detail
 
@@ -63,7 +90,7 @@ public:
     GroupCallback onExitGroup;
     NodeCallback onNode;
     EdgeCallback onEdge;
-    /// Must not fail.
+    /// Must not fail. Without one the callbacks' results are not kept and the walk gives R().
     Combine combine;
     TraversalOrder order;
 
@@ -105,46 +132,43 @@ public:
                 call(e, graph);
                 return std::monostate();
             },
-            [](std::vector<std::monostate>) { return std::monostate(); }, order);
+            Combine(), order);
     }
 
     /// The combined results of the walk over the graph. ZError: the first failure of the walk.
     R traverse(const ZGraph& graph) const {
         struct Level {
-            std::optional<Group> group; // none for the root level
+            const Group* group; // none for the root level
             int depth = 0;
-            std::vector<detail::LevelItem> items;
-            std::size_t next = 0;
+            detail::OrderedLevel entries;
         };
         std::vector<R> results;
+        auto record = [&results, keep = static_cast<bool>(combine)](R result) {
+            if (keep) results.push_back(std::move(result));
+        };
         std::vector<Level> stack;
-        // The entries come unordered: the level's own order decides ties by id.
-        const GroupStructure& structure = graph.groupStructure();
-        stack.push_back(Level{std::nullopt, 0, detail::orderedLevel(graph, structure.getDirectEntries(Group::root()), order)});
+        stack.push_back(Level{nullptr, 0, detail::OrderedLevel(graph, Group::root(), order)});
         while (!stack.empty()) {
             Level& level = stack.back();
-            if (level.next == level.items.size()) {
-                std::optional<Group> finished = std::move(level.group);
-                const int depth = level.depth - 1;
+            const int depth = level.depth;
+            const detail::OrderedLevel::Entry entry = level.entries.next();
+            if (entry.node != nullptr) {
+                record(onNode(*entry.node, graph, depth));
+                continue;
+            }
+            if (entry.group == nullptr) {
+                const Group* finished = level.group;
                 stack.pop_back();
                 if (finished)
-                    results.push_back(onExitGroup(*finished, graph, depth));
+                    record(onExitGroup(*finished, graph, depth - 1));
                 continue;
             }
-            const int depth = level.depth;
-            detail::LevelItem item = std::move(level.items[level.next++]);
-            if (const NodeId* node = std::get_if<NodeId>(&item)) {
-                results.push_back(onNode(*node, graph, depth));
-                continue;
-            }
-            Group group = std::get<Group>(std::move(item));
-            results.push_back(onEnterGroup(group, graph, depth));
-            std::vector<detail::LevelItem> content = detail::orderedLevel(graph, structure.getDirectEntries(group), order);
-            stack.push_back(Level{std::move(group), depth + 1, std::move(content)}); // `level` is not used after this
+            record(onEnterGroup(*entry.group, graph, depth));
+            stack.push_back(Level{entry.group, depth + 1, detail::OrderedLevel(graph, *entry.group, order)}); // `level` is not used after this
         }
         GraphExportOrderPreservation::visitEdgesByItemOrder(
-            graph, [&](const GraphExportOrderPreservation::HeldEdge& edge) { results.push_back(onEdge(edge, graph)); });
-        return combine(std::move(results));
+            graph, [&](const GraphExportOrderPreservation::HeldEdge& edge) { record(onEdge(edge, graph)); });
+        return combine ? combine(std::move(results)) : R();
     }
 
 private:

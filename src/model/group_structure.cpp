@@ -34,7 +34,7 @@ GroupStructure::GroupStructure() {
 // ---- Reading ----
 
 std::optional<Group> GroupStructure::group(const NodeId& node) const {
-    const Group* parent = nodes_.one(node);
+    const Group* parent = heldGroup(node);
     return parent ? std::optional<Group>(*parent) : std::nullopt;
 }
 
@@ -81,13 +81,18 @@ void GroupStructure::checkRegistered(const Group& group) const {
         throw ZError::groupNotFound(group);
 }
 
-GroupStructure::Content GroupStructure::getDirectEntries(const Group& group) const {
+GroupStructure::HeldEntries GroupStructure::heldEntries(const Group& group) const {
     checkRegistered(group);
+    return HeldEntries{children_.many(group), nodes_.many(group)};
+}
+
+GroupStructure::Content GroupStructure::getDirectEntries(const Group& group) const {
+    const HeldEntries held = heldEntries(group);
     Content content;
-    if (const auto* subgroups = children_.many(group))
-        content.subgroups.assign(subgroups->begin(), subgroups->end());
-    if (const auto* nodes = nodes_.many(group))
-        content.nodes.assign(nodes->begin(), nodes->end());
+    if (held.subgroups)
+        content.subgroups.assign(held.subgroups->begin(), held.subgroups->end());
+    if (held.nodes)
+        content.nodes.assign(held.nodes->begin(), held.nodes->end());
     return content;
 }
 

@@ -103,6 +103,9 @@ public:
 
     /// The group that directly holds the node, respectively the group.
     [[nodiscard]] std::optional<Group> group(const NodeId& node) const;
+    /// The same group where the structure holds it, nullptr for none: valid while the structure
+    /// is not edited.
+    [[nodiscard]] const Group* heldGroup(const NodeId& node) const { return nodes_.one(node); }
     [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const;
 
     /// Whether `parent` is the child's parent or any further ancestor; a group is not its own.
@@ -112,6 +115,15 @@ public:
     [[nodiscard]] Content getDirectContent(const Group& group) const;
     /// The same entries in no particular order, for a caller that orders them its own way.
     [[nodiscard]] Content getDirectEntries(const Group& group) const;
+    /// The same entries where the structure holds them, nullptr for none: valid while the
+    /// structure is not edited. ZError groupNotFound when not registered.
+    using NodeEntries = OneToManyLookup<Group, NodeId>::ManySet;
+    using GroupEntries = OneToManyLookup<Group, Group>::ManySet;
+    struct HeldEntries {
+        const GroupEntries* subgroups = nullptr;
+        const NodeEntries* nodes = nullptr;
+    };
+    [[nodiscard]] HeldEntries heldEntries(const Group& group) const;
     /// Everything inside the group at any depth: its direct members first, then those of its first
     /// subgroup at every depth, then those of the second, and so on. ZError groupNotFound.
     [[nodiscard]] Content getAllContent(const Group& group) const;

@@ -604,7 +604,7 @@ ZGraph withUnplacedElementsAtRoot(const ZGraph& graph) {
     for (const Group& group : graph.groups())
         if (group != Group::root() && !graph.parentGroup(group)) placed = std::move(placed).addTo(Group::root(), group);
     for (const NodeId& node : graph.nodes())
-        if (!graph.group(node)) placed = std::move(placed).addTo(Group::root(), node);
+        if (!graph.groupStructure().heldGroup(node)) placed = std::move(placed).addTo(Group::root(), node);
     return placed;
 }
 

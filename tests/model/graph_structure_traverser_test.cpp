@@ -96,6 +96,14 @@ TEST(StructureTraversal, VisitOrderAndDepths) {
                             .set(N("b"), nodeOrder().attributeFromString("3"));
     const Visits tiedVisits = recorder.walk(tied, TraversalOrder::nodesFirst);
     EXPECT_EQ(Visits(tiedVisits.begin() + 4, tiedVisits.begin() + 7), (Visits{"node a 2", "node b 2", "node r 2"}));
+    // Groups out of order beside nodes in order, either kind first.
+    const AttributeDefinition& groupOrder = untypedDefinition<&Attributes::Group::itemOrder>();
+    const ZGraph early = nested().add(G("F"), Group::root()).set(G("F"), groupOrder.attributeFromString("-5"));
+    EXPECT_EQ(recorder.walk(early, TraversalOrder::nodesFirst).at(1), "enter F 0");
+    const Visits groupsFirst = recorder.walk(early, TraversalOrder::groupsFirst);
+    EXPECT_EQ(Visits(groupsFirst.begin(), groupsFirst.begin() + 3),
+              (Visits{"enter F 0", "exit F 0", "enter G 0"}));
+    EXPECT_EQ(groupsFirst.at(groupsFirst.size() - 3), "node p 0");
 }
 
 TEST(StructureTraversal, StringOutputAndCombine) {
@@ -118,6 +126,17 @@ TEST(StructureTraversal, StringOutputAndCombine) {
     EXPECT_EQ(counting.traverse(ZGraph()), 0);
     EXPECT_EQ(counting.traverse(nested()), 9);
     EXPECT_EQ(combined, (std::vector<std::vector<int>>{{}, {10, 1, 11, 1, 12, 2, 2, 3, 3}}));
+
+    // Without combine every callback still runs, no result is kept and the walk gives R().
+    std::vector<int> calls;
+    const GraphStructureTraverser<int> uncombined(
+        [&calls](const Group&, const ZGraph&, int) { return calls.emplace_back(1); },
+        [&calls](const Group&, const ZGraph&, int) { return calls.emplace_back(2); },
+        [&calls](const NodeId&, const ZGraph&, int depth) { return calls.emplace_back(10 + depth); },
+        [&calls](const Edge&, const ZGraph&) { return calls.emplace_back(3); }, nullptr,
+        TraversalOrder::nodesFirst);
+    EXPECT_EQ(uncombined.traverse(nested()), 0);
+    EXPECT_EQ(calls, combined.back());
 }
 
 TEST(StructureTraversal, ElementsOutsideTheRootGroupAreLeftOutButTheirEdgesNot) {
@@ -213,6 +232,34 @@ TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
     EXPECT_EQ(sortByItemOrderThenId(std::vector<Group>{G("H"), G("G")}, g), (std::vector<Group>{G("G"), G("H")}));
     expectError([&] { (void)sortByItemOrderThenId(std::vector<NodeId>{N("p"), N("none")}, g); },
                 ZError::nodeNotFound(N("none")));
+
+    // Elements held elsewhere come in that order as pointers to them; none while they are in order.
+    const struct {
+        std::vector<NodeId> input;
+        bool inOrder;
+    } held[] = {
+        {{N("q"), N("r"), N("p")}, true},
+        {{N("p"), N("r"), N("q")}, false},
+        {{N("r"), N("q"), N("p")}, false}, // equal numbers out of id order
+        {{N("q"), N("p"), N("r")}, false},
+        {{}, true},
+    };
+    for (const auto& c : held) {
+        const std::vector<const NodeId*> places = heldByItemOrderThenId(c.input, unstamped);
+        EXPECT_EQ(places.empty(), c.inOrder) << c.input.size();
+        if (c.inOrder)
+            continue;
+        std::vector<NodeId> ordered;
+        for (const NodeId* place : places) {
+            EXPECT_TRUE(place >= c.input.data() && place < c.input.data() + c.input.size());
+            ordered.push_back(*place);
+        }
+        EXPECT_EQ(ordered, sortByItemOrderThenId(c.input, unstamped));
+    }
+    expectError([&] { (void)heldByItemOrderThenId(std::vector<NodeId>{N("q"), N("none")}, unstamped); },
+                ZError::nodeNotFound(N("none")));
+    EXPECT_EQ(itemOrderNumber(N("r"), unstamped), -1);
+    EXPECT_LT(itemOrderNumber(G("G"), g), itemOrderNumber(G("H"), g));
 
     // Edges held elsewhere sort as copies do, equal orders in input order.
     const std::vector<Edge> edges{edge("pq", "p", "q"), edge("rp", "r", "p")};

@@ -9,7 +9,9 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <ranges>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -183,6 +185,20 @@ TEST(GroupStructure, ContentOrderAndAncestry) {
     std::ranges::sort(entries.subgroups);
     std::ranges::sort(entries.nodes);
     EXPECT_EQ(entries, s.getDirectContent(G("G")));
+    // Held where the structure keeps them: the same entries in the same order, none where a
+    // group has none of a kind.
+    auto listed = [](const auto* held) {
+        using Entry = std::ranges::range_value_t<std::remove_cvref_t<decltype(*held)>>;
+        return held ? std::vector<Entry>(held->begin(), held->end()) : std::vector<Entry>();
+    };
+    for (const Group& group : {G("G"), root(), G("K")}) {
+        const GroupStructure::HeldEntries held = s.heldEntries(group);
+        const GroupStructure::Content copied = s.getDirectEntries(group);
+        EXPECT_EQ(listed(held.subgroups), copied.subgroups) << group.id.id;
+        EXPECT_EQ(listed(held.nodes), copied.nodes) << group.id.id;
+        EXPECT_EQ(held.subgroups == nullptr, copied.subgroups.empty()) << group.id.id;
+        EXPECT_EQ(held.nodes == nullptr, copied.nodes.empty()) << group.id.id;
+    }
     const GroupStructure::Content all = s.getAllContent(G("G"));
     EXPECT_EQ(all.subgroups, (std::vector<Group>{G("H1"), G("H2"), G("K")}));
     EXPECT_EQ(all.nodes, (std::vector<NodeId>{N("p"), N("q"), N("r"), N("s")}));
@@ -194,12 +210,21 @@ TEST(GroupStructure, ContentOrderAndAncestry) {
     EXPECT_FALSE(s.isParent(G("H2"), G("K")));
 
     EXPECT_EQ(s.group(N("r")), G("K"));
+    ASSERT_NE(s.heldGroup(N("r")), nullptr);
+    EXPECT_EQ(*s.heldGroup(N("r")), G("K"));
+    EXPECT_EQ(s.heldGroup(N("none")), nullptr);
     EXPECT_EQ(s.parentGroup(G("K")), G("H1"));
     EXPECT_EQ(s.parentGroup(root()), std::nullopt);
     EXPECT_EQ(s.counts(), (GroupStructure::Counts{4, 4, 4}));
 
     try {
         (void)s.getDirectEntries(G("X"));
+        ADD_FAILURE();
+    } catch (const ZError& error) {
+        EXPECT_EQ(error, ZError::groupNotFound(G("X")));
+    }
+    try {
+        (void)s.heldEntries(G("X"));
         ADD_FAILURE();
     } catch (const ZError& error) {
         EXPECT_EQ(error, ZError::groupNotFound(G("X")));
