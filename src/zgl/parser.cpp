@@ -395,14 +395,6 @@ bool Parser::declareNodeId(std::string_view id) {
     if (id.size() > std::numeric_limits<std::uint32_t>::max() - nodeIdText_.size())
         throw std::length_error("Parser: node ids too long");
     nodeIdIndex_.reserve(1);
-    // Pulling, the parser knows about how many statements lie ahead: room for as many ids as long
-    // as the first is made at once, not by doublings that leave their smaller copies behind. No
-    // more than the bytes ahead, as a statement takes at least eight.
-    if (nodeIdEnds_.empty() && lexer_ != nullptr) {
-        const std::size_t expected = lexer_->statementLinesAhead() + 1;
-        nodeIdText_.reserve(expected * std::min<std::size_t>(id.size() + 1, 8));
-        nodeIdEnds_.reserve(expected);
-    }
     nodeIdText_.append(id);
     nodeIdEnds_.push_back(static_cast<std::uint32_t>(nodeIdText_.size()));
     nodeIdIndex_.push(hash);
