@@ -4,8 +4,6 @@
 #include "zgl/string_escaping.hpp"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -391,12 +389,9 @@ bool Parser::isDeclaredNodeId(std::string_view id) const { return findNodeId(id,
 bool Parser::declareNodeId(std::string_view id) {
     const std::size_t hash = text::hash(id);
     if (findNodeId(id, hash) != PositionIndex::none) return false;
-    // The ends take 32 bits, as the index's positions do.
-    if (id.size() > std::numeric_limits<std::uint32_t>::max() - nodeIdText_.size())
-        throw std::length_error("Parser: node ids too long");
     nodeIdIndex_.reserve(1);
     nodeIdText_.append(id);
-    nodeIdEnds_.push_back(static_cast<std::uint32_t>(nodeIdText_.size()));
+    nodeIdEnds_.push_back(nodeIdText_.size());
     nodeIdIndex_.push(hash);
     return true;
 }

@@ -180,7 +180,7 @@ private:
     // The node ids declared so far, end to end in one text and found by their hashes: a large
     // document's ids cost a few bytes each beside their text, not a hash set's node.
     std::string nodeIdText_;
-    std::vector<std::uint32_t> nodeIdEnds_;
+    std::vector<std::size_t> nodeIdEnds_;
     PositionIndex nodeIdIndex_;
     std::vector<LexedComment> comments_;
     std::size_t commentCursor_ = 0;
