@@ -20,9 +20,6 @@ bool CharacterCursor::splitAhead(std::size_t count) {
         return at == text_.size() ||
                (isAscii(text_[at - 1]) && isAscii(text_[at]) && !(text_[at - 1] == '\r' && text_[at] == '\n'));
     };
-    // A piece's characters are few more than its bytes: the list is made once at that size, not
-    // grown to it.
-    if (ahead_.capacity() == 0) ahead_.reserve(pieceBytes);
     while (ahead_.size() - aheadFirst_ < count && splitBytes_ < text_.size()) {
         std::size_t end = std::min(text_.size(), splitBytes_ + pieceBytes);
         while (!isCertainEnd(end)) ++end;
@@ -31,6 +28,10 @@ bool CharacterCursor::splitAhead(std::size_t count) {
         // The characters passed go first: the list keeps its storage from piece to piece.
         ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(aheadFirst_));
         aheadFirst_ = 0;
+        // A piece has no more characters than bytes: room for them all is made before they come,
+        // not grown to a character at a time.
+        if (const std::size_t room = ahead_.size() + piece.size(); room > ahead_.capacity())
+            ahead_.reserve(std::max(room, 2 * pieceBytes));
         text::appendCharactersOfAnyBytes(piece, ahead_);
     }
     return ahead_.size() - aheadFirst_ >= count;

@@ -9,6 +9,14 @@
 
 namespace zgraph {
 
+namespace {
+
+// The tokens a pulling parser keeps before it drops those it has read: a small window, since
+// every document, however short, makes one.
+constexpr std::size_t tokenWindow = 24;
+
+} // namespace
+
 void SpansByKey::set(std::string key, SourceSpan span) {
     if (auto old = spans_.find(key); old != spans_.end()) {
         if (auto at = keyAtStart_.find(old->second.start); at != keyAtStart_.end() && at->second == key)
@@ -45,14 +53,14 @@ Parser::Parser(std::vector<Token> tokens, std::vector<LexedComment> comments, Re
 }
 
 Parser::Parser(Lexer& lexer, Records records) : lexer_(&lexer), recordsSpans_(records == Records::spansAndRoles) {
-    tokens_.reserve(64);
+    tokens_.reserve(tokenWindow + 4);
     pull();
 }
 
 void Parser::pull() {
     // The window is dropped to the previous token once reading has passed a few; only a line's
     // tokens lexed ahead for its comments lie past the current one, so little is moved.
-    if (current_ >= 48) {
+    if (current_ >= tokenWindow) {
         tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(current_ - 1));
         current_ = 1;
         // Only the window's tokens point into the source (comments are copied out as they are

@@ -40,8 +40,21 @@ template <class Id> ZGLNameSet definedNames(const std::vector<Id>& ids, std::str
 struct DefinedNames {
     std::optional<ZGLNameSet> nodeTypes;
     std::optional<ZGLNameSet> groupTypes;
-    std::optional<ZGLNameSet> icons;
+    /// The built-in icon names, or `ownIcons`: those with the document's own.
+    const std::optional<ZGLNameSet>* icons = &ownIcons;
+    std::optional<ZGLNameSet> ownIcons;
 };
+
+// The built-in icons never change: their names are gathered once, and most documents declare none
+// of their own.
+const std::optional<ZGLNameSet>& builtinIconNames() {
+    static const std::optional<ZGLNameSet> names = [] {
+        ZGLNameSet gathered;
+        for (std::string& name : BuiltinIcons::names()) gathered.insert(std::move(name));
+        return gathered;
+    }();
+    return names;
+}
 
 } // namespace
 
@@ -87,17 +100,21 @@ std::string ZGraphParserBase::semanticHighlightHTML(std::string_view source, con
         const ZGraph graph = builder.convert(*tree, ZGraph().defineStandardAttributes());
         defined.nodeTypes = definedNames(graph.nodeTypes(), unknownNodeTypePrefix);
         defined.groupTypes = definedNames(graph.groupTypes(), unknownGroupTypePrefix);
-        ZGLNameSet icons;
-        for (std::string& name : BuiltinIcons::names()) icons.insert(std::move(name));
-        for (const auto& [name, artwork] : graph.declaredIcons()) icons.insert(name);
-        defined.icons = std::move(icons);
+        const IconArtworkMap declared = graph.declaredIcons();
+        if (declared.empty()) {
+            defined.icons = &builtinIconNames();
+        } else {
+            ZGLNameSet icons = *builtinIconNames();
+            for (const auto& [name, artwork] : declared) icons.insert(name);
+            defined.ownIcons = std::move(icons);
+        }
     } catch (const ZError&) {
         // A graph that cannot be built only turns the name checks off.
     }
 
     std::vector<ZGLSemanticToken> spans =
         classifySemantic(source, parser.semanticIdentifiers(), defined.nodeTypes, defined.groupTypes,
-                         parser.iconNameSpans(), defined.icons);
+                         parser.iconNameSpans(), *defined.icons);
     std::vector<ZGLSemanticToken> markers = report ? diagnosticMarkers(*report, parser) : std::vector<ZGLSemanticToken>{};
     return buildHighlightHTML(source, std::move(spans), std::move(markers));
 }
