@@ -38,6 +38,11 @@ template <class Id> ZGLNameSet definedNames(const std::vector<Id>& ids, std::str
 }
 
 struct DefinedNames {
+    DefinedNames() = default;
+    // `icons` may point at this object's own member: a copy would point at the original's.
+    DefinedNames(const DefinedNames&) = delete;
+    DefinedNames& operator=(const DefinedNames&) = delete;
+
     std::optional<ZGLNameSet> nodeTypes;
     std::optional<ZGLNameSet> groupTypes;
     /// The built-in icon names, or `ownIcons`: those with the document's own.
