@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,9 +93,10 @@ public:
             return;
         static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t end = bytes / page * page;
-        if (end > released_)
+        if (end > released_) {
             (void)::madvise(mapped_ + released_, end - released_, MADV_DONTNEED);
-        released_ = std::max(released_, end);
+            released_ = end;
+        }
     }
 
 private:
@@ -108,7 +108,7 @@ private:
 
 // A failure of OUT itself, told apart from the graph's own errors while the document is written.
 struct OutputError : std::runtime_error {
-    explicit OutputError(int code = errno) : std::runtime_error(std::strerror(code)) {}
+    explicit OutputError(int code = errno) : std::runtime_error(systemError(code)) {}
 };
 
 // OUT, opened when the first piece of the document is ready: a graph the writer refuses at once
