@@ -385,22 +385,32 @@ std::string Parser::identifier(ZGLTokenRole role) {
     return std::string(previous().lexeme);
 }
 
-std::uint32_t Parser::findNodeId(std::string_view id, std::size_t hash) const {
-    return nodeIdIndex_.find(hash, [&](std::uint32_t at) {
-        const std::size_t start = at == 0 ? 0 : nodeIdEnds_[at - 1];
-        return text::equal(std::string_view(nodeIdText_).substr(start, nodeIdEnds_[at] - start), id);
+bool Parser::isDeclaredNodeId(std::string_view id) const {
+    return sink_ != nullptr && sink_->keepsNodeIds() ? sink_->holdsNodeId(id) : nodeIds_.contains(id);
+}
+
+bool Parser::declareNodeId(std::string_view id) {
+    // A keeping sink learns the id with the statement, which comes before any other is read.
+    if (sink_ != nullptr && sink_->keepsNodeIds()) return !sink_->holdsNodeId(id);
+    return nodeIds_.declare(id);
+}
+
+std::uint32_t DeclaredNodeIds::find(std::string_view id, std::size_t hash) const {
+    return index_.find(hash, [&](std::uint32_t at) {
+        const std::size_t start = at == 0 ? 0 : ends_[at - 1];
+        return text::equal(std::string_view(text_).substr(start, ends_[at] - start), id);
     });
 }
 
-bool Parser::isDeclaredNodeId(std::string_view id) const { return findNodeId(id, text::hash(id)) != PositionIndex::none; }
+bool DeclaredNodeIds::contains(std::string_view id) const { return find(id, text::hash(id)) != PositionIndex::none; }
 
-bool Parser::declareNodeId(std::string_view id) {
+bool DeclaredNodeIds::declare(std::string_view id) {
     const std::size_t hash = text::hash(id);
-    if (findNodeId(id, hash) != PositionIndex::none) return false;
-    nodeIdIndex_.reserve(1);
-    nodeIdText_.append(id);
-    nodeIdEnds_.push_back(nodeIdText_.size());
-    nodeIdIndex_.push(hash);
+    if (find(id, hash) != PositionIndex::none) return false;
+    index_.reserve(1);
+    text_.append(id);
+    ends_.push_back(text_.size());
+    index_.push(hash);
     return true;
 }
 

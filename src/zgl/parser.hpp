@@ -56,6 +56,23 @@ private:
     std::map<std::size_t, std::string> keyAtStart_;
 };
 
+/// The node ids of a document's node statements, each once under canonical equality: end to end
+/// in one text and found by their hashes, so that a large document's ids cost a few bytes each
+/// beside their text, not a hash set's node.
+class DeclaredNodeIds {
+public:
+    /// Records the id; false when an equal one is held already.
+    bool declare(std::string_view id);
+    [[nodiscard]] bool contains(std::string_view id) const;
+
+private:
+    [[nodiscard]] std::uint32_t find(std::string_view id, std::size_t hash) const;
+
+    std::string text_;
+    std::vector<std::size_t> ends_;
+    PositionIndex index_;
+};
+
 /// Takes a document's body as it is read, one statement at a time, instead of the tree's lists: a
 /// reader that builds as it goes holds no tree of the whole body. Calls come in source order; a
 /// syntax error may follow any of them.
@@ -73,6 +90,10 @@ public:
     virtual void statement(ast::Node& node) = 0;
     virtual void statement(ast::Edge& edge) = 0;
     virtual void statement(ast::Attribute& attribute) = 0;
+    /// A sink that keeps the id of every node statement it is handed, built or not, tells whether
+    /// one equal to `id` came before (`holdsNodeId`): the parser then keeps no list of its own.
+    [[nodiscard]] virtual bool keepsNodeIds() const noexcept { return false; }
+    [[nodiscard]] virtual bool holdsNodeId(std::string_view) const { return false; }
 };
 
 class Parser {
@@ -154,7 +175,6 @@ private:
     /// Records a node id; false when one equal to it was declared before.
     bool declareNodeId(std::string_view id);
     [[nodiscard]] bool isDeclaredNodeId(std::string_view id) const;
-    [[nodiscard]] std::uint32_t findNodeId(std::string_view id, std::size_t hash) const;
     void markPrevious(ZGLTokenRole role);
 
     // Tokens.
@@ -182,11 +202,8 @@ private:
     std::vector<Token> tokens_;
     std::size_t current_ = 0;
     Lexer* lexer_ = nullptr;
-    // The node ids declared so far, end to end in one text and found by their hashes: a large
-    // document's ids cost a few bytes each beside their text, not a hash set's node.
-    std::string nodeIdText_;
-    std::vector<std::size_t> nodeIdEnds_;
-    PositionIndex nodeIdIndex_;
+    // The node ids declared so far, unless the sink keeps them.
+    DeclaredNodeIds nodeIds_;
     std::vector<LexedComment> comments_;
     std::size_t commentCursor_ = 0;
     std::map<std::size_t, ZGLTokenRole> semanticIdentifiers_;

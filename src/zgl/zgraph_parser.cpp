@@ -189,16 +189,16 @@ public:
         return graph;
     }
 
-    // A group, before its children; they go into it until `closeGroup`.
-    ZGraph openGroup(const ast::Group& group, ZGraph graph) {
+    // A group, before its children; they go into it until `closeGroup`. The graph is edited where
+    // it stands: a failed edit leaves it with every node built before.
+    void openGroup(const ast::Group& group, ZGraph& graph) {
         const Scope& outer = scopes_.back();
-        graph = openGroup(group, std::move(graph), outer.stack, outer.inheritedFolded);
+        openGroup(group, graph, outer.stack, outer.inheritedFolded);
         // The enclosing group is registered now, so its value can be read.
         std::optional<std::string> folded;
         if (outer.stack.currentGroup) folded = foldedValue(graph, *outer.stack.currentGroup, outer.inheritedFolded);
         scopes_.push_back(
             Scope{.stack = ParserStack{.currentGroup = Group(group.id)}, .inheritedFolded = std::move(folded)});
-        return graph;
     }
 
     void closeGroup() { scopes_.pop_back(); }
@@ -267,7 +267,7 @@ private:
             }
             const ASTNode& child = (*reading.elements)[reading.next++];
             if (const auto* group = child.as<ast::Group>()) {
-                graph = openGroup(*group, std::move(graph));
+                openGroup(*group, graph);
                 // `reading` is stale from here
                 open.push_back(Reading{&group->children, 0});
             } else {
@@ -287,8 +287,8 @@ private:
 
     // The group itself, before its children; `parentInherits` is what the enclosing group inherits,
     // when known.
-    ZGraph openGroup(const ast::Group& element, ZGraph graph, const ParserStack& stack,
-                     const std::optional<std::string>& parentInherits) {
+    void openGroup(const ast::Group& element, ZGraph& graph, const ParserStack& stack,
+                   const std::optional<std::string>& parentInherits) {
         const Written& w = Written::definitions();
         (void)raised(parser_.groupIds, "Group id");
         const Group group(element.id);
@@ -316,7 +316,6 @@ private:
         if (element.comments.leading) graph = std::move(graph).set(group, Attribute(w.groupComment, *element.comments.leading));
         if (element.comments.trailing)
             graph = std::move(graph).set(group, Attribute(w.groupTrailingComment, *element.comments.trailing));
-        return graph;
     }
 
     ZGraph convert(const ast::Node& element, ZGraph graph, const ParserStack& stack) {
@@ -429,7 +428,8 @@ private:
         const NodeTypeId from = nodeTypeOrUnknown(graph, edge.from);
         const NodeTypeId to = nodeTypeOrUnknown(graph, edge.to);
         auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(from, to);
-        graph = std::move(withFallback).add(edge, fallback);
+        graph = std::move(withFallback);
+        graph = std::move(graph).add(edge, fallback);
     }
 
     ZGraph convert(const ast::Attribute& statement, ZGraph graph, const ParserStack& stack) {
@@ -538,22 +538,30 @@ public:
         guarded([&] {
             walk_.declare(znotations);
             graph_ = walk_.openDocument(document, std::move(graph_), root());
+            holdsBuiltNodes_ = true;
         });
     }
     void openGroup(const ast::Group& group) override {
-        guarded([&] { graph_ = walk_.openGroup(group, std::move(graph_)); });
+        guarded([&] { walk_.openGroup(group, graph_); });
     }
     void closeGroup() override {
         guarded([&] { walk_.closeGroup(); });
     }
     void statement(ast::Node& node) override {
         guarded([&] { walk_.statement(node, graph_); });
+        if (failure_) unbuilt_.declare(node.id);
     }
     void statement(ast::Edge& edge) override {
         guarded([&] { walk_.statement(edge, graph_); });
     }
     void statement(ast::Attribute& attribute) override {
         guarded([&] { walk_.statement(attribute, graph_); });
+    }
+    // Once open, the graph holds the node of every statement built, a failed edit leaving it with
+    // them; the ids of those not built are kept beside it.
+    bool keepsNodeIds() const noexcept override { return true; }
+    bool holdsNodeId(std::string_view id) const override {
+        return (holdsBuiltNodes_ && graph_.has(NodeId(id))) || (failure_ && unbuilt_.contains(id));
     }
 
     // The graph of the whole tree the parser returned; its document's body is built already.
@@ -579,7 +587,11 @@ private:
     Walk walk_;
     ZGraph graph_;
     bool opened_ = false;
+    // Whether the document opened, so that `graph_` can be asked for nodes; a failed opening may
+    // have left it without a value.
+    bool holdsBuiltNodes_ = false;
     std::exception_ptr failure_;
+    DeclaredNodeIds unbuilt_;
 };
 
 ZGraph ZGraphParserBase::parse(std::string_view source) { return parse(source, nullptr); }

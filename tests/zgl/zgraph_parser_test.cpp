@@ -436,6 +436,43 @@ TEST(ZGraphParserTest, ASyntaxErrorAnywhereComesAloneAndLeavesTheBuilderAsItWas)
     }
 }
 
+TEST(ZGraphParserTest, AfterAFailedEditTheReadingStillKnowsEveryNodeStated) {
+    // Edges name nodes stated before and after an edit failed: the failed edit is what is reported,
+    // while a duplicate or an undefined node found later is the syntax error that wins.
+    const std::string laterDuplicate = "Duplicate node: 'a' is already defined";
+    const std::string laterUndefined = "Undefined node: 'c' must be defined before use in an edge";
+    struct Case {
+        const char* what;
+        const char* body;
+        ZError error;
+    };
+    const Case cases[] = {
+        {"a node's value", "node a: Question [noSuchKey: 1]\n node b: Answer\n edge a -> b\n edge b -> a",
+         ZError::attributeNotFound(AttributeId("noSuchKey"))},
+        {"a group's opening", "node a: Question\n group a { node b: Answer }\n edge a -> b\n edge b -> a",
+         ZError::idCollision("a")},
+        {"a graph value", "node a: Question\n noSuchKey: 1\n node b: Answer\n edge a -> b",
+         ZError::attributeNotFound(AttributeId("noSuchKey"))},
+        {"a node's id", "node a: Question\n group g {}\n node g: Answer\n edge g -> a", ZError::idCollision("g")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingParser built;
+        expectError([&] { (void)built.parse(std::string("zgraph d: IBIS { ") + c.body + " }"); }, c.error);
+        for (const auto& [then, message] : {std::pair{"node a: Pro", laterDuplicate}, {"edge a -> c", laterUndefined}}) {
+            SCOPED_TRACE(then);
+            RecordingParser parser;
+            try {
+                (void)parser.parse(std::string("zgraph d: IBIS { ") + c.body + "\n " + then + " }");
+                ADD_FAILURE() << "no error";
+            } catch (const ZError& error) {
+                EXPECT_EQ(error.case_(), ZError::Case::parsingError);
+                EXPECT_NE(error.description().find(message), std::string::npos) << error.description();
+            }
+        }
+    }
+}
+
 TEST(ZGraphParserTest, AFailedEditIsReportedAfterTheTextParsesWithWhatWasLoggedBeforeIt) {
     RecordingParser parser;
     expectError([&] {
