@@ -619,6 +619,7 @@ void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) 
 // Nodes and groups with no place in the structure are placed at root level, so that they and
 // the edges touching them read back.
 ZGraph withUnplacedElementsAtRoot(const ZGraph& graph) {
+    if (graph.groupStructure().placesAll(graph.nodes())) return graph;
     ZGraph placed = graph;
     for (const Group& group : graph.groups())
         if (group != Group::root() && !graph.parentGroup(group)) placed = std::move(placed).addTo(Group::root(), group);
