@@ -200,6 +200,15 @@ public:
     /// common groups ask it too.
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
 
+    /// The group layer of the nodes of a group that holds some, found while the walk is in the
+    /// group. Its edge layer is found with it: edges mostly join nodes of one group or of groups
+    /// around each other, and are written after every group, when what a deep document holds of
+    /// the group has long left the cache.
+    [[nodiscard]] const ValueTable& nodeLayer(const Group& group) {
+        if (!onlyRoot_) (void)inherited_.groupLayer(group, AttributeTarget::edge);
+        return inherited_.groupLayer(group, AttributeTarget::node);
+    }
+
     /// The group layer of the edge's deepest group that holds both ends.
     [[nodiscard]] const ValueTable& edgeLayer(const HeldEdge& held) {
         // Where the root group is the only one, it holds every node: the export places them all.
@@ -573,7 +582,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         typeFacts.checked = true;
     }
     if (group.nodeLayer == nullptr)
-        group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
+        group.nodeLayer = &lookups.nodeLayer(group.group);
     if (!group.place) group.place = lookups.groupPlace(group.group);
     lookups.noteNode(node, *type, *group.place);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
