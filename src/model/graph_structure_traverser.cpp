@@ -15,11 +15,11 @@ const T* nextOf(const Set* set, const std::vector<const T*>* sorted, std::uint32
 
 } // namespace
 
-OrderedLevel::OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order)
-    : OrderedLevel(graph, graph.groupStructure().heldEntries(group), order) {}
+OrderedLevel::OrderedLevel(const ZGraph& graph, const Group& group)
+    : OrderedLevel(graph, graph.groupStructure().heldEntries(group)) {}
 
-OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order)
-    : groups_(held.subgroups), nodes_(held.nodes), nodesFirst_(order == TraversalOrder::nodesFirst) {
+OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held)
+    : groups_(held.subgroups), nodes_(held.nodes) {
     // The groups are put in order before the nodes, so that their failure comes first.
     Sorted sorted;
     if (groups_) sorted.groups = GraphExportOrderPreservation::heldByItemOrderThenId(*groups_, graph);
@@ -28,13 +28,14 @@ OrderedLevel::OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held
         sorted_ = std::make_unique<Sorted>(std::move(sorted));
 }
 
-OrderedLevel::Entry OrderedLevel::next() {
+OrderedLevel::Entry OrderedLevel::next(TraversalOrder order) {
+    const bool nodesFirst = order == TraversalOrder::nodesFirst;
     const std::vector<const NodeId*>* sortedNodes = sorted_ ? &sorted_->nodes : nullptr;
-    if (nodesFirst_)
+    if (nodesFirst)
         if (const NodeId* node = nextOf(nodes_, sortedNodes, nextNode_)) return Entry{node, nullptr};
     if (const Group* group = nextOf(groups_, sorted_ ? &sorted_->groups : nullptr, nextGroup_))
         return Entry{nullptr, group};
-    return Entry{nodesFirst_ ? nullptr : nextOf(nodes_, sortedNodes, nextNode_), nullptr};
+    return Entry{nodesFirst ? nullptr : nextOf(nodes_, sortedNodes, nextNode_), nullptr};
 }
 
 } // namespace zgraph::detail

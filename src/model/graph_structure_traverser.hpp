@@ -30,6 +30,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,17 +52,17 @@ namespace detail {
 class OrderedLevel {
 public:
     /// ZError groupNotFound, or of the ordering.
-    OrderedLevel(const ZGraph& graph, const Group& group, TraversalOrder order);
+    OrderedLevel(const ZGraph& graph, const Group& group);
 
     struct Entry {
         const NodeId* node = nullptr;
         const Group* group = nullptr;
     };
-    /// The next entry; neither after the last.
-    [[nodiscard]] Entry next();
+    /// The next entry in the given order, the same at every call; neither after the last.
+    [[nodiscard]] Entry next(TraversalOrder order);
 
 private:
-    OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held, TraversalOrder order);
+    OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held);
 
     struct Sorted {
         std::vector<const Group*> groups; // empty: the structure's own order
@@ -73,7 +74,6 @@ private:
     std::unique_ptr<Sorted> sorted_; // none: both kinds in the structure's own order
     std::uint32_t nextGroup_ = 0;
     std::uint32_t nextNode_ = 0;
-    bool nodesFirst_;
 };
 
 } // namespace detail
@@ -137,21 +137,23 @@ public:
 
     /// The combined results of the walk over the graph. ZError: the first failure of the walk.
     R traverse(const ZGraph& graph) const {
+        // A level's depth is its place in the stack and the order is the walk's: 40 bytes a level,
+        // each written once, as a deque keeps them where a growing vector would move them all.
         struct Level {
             const Group* group; // none for the root level
-            int depth = 0;
             detail::OrderedLevel entries;
         };
+        static_assert(sizeof(void*) != 8 || sizeof(Level) <= 40);
         std::vector<R> results;
         auto record = [&results, keep = static_cast<bool>(combine)](R result) {
             if (keep) results.push_back(std::move(result));
         };
-        std::vector<Level> stack;
-        stack.push_back(Level{nullptr, 0, detail::OrderedLevel(graph, Group::root(), order)});
+        std::deque<Level> stack;
+        stack.push_back(Level{nullptr, detail::OrderedLevel(graph, Group::root())});
         while (!stack.empty()) {
             Level& level = stack.back();
-            const int depth = level.depth;
-            const detail::OrderedLevel::Entry entry = level.entries.next();
+            const int depth = static_cast<int>(stack.size()) - 1;
+            const detail::OrderedLevel::Entry entry = level.entries.next(order);
             if (entry.node != nullptr) {
                 record(onNode(*entry.node, graph, depth));
                 continue;
@@ -164,7 +166,7 @@ public:
                 continue;
             }
             record(onEnterGroup(*entry.group, graph, depth));
-            stack.push_back(Level{entry.group, depth + 1, detail::OrderedLevel(graph, *entry.group, order)}); // `level` is not used after this
+            stack.push_back(Level{entry.group, detail::OrderedLevel(graph, *entry.group)}); // `level` is not used after this
         }
         GraphExportOrderPreservation::visitEdgesByItemOrder(
             graph, [&](const GraphExportOrderPreservation::HeldEdge& edge) { record(onEdge(edge, graph)); });

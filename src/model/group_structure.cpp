@@ -25,6 +25,28 @@ OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup,
     return rest;
 }
 
+// Whether every element of the list but the one at `skipped` has a back entry in the lookup.
+template <typename Many>
+bool allHeld(const OneToManyLookup<Group, Many>& lookup, const std::vector<Many>& elements, std::size_t skipped) {
+    // Side by side first: each back entry names the next element, and none is left over.
+    const auto backs = lookup.manyToOne();
+    auto back = backs.begin();
+    std::size_t at = 0;
+    for (; at < elements.size(); ++at) {
+        if (at == skipped)
+            continue;
+        if (back == backs.end() || !((*back).first == elements[at]))
+            break;
+        ++back;
+    }
+    if (at == elements.size() && back == backs.end())
+        return true;
+    for (at = 0; at < elements.size(); ++at)
+        if (at != skipped && !lookup.one(elements[at]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 GroupStructure::GroupStructure() {
@@ -41,6 +63,10 @@ std::optional<Group> GroupStructure::group(const NodeId& node) const {
 std::optional<Group> GroupStructure::parentGroup(const Group& group) const {
     const Group* parent = children_.one(group);
     return parent ? std::optional<Group>(*parent) : std::nullopt;
+}
+
+bool GroupStructure::placesAll(const std::vector<NodeId>& nodes) const {
+    return allHeld(children_, subGroups_, find(rootGroup)) && allHeld(nodes_, nodes, PositionIndex::none);
 }
 
 bool GroupStructure::isParent(const Group& parent, const Group& child) const {

@@ -108,6 +108,11 @@ public:
     [[nodiscard]] const Group* heldGroup(const NodeId& node) const { return nodes_.one(node); }
     [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const;
 
+    /// Whether every registered group but the root group sits in a group, and so does every node
+    /// of the list. Where the entries came in the order of the groups and of the list, as a
+    /// document read in order gives them, one pass side by side tells without a lookup each.
+    [[nodiscard]] bool placesAll(const std::vector<NodeId>& nodes) const;
+
     /// Whether `parent` is the child's parent or any further ancestor; a group is not its own.
     [[nodiscard]] bool isParent(const Group& parent, const Group& child) const;
 

@@ -29,24 +29,31 @@ std::optional<std::size_t> InheritedValues::place(const Group& group) const {
 }
 
 std::string InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
-    // Kept for the groups without a value of their own: the first value of an enclosing group, or
+    // Kept for each group passed: its own value or else the first value of an enclosing group, or
     // none. The root group's value and the default are read at the end, as the graph reads them.
     std::vector<Inherited>& known = sized(values_[attribute.id], graph_);
-    std::vector<std::size_t> passed;
     std::optional<std::string> found;
-    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        const std::optional<std::size_t> at = place(*current);
-        if (at && known[*at].known) {
+    std::optional<std::size_t> at = place(group);
+    // A group the structure does not know is asked by itself, up to the first group it knows.
+    for (std::optional<Group> loose = group; !at && loose; at = loose ? place(*loose) : std::nullopt) {
+        if ((found = graph_.ads().getAttribute(loose->id.id, attribute.id)))
+            return std::move(*found);
+        loose = graph_.parentGroup(*loose);
+    }
+    // The groups the structure knows are climbed by place: what is known of a group lies by its
+    // place, and so does its parent's place once found.
+    passed_.clear();
+    for (; at; at = parentPlace(*at)) {
+        if (known[*at].known) {
             found = known[*at].value;
             break;
         }
-        if ((found = graph_.ads().getAttribute(current->id.id, attribute.id)))
+        passed_.push_back(*at);
+        if ((found = graph_.ads().getAttribute(graph_.groupStructure().subGroups()[*at].id.id, attribute.id)))
             break;
-        if (at)
-            passed.push_back(*at);
     }
-    for (std::size_t at : passed)
-        known[at] = Inherited{true, found};
+    for (std::size_t passed : passed_)
+        known[passed] = Inherited{true, found};
     return found ? std::move(*found) : graph_.getGraphAttribute(attribute);
 }
 
@@ -57,26 +64,37 @@ const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group,
     if (!group)
         return *root;
     std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
-    std::vector<Group> pending;
+    // Climbed as `get` climbs: the groups the structure does not know by group, then by place.
+    std::vector<Group> loose;
+    std::optional<std::size_t> at = place(*group);
+    for (std::optional<Group> current = group; !at && current; at = current ? place(*current) : std::nullopt) {
+        loose.push_back(*current);
+        current = graph_.parentGroup(*current);
+    }
     std::shared_ptr<const ValueTable> table = root;
-    for (std::optional<Group> current = group; current; current = graph_.parentGroup(*current)) {
-        if (const auto at = place(*current); at && known[*at]) {
+    passed_.clear();
+    for (; at; at = parentPlace(*at)) {
+        if (known[*at]) {
             table = known[*at];
             break;
         }
-        pending.push_back(*current);
+        passed_.push_back(*at);
     }
     // Outermost first, each group's values over those of the groups around it.
-    for (auto outer = pending.rbegin(); outer != pending.rend(); ++outer) {
-        const ValueTable own = graph_.ads().getAllAttributes(outer->id.id, target);
-        if (!own.empty()) {
-            ValueTable combined = *table;
-            overlay(combined, own);
-            table = std::make_shared<const ValueTable>(std::move(combined));
-        }
-        if (const auto at = place(*outer))
-            known[*at] = table;
+    const auto over = [&](const Group& outer) {
+        const ValueTable own = graph_.ads().getAllAttributes(outer.id.id, target);
+        if (own.empty())
+            return;
+        ValueTable combined = *table;
+        overlay(combined, own);
+        table = std::make_shared<const ValueTable>(std::move(combined));
+    };
+    for (auto outer = passed_.rbegin(); outer != passed_.rend(); ++outer) {
+        over(graph_.groupStructure().subGroups()[*outer]);
+        known[*outer] = table;
     }
+    for (auto outer = loose.rbegin(); outer != loose.rend(); ++outer)
+        over(*outer);
     // A table only this call holds (of groups the structure does not know) is kept aside, so
     // the answer stays valid.
     if (table.use_count() == 1)

@@ -89,6 +89,7 @@ private:
     std::optional<NodeId> lastSource_;
     Placed lastSourceGroup_;
     Placed target_;
+    std::vector<std::size_t> passed_; // the places a climb passed, reused from climb to climb
 };
 
 } // namespace zgraph

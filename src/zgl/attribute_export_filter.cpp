@@ -39,9 +39,13 @@ bool worthWriting(const AttributeId& id, std::string_view value, const Definitio
                         excludeAttributes.contains(id), value, typeValue);
 }
 
+bool writable(const AttributeDefinition* definition, bool excluded) {
+    return definition != nullptr && !excluded && definition->kind == AttributeKind::persistent;
+}
+
 bool worthWriting(const AttributeDefinition* definition, bool excluded, std::string_view value,
                   std::optional<std::string_view> typeValue) {
-    if (definition == nullptr || excluded || definition->kind != AttributeKind::persistent) return false;
+    if (!writable(definition, excluded)) return false;
     return !text::equal(value, typeValue.value_or(definition->defaultValue));
 }
 

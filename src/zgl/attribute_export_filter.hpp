@@ -21,6 +21,9 @@ namespace AttributeExportFilter {
 /// `typeValues` holds one, else the default). Never fails.
 [[nodiscard]] bool worthWriting(const AttributeId& id, std::string_view value, const DefinitionTable& definitions,
                                 const std::set<AttributeId>& excludeAttributes, const ItemValues* typeValues);
+/// Whether a document may carry a value of the definition at all (nullptr for an id without one):
+/// it is persistent and not excluded. Never fails.
+[[nodiscard]] bool writable(const AttributeDefinition* definition, bool excluded);
 /// The same with the id's definition (nullptr when it has none), its exclusion and the type's own
 /// value (absent when the type holds none) found already.
 [[nodiscard]] bool worthWriting(const AttributeDefinition* definition, bool excluded, std::string_view value,

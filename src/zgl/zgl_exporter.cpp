@@ -103,42 +103,6 @@ const std::set<AttributeId>& groupExcluded() {
     return excluded;
 }
 
-void writeGroupEnter(std::string& out, const Group& group, const ZGraph& graph, int indent, InheritedValues& inherited) {
-    const std::string_view indentation = tabs(indent);
-    const std::string label = inherited.get(group, Attributes::Group::label().asDefinition());
-    const bool folded = text::lowercased(inherited.get(group, Attributes::Group::isFolded().asDefinition())) == "true";
-    const ValueTable own = graph.getAttributes(group);
-    const std::string groupType = valueOf(own, Attributes::Group::groupType().id).value_or("");
-    ZGLExportText::requireIdentifier(group.id.id);
-    if (!groupType.empty()) ZGLExportText::requireIdentifier(groupType);
-
-    out += '\n';
-    ZGLExportText::appendLeadingComment(out, own, Attributes::Group::comment().id, indentation);
-    out.append(indentation).append(folded ? "folded group " : "group ").append(group.id.id);
-    if (!groupType.empty()) out.append(": ").append(groupType);
-    out += ' ';
-    ZGLExportText::appendQuoted(out, label);
-    out += " {";
-    ZGLExportText::appendTrailingComment(out, own, Attributes::Group::trailingComment().id);
-    out += '\n';
-
-    // Measured against what the group would inherit, so a value that differs from an enclosing
-    // group's is kept even when it equals the default.
-    const std::optional<Group> parent = graph.parentGroup(group);
-    const bool nested = parent && *parent != Group::root();
-    ValueTable kept;
-    for (const auto& [id, value] : own) {
-        const auto definition = graph.attributeDefinitions().find(id);
-        if (definition == graph.attributeDefinitions().end() || definition->second.target != AttributeTarget::graph)
-            continue;
-        const std::string reference =
-            nested ? inherited.get(*parent, definition->second) : graph.getGraphAttribute(definition->second);
-        if (AttributeExportFilter::worthWriting(&definition->second, groupExcluded().contains(id), value, reference))
-            kept.emplace(id, value);
-    }
-    appendAttributeLines(out, kept, graph, tabs(indent + 1));
-}
-
 // What writing the nodes and edges asks again and again, found once per export: the values
 // elements inherit from their groups, the written keys, whether a pair of node types has exactly
 // one edge type. Entries are views into the graph, which stays unchanged while the export runs.
@@ -189,7 +153,7 @@ public:
                 continue;
             }
             // The outer layers' spelling of the id where they hold it, with the element's own value.
-            Effective entry = order > 0 ? Effective{&o->first, &ownFacts(o - own.begin(), o->first), {}, std::nullopt} : *l++;
+            Effective entry = order > 0 ? Effective{&o->first, &ownFacts(seenOwn_, o - own.begin(), o->first), {}, std::nullopt} : *l++;
             entry.value = o->second.view();
             entry.own = true;
             ++o;
@@ -235,6 +199,15 @@ public:
     /// What groups inherit, kept for the whole export: the group lines and the edges' deepest
     /// common groups ask it too.
     [[nodiscard]] InheritedValues& inherited() { return inherited_; }
+
+    /// The group layer of the nodes of a group that holds some, found while the walk is in the
+    /// group. Its edge layer is found with it: edges mostly join nodes of one group or of groups
+    /// around each other, and are written after every group, when what a deep document holds of
+    /// the group has long left the cache.
+    [[nodiscard]] const ValueTable& nodeLayer(const Group& group) {
+        if (!onlyRoot_) (void)inherited_.groupLayer(group, AttributeTarget::edge);
+        return inherited_.groupLayer(group, AttributeTarget::node);
+    }
 
     /// The group layer of the edge's deepest group that holds both ends.
     [[nodiscard]] const ValueTable& edgeLayer(const HeldEdge& held) {
@@ -291,6 +264,14 @@ public:
         return at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none;
     }
 
+    /// The definition of a group's own value found at the place among its values, when a group line
+    /// may write it: a persistent value of the graph target that the line does not write otherwise.
+    [[nodiscard]] const AttributeDefinition* groupLineDefinition(std::ptrdiff_t at, const AttributeId& id) {
+        const IdFacts& found = ownFacts(seenGroupOwn_, at, id);
+        if (found.definition == nullptr || found.definition->target != AttributeTarget::graph) return nullptr;
+        return AttributeExportFilter::writable(found.definition, found.excludedForGroup) ? found.definition : nullptr;
+    }
+
     /// Keeps what edges ask of a node the walk writes, found there anyway: its type and the place
     /// of the group that holds it.
     void noteNode(const NodeId& node, const NodeType& type, std::uint32_t groupAt) {
@@ -341,6 +322,7 @@ private:
         const AttributeDefinition* definition = nullptr;
         bool excludedForNode = false;
         bool excludedForEdge = false;
+        bool excludedForGroup = false; // from a group line
         std::string key; // the written key of a defined id
         bool keyChecked = false; // an identifier
         // The written forms of short values met lately under the id: an id mostly takes a few
@@ -464,10 +446,15 @@ private:
     // `facts` of the element's own entry at the place: an entry there mostly has the id, in the
     // same bytes, that the last element had there, or else one of the last few met there, which
     // a comparison of bytes finds sooner than a hash.
-    IdFacts& ownFacts(std::ptrdiff_t at, const AttributeId& id) {
+    struct SeenOwn {
+        std::array<std::pair<const AttributeId*, IdFacts*>, 8> ids{};
+        std::size_t count = 0;
+        std::size_t last = 0; // of the last id found or taken
+    };
+    IdFacts& ownFacts(std::vector<SeenOwn>& seenAt, std::ptrdiff_t at, const AttributeId& id) {
         const auto k = static_cast<std::size_t>(at);
-        if (k >= seenOwn_.size()) seenOwn_.resize(k + 1);
-        SeenOwn& seen = seenOwn_[k];
+        if (k >= seenAt.size()) seenAt.resize(k + 1);
+        SeenOwn& seen = seenAt[k];
         if (seen.count != 0 && text::sameBytes(seen.ids[seen.last].first->id, id.id)) return *seen.ids[seen.last].second;
         for (std::size_t i = 0; i < seen.count; ++i)
             if (text::sameBytes(seen.ids[i].first->id, id.id)) {
@@ -495,6 +482,7 @@ private:
             made.edgeRole = role(Attributes::Edge::comment().id, Attributes::Edge::trailingComment().id, Attributes::Edge::label().id);
             made.excludedForNode = nodeExcluded_.contains(id);
             made.excludedForEdge = edgeExcluded_.contains(id);
+            made.excludedForGroup = groupExcluded().contains(id);
             known = facts_.emplace(id.id.str(), std::move(made)).first;
         }
         return known->second;
@@ -527,13 +515,53 @@ private:
     std::vector<Effective> effective_;
     std::vector<Kept> kept_;
     OwnTexts own_;
-    struct SeenOwn {
-        std::array<std::pair<const AttributeId*, IdFacts*>, 8> ids{};
-        std::size_t count = 0;
-        std::size_t last = 0; // of the last id found or taken
-    };
-    std::vector<SeenOwn> seenOwn_;
+    std::vector<SeenOwn> seenOwn_; // of nodes and edges
+    std::vector<SeenOwn> seenGroupOwn_;
 };
+
+void writeGroupEnter(std::string& out, const Group& group, int indent, ElementLookups& lookups) {
+    const ZGraph& graph = lookups.graph();
+    InheritedValues& inherited = lookups.inherited();
+    const std::string_view indentation = tabs(indent);
+    const ItemValues& own = lookups.values(group.id.id);
+    // A group's own value is what it inherits: only a group without one asks the groups around it.
+    const auto effective = [&](const AttributeDefinition& definition) {
+        const auto found = own.find(definition.id);
+        return found != own.end() ? found->second.str() : inherited.get(group, definition);
+    };
+    const std::string label = effective(untypedDefinition<&Attributes::Group::label>());
+    const bool folded = text::lowercased(effective(untypedDefinition<&Attributes::Group::isFolded>())) == "true";
+    const auto typed = own.find(Attributes::Group::groupType().id);
+    const std::string_view groupType = typed != own.end() ? typed->second.view() : std::string_view();
+    ZGLExportText::requireIdentifier(group.id.id);
+    if (!groupType.empty()) ZGLExportText::requireIdentifier(groupType);
+
+    out += '\n';
+    ZGLExportText::appendLeadingComment(out, own, Attributes::Group::comment().id, indentation);
+    out.append(indentation).append(folded ? "folded group " : "group ").append(group.id.id);
+    if (!groupType.empty()) out.append(": ").append(groupType);
+    out += ' ';
+    ZGLExportText::appendQuoted(out, label);
+    out += " {";
+    ZGLExportText::appendTrailingComment(out, own, Attributes::Group::trailingComment().id);
+    out += '\n';
+
+    // Measured against what the group would inherit, so a value that differs from an enclosing
+    // group's is kept even when it equals the default. The parent is asked for the first value
+    // that may be written.
+    std::optional<std::optional<Group>> parent;
+    ValueTable kept;
+    for (const auto* entry = own.begin(); entry != own.end(); ++entry) {
+        const AttributeDefinition* definition = lookups.groupLineDefinition(entry - own.begin(), entry->first);
+        if (definition == nullptr) continue;
+        if (!parent) parent = graph.parentGroup(group);
+        const bool nested = *parent && **parent != Group::root();
+        const std::string reference = nested ? inherited.get(**parent, *definition) : graph.getGraphAttribute(*definition);
+        if (AttributeExportFilter::worthWriting(definition, false, entry->second.view(), reference))
+            kept.emplace(entry->first, entry->second.str());
+    }
+    appendAttributeLines(out, kept, graph, tabs(indent + 1));
+}
 
 // A group the walk is in, with the group layer of its nodes once asked.
 struct OpenGroup {
@@ -554,7 +582,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         typeFacts.checked = true;
     }
     if (group.nodeLayer == nullptr)
-        group.nodeLayer = &lookups.inherited().groupLayer(group.group, AttributeTarget::node);
+        group.nodeLayer = &lookups.nodeLayer(group.group);
     if (!group.place) group.place = lookups.groupPlace(group.group);
     lookups.noteNode(node, *type, *group.place);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
@@ -600,6 +628,7 @@ void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) 
 // Nodes and groups with no place in the structure are placed at root level, so that they and
 // the edges touching them read back.
 ZGraph withUnplacedElementsAtRoot(const ZGraph& graph) {
+    if (graph.groupStructure().placesAll(graph.nodes())) return graph;
     ZGraph placed = graph;
     for (const Group& group : graph.groups())
         if (group != Group::root() && !graph.parentGroup(group)) placed = std::move(placed).addTo(Group::root(), group);
@@ -681,8 +710,8 @@ void writeDocument(const ZGraph& original, std::string& document, const std::fun
     ElementLookups lookups(graph);
     std::vector<OpenGroup> open{OpenGroup{Group::root(), nullptr, std::nullopt}}; // the groups the walk is in, innermost last
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
-        [&](const Group& group, const ZGraph& g, int depth) {
-            writeGroupEnter(document, group, g, depth + 1, lookups.inherited());
+        [&](const Group& group, const ZGraph&, int depth) {
+            writeGroupEnter(document, group, depth + 1, lookups);
             open.push_back(OpenGroup{group, nullptr, std::nullopt});
         },
         [&](const Group&, const ZGraph&, int depth) {

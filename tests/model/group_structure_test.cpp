@@ -176,6 +176,29 @@ TEST(GroupStructure, RemovingAGroupLeavesItsMembersInNoGroup) {
         s, [](GroupStructure&& t) { return std::move(t).remove(G("X")); }, ZError::groupNotFound(G("X")));
 }
 
+TEST(GroupStructure, PlacesAllWhateverOrderTheEntriesCameIn) {
+    const GroupStructure crossed =
+        GroupStructure().add(G("A")).add(G("B")).addTo(root(), G("B")).addTo(G("B"), G("A")).addTo(G("A"), N("a"));
+    struct Case {
+        const char* name;
+        GroupStructure structure;
+        std::vector<NodeId> nodes;
+        bool placed;
+    };
+    const std::vector<Case> cases{
+        {"in order", nested(), {N("p"), N("q"), N("r"), N("s")}, true},
+        {"nodes out of order", nested(), {N("s"), N("r"), N("q"), N("p")}, true},
+        {"nesting out of order", crossed, {N("a")}, true},
+        {"a group in none", nested().add(G("L")), {N("p")}, false},
+        {"a node in none", nested(), {N("p"), N("t"), N("q"), N("r"), N("s")}, false},
+        {"a node in none last", nested(), {N("p"), N("q"), N("r"), N("s"), N("t")}, false},
+        {"entries of others besides", nested().addTo(G("K"), G("X")), {N("q"), N("r")}, true},
+        {"no nodes", nested(), {}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.structure.placesAll(c.nodes), c.placed) << c.name;
+}
+
 TEST(GroupStructure, ContentOrderAndAncestry) {
     const GroupStructure s = nested();
     // Direct content by id text, not by registration or insertion.

@@ -48,18 +48,27 @@ ZGraph fixture() {
     return g;
 }
 
-} // namespace
-
-TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
-    const ZGraph g = fixture();
-    const std::vector<std::vector<const char*>> orders{
-        {"J", "H", "G", "K", "U"}, {"G", "K", "H", "J", "U"}, {"U", "K", "J", "G", "H"}};
+// Asks the groups of each order for every definition, on a fresh cache each time, and expects
+// what the graph answers; `more` asks that cache further.
+template <typename More>
+void expectGroupValuesInOrders(const ZGraph& g, const std::vector<std::vector<const char*>>& orders, More more) {
     for (const auto& order : orders) {
         SCOPED_TRACE(order.front());
         InheritedValues inherited(g);
         for (const char* group : order)
             for (const AttributeDefinition* d : {&graphA(), &nodeA(), &edgeA()})
                 EXPECT_EQ(inherited.get(G(group), *d), g.get(G(group), *d)) << group << " " << d->id.id;
+        more(inherited);
+    }
+}
+
+} // namespace
+
+TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
+    const ZGraph g = fixture();
+    const std::vector<std::vector<const char*>> orders{
+        {"J", "H", "G", "K", "U"}, {"G", "K", "H", "J", "U"}, {"U", "K", "J", "G", "H"}};
+    expectGroupValuesInOrders(g, orders, [&g](InheritedValues& inherited) {
         EXPECT_EQ(inherited.get(Group::root(), graphA()), "root");
         // Nothing in U's chain: the default is the asking definition's own.
         AttributeDefinition otherDefault = edgeA();
@@ -81,7 +90,7 @@ TEST(InheritedValues, AnswersAsTheGraphDoesInAnyOrder) {
         for (const Edge& e : g.edges())
             for (int again = 0; again < 2; ++again)
                 EXPECT_EQ(fresh.edgeLayer(e), g.groupLayer(g.group(e.id), AttributeTarget::edge)) << e.id.id;
-    }
+    });
 }
 
 TEST(InheritedValues, EdgeLayerByTheEndsGroupPlaces) {
@@ -108,4 +117,18 @@ TEST(InheritedValues, LayersStayValidWhileTheCacheLives) {
     (void)inherited.groupLayer(G("K"), AttributeTarget::node);
     EXPECT_EQ(loose, g.groupLayer(G("U"), AttributeTarget::node));
     EXPECT_EQ(nested, g.groupLayer(G("J"), AttributeTarget::node));
+}
+
+TEST(InheritedValues, GroupOutsideTheStructureNestedInOneItKnows) {
+    // L, with values of its own, leaves the structure but is put back under H: its questions climb
+    // by group to H and by place from there.
+    ZGraph full = fixture().add(G("L"), G("H"));
+    full = std::move(full).set(G("L"), Attribute(edgeA(), "L edge"));
+    const GroupStructure structure = full.groupStructure().remove(G("L")).addTo(G("H"), G("L"));
+    const ZGraph g = full.updatedSelfWith({.groupStructure = structure});
+    ASSERT_FALSE(g.groupStructure().has(G("L")));
+    expectGroupValuesInOrders(g, {{"L", "J"}, {"J", "L"}}, [&g](InheritedValues& inherited) {
+        for (const AttributeTarget target : {AttributeTarget::node, AttributeTarget::edge})
+            EXPECT_EQ(inherited.groupLayer(G("L"), target), g.groupLayer(G("L"), target));
+    });
 }
