@@ -141,6 +141,7 @@ void Parser::withTrailingComment(Comments& comments) {
 
 ASTNode Parser::parse(StatementSink& sink) {
     sink_ = &sink;
+    if (sink.keepsNodeIds()) nodeIdSink_ = &sink;
     return parse();
 }
 
@@ -386,12 +387,12 @@ std::string Parser::identifier(ZGLTokenRole role) {
 }
 
 bool Parser::isDeclaredNodeId(std::string_view id) const {
-    return sink_ != nullptr && sink_->keepsNodeIds() ? sink_->holdsNodeId(id) : nodeIds_.contains(id);
+    return nodeIdSink_ != nullptr ? nodeIdSink_->holdsNodeId(id) : nodeIds_.contains(id);
 }
 
 bool Parser::declareNodeId(std::string_view id) {
     // A keeping sink learns the id with the statement, which comes before any other is read.
-    if (sink_ != nullptr && sink_->keepsNodeIds()) return !sink_->holdsNodeId(id);
+    if (nodeIdSink_ != nullptr) return !nodeIdSink_->holdsNodeId(id);
     return nodeIds_.declare(id);
 }
 

@@ -213,6 +213,8 @@ private:
     std::optional<std::size_t> unreadTokenLine_;
     bool recordsSpans_ = true;
     StatementSink* sink_ = nullptr;
+    // The sink, when it keeps the node ids in place of `nodeIds_`.
+    const StatementSink* nodeIdSink_ = nullptr;
     std::function<void(std::size_t)> passed_;
     std::size_t passedTold_ = 0;
 };
