@@ -52,3 +52,13 @@ function(zg_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# zg_converter_allocator(<executable target>)
+#   Links the converter's allocator (src/cli/allocator.cpp: jemalloc on transparent huge pages)
+#   into a program that converts. Sanitizer builds keep the sanitizer's allocator.
+function(zg_converter_allocator target)
+  if(NOT ZG_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/cli/allocator.cpp)
+    target_link_libraries(${target} PRIVATE PkgConfig::JEMALLOC)
+  endif()
+endfunction()
