@@ -601,7 +601,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
 void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) {
     const Edge& edge = held.edge;
     const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
-    const ItemValues& own = lookups.values(edge.id.id);
+    const ItemValues& own = held.values;
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
     ElementLookups::TypeFacts& typeFacts = *type.facts;
