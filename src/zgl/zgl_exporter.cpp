@@ -286,7 +286,7 @@ public:
     };
     /// `ZGraph::edgeType(edge)`, with its failures.
     [[nodiscard]] const EdgeTypeFacts& edgeType(const Edge& edge) {
-        const EdgeTypeId* held = graph_.typedGraph().edgeTypeMapping().one(edge.id);
+        const EdgeTypeId* held = heldEdgeType(edge.id);
         auto known = held == nullptr ? edgeTypes_.end() : edgeTypes_.find(held);
         if (known == edgeTypes_.end()) {
             EdgeType found = graph_.edgeType(edge);
@@ -312,6 +312,20 @@ public:
     }
 
 private:
+    using EdgeTypeBacks = decltype(std::declval<const TypedGraph::EdgeTypeMapping&>().manyToOne());
+
+    // `one(edge)` of the edge-type mapping. Edges are mostly written in the order they were
+    // added, which is the order of the mapping's entries: the entry after the last one found is
+    // read before the mapping is searched, so that they are read one after another.
+    const EdgeTypeId* heldEdgeType(const EdgeId& edge) {
+        const EdgeTypeBacks backs = graph_.typedGraph().edgeTypeMapping().manyToOne();
+        auto at = nextBack_ != backs.end() && text::sameBytes((*nextBack_).first.id, edge.id) ? nextBack_ : backs.find(edge);
+        if (at == backs.end()) return nullptr;
+        const EdgeTypeId* held = &(*at).second;
+        nextBack_ = ++at;
+        return held;
+    }
+
     // What an id holds of an element of a target that is written apart from its values.
     enum class Role { none, comment, trailingComment, label };
     // What the export needs of an attribute id, found once per id.
@@ -503,6 +517,7 @@ private:
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::vector<const NodeType*> endTypes_; // the typed entries of `nodeTypes_`, as ends name them
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
+    EdgeTypeBacks::const_iterator nextBack_ = graph_.typedGraph().edgeTypeMapping().manyToOne().begin();
     std::vector<End> ends_;
     End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
