@@ -81,20 +81,42 @@ auto nodeOrder(const ZGraph& graph) {
     return [&graph](const NodeId& node) { return graph.get(node, untypedDefinition<&Attributes::Node::itemOrder>()); };
 }
 
-// The element's own number where its item holds one, found by one lookup of the item.
-[[gnu::always_inline]] inline std::optional<std::int64_t> ownOrder(std::string_view id, const ZGraph& graph,
-                                                                 const AttributeDefinition& definition) {
-    const ItemTable& items = graph.ads().items;
-    if (const auto item = items.find(id); item != items.end())
-        if (const auto own = item->second.find(definition.id); own != item->second.end())
-            return fromString<std::int64_t>(own->second.view());
+// The number the element's values hold themselves.
+std::optional<std::int64_t> ownOrder(const ItemValues& values, const AttributeDefinition& definition) {
+    if (const auto own = values.find(definition.id); own != values.end())
+        return fromString<std::int64_t>(own->second.view());
     return std::nullopt;
 }
 
-// The number of an edge the graph holds: its own value where it has one, else the full lookup.
-std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph, const AttributeDefinition& definition) {
-    if (const std::optional<std::int64_t> own = ownOrder(edge.id.id, graph, definition)) return *own;
-    return fromString<std::int64_t>(graph.get(edge.id, definition));
+// Finds item entries, reading the entry after the last one found before searching the table:
+// elements read in the order they were added meet their entries one after another.
+class ItemCursor {
+public:
+    explicit ItemCursor(const ItemTable& items) : items_(items), next_(items.begin()) {}
+
+    // The id's values; nullptr when it has no entry.
+    const ItemValues* find(std::string_view id) {
+        auto at = next_ != items_.end() && text::sameBytes(next_->first, id) ? next_ : items_.find(id);
+        if (at == items_.end()) return nullptr;
+        next_ = at + 1;
+        return &at->second;
+    }
+
+private:
+    const ItemTable& items_;
+    ItemTable::const_iterator next_;
+};
+
+// The number of an edge the graph holds, with its values: its own number where it has one, else
+// the full lookup.
+std::pair<std::int64_t, const ItemValues*> heldEdgeOrder(const Edge& edge, const ZGraph& graph,
+                                                         const AttributeDefinition& definition, ItemCursor& items) {
+    const ItemValues* values = items.find(edge.id.id);
+    if (values != nullptr)
+        if (const std::optional<std::int64_t> own = ownOrder(*values, definition)) return {*own, values};
+    const std::int64_t order = fromString<std::int64_t>(graph.get(edge.id, definition));
+    // An edge with no item entry failed above.
+    return {order, values != nullptr ? values : &graph.ads().itemValues(edge.id.id)};
 }
 
 } // namespace
@@ -104,7 +126,8 @@ std::int64_t heldEdgeOrder(const Edge& edge, const ZGraph& graph, const Attribut
 std::int64_t itemOrderNumber(const NodeId& node, const ZGraph& graph) {
     const AttributeDefinition& definition = untypedDefinition<&Attributes::Node::itemOrder>();
     if (graph.typedGraph().has(node))
-        if (const std::optional<std::int64_t> own = ownOrder(node.id, graph, definition)) return *own;
+        if (const auto item = graph.ads().items.find(node.id); item != graph.ads().items.end())
+            if (const std::optional<std::int64_t> own = ownOrder(item->second, definition)) return *own;
     return fromString<std::int64_t>(graph.get(node, definition));
 }
 
@@ -114,39 +137,43 @@ std::int64_t itemOrderNumber(const Group& group, const ZGraph& graph) {
 
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit) {
     const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
-    const auto& lists = graph.typedGraph().graph().edges();
-    auto forEachHeld = [&lists](auto use) {
-        for (const auto& list : lists)
-            for (const auto& record : list)
-                if (!use(record)) return;
-    };
-    // Edges mostly come in the order they were added: then a first pass reads every number and
-    // the second visits them where they are.
-    bool ordered = true;
-    std::optional<std::int64_t> last;
-    forEachHeld([&](const auto& record) {
-        const std::int64_t order = heldEdgeOrder(record.weight, graph, definition);
-        ordered = !last || *last <= order;
-        last = order;
-        return ordered;
-    });
-    if (ordered) {
-        forEachHeld([&](const auto& record) {
-            visit(HeldEdge{record.weight, record.u, record.v});
-            return true;
-        });
-        return;
-    }
+    const auto& held = graph.typedGraph().graph();
+    const auto& lists = held.edges();
     using Record = std::remove_cvref_t<decltype(lists.front().front())>;
-    std::vector<std::pair<std::int64_t, const Record*>> keyed;
-    keyed.reserve(static_cast<std::size_t>(graph.typedGraph().counts().edges));
-    forEachHeld([&](const auto& record) {
-        keyed.emplace_back(heldEdgeOrder(record.weight, graph, definition), &record);
-        return true;
-    });
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : keyed)
-        visit(HeldEdge{entry.second->weight, entry.second->u, entry.second->v});
+    struct Keyed {
+        std::int64_t order;
+        std::uint64_t place; // in the walk over the lists in turn, which orders equal numbers
+        const Record* record;
+        const ItemValues* values; // handed on: a writer need not look the edge up again
+    };
+    const auto count = static_cast<std::size_t>(held.edgeCount());
+    std::vector<Keyed> keyed;
+    keyed.reserve(count);
+    ItemCursor items(graph.ads().items);
+    const auto read = [&](std::int64_t u, std::int64_t pos) {
+        const Record& record = lists[static_cast<std::size_t>(u)][static_cast<std::size_t>(pos)];
+        const auto [order, values] = heldEdgeOrder(record.weight, graph, definition, items);
+        keyed.push_back(Keyed{order, static_cast<std::uint64_t>(u) << 32 | static_cast<std::uint64_t>(pos), &record, values});
+    };
+    // Read in the order the edges were added, which is mostly the order of their numbers and of
+    // their item entries. That meets every record where every id has one; else, or when a
+    // number fails (the first failure of the lists in turn is the one to report), the lists
+    // are read in turn.
+    try {
+        held.forEachEdgeId([&](const auto&, std::int64_t u, std::int64_t pos) { read(u, pos); });
+    } catch (const ZError&) {
+        keyed.clear();
+    }
+    if (keyed.size() != count) {
+        keyed.clear();
+        for (std::size_t u = 0; u < lists.size(); ++u)
+            for (std::size_t pos = 0; pos < lists[u].size(); ++pos)
+                read(static_cast<std::int64_t>(u), static_cast<std::int64_t>(pos));
+    }
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.place < b.place; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less)) std::sort(keyed.begin(), keyed.end(), less);
+    for (const Keyed& entry : keyed)
+        visit(HeldEdge{entry.record->weight, *entry.values, entry.record->u, entry.record->v});
 }
 
 std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {

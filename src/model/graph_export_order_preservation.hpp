@@ -20,6 +20,7 @@
 
 namespace zgraph {
 
+class ItemValues;
 struct ZGraph;
 
 namespace GraphExportOrderPreservation {
@@ -35,10 +36,12 @@ namespace GraphExportOrderPreservation {
 /// The same order for edges held elsewhere, without copying them. Same failures.
 [[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
 
-/// An edge where the graph holds it, with the places of its ends in
-/// `graph.typedGraph().graph().vertices()`: a writer keeps what it found of a node by place.
+/// An edge where the graph holds it, with its own values as the graph's item table holds them and
+/// the places of its ends in `graph.typedGraph().graph().vertices()`: a writer keeps what it found
+/// of a node by place.
 struct HeldEdge {
     const Edge& edge;
+    const ItemValues& values;
     std::int32_t from;
     std::int32_t to;
 
@@ -48,7 +51,7 @@ struct HeldEdge {
 
 /// Calls `visit` with each edge of the graph where the graph holds it, in the order
 /// `sortByItemOrder` gives `graph.edges()`. Every number is read before the first call, so a
-/// failure (the same failures) calls nothing. Edges already in order take no room.
+/// failure (the same failures) calls nothing.
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit);
 
 /// The elements in ascending order of their effective item order, equal numbers by id: one order

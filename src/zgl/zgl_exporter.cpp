@@ -27,6 +27,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -102,6 +103,29 @@ const std::set<AttributeId>& groupExcluded() {
     }();
     return excluded;
 }
+
+// `one(member)` of a mapping of types. Elements are mostly written in the order they were added,
+// which is the order of the mapping's entries: the entry after the last one found is read before
+// the mapping is searched, so that they are read one after another.
+template <typename Mapping> class MappingCursor {
+public:
+    using Entries = typename Mapping::BackView;
+    using Owner = std::remove_reference_t<decltype((*std::declval<typename Entries::const_iterator>()).second)>;
+
+    explicit MappingCursor(const Mapping& mapping) : entries_(mapping.manyToOne()), next_(entries_.begin()) {}
+
+    template <typename Member> [[nodiscard]] Owner* one(const Member& member) {
+        auto at = next_ != entries_.end() && text::sameBytes((*next_).first.id, member.id) ? next_ : entries_.find(member);
+        if (at == entries_.end()) return nullptr;
+        Owner* owner = &(*at).second;
+        next_ = ++at;
+        return owner;
+    }
+
+private:
+    Entries entries_;
+    typename Entries::const_iterator next_;
+};
 
 // What writing the nodes and edges asks again and again, found once per export: the values
 // elements inherit from their groups, the written keys, whether a pair of node types has exactly
@@ -244,7 +268,7 @@ public:
     [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
         // The mapping holds the type's text once for all its nodes: what is known of the type is
         // found by where that text lies.
-        const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
+        const NodeTypeId* held = nodeTypeEntries_.one(node);
         if (held == nullptr) return nullptr;
         auto known = nodeTypes_.find(held);
         if (known == nodeTypes_.end()) {
@@ -286,7 +310,7 @@ public:
     };
     /// `ZGraph::edgeType(edge)`, with its failures.
     [[nodiscard]] const EdgeTypeFacts& edgeType(const Edge& edge) {
-        const EdgeTypeId* held = graph_.typedGraph().edgeTypeMapping().one(edge.id);
+        const EdgeTypeId* held = edgeTypeEntries_.one(edge.id);
         auto known = held == nullptr ? edgeTypes_.end() : edgeTypes_.find(held);
         if (known == edgeTypes_.end()) {
             EdgeType found = graph_.edgeType(edge);
@@ -503,6 +527,8 @@ private:
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::vector<const NodeType*> endTypes_; // the typed entries of `nodeTypes_`, as ends name them
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
+    MappingCursor<TypedGraph::NodeTypeMapping> nodeTypeEntries_{graph_.typedGraph().nodeTypeMapping()};
+    MappingCursor<TypedGraph::EdgeTypeMapping> edgeTypeEntries_{graph_.typedGraph().edgeTypeMapping()};
     std::vector<End> ends_;
     End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
@@ -601,7 +627,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
 void writeEdge(std::string& out, const HeldEdge& held, ElementLookups& lookups) {
     const Edge& edge = held.edge;
     const ElementLookups::EdgeTypeFacts& type = lookups.edgeType(edge);
-    const ItemValues& own = lookups.values(edge.id.id);
+    const ItemValues& own = held.values;
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool fallback = type.type.id.id.starts_with(unknownEdgeTypePrefix);
     ElementLookups::TypeFacts& typeFacts = *type.facts;

@@ -306,14 +306,16 @@ TEST(ExportOrder, VisitEdgesByItemOrder) {
     for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(held, g))
         sorted.push_back(edge.id.id);
     EXPECT_EQ(visited(g), sorted);
-    // Each edge comes with its ends' places among the graph's nodes.
+    // Each edge comes with its own values and its ends' places among the graph's nodes.
     const auto& vertices = g.typedGraph().graph().vertices();
     visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
+        EXPECT_EQ(&held.values, &g.ads().itemValues(held.edge.id.id)) << held.edge.id.id;
         EXPECT_EQ(vertices.at(static_cast<std::size_t>(held.from)), held.edge.from) << held.edge.id.id;
         EXPECT_EQ(vertices.at(static_cast<std::size_t>(held.to)), held.edge.to) << held.edge.id.id;
     });
 
-    // A number that does not read fails before any visit, wherever it stands.
+    // A number that does not read fails before any visit, wherever it stands; of two, the first
+    // as the graph holds them (rp was added first, pq is held first).
     for (const char* bad : {"pq", "rp"}) {
         std::vector<std::string> seen;
         const ZGraph broken = g.set(E(bad), order.attributeFromString("x"));
@@ -321,6 +323,22 @@ TEST(ExportOrder, VisitEdgesByItemOrder) {
                     ZError::conversionError("x", "Int"));
         EXPECT_TRUE(seen.empty()) << bad;
     }
+    ASSERT_EQ(first, "pq");
+    expectError([&] { (void)visited(g.set(E("rp"), order.attributeFromString("y")).set(E("pq"), order.attributeFromString("x"))); },
+                ZError::conversionError("x", "Int"));
+
+    // Every record is visited, also where two carry one id, as sortByItemOrder orders them.
+    WeightedGraph<Node_> twice = g.typedGraph().graph();
+    twice.appendLine(*twice.indexOfVertex(N("q")), *twice.indexOfVertex(N("p")), edge("rp", "q", "p"));
+    const ZGraph doubled(TypedGraph(g.typedGraph(), {.graph = std::move(twice)}), g.ads(), g.groupStructure(),
+                         g.nextItemOrder());
+    std::vector<std::string> expected;
+    for (const Edge& edge : GraphExportOrderPreservation::sortByItemOrder(doubled.edges(), doubled))
+        expected.push_back(edge.id.id + " " + edge.from.id);
+    std::vector<std::string> seen;
+    visitEdgesByItemOrder(doubled, [&](const Edge& edge) { seen.push_back(edge.id.id + " " + edge.from.id); });
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(StructureTraversal, DeepNestingNeedsNoRecursion) {
