@@ -139,6 +139,31 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
     const AttributeDefinition& definition = untypedDefinition<&Attributes::Edge::itemOrder>();
     const auto& held = graph.typedGraph().graph();
     const auto& lists = held.edges();
+    // Where the lists in turn give the numbers in order, as the edges of a document read in order
+    // do, a first pass reads them and the second visits the edges where they are: no room taken.
+    // A failing number fails here first, as it comes in the lists.
+    bool ordered = true;
+    {
+        ItemCursor items(graph.ads().items);
+        std::optional<std::int64_t> last;
+        for (std::size_t u = 0; ordered && u < lists.size(); ++u)
+            for (const auto& record : lists[u]) {
+                const std::int64_t order = heldEdgeOrder(record.weight, graph, definition, items).first;
+                if (last && order < *last) {
+                    ordered = false;
+                    break;
+                }
+                last = order;
+            }
+    }
+    if (ordered) {
+        ItemCursor items(graph.ads().items);
+        for (const auto& list : lists)
+            for (const auto& record : list)
+                visit(HeldEdge{record.weight, *heldEdgeOrder(record.weight, graph, definition, items).second, record.u,
+                               record.v});
+        return;
+    }
     using Record = std::remove_cvref_t<decltype(lists.front().front())>;
     struct Keyed {
         std::int64_t order;

@@ -51,7 +51,7 @@ struct HeldEdge {
 
 /// Calls `visit` with each edge of the graph where the graph holds it, in the order
 /// `sortByItemOrder` gives `graph.edges()`. Every number is read before the first call, so a
-/// failure (the same failures) calls nothing.
+/// failure (the same failures) calls nothing. Edges already in order take no room.
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit);
 
 /// The elements in ascending order of their effective item order, equal numbers by id: one order
