@@ -902,8 +902,14 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     IdentifierMinter& minter = gathered.minter;
 
     std::vector<zgraph::NodeTypeId> typeIds(gathered.typeNames.begin(), gathered.typeNames.end());
-    std::vector<zgraph::NodeId> nodeIds;
-    nodeIds.reserve(gathered.nodes.size());
+    // What an edge reads of each of its ends, side by side: one cache miss per end of a large
+    // document's edges, not one for the id and one for the type.
+    struct Placed {
+        zgraph::NodeId id;
+        std::uint32_t type;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(gathered.nodes.size());
     for (const Gathered::Node& node : gathered.nodes) {
         const std::string_view text = gathered.text(node.texts, Gathered::nodeLabel);
         zgraph::NodeId id(minter.mint(text, [&] { return "n" + std::to_string(node.uid); }));
@@ -921,7 +927,7 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
             values.add(untypedDefinition<&Attributes::Node::comment>(), comment);
         }
         graph = std::move(graph).setValues(id, values.all());
-        nodeIds.push_back(std::move(id));
+        placed.push_back({std::move(id), node.type});
     }
 
     // What every edge between nodes of two types shares, found once per pair: whether it is turned
@@ -948,8 +954,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     NumberAttributes widths(untypedDefinition<&Attributes::Edge::penwidth>());
 
     for (const Gathered::Edge& edge : gathered.edges) {
-        const Gathered::Node& from = gathered.nodes[edge.from];
-        const Gathered::Node& to = gathered.nodes[edge.to];
+        const Placed& from = placed[edge.from];
+        const Placed& to = placed[edge.to];
         auto [found, first] = endsByTypes.try_emplace({from.type, to.type});
         Ends& ends = found->second;
         if (first) {
@@ -961,8 +967,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
             ends.fitting = graph.getAllEdgeTypes(ends.sourceType, ends.targetType);
         }
         const bool turnedRound = ends.turnedRound;
-        const zgraph::NodeId& source = nodeIds[turnedRound ? edge.to : edge.from];
-        const zgraph::NodeId& target = nodeIds[turnedRound ? edge.from : edge.to];
+        const zgraph::NodeId& source = turnedRound ? to.id : from.id;
+        const zgraph::NodeId& target = turnedRound ? from.id : to.id;
         const LegacyEdgeKind& kind = legacyEdgeKinds[edge.kind];
         std::optional<const zgraph::EdgeType*>& chosenForKind = ends.chosen[edge.kind];
         if (!chosenForKind)
