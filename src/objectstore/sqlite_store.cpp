@@ -506,6 +506,13 @@ private:
     // The position of an object of the entity with the key, if the store has it.
     std::optional<std::size_t> positionOf(const EntityDescription& entity, std::int64_t key) const {
         const auto& keys = keys_[entity.index()];
+        if (keys.empty()) return std::nullopt;
+        // The keys ascend strictly: when they leave no gap, as in most tables, a key's position is
+        // a subtraction rather than a search through a large table.
+        if (static_cast<std::uint64_t>(keys.back() - keys.front()) == keys.size() - 1) {
+            if (key < keys.front() || key > keys.back()) return std::nullopt;
+            return base_[entity.index()] + static_cast<std::size_t>(key - keys.front());
+        }
         auto it = std::lower_bound(keys.begin(), keys.end(), key);
         if (it == keys.end() || *it != key) return std::nullopt;
         return base_[entity.index()] + static_cast<std::size_t>(it - keys.begin());

@@ -74,8 +74,14 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
     if (contents.primaryKeyMaxima.empty()) contents.primaryKeyMaxima.assign(model.entities().size(), 0);
     if (contents.primaryKeyMaxima.size() != model.entities().size()) throw damaged("primary key counters do not fit the model");
 
-    // Shapes, attribute values and primary keys.
-    std::vector<std::vector<std::int64_t>> keys(model.entities().size());
+    // Shapes, attribute values and primary keys. Readers give each entity's objects in ascending
+    // key order, which shows that no key is used twice without a sorted list of the keys.
+    std::vector<std::int64_t> lastKey(model.entities().size(), 0);
+    bool ascending = true;
+    // Each object's entity, in a table a large store keeps in cache for the references' checks,
+    // which would otherwise reach into a record each.
+    std::vector<std::uint32_t> entityOf;
+    entityOf.reserve(objects.size());
     for (ObjectRecord& r : objects) {
         if (!r.entity || r.entity->model() != &model) throw damaged("an object of an entity the model does not know");
         if (r.attributeValues.size() != r.entity->attributes().size() ||
@@ -87,14 +93,25 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
             for (const AttributeDescription& a : r.entity->attributes())
                 if (auto problem = conformValue(a, r.attributeValues[a.index]))
                     throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
-        keys[r.entity->index()].push_back(r.primaryKey);
+        std::int64_t& last = lastKey[r.entity->index()];
+        ascending = ascending && r.primaryKey > last;
+        last = r.primaryKey;
+        entityOf.push_back(static_cast<std::uint32_t>(r.entity->index()));
     }
-    for (std::size_t e = 0; e < keys.size(); ++e) {
-        auto& k = keys[e];
-        std::sort(k.begin(), k.end());
-        if (auto dup = std::adjacent_find(k.begin(), k.end()); dup != k.end())
-            throw damaged("two " + model.entities()[e].name() + " objects with primary key " + std::to_string(*dup));
-        if (!k.empty()) contents.primaryKeyMaxima[e] = std::max(contents.primaryKeyMaxima[e], k.back());
+    if (ascending) {
+        // Keys are positive: 0 is an entity without objects.
+        for (std::size_t e = 0; e < lastKey.size(); ++e)
+            if (lastKey[e] > 0) contents.primaryKeyMaxima[e] = std::max(contents.primaryKeyMaxima[e], lastKey[e]);
+    } else {
+        std::vector<std::vector<std::int64_t>> keys(model.entities().size());
+        for (const ObjectRecord& r : objects) keys[r.entity->index()].push_back(r.primaryKey);
+        for (std::size_t e = 0; e < keys.size(); ++e) {
+            auto& k = keys[e];
+            std::sort(k.begin(), k.end());
+            if (auto dup = std::adjacent_find(k.begin(), k.end()); dup != k.end())
+                throw damaged("two " + model.entities()[e].name() + " objects with primary key " + std::to_string(*dup));
+            if (!k.empty()) contents.primaryKeyMaxima[e] = std::max(contents.primaryKeyMaxima[e], k.back());
+        }
     }
 
     // References of the persisted sides.
@@ -108,7 +125,7 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
             if (!rel.isToMany() && targets.size() > 1) throw damaged(objectName(r) + ": " + rel.name + " holds several objects");
             for (std::size_t t : targets) {
                 if (t >= objects.size()) throw damaged(objectName(r) + ": " + rel.name + " refers to a missing object");
-                if (objects[t].entity != rel.destinationEntity)
+                if (entityOf[t] != rel.destinationEntity->index())
                     throw damaged(objectName(r) + ": " + rel.name + " refers to " + objectName(objects[t]) +
                                   " instead of a " + rel.destinationEntity->name());
             }

@@ -200,6 +200,10 @@ TEST(SQLiteReader, ClusterCyclesLoadAsStored) {
         {"cluster cycle",
          "UPDATE ZCLUSTER SET ZPARENT = (SELECT Z_PK FROM ZCLUSTER WHERE ZLABEL = 'Inner') WHERE ZLABEL = 'Outer'", "Inner"},
         {"cluster is its own parent", "UPDATE ZCLUSTER SET ZPARENT = Z_PK WHERE ZLABEL = 'Outer'", "Outer"},
+        // References found among keys with a gap, not by their places.
+        {"cluster cycle across a gap in the keys",
+         "UPDATE ZCLUSTER SET Z_PK = 7 WHERE ZLABEL = 'Inner'; UPDATE ZCLUSTER SET ZPARENT = 7 WHERE ZLABEL = 'Outer'",
+         "Inner"},
     };
     for (const auto& c : cases) {
         const auto url = dir.path() / (std::string(c.name) + ".zembrel");
@@ -260,6 +264,8 @@ TEST(SQLiteReader, DamagedInputFailsThatLoadWithAnError) {
         {"number too large for a float", bySql("UPDATE ZNODE SET ZCOMPLETENESS = 1e300"), C::damagedStore},
         {"text in a date column", bySql("UPDATE ZNODE SET ZCREATED = 'yesterday'"), C::damagedStore},
         {"dangling foreign key", bySql("UPDATE ZNODE SET ZNODETYPE = 999"), C::damagedStore},
+        {"foreign key into a gap in the keys",
+         bySql("UPDATE ZCLUSTER SET Z_PK = 7 WHERE ZLABEL = 'Inner'; UPDATE ZNODE SET ZCLUSTER = 3"), C::damagedStore},
         {"foreign key that is no key", bySql("UPDATE ZEDGE SET ZNODEFROM = 'x'"), C::damagedStore},
         {"dangling join row", bySql("INSERT INTO Z_8SUGGESTEDINCOMING VALUES (1, 999)"), C::damagedStore},
         {"join row without keys", bySql("INSERT INTO Z_8SUGGESTEDINCOMING VALUES (NULL, 1)"), C::damagedStore},

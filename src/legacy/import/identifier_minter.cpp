@@ -119,8 +119,9 @@ std::string IdentifierMinter::unique(std::string s) {
 
 void IdentifierMinter::reserveNumbered(std::string_view prefix, std::int64_t number) {
     if (numbered_.empty()) numberedPrefix_ = prefix;
+    // The edges mostly come in the order of their numbers, which then need no sort.
+    numberedSorted_ = numberedSorted_ && (numbered_.empty() || numbered_.back() <= number);
     numbered_.push_back(number);
-    numberedSorted_ = false;
 }
 
 bool IdentifierMinter::isReservedNumber(std::string_view id) const {

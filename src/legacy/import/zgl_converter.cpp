@@ -142,12 +142,24 @@ private:
     std::array<const objectstore::AttributeDescription*, N> found_{};
 };
 
-// Stable by the key; each item's key is read once, as every read looks it up in the item's
-// stored values. Equal keys are told apart by the items' places, which keeps them in order without
-// the buffer a stable sort takes; the items then move into their places along the permutation's
-// cycles, without a second list.
+// Stable by the key. Documents mostly come in order already, which one pass over the keys finds
+// without keeping them. Otherwise each item's key is read once more into a list, as every read
+// looks it up in the item's stored values. Equal keys are told apart by the items' places, which
+// keeps them in order without the buffer a stable sort takes; the items then move into their
+// places along the permutation's cycles, without a second list.
 template <class Item, class Key> void stableSortBy(std::vector<Item>& items, Key key) {
-    std::vector<std::pair<decltype(key(items.front())), std::size_t>> keyed;
+    using KeyValue = decltype(key(items.front()));
+    std::optional<KeyValue> last;
+    std::size_t inOrder = 0;
+    for (; inOrder < items.size(); ++inOrder) {
+        KeyValue next = key(items[inOrder]);
+        if (last && next < *last)
+            break;
+        last = std::move(next);
+    }
+    if (inOrder == items.size())
+        return;
+    std::vector<std::pair<KeyValue, std::size_t>> keyed;
     keyed.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         keyed.emplace_back(key(items[i]), i);
@@ -890,8 +902,14 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     IdentifierMinter& minter = gathered.minter;
 
     std::vector<zgraph::NodeTypeId> typeIds(gathered.typeNames.begin(), gathered.typeNames.end());
-    std::vector<zgraph::NodeId> nodeIds;
-    nodeIds.reserve(gathered.nodes.size());
+    // What an edge reads of each of its ends, side by side: one cache miss per end of a large
+    // document's edges, not one for the id and one for the type.
+    struct Placed {
+        zgraph::NodeId id;
+        std::uint32_t type;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(gathered.nodes.size());
     for (const Gathered::Node& node : gathered.nodes) {
         const std::string_view text = gathered.text(node.texts, Gathered::nodeLabel);
         zgraph::NodeId id(minter.mint(text, [&] { return "n" + std::to_string(node.uid); }));
@@ -909,7 +927,7 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
             values.add(untypedDefinition<&Attributes::Node::comment>(), comment);
         }
         graph = std::move(graph).setValues(id, values.all());
-        nodeIds.push_back(std::move(id));
+        placed.push_back({std::move(id), node.type});
     }
 
     // What every edge between nodes of two types shares, found once per pair: whether it is turned
@@ -936,8 +954,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
     NumberAttributes widths(untypedDefinition<&Attributes::Edge::penwidth>());
 
     for (const Gathered::Edge& edge : gathered.edges) {
-        const Gathered::Node& from = gathered.nodes[edge.from];
-        const Gathered::Node& to = gathered.nodes[edge.to];
+        const Placed& from = placed[edge.from];
+        const Placed& to = placed[edge.to];
         auto [found, first] = endsByTypes.try_emplace({from.type, to.type});
         Ends& ends = found->second;
         if (first) {
@@ -949,8 +967,8 @@ void ZGLConverter::addNodesAndEdges(Gathered& gathered, ConversionReport& report
             ends.fitting = graph.getAllEdgeTypes(ends.sourceType, ends.targetType);
         }
         const bool turnedRound = ends.turnedRound;
-        const zgraph::NodeId& source = nodeIds[turnedRound ? edge.to : edge.from];
-        const zgraph::NodeId& target = nodeIds[turnedRound ? edge.from : edge.to];
+        const zgraph::NodeId& source = turnedRound ? to.id : from.id;
+        const zgraph::NodeId& target = turnedRound ? from.id : to.id;
         const LegacyEdgeKind& kind = legacyEdgeKinds[edge.kind];
         std::optional<const zgraph::EdgeType*>& chosenForKind = ends.chosen[edge.kind];
         if (!chosenForKind)
