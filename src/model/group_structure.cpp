@@ -99,7 +99,11 @@ std::optional<std::size_t> GroupStructure::position(const Group& group) const {
 std::uint32_t GroupStructure::find(std::string_view id) const {
     if (subGroups_.empty()) // most documents have no groups: no need to hash the id
         return PositionIndex::none;
-    return groupIndex_.find(text::hash(id), [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
+    return find(id, text::hash(id));
+}
+
+std::uint32_t GroupStructure::find(std::string_view id, std::size_t hash) const {
+    return groupIndex_.find(hash, [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
 }
 
 void GroupStructure::checkRegistered(const Group& group) const {

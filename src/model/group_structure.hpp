@@ -58,6 +58,10 @@ public:
     [[nodiscard]] std::optional<std::size_t> position(const Group& group) const;
     /// Whether a group has that id text.
     [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != PositionIndex::none; }
+    /// The same, given the hash of the id's text.
+    [[nodiscard]] bool hasGroupWithId(std::string_view id, std::size_t hash) const {
+        return find(id, hash) != PositionIndex::none;
+    }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -144,6 +148,7 @@ private:
 
     // The group's place in the registration order, or none.
     [[nodiscard]] std::uint32_t find(std::string_view id) const;
+    [[nodiscard]] std::uint32_t find(std::string_view id, std::size_t hash) const;
     void checkRegistered(const Group& group) const;
     void addInPlace(Group group);
     void removeInPlace(Group group);

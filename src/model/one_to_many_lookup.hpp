@@ -295,6 +295,16 @@ public:
             return {nullptr, 0};
         return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
     }
+    /// The same, when the back entry at `at` (a position in `manyToOne()`) holds the member in
+    /// these very bytes; {nullptr, 0} when it does not, which tells nothing of other entries. A
+    /// caller whose list runs in the order of the back entries finds the owner without a lookup.
+    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHashAt(std::size_t at, const Many& many) const noexcept {
+        const Store& s = read();
+        if (at >= s.backs.size() || !sameBytes(s.backs[at].member, many))
+            return {nullptr, 0};
+        const auto back = static_cast<std::uint32_t>(at);
+        return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
+    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         const Store& s = read();

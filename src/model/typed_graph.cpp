@@ -55,15 +55,37 @@ std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeI
     return placedNodeType(node, std::hash<NodeId>{}(node));
 }
 
-std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node, std::size_t nodeHash) const {
-    // The mapping's hash of the type finds it in the metagraph: equal ids hash alike.
-    const auto [type, hash] = nodeTypeMapping_->oneWithHash(node, nodeHash);
-    if (!type)
+namespace {
+
+// The metagraph's vertex of the type that a lookup of the node type mapping found: the mapping's
+// hash of the type finds it there, equal ids hashing alike.
+std::optional<WeightedGraph<NodeType_>::Index> vertexOfMapped(const WeightedGraph<NodeType_>& metagraph,
+                                                              std::pair<const NodeTypeId*, std::size_t> mapped) {
+    if (!mapped.first)
         return std::nullopt;
-    const std::optional<WeightedGraph<NodeType_>::Index> vertex = metagraph_->indexOfVertex(*type, hash);
+    return metagraph.indexOfVertex(*mapped.first, mapped.second);
+}
+
+} // namespace
+
+std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node, std::size_t nodeHash) const {
+    const auto mapped = nodeTypeMapping_->oneWithHash(node, nodeHash);
+    const std::optional<WeightedGraph<NodeType_>::Index> vertex = vertexOfMapped(*metagraph_, mapped);
     if (!vertex)
         return std::nullopt;
-    return PlacedNodeType{*type, *vertex};
+    return PlacedNodeType{*mapped.first, *vertex};
+}
+
+const NodeTypeId* TypedGraph::heldNodeType(const NodeId& node, std::size_t nodeHash,
+                                           std::optional<WeightedGraph<Node_>::Index> vertex) const {
+    // Nodes added one by one are mapped in the order of their vertices: the mapping's entry at
+    // the vertex's place, when it holds the node, is the one a lookup would find.
+    std::pair<const NodeTypeId*, std::size_t> mapped{nullptr, 0};
+    if (vertex)
+        mapped = nodeTypeMapping_->oneWithHashAt(static_cast<std::size_t>(*vertex), node);
+    if (!mapped.first)
+        mapped = nodeTypeMapping_->oneWithHash(node, nodeHash);
+    return vertexOfMapped(*metagraph_, mapped) ? mapped.first : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
@@ -267,24 +289,32 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
     const EdgeType* record = metagraph_->find(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
-    checkEndTypes(edge, *record, fromType, toType);
+    checkEndTypes(edge, *record, fromType ? &*fromType : nullptr, toType ? &*toType : nullptr);
     return ends;
 }
 
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
-    const std::optional<WeightedGraph<Node_>::Index> from = graph_->indexOfVertex(edge.from, fromHash);
-    if (!from)
-        throw ZError::nodeNotFound(edge.from);
-    const std::optional<WeightedGraph<Node_>::Index> to = graph_->indexOfVertex(edge.to, toHash);
-    if (!to)
-        throw ZError::nodeNotFound(edge.to);
-    return EdgeEnds{*from, *to};
+TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
+    return FoundEnds{graph_->indexOfVertex(edge.from, fromHash), graph_->indexOfVertex(edge.to, toHash)};
 }
 
-void TypedGraph::checkEndTypes(const Edge& edge, const EdgeType& record, const std::optional<NodeTypeId>& fromType,
-                               const std::optional<NodeTypeId>& toType) {
-    if (!fromType || *fromType != record.from || !toType || *toType != record.to)
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, fromType, toType);
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
+    return endsOf(edge, findEnds(edge, fromHash, toHash));
+}
+
+TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found) {
+    if (!found.from)
+        throw ZError::nodeNotFound(edge.from);
+    if (!found.to)
+        throw ZError::nodeNotFound(edge.to);
+    return EdgeEnds{*found.from, *found.to};
+}
+
+void TypedGraph::checkEndTypes(const Edge& edge, const EdgeType& record, const NodeTypeId* fromType,
+                               const NodeTypeId* toType) {
+    if (!fromType || *fromType != record.from || !toType || *toType != record.to) {
+        auto given = [](const NodeTypeId* type) { return type ? std::optional<NodeTypeId>(*type) : std::nullopt; };
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, given(fromType), given(toType));
+    }
 }
 
 // The edge id is not checked for novelty: the graph document keeps its ids unique itself.

@@ -208,6 +208,16 @@ private:
         WeightedGraph<Node_>::Index from;
         WeightedGraph<Node_>::Index to;
     };
+    // The same as looked up, given their ids' hashes: none for an end the graph lacks.
+    struct FoundEnds {
+        std::optional<WeightedGraph<Node_>::Index> from;
+        std::optional<WeightedGraph<Node_>::Index> to;
+    };
+    [[nodiscard]] FoundEnds findEnds(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
+    // The type `placedNodeType` gives, where the mapping holds it (valid while the mapping is not
+    // edited), or nullptr; given the node's hash and its vertex as `findEnds` found it.
+    [[nodiscard]] const NodeTypeId* heldNodeType(const NodeId& node, std::size_t hash,
+                                                 std::optional<WeightedGraph<Node_>::Index> vertex) const;
     // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch; the types
     // are the ends' `nodeType`s.
     [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
@@ -217,8 +227,10 @@ private:
     // their ids' hashes (ZError nodeNotFound, from, then to), then whether the record joins the
     // ends' types (ZError edgeTypeNodeTypeMismatch).
     [[nodiscard]] EdgeEnds endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
-    static void checkEndTypes(const Edge& edge, const EdgeType& record, const std::optional<NodeTypeId>& fromType,
-                              const std::optional<NodeTypeId>& toType);
+    [[nodiscard]] static EdgeEnds endsOf(const Edge& edge, const FoundEnds& found);
+    // The types as pointers, nullptr for an end without one.
+    static void checkEndTypes(const Edge& edge, const EdgeType& record, const NodeTypeId* fromType,
+                              const NodeTypeId* toType);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,

@@ -230,35 +230,39 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The arguments are read in place: only the checks read them before the item entry is made,
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
     // Each id is hashed once, and the edge type's record found once, for every table.
-    checkEndsAreNoGroups(edge);
     const std::size_t fromHash = text::hash(edge.from.id);
     const std::size_t toHash = text::hash(edge.to.id);
-    auto typeOf = [this](const NodeId& end, std::size_t hash) {
-        std::optional<TypedGraph::PlacedNodeType> placed = graph_.placedNodeType(end, hash);
-        if (!placed)
+    checkEndsAreNoGroups(edge, fromHash, toHash);
+    // The ends' vertices are found first, as the add needs them, and lead to their types; a
+    // missing one is reported after the checks of the types, as the typed graph's add does.
+    const TypedGraph::FoundEnds ends = graph_.findEnds(edge, fromHash, toHash);
+    auto typeOf = [this](const NodeId& end, std::size_t hash,
+                         std::optional<WeightedGraph<Node_>::Index> vertex) -> const NodeTypeId& {
+        const NodeTypeId* type = graph_.heldNodeType(end, hash, vertex);
+        if (!type)
             throw ZError::nodeTypeNotFoundForNode(end);
-        return std::optional<NodeTypeId>(std::move(placed->type));
+        return *type;
     };
-    const std::optional<NodeTypeId> fromType = typeOf(edge.from, fromHash);
-    const std::optional<NodeTypeId> toType = typeOf(edge.to, toHash);
-    addEdgeInPlace(edge, edgeType, fromType, toType, fromHash, toHash);
+    const NodeTypeId& fromType = typeOf(edge.from, fromHash, ends.from);
+    addEdgeInPlace(edge, edgeType, fromType, typeOf(edge.to, toHash, ends.to), ends);
     return std::move(*this);
 }
 
-void ZGraph::checkEndsAreNoGroups(const Edge& edge) const {
-    for (const NodeId* end : {&edge.from, &edge.to})
-        if (groupStructure_->hasGroupWithId(end->id))
-            throw ZError::edgeEndpointIsGroup(edge.id, Group(end->id));
+void ZGraph::checkEndsAreNoGroups(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
+    if (groupStructure_->hasGroupWithId(edge.from.id, fromHash))
+        throw ZError::edgeEndpointIsGroup(edge.id, Group(edge.from.id));
+    if (groupStructure_->hasGroupWithId(edge.to.id, toHash))
+        throw ZError::edgeEndpointIsGroup(edge.id, Group(edge.to.id));
 }
 
-void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const std::optional<NodeTypeId>& fromType,
-                            const std::optional<NodeTypeId>& toType, std::size_t fromHash, std::size_t toHash) {
+void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const NodeTypeId& fromType,
+                            const NodeTypeId& toType, const TypedGraph::FoundEnds& found) {
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
     // metagraph holds them; then what the typed graph's add checks.
     const std::size_t typeHash = text::hash(edgeType.id.id);
-    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, *fromType, *toType);
-    const TypedGraph::EdgeEnds ends = graph_.endsOf(edge, fromHash, toHash);
-    TypedGraph::checkEndTypes(edge, record, fromType, toType);
+    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, fromType, toType);
+    const TypedGraph::EdgeEnds ends = TypedGraph::endsOf(edge, found);
+    TypedGraph::checkEndTypes(edge, record, &fromType, &toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     const std::size_t hash = checkId(edge.id.id);
     checkCanStamp(order, edgeStamp);

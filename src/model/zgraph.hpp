@@ -548,12 +548,12 @@ private:
     void eraseNewestStampedItem() noexcept;
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
     template <typename Type> void addToMetagraph(Type type);
-    /// `add(edge, edgeType)` once the ends are known to be no groups and their types (both
-    /// present) are known; their ids' hashes are given.
-    void addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const std::optional<NodeTypeId>& fromType,
-                        const std::optional<NodeTypeId>& toType, std::size_t fromHash, std::size_t toHash);
-    /// ZError edgeEndpointIsGroup for the first end that is a group.
-    void checkEndsAreNoGroups(const Edge& edge) const;
+    /// `add(edge, edgeType)` once the ends are known to be no groups and their types are known;
+    /// `ends` as the typed graph's `findEnds` found them.
+    void addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const NodeTypeId& fromType,
+                        const NodeTypeId& toType, const TypedGraph::FoundEnds& ends);
+    /// ZError edgeEndpointIsGroup for the first end that is a group; given the ends' hashes.
+    void checkEndsAreNoGroups(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

@@ -99,9 +99,8 @@ ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& f
     graph_.metagraph().weights(from.vertex, to.vertex, fitting);
     if (fitting.size() != 1)
         return std::move(*this);
-    checkEndsAreNoGroups(edge);
-    addEdgeInPlace(edge, fitting.front(), std::optional<NodeTypeId>(std::move(from.type)),
-                   std::optional<NodeTypeId>(std::move(to.type)), fromHash, toHash);
+    checkEndsAreNoGroups(edge, fromHash, toHash);
+    addEdgeInPlace(edge, fitting.front(), from.type, to.type, graph_.findEnds(edge, fromHash, toHash));
     return std::move(*this);
 }
 

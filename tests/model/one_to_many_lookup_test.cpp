@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace zgraph;
@@ -165,6 +166,22 @@ TEST(OneToManyLookup, AMemberInOtherBytesIsFound) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->id, "T");
     EXPECT_EQ(lookup.one(NodeId("other")), nullptr);
+}
+
+TEST(OneToManyLookup, TheEntryAtAPlaceAnswersOnlyForItsOwnBytes) {
+    Lookup lookup;
+    const NodeId composed("caf\u00e9");
+    lookup.insert(NodeId("a"), NodeTypeId("T"));
+    lookup.insert(composed, NodeTypeId("U"));
+    // Where the entry holds the member in these bytes, what a lookup gives, hash and all.
+    EXPECT_EQ(lookup.oneWithHashAt(1, composed), lookup.oneWithHash(composed));
+    EXPECT_EQ(lookup.oneWithHashAt(0, NodeId("a")), lookup.oneWithHash(NodeId("a")));
+    // Another member's place, other bytes of the same id, and a place past the end tell nothing.
+    const std::pair<const NodeTypeId*, std::size_t> nothing{nullptr, 0};
+    EXPECT_EQ(lookup.oneWithHashAt(0, composed), nothing);
+    EXPECT_EQ(lookup.oneWithHashAt(1, NodeId("cafe\u0301")), nothing);
+    EXPECT_EQ(lookup.oneWithHashAt(2, composed), nothing);
+    EXPECT_EQ(Lookup().oneWithHashAt(0, composed), nothing);
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
