@@ -264,11 +264,16 @@ public:
         TypeFacts* facts = nullptr;
         std::uint32_t at = 0; // in `endTypes_`
     };
-    /// What `TypedGraph::nodeType` gives for the node; nullptr for none.
-    [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
+    /// What `TypedGraph::nodeType` gives for the node, given its vertex where that is known;
+    /// nullptr for none.
+    [[nodiscard]] const NodeType* nodeType(const NodeId& node, std::optional<std::int64_t> vertex = std::nullopt) {
         // The mapping holds the type's text once for all its nodes: what is known of the type is
-        // found by where that text lies.
-        const NodeTypeId* held = nodeTypeEntries_.one(node);
+        // found by where that text lies. Nodes added one by one are mapped in the order of their
+        // vertices: the entry at the vertex's place mostly holds the node.
+        const NodeTypeId* held =
+            vertex ? graph_.typedGraph().nodeTypeMapping().oneWithHashAt(static_cast<std::size_t>(*vertex), node).first
+                   : nullptr;
+        if (held == nullptr) held = nodeTypeEntries_.one(node);
         if (held == nullptr) return nullptr;
         auto known = nodeTypes_.find(held);
         if (known == nodeTypes_.end()) {
@@ -298,9 +303,8 @@ public:
 
     /// Keeps what edges ask of a node the walk writes, found there anyway: its type and the place
     /// of the group that holds it.
-    void noteNode(const NodeId& node, const NodeType& type, std::uint32_t groupAt) {
-        if (const auto vertex = graph_.typedGraph().graph().indexOfVertex(node))
-            endAt(static_cast<std::size_t>(*vertex)) = End::of(&type, groupAt);
+    void noteNode(std::optional<std::int64_t> vertex, const NodeType& type, std::uint32_t groupAt) {
+        if (vertex) endAt(static_cast<std::size_t>(*vertex)) = End::of(&type, groupAt);
     }
 
     /// An edge's type as the graph gives it, with its facts.
@@ -598,7 +602,8 @@ struct OpenGroup {
 
 // The group is the one the walk is in: every node has one, since the export places the rest.
 void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
-    const ElementLookups::NodeType* type = lookups.nodeType(node);
+    const std::optional<std::int64_t> vertex = lookups.graph().typedGraph().graph().indexOfVertex(node);
+    const ElementLookups::NodeType* type = lookups.nodeType(node, vertex);
     if (type == nullptr) throw ZError::nodeTypeNotFoundForNode(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);
@@ -610,7 +615,7 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
     if (group.nodeLayer == nullptr)
         group.nodeLayer = &lookups.nodeLayer(group.group);
     if (!group.place) group.place = lookups.groupPlace(group.group);
-    lookups.noteNode(node, *type, *group.place);
+    lookups.noteNode(vertex, *type, *group.place);
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
     ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));

@@ -313,6 +313,22 @@ TEST(ZGLExporterTest, AnEdgeWritesItsOwnLabelOrTheOneItsGroupGivesIt) {
     }
 }
 
+TEST(ZGLExporterTest, WritesEachNodesTypeAfterEditsThatMoveItsTypeEntry) {
+    // Retyping and removing nodes leave type entries away from their nodes' vertices.
+    ZGraph graph = ibis()
+                       .add(NodeId("a"), NodeTypeId("Question"))
+                       .add(NodeId("b"), NodeTypeId("Answer"))
+                       .add(NodeId("c"), NodeTypeId("Question"))
+                       .add(NodeId("d"), NodeTypeId("Answer"));
+    graph = std::move(graph).setNodeType(NodeId("a"), NodeTypeId("Answer")).setNodeType(NodeId("c"), NodeTypeId("Answer"));
+    graph = std::move(graph).delete_(NodeId("b")).add(NodeId("e"), NodeTypeId("Question"));
+    const std::string document = exported(graph);
+    for (const NodeId& node : graph.nodes()) {
+        const std::string line = "\tnode " + node.id.str() + ": " + graph.nodeType(node).id.str() + "\n";
+        EXPECT_NE(document.find(line), std::string::npos) << line << document;
+    }
+}
+
 TEST(ZGLExporterTest, WritesAFallbackEdgeTypeAsNoType) {
     ZGraph graph = ibis().add(NodeId("a"), NodeTypeId("Question")).add(NodeId("b"), NodeTypeId("Pro"));
     auto [withFallback, fallback] = std::move(graph).ensureUnknownEdgeType(NodeTypeId("Question"), NodeTypeId("Pro"));
