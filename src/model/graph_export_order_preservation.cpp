@@ -119,6 +119,12 @@ std::pair<std::int64_t, const ItemValues*> heldEdgeOrder(const Edge& edge, const
     return {order, values != nullptr ? values : &graph.ads().itemValues(edge.id.id)};
 }
 
+// The edge's own values, found through the cursor where its number was already read.
+const ItemValues& heldValues(const Edge& edge, const ZGraph& graph, ItemCursor& items) {
+    if (const ItemValues* values = items.find(edge.id.id)) return *values;
+    return graph.ads().itemValues(edge.id.id);
+}
+
 } // namespace
 
 // As `nodeOrder` reads it, without copying the text of its own value: a node the graph lacks
@@ -160,8 +166,7 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
         ItemCursor items(graph.ads().items);
         for (const auto& list : lists)
             for (const auto& record : list)
-                visit(HeldEdge{record.weight, *heldEdgeOrder(record.weight, graph, definition, items).second, record.u,
-                               record.v});
+                visit(HeldEdge{record.weight, heldValues(record.weight, graph, items), record.u, record.v});
         return;
     }
     using Record = std::remove_cvref_t<decltype(lists.front().front())>;
