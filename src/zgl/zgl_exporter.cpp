@@ -266,14 +266,14 @@ public:
     };
     /// What `TypedGraph::nodeType` gives for the node, given its vertex where that is known;
     /// nullptr for none.
-    [[nodiscard]] const NodeType* nodeType(const NodeId& node, std::optional<std::int64_t> vertex = std::nullopt) {
+    [[nodiscard]] const NodeType* nodeType(const NodeId& node, std::optional<std::int64_t> vertex) {
         // The mapping holds the type's text once for all its nodes: what is known of the type is
         // found by where that text lies. Nodes added one by one are mapped in the order of their
         // vertices: the entry at the vertex's place mostly holds the node.
         const NodeTypeId* held =
             vertex ? graph_.typedGraph().nodeTypeMapping().oneWithHashAt(static_cast<std::size_t>(*vertex), node).first
                    : nullptr;
-        if (held == nullptr) held = nodeTypeEntries_.one(node);
+        if (held == nullptr) held = graph_.typedGraph().nodeTypeMapping().one(node);
         if (held == nullptr) return nullptr;
         auto known = nodeTypes_.find(held);
         if (known == nodeTypes_.end()) {
@@ -451,11 +451,11 @@ private:
     // By the node's place among the graph's nodes, as a held edge gives it.
     const End& end(std::int32_t vertex, const NodeId& node) {
         if (vertex < 0) {
-            scratchEnd_ = found(node);
+            scratchEnd_ = found(node, std::nullopt);
             return scratchEnd_;
         }
         End& known = endAt(static_cast<std::size_t>(vertex));
-        if (known.type == End::unknown) known = found(node);
+        if (known.type == End::unknown) known = found(node, vertex);
         return known;
     }
     End& endAt(std::size_t vertex) {
@@ -463,8 +463,8 @@ private:
         if (vertex >= ends_.size()) ends_.resize(vertex + 1);
         return ends_[vertex];
     }
-    End found(const NodeId& node) {
-        End made = End::of(nodeType(node), End::none);
+    End found(const NodeId& node, std::optional<std::int64_t> vertex) {
+        End made = End::of(nodeType(node, vertex), End::none);
         if (!onlyRoot_)
             if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
                 made.groupAt = static_cast<std::uint32_t>(*at);
@@ -531,7 +531,6 @@ private:
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::vector<const NodeType*> endTypes_; // the typed entries of `nodeTypes_`, as ends name them
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
-    MappingCursor<TypedGraph::NodeTypeMapping> nodeTypeEntries_{graph_.typedGraph().nodeTypeMapping()};
     MappingCursor<TypedGraph::EdgeTypeMapping> edgeTypeEntries_{graph_.typedGraph().edgeTypeMapping()};
     std::vector<End> ends_;
     End scratchEnd_;
