@@ -122,7 +122,7 @@ void BM_EdgeSweep(benchmark::State& state) {
         std::size_t sum = 0;
         for (const auto& list : lists)
             for (const auto& record : list)
-                sum += static_cast<std::size_t>(record.v) + record.weight.id.id.size();
+                sum += static_cast<std::size_t>(record.v) + record.weight.id.size();
         return sum;
     };
     for (int k = 0; k < 2; ++k)

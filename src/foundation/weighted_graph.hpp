@@ -1,7 +1,9 @@
 #pragma once
 // The directed adjacency store under the typed graph: vertices in insertion order and, per vertex,
 // the records leaving it in insertion order. A record points from one vertex index to another and
-// carries the edge's own record as its weight.
+// carries the edge's id as its weight: the ends' ids are the vertices' own, and an edge is made
+// from the record when a caller asks for one. Ends given in other bytes than their vertices' ids
+// (another spelling of the same id) are kept aside, by record, for the few records that have them.
 //
 // Indices are positions, so removing a vertex renumbers every later one. A vertex id is found
 // as the index of its first vertex, and an edge id as a dense handle that names its entry (its
@@ -54,6 +56,8 @@ namespace detail {
 template <typename W> [[nodiscard]] std::string weightDescription(const W& weight) {
     if constexpr (requires { weight.id.id; }) {
         return std::string(weight.id.id);
+    } else if constexpr (requires { weight.id; weight.description(); }) {
+        return weight.description();
     } else if constexpr (std::is_convertible_v<const W&, std::string_view>) {
         return std::string(std::string_view(weight));
     } else if constexpr (std::is_integral_v<W>) {
@@ -124,7 +128,10 @@ public:
     using Vertex = Identifier<T>;
     using Weight = BaseEdge<T>;
     using EdgeIdentifier = Identifier<BaseEdge<T>>;
-    using Record = WeightedEdge<Weight>;
+    /// What the store keeps of an edge: its ends' vertex indices and its id.
+    using Record = WeightedEdge<EdgeIdentifier>;
+    /// An edge as callers give it: its ends' vertex indices and the edge itself.
+    using Line = WeightedEdge<Weight>;
     using const_iterator = typename std::vector<Vertex>::const_iterator;
 
     WeightedGraph() = default;
@@ -133,7 +140,8 @@ public:
     WeightedGraph(const WeightedGraph& other)
         : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
           firstEqual_(withRoom(other.firstEqual_)), vertexIndex_(other.vertexIndex_), edgeIndex_(other.edgeIndex_),
-          edgeIdEntries_(withRoom(other.edgeIdEntries_)), edgeIdOrder_(withRoom(other.edgeIdOrder_)) {}
+          edgeIdEntries_(withRoom(other.edgeIdEntries_)), edgeIdOrder_(withRoom(other.edgeIdOrder_)),
+          spelled_(other.spelled_), spelledIndex_(other.spelledIndex_) {}
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
@@ -212,8 +220,25 @@ public:
         all.reserve(static_cast<std::size_t>(edgeCount_));
         for (const auto& list : edges_)
             for (const auto& record : list)
-                all.push_back(record.weight);
+                all.push_back(edgeOf(record));
         return all;
+    }
+
+    /// The edge a record of the store carries: its id and its ends' ids as they were given.
+    [[nodiscard]] Weight edgeOf(const Record& record) const {
+        if (const std::uint32_t at = spellingOf(record); at != PositionIndex::none)
+            return Weight(record.weight, spelled_[at].from, spelled_[at].to);
+        return Weight(record.weight, vertices_[static_cast<std::size_t>(record.u)],
+                      vertices_[static_cast<std::size_t>(record.v)]);
+    }
+    /// Its ends' ids alone, where the store holds them.
+    [[nodiscard]] const Vertex& fromOf(const Record& record) const {
+        const std::uint32_t at = spellingOf(record);
+        return at == PositionIndex::none ? vertices_[static_cast<std::size_t>(record.u)] : spelled_[at].from;
+    }
+    [[nodiscard]] const Vertex& toOf(const Record& record) const {
+        const std::uint32_t at = spellingOf(record);
+        return at == PositionIndex::none ? vertices_[static_cast<std::size_t>(record.v)] : spelled_[at].to;
     }
 
     /// The first record, in edgeList() order, with that id; nullptr when none.
@@ -227,18 +252,10 @@ public:
             return nullptr;
         return &recordAt(edgeIdEntries_[handle].first());
     }
-    /// The weight of that record; nullptr when none.
-    [[nodiscard]] const Weight* find(const EdgeIdentifier& id) const {
-        const Record* record = findRecord(id);
-        return record ? &record->weight : nullptr;
-    }
-    [[nodiscard]] const Weight* find(const EdgeIdentifier& id, std::size_t hash) const {
-        const Record* record = findRecord(id, hash);
-        return record ? &record->weight : nullptr;
-    }
+    /// The edge of that record.
     [[nodiscard]] std::optional<Weight> get(const EdgeIdentifier& id) const {
-        const Weight* weight = find(id);
-        return weight ? std::optional<Weight>(*weight) : std::nullopt;
+        const Record* record = findRecord(id);
+        return record ? std::optional<Weight>(edgeOf(*record)) : std::nullopt;
     }
 
     /// Calls `visit(id, u, pos)` once per edge id with the list and position of its first record,
@@ -248,7 +265,7 @@ public:
     template <typename Visit> void forEachEdgeId(Visit&& visit) const {
         for (const std::uint32_t handle : edgeIdOrder_) {
             const Location at = edgeIdEntries_[handle].first();
-            visit(recordAt(at).weight.id, at.u, at.pos);
+            visit(recordAt(at).weight, at.u, at.pos);
         }
     }
 
@@ -267,7 +284,7 @@ public:
     [[nodiscard]] std::vector<std::pair<Vertex, Weight>> neighborsForIndexWithWeights(Index i) const {
         std::vector<std::pair<Vertex, Weight>> out;
         for (const auto& record : edgesForIndex(i))
-            out.emplace_back(vertices_[static_cast<std::size_t>(record.v)], record.weight);
+            out.emplace_back(vertices_[static_cast<std::size_t>(record.v)], edgeOf(record));
         return out;
     }
 
@@ -287,7 +304,7 @@ public:
         for (std::size_t j = 0; j < edges_.size(); ++j)
             for (const auto& record : edges_[j])
                 if (static_cast<Index>(j) == i || record.v == i)
-                    ids.push_back(record.weight.id);
+                    ids.push_back(record.weight);
         return ids;
     }
     /// The same for a vertex; empty when it is none.
@@ -303,18 +320,18 @@ public:
         for (std::size_t j = 0; j < edges_.size(); ++j)
             for (const auto& record : edges_[j])
                 if (gone[j] || gone[static_cast<std::size_t>(record.v)])
-                    ids.push_back(record.weight.id);
+                    ids.push_back(record.weight);
         return ids;
     }
 
-    [[nodiscard]] bool edgeExists(const Record& record) const {
-        for (const auto& candidate : edgesForIndex(record.u))
-            if (candidate == record)
+    [[nodiscard]] bool edgeExists(const Line& line) const {
+        for (const auto& candidate : edgesForIndex(line.u))
+            if (carries(candidate, line))
                 return true;
         return false;
     }
     [[nodiscard]] bool edgeExists(Index from, Index to, const Weight& weight) const {
-        return edgeExists(Record(from, to, weight));
+        return edgeExists(Line(from, to, weight));
     }
     [[nodiscard]] bool edgeExists(const Vertex& from, const Vertex& to, const Weight& weight) const {
         auto u = indexOfVertex(from);
@@ -343,7 +360,7 @@ public:
         out.clear();
         for (const auto& record : edgesForIndex(from))
             if (record.v == to)
-                out.push_back(record.weight);
+                out.push_back(edgeOf(record));
     }
     [[nodiscard]] std::vector<Weight> weights(const Vertex& from, const Vertex& to) const {
         return getEdges(from, to).value_or(std::vector<Weight>{});
@@ -404,14 +421,14 @@ public:
     /// alone changes it without moving the whole store out and back at each edit. The vertex
     /// form answers whether the vertex was new to the graph.
     bool appendVertex(const Vertex& vertex) { return insertVertex(vertex); }
-    void appendLine(Index from, Index to, const Weight& weight) { emplaceRecord(from, to, weight); }
-    void appendLine(Index from, Index to, Weight&& weight) { emplaceRecord(from, to, std::move(weight)); }
+    void appendLine(Index from, Index to, const Weight& weight) {
+        insertLine(from, to, weight, std::hash<EdgeIdentifier>{}(weight.id));
+    }
     /// The same, given the hash of the vertex's, respectively the weight's, id text, which a
     /// caller that looked the id up elsewhere has at hand.
     bool appendVertex(const Vertex& vertex, std::size_t hash) { return insertVertex(vertex, hash); }
     void appendLine(Index from, Index to, const Weight& weight, std::size_t idHash) {
-        if (valid(from) && valid(to))
-            insertRecord(Record(from, to, weight), idHash);
+        insertLine(from, to, weight, idHash);
     }
     /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
     void eraseLastVertex() noexcept {
@@ -426,62 +443,50 @@ public:
     /// normalizes the ids), which the graph document never makes.
     void eraseLastLine(Index from) noexcept {
         assert(valid(from) && !edges_[static_cast<std::size_t>(from)].empty());
-        auto& list = edges_[static_cast<std::size_t>(from)];
-        const Location at{from, static_cast<Index>(list.size()) - 1};
-        const std::uint32_t handle = handleOfRecord(at);
-        EdgeIdEntry& e = edgeIdEntries_[handle];
-        if (e.count > 1 && e.first() == at) { // the id's next record is in a later list
-            const auto none = [](Location) { return false; };
-            e.setFirst(firstWith(list.back().weight.id, Location{from + 1, 0}, none));
-        }
-        list.pop_back();
-        --edgeCount_;
-        if (--e.count == 0) {
-            leaveOrder(e.order);
-            closeHandle(handle);
-        }
+        dropSpelling(edges_[static_cast<std::size_t>(from)].back());
+        popRecord(from);
     }
 
-    /// Appends the record to the list of its u. A record whose ends are not both vertex indices
-    /// leaves the store unchanged.
-    [[nodiscard]] WeightedGraph addLine(Record record) const& { return WeightedGraph(*this).addLine(std::move(record)); }
-    [[nodiscard]] WeightedGraph addLine(Record record) && {
-        insertRecord(std::move(record));
+    /// Appends the line's record to the list of its u. A line whose ends are not both vertex
+    /// indices leaves the store unchanged.
+    [[nodiscard]] WeightedGraph addLine(const Line& line) const& { return WeightedGraph(*this).addLine(line); }
+    [[nodiscard]] WeightedGraph addLine(const Line& line) && {
+        insertLine(line.u, line.v, line.weight, std::hash<EdgeIdentifier>{}(line.weight.id));
         return std::move(*this);
     }
-    [[nodiscard]] WeightedGraph addLine(Index from, Index to, Weight weight) const& {
-        return addLine(Record(from, to, std::move(weight)));
+    [[nodiscard]] WeightedGraph addLine(Index from, Index to, const Weight& weight) const& {
+        return addLine(Line(from, to, weight));
     }
-    [[nodiscard]] WeightedGraph addLine(Index from, Index to, Weight weight) && {
-        return std::move(*this).addLine(Record(from, to, std::move(weight)));
+    [[nodiscard]] WeightedGraph addLine(Index from, Index to, const Weight& weight) && {
+        return std::move(*this).addLine(Line(from, to, weight));
     }
-    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) const& {
-        return WeightedGraph(*this).addLine(from, to, std::move(weight));
+    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, const Weight& weight) const& {
+        return WeightedGraph(*this).addLine(from, to, weight);
     }
-    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, Weight weight) && {
+    [[nodiscard]] WeightedGraph addLine(const Vertex& from, const Vertex& to, const Weight& weight) && {
         auto u = indexOfVertex(from);
         auto v = indexOfVertex(to);
         if (u && v)
-            insertRecord(Record(*u, *v, std::move(weight)));
+            return std::move(*this).addLine(*u, *v, weight);
         return std::move(*this);
     }
 
-    /// Removes the first record of its u's list equal to the given one.
-    [[nodiscard]] WeightedGraph removeLine(const Record& record) const& { return WeightedGraph(*this).removeLine(record); }
-    [[nodiscard]] WeightedGraph removeLine(const Record& record) && {
-        if (valid(record.u)) {
-            const auto& list = edges_[static_cast<std::size_t>(record.u)];
+    /// Removes the first record of its u's list that carries the line's edge to its v.
+    [[nodiscard]] WeightedGraph removeLine(const Line& line) const& { return WeightedGraph(*this).removeLine(line); }
+    [[nodiscard]] WeightedGraph removeLine(const Line& line) && {
+        if (valid(line.u)) {
+            const auto& list = edges_[static_cast<std::size_t>(line.u)];
             for (std::size_t p = 0; p < list.size(); ++p) {
-                if (list[p] == record) {
-                    eraseRecords({Location{record.u, static_cast<Index>(p)}});
+                if (carries(list[p], line)) {
+                    eraseRecords({Location{line.u, static_cast<Index>(p)}});
                     break;
                 }
             }
         }
         return std::move(*this);
     }
-    [[nodiscard]] WeightedGraph removeEdge(const Record& record) const& { return removeLine(record); }
-    [[nodiscard]] WeightedGraph removeEdge(const Record& record) && { return std::move(*this).removeLine(record); }
+    [[nodiscard]] WeightedGraph removeEdge(const Line& line) const& { return removeLine(line); }
+    [[nodiscard]] WeightedGraph removeEdge(const Line& line) && { return std::move(*this).removeLine(line); }
 
     /// Removes the first record, in edgeList() order, whose weight has that id.
     [[nodiscard]] WeightedGraph removeEdge(const EdgeIdentifier& id) const& { return WeightedGraph(*this).removeEdge(id); }
@@ -490,45 +495,51 @@ public:
         return std::move(*this);
     }
 
-    /// Moves the one record of the record's id to the record's ends, at the end of its new u's list,
-    /// as removing the edge and adding the record give (but that the id keeps its entry). The id
-    /// must be held once, spelled as the record spells it; else nothing changes and the answer is
+    /// Moves the one record of the line's id to the line's ends, at the end of its new u's list,
+    /// as removing the edge and adding the line give (but that the id keeps its entry). The id
+    /// must be held once, spelled as the line spells it; else nothing changes and the answer is
     /// false. Changes nothing either when memory runs out.
-    bool moveRecord(Record record) {
-        const std::uint32_t handle = handleSpelled(record.weight.id.id);
-        if (handle == PositionIndex::none || edgeIdEntries_[handle].count != 1 || !valid(record.u) || !valid(record.v))
+    bool moveRecord(const Line& line) {
+        const std::uint32_t handle = handleSpelled(line.weight.id.id);
+        if (handle == PositionIndex::none || edgeIdEntries_[handle].count != 1 || !valid(line.u) || !valid(line.v))
             return false;
         const Location old = edgeIdEntries_[handle].first();
-        const Index u = record.u;
-        insertRecord(std::move(record));
+        const std::size_t hash = edgeIndex_.hashAt(handle);
+        // The new record's spelling joins once the old record has gone with its own, which the
+        // store finds by the same record when the ends stay.
+        std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight);
+        roomForSpelling(spelling ? 1 : 0);
+        insertRecord(Record(line.u, line.v, line.weight.id), hash);
         try {
             eraseRecords({old});
         } catch (...) {
-            eraseLastLine(u); // the record just appended, whose id is spelled as stored
+            popRecord(line.u); // the record just appended, whose id is spelled as stored
             throw;
         }
+        if (spelling)
+            keepSpelling(std::move(*spelling), hash);
         return true;
     }
 
-    /// For each record in turn, what removing the edge with its weight's id and adding the record
-    /// give. When every id occurs once in the store and once in the list and every end is a vertex
-    /// index, the lists the records leave are closed up once each and the ids keep their entries
-    /// (and their place in forEachEdgeId's order).
-    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) const& {
-        return WeightedGraph(*this).moveEdges(std::move(records));
+    /// For each line in turn, what removing the edge with its id and adding the line give. When
+    /// every id occurs once in the store and once in the list and every end is a vertex index, the
+    /// lists the records leave are closed up once each and the ids keep their entries (and their
+    /// place in forEachEdgeId's order).
+    [[nodiscard]] WeightedGraph moveEdges(const std::vector<Line>& lines) const& {
+        return WeightedGraph(*this).moveEdges(lines);
     }
-    [[nodiscard]] WeightedGraph moveEdges(std::vector<Record> records) && {
-        // The handle of each record's edge, `absent` for an id the store lacks.
-        std::vector<std::size_t> places(records.size(), absent);
-        for (std::size_t k = 0; k < records.size(); ++k)
-            if (const std::uint32_t handle = handleOf(records[k].weight.id); handle != PositionIndex::none)
+    [[nodiscard]] WeightedGraph moveEdges(const std::vector<Line>& lines) && {
+        // The handle of each line's edge, `absent` for an id the store lacks.
+        std::vector<std::size_t> places(lines.size(), absent);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (const std::uint32_t handle = handleOf(lines[k].weight.id); handle != PositionIndex::none)
                 places[k] = handle;
-        if (!moveDistinctEdges(records, places)) {
+        if (!moveDistinctEdges(lines, places)) {
             // One change after another, on a copy that replaces the store only when all are made.
             WeightedGraph moved(*this);
-            for (auto& record : records) {
-                moved.eraseEdge(record.weight.id);
-                moved.insertRecord(std::move(record));
+            for (const auto& line : lines) {
+                moved.eraseEdge(line.weight.id);
+                moved.insertLine(line.u, line.v, line.weight, std::hash<EdgeIdentifier>{}(line.weight.id));
             }
             *this = std::move(moved);
         }
@@ -597,12 +608,30 @@ public:
         return eraseVertices(ascendingDistinct(std::move(indices)));
     }
 
-    // Equal when the vertex lists and the record lists are equal, element by element.
+    // Equal when the vertex lists and the record lists are equal, element by element, and the
+    // records carry equal edges.
     friend bool operator==(const WeightedGraph& a, const WeightedGraph& b) {
-        return a.vertices_ == b.vertices_ && a.edges_ == b.edges_;
+        if (a.vertices_ != b.vertices_ || a.edges_ != b.edges_)
+            return false;
+        if (a.spelled_.empty() && b.spelled_.empty())
+            return true; // every end is its vertex
+        for (std::size_t j = 0; j < a.edges_.size(); ++j)
+            for (std::size_t p = 0; p < a.edges_[j].size(); ++p) {
+                const Record& x = a.edges_[j][p];
+                const Record& y = b.edges_[j][p];
+                if (a.fromOf(x) != b.fromOf(y) || a.toOf(x) != b.toOf(y))
+                    return false;
+            }
+        return true;
     }
 
 private:
+    // A record with its ends as given, where they are not its vertices' bytes.
+    struct Spelled {
+        Record record;
+        Vertex from;
+        Vertex to;
+    };
     struct Location {
         Index u = 0;
         Index pos = 0;
@@ -691,15 +720,20 @@ private:
         return first == PositionIndex::none;
     }
 
-    // The record is made before anything grows: the weight may be one of a list's records.
-    template <typename W> void emplaceRecord(Index u, Index v, W&& weight) {
-        if (valid(u) && valid(v))
-            insertRecord(Record(u, v, std::forward<W>(weight)));
+    // Appends the line's record, with its ends kept aside where they are not its vertices' bytes.
+    void insertLine(Index u, Index v, const Weight& weight, std::size_t hash) {
+        if (!valid(u) || !valid(v))
+            return;
+        if (spelledAsVertices(u, v, weight)) [[likely]] {
+            insertRecord(Record(u, v, weight.id), hash);
+            return;
+        }
+        Spelled spelling{Record(u, v, weight.id), weight.from, weight.to};
+        roomForSpelling(1);
+        insertRecord(spelling.record, hash);
+        keepSpelling(std::move(spelling), hash);
     }
-    void insertRecord(Record record) {
-        const std::size_t hash = std::hash<EdgeIdentifier>{}(record.weight.id);
-        insertRecord(std::move(record), hash);
-    }
+    // The record is made before anything grows: its id may be one of a list's records'.
     void insertRecord(Record record, std::size_t hash) {
         if (!valid(record.u) || !valid(record.v))
             return;
@@ -708,7 +742,7 @@ private:
         makeRoom(edgeIdEntries_, 1);
         makeRoom(edgeIdOrder_, 1);
         edgeIndex_.reserve(1);
-        const std::uint32_t found = handleOf(record.weight.id, hash);
+        const std::uint32_t found = handleOf(record.weight, hash);
         // Nothing below can fail.
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
@@ -729,6 +763,71 @@ private:
             e.setFirst(at);
     }
 
+    // Takes the last record of list `from` out, and its id's entry with it when it was the id's last.
+    void popRecord(Index from) noexcept {
+        auto& list = edges_[static_cast<std::size_t>(from)];
+        const Location at{from, static_cast<Index>(list.size()) - 1};
+        const std::uint32_t handle = handleOfRecord(at);
+        EdgeIdEntry& e = edgeIdEntries_[handle];
+        if (e.count > 1 && e.first() == at) { // the id's next record is in a later list
+            const auto none = [](Location) { return false; };
+            e.setFirst(firstWith(list.back().weight, Location{from + 1, 0}, none));
+        }
+        list.pop_back();
+        --edgeCount_;
+        if (--e.count == 0) {
+            leaveOrder(e.order);
+            closeHandle(handle);
+        }
+    }
+
+    // The line's ends as the store keeps them aside, or none when they are its vertices' bytes.
+    [[nodiscard]] std::optional<Spelled> spellingFor(Index u, Index v, const Weight& weight) const {
+        if (spelledAsVertices(u, v, weight)) [[likely]]
+            return std::nullopt;
+        return Spelled{Record(u, v, weight.id), weight.from, weight.to};
+    }
+    [[nodiscard, gnu::always_inline]] bool spelledAsVertices(Index u, Index v, const Weight& weight) const noexcept {
+        return text::SmallText::sameBytes(weight.from.id, vertices_[static_cast<std::size_t>(u)].id) &&
+               text::SmallText::sameBytes(weight.to.id, vertices_[static_cast<std::size_t>(v)].id);
+    }
+    void roomForSpelling(std::size_t extra) {
+        if (extra == 0)
+            return;
+        makeRoom(spelled_, extra);
+        spelledIndex_.reserve(extra);
+    }
+    // After roomForSpelling; `hash` is the record's id's.
+    void keepSpelling(Spelled&& spelling, std::size_t hash) noexcept {
+        spelledIndex_.push(hash);
+        spelled_.push_back(std::move(spelling));
+    }
+    // The place of the record's ends kept aside, or none.
+    [[nodiscard]] std::uint32_t spellingOf(const Record& record) const noexcept {
+        if (spelled_.empty())
+            return PositionIndex::none;
+        return spelledIndex_.find(std::hash<EdgeIdentifier>{}(record.weight), [&](std::uint32_t at) {
+            const Record& kept = spelled_[at].record;
+            return kept.u == record.u && kept.v == record.v && text::SmallText::sameBytes(kept.weight.id, record.weight.id);
+        });
+    }
+    // Forgets the ends kept for a record that goes, if any.
+    void dropSpelling(const Record& record) noexcept {
+        if (const std::uint32_t at = spellingOf(record); at != PositionIndex::none)
+            forgetSpelling(at);
+    }
+    void forgetSpelling(std::uint32_t at) noexcept {
+        spelledIndex_.swapRemove(at);
+        if (at + 1 != spelled_.size())
+            spelled_[at] = std::move(spelled_.back());
+        spelled_.pop_back();
+    }
+    // Whether the record carries the line's edge between the line's ends.
+    [[nodiscard]] bool carries(const Record& record, const Line& line) const {
+        return record.u == line.u && record.v == line.v && record.weight == line.weight.id &&
+               fromOf(record) == line.weight.from && toOf(record) == line.weight.to;
+    }
+
     // The first vertex of the vertex's id, or none; `hash` is the id's, for an insertion that
     // indexes it too.
     [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex) const {
@@ -745,21 +844,21 @@ private:
     }
     [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id, std::size_t hash) const {
         return edgeIndex_.find(hash, [&](std::uint32_t handle) {
-            return recordAt(edgeIdEntries_[handle].first()).weight.id == id;
+            return recordAt(edgeIdEntries_[handle].first()).weight == id;
         });
     }
     // The handle of the id whose first record has these very bytes, or none: it takes none of the
     // normalizing that comparing other spellings does, and allocates nothing.
     [[nodiscard]] std::uint32_t handleSpelled(std::string_view bytes) const noexcept {
         return edgeIndex_.find(text::hash(bytes), [&](std::uint32_t handle) {
-            return text::sameBytes(recordAt(edgeIdEntries_[handle].first()).weight.id.id, bytes);
+            return text::sameBytes(recordAt(edgeIdEntries_[handle].first()).weight.id, bytes);
         });
     }
     // The handle of the id of the record at `at`, found without allocating where that can be: by
     // the record's spelling, else as the id whose first record it is. Other spellings of an id
     // that occurs more than once are compared as ids.
     [[nodiscard]] std::uint32_t handleOfRecord(Location at) noexcept {
-        const EdgeIdentifier& id = recordAt(at).weight.id;
+        const EdgeIdentifier& id = recordAt(at).weight;
         if (const std::uint32_t handle = handleSpelled(id.id); handle != PositionIndex::none)
             return handle;
         for (std::size_t h = 0; h < edgeIdEntries_.size(); ++h)
@@ -774,7 +873,7 @@ private:
         for (Location at = from; at.u < vertexCount(); ++at.u, at.pos = 0) {
             const auto& list = edges_[static_cast<std::size_t>(at.u)];
             for (; at.pos < static_cast<Index>(list.size()); ++at.pos)
-                if (list[static_cast<std::size_t>(at.pos)].weight.id == id && !goes(at))
+                if (list[static_cast<std::size_t>(at.pos)].weight == id && !goes(at))
                     return at;
         }
         assert(false && "an id's count exceeds its records");
@@ -808,6 +907,7 @@ private:
         Release release = releaseFor(going, shrunk);
         const auto behind = recordsBehind(gone);
         // Nothing below can fail.
+        dropSpellings(gone);
         closeUp(gone);
         edgeCount_ -= static_cast<Index>(gone.size());
         moveFirsts(behind, shrunk);
@@ -820,7 +920,7 @@ private:
         Release release;
         release.handles.reserve(going.size());
         for (const Location& at : going) {
-            const std::uint32_t handle = handleOf(recordAt(at).weight.id);
+            const std::uint32_t handle = handleOf(recordAt(at).weight);
             assert(handle != PositionIndex::none);
             release.handles.push_back(handle);
         }
@@ -834,7 +934,7 @@ private:
             if (e.count == b - a) {
                 release.freed.push_back(handles[a]);
             } else if (shrunk.goes(e.first())) {
-                const Location next = firstWith(recordAt(e.first()).weight.id, e.first(),
+                const Location next = firstWith(recordAt(e.first()).weight, e.first(),
                                                 [&](Location at) { return shrunk.goes(at); });
                 release.firsts.emplace_back(handles[a], shrunk.after(next));
             }
@@ -856,7 +956,7 @@ private:
                     ++a;
                     continue;
                 }
-                behind.emplace_back(handleOf(list[p].weight.id), at);
+                behind.emplace_back(handleOf(list[p].weight), at);
             }
         }
         return behind;
@@ -879,6 +979,13 @@ private:
         }
     }
 
+    // Before the records at `gone` leave their lists.
+    void dropSpellings(const std::vector<Location>& gone) noexcept {
+        if (!spelled_.empty())
+            for (const Location& at : gone)
+                dropSpelling(recordAt(at));
+    }
+
     void moveFirsts(const HandlePlaces& behind, const Shrunk& shrunk) noexcept {
         for (const auto& [handle, at] : behind)
             if (edgeIdEntries_[handle].first() == at)
@@ -886,12 +993,12 @@ private:
     }
 
     // The batch form of moveEdges; false, with nothing changed, when its conditions do not hold.
-    bool moveDistinctEdges(std::vector<Record>& records, const std::vector<std::size_t>& handles) {
-        for (const auto& record : records)
-            if (!valid(record.u) || !valid(record.v))
+    bool moveDistinctEdges(const std::vector<Line>& lines, const std::vector<std::size_t>& handles) {
+        for (const auto& line : lines)
+            if (!valid(line.u) || !valid(line.v))
                 return false;
         std::vector<Location> gone;
-        gone.reserve(records.size());
+        gone.reserve(lines.size());
         for (const std::size_t handle : handles) {
             if (handle == absent || edgeIdEntries_[handle].count != 1)
                 return false;
@@ -902,8 +1009,18 @@ private:
         if (std::adjacent_find(gone.begin(), gone.end()) != gone.end())
             return false; // an id listed twice
         const auto behind = recordsBehind(gone);
-        makeRoomFor(records);
+        makeRoomFor(lines);
+        std::vector<Record> records;
+        records.reserve(lines.size());
+        std::vector<Spelled> spellings;
+        for (const auto& line : lines) {
+            records.emplace_back(line.u, line.v, line.weight.id);
+            if (std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight))
+                spellings.push_back(std::move(*spelling));
+        }
+        roomForSpelling(spellings.size());
         // Nothing below can fail. The ids keep their entries; each names its record's new place.
+        dropSpellings(gone);
         closeUp(gone);
         moveFirsts(behind, Shrunk{gone});
         for (std::size_t k = 0; k < records.size(); ++k) {
@@ -911,17 +1028,19 @@ private:
             edgeIdEntries_[handles[k]].setFirst(Location{records[k].u, static_cast<Index>(list.size())});
             list.push_back(std::move(records[k]));
         }
+        for (auto& spelling : spellings)
+            keepSpelling(std::move(spelling), std::hash<EdgeIdentifier>{}(spelling.record.weight));
         return true;
     }
 
     // Room in each list for the records about to join it, taken once: a list gaining many would
     // otherwise pass through every doubling, each a fresh block. A list that grows again later
     // still grows geometrically.
-    void makeRoomFor(const std::vector<Record>& records) {
+    void makeRoomFor(const std::vector<Line>& lines) {
         std::vector<Index> targets;
-        targets.reserve(records.size());
-        for (const auto& record : records)
-            targets.push_back(record.u);
+        targets.reserve(lines.size());
+        for (const auto& line : lines)
+            targets.push_back(line.u);
         if (!std::is_sorted(targets.begin(), targets.end()))
             std::sort(targets.begin(), targets.end());
         for (std::size_t a = 0; a < targets.size();) {
@@ -992,14 +1111,14 @@ private:
             auto& list = edges_[j];
             if (goneVertex[j]) {
                 for (auto& record : list)
-                    removed.push_back(std::move(record.weight.id));
+                    removed.push_back(std::move(record.weight));
                 continue;
             }
             std::size_t held = 0;
             for (auto& record : list) {
                 const Index v = renumbered[static_cast<std::size_t>(record.v)];
                 if (v < 0) {
-                    removed.push_back(std::move(record.weight.id));
+                    removed.push_back(std::move(record.weight));
                     continue;
                 }
                 record.u = static_cast<std::int32_t>(renumbered[j]);
@@ -1028,6 +1147,17 @@ private:
         firstEqual_.erase(firstEqual_.begin() + static_cast<std::ptrdiff_t>(kept), firstEqual_.end());
         edgeCount_ -= static_cast<Index>(gone.size());
         vertexIndex_.erase(positions);
+        for (auto at = static_cast<std::uint32_t>(spelled_.size()); at-- > 0;) {
+            Record& kept = spelled_[at].record;
+            const Index u = renumbered[static_cast<std::size_t>(kept.u)];
+            const Index v = renumbered[static_cast<std::size_t>(kept.v)];
+            if (u < 0 || v < 0) {
+                forgetSpelling(at); // its record went with its end
+                continue;
+            }
+            kept.u = static_cast<std::int32_t>(u);
+            kept.v = static_cast<std::int32_t>(v);
+        }
         for (EdgeIdEntry& e : edgeIdEntries_)
             e.setFirst(shrunk.after(e.first()));
         apply(release);
@@ -1080,6 +1210,10 @@ private:
     std::vector<EdgeIdEntry> edgeIdEntries_;
     // The handles in forEachEdgeId's order.
     std::vector<std::uint32_t> edgeIdOrder_;
+    // The ends of the records whose ends were given in other bytes than their vertices' ids, each
+    // found by its record's ends and id through the hash of the id.
+    std::vector<Spelled> spelled_;
+    PositionIndex spelledIndex_;
 };
 
 template <typename T>

@@ -109,20 +109,20 @@ private:
 
 // The number of an edge the graph holds, with its values: its own number where it has one, else
 // the full lookup.
-std::pair<std::int64_t, const ItemValues*> heldEdgeOrder(const Edge& edge, const ZGraph& graph,
+std::pair<std::int64_t, const ItemValues*> heldEdgeOrder(const EdgeId& edge, const ZGraph& graph,
                                                          const AttributeDefinition& definition, ItemCursor& items) {
-    const ItemValues* values = items.find(edge.id.id);
+    const ItemValues* values = items.find(edge.id);
     if (values != nullptr)
         if (const std::optional<std::int64_t> own = ownOrder(*values, definition)) return {*own, values};
-    const std::int64_t order = fromString<std::int64_t>(graph.get(edge.id, definition));
+    const std::int64_t order = fromString<std::int64_t>(graph.get(edge, definition));
     // An edge with no item entry failed above.
-    return {order, values != nullptr ? values : &graph.ads().itemValues(edge.id.id)};
+    return {order, values != nullptr ? values : &graph.ads().itemValues(edge.id)};
 }
 
 // The edge's own values, found through the cursor where its number was already read.
-const ItemValues& heldValues(const Edge& edge, const ZGraph& graph, ItemCursor& items) {
-    if (const ItemValues* values = items.find(edge.id.id)) return *values;
-    return graph.ads().itemValues(edge.id.id);
+const ItemValues& heldValues(const EdgeId& edge, const ZGraph& graph, ItemCursor& items) {
+    if (const ItemValues* values = items.find(edge.id)) return *values;
+    return graph.ads().itemValues(edge.id);
 }
 
 } // namespace
@@ -166,7 +166,7 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
         ItemCursor items(graph.ads().items);
         for (const auto& list : lists)
             for (const auto& record : list)
-                visit(HeldEdge{record.weight, heldValues(record.weight, graph, items), record.u, record.v});
+                visit(HeldEdge{held.edgeOf(record), heldValues(record.weight, graph, items), record.u, record.v});
         return;
     }
     using Record = std::remove_cvref_t<decltype(lists.front().front())>;
@@ -203,7 +203,7 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
     const auto less = [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.place < b.place; };
     if (!std::is_sorted(keyed.begin(), keyed.end(), less)) std::sort(keyed.begin(), keyed.end(), less);
     for (const Keyed& entry : keyed)
-        visit(HeldEdge{entry.record->weight, *entry.values, entry.record->u, entry.record->v});
+        visit(HeldEdge{held.edgeOf(*entry.record), *entry.values, entry.record->u, entry.record->v});
 }
 
 std::vector<Edge> sortByItemOrder(const std::vector<Edge>& edges, const ZGraph& graph) {

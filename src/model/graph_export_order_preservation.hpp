@@ -36,9 +36,9 @@ namespace GraphExportOrderPreservation {
 /// The same order for edges held elsewhere, without copying them. Same failures.
 [[nodiscard]] std::vector<const Edge*> sortByItemOrder(std::vector<const Edge*> edges, const ZGraph& graph);
 
-/// An edge where the graph holds it, with its own values as the graph's item table holds them and
-/// the places of its ends in `graph.typedGraph().graph().vertices()`: a writer keeps what it found
-/// of a node by place.
+/// An edge of the graph, made from its record for the call (a visit keeps no reference to it), with
+/// its own values as the graph's item table holds them and the places of its ends in
+/// `graph.typedGraph().graph().vertices()`: a writer keeps what it found of a node by place.
 struct HeldEdge {
     const Edge& edge;
     const ItemValues& values;
@@ -49,7 +49,7 @@ struct HeldEdge {
     operator const Edge&() const noexcept { return edge; }
 };
 
-/// Calls `visit` with each edge of the graph where the graph holds it, in the order
+/// Calls `visit` with each edge of the graph, in the order
 /// `sortByItemOrder` gives `graph.edges()`. Every number is read before the first call, so a
 /// failure (the same failures) calls nothing. Edges already in order take no room.
 void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const HeldEdge&)>& visit);

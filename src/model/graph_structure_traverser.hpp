@@ -82,7 +82,7 @@ template <typename R> class GraphStructureTraverser {
 public:
     using GroupCallback = std::function<R(const Group&, const ZGraph&, int depth)>;
     using NodeCallback = std::function<R(const NodeId&, const ZGraph&, int depth)>;
-    // Given the edge where the graph holds it, with its ends' places; a callback may take the edge alone.
+    // Given the edge, made for the call, with its ends' places; a callback may take the edge alone.
     using EdgeCallback = std::function<R(const GraphExportOrderPreservation::HeldEdge&, const ZGraph&)>;
     using Combine = std::function<R(std::vector<R>)>;
 

@@ -93,8 +93,8 @@ std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
     const auto [type, hash] = edgeTypeMapping_->oneWithHash(edge);
     if (!type)
         return std::nullopt;
-    const EdgeType* record = metagraph_->find(*type, hash);
-    return record ? std::optional<EdgeType>(*record) : std::nullopt;
+    const WeightedGraph<NodeType_>::Record* record = metagraph_->findRecord(*type, hash);
+    return record ? std::optional<EdgeType>(metagraph_->edgeOf(*record)) : std::nullopt;
 }
 
 TypedGraph::Counts TypedGraph::counts() const noexcept {
@@ -112,8 +112,8 @@ CycleListing<Edge> TypedGraph::detectRawCycles(std::size_t limit) const {
     for (auto& records : found.cycles) {
         std::vector<Edge> cycle;
         cycle.reserve(records.size());
-        for (auto& record : records)
-            cycle.push_back(std::move(record.weight));
+        for (const auto& record : records)
+            cycle.push_back(graph_->edgeOf(record));
         listing.cycles.push_back(std::move(cycle));
     }
     return listing;
@@ -147,7 +147,7 @@ std::string TypedGraph::debugTypeSections() const {
         out += "Edge Types:\n";
         for (const auto& list : metagraph_->edges())
             for (const auto& record : list) {
-                const EdgeType& type = record.weight;
+                const EdgeType type = metagraph_->edgeOf(record);
                 out += "  - " + type.id.id + ": " + type.from.id + " -> " + type.to.id + " (" +
                        mappedCount(edgeTypeMapping_->many(type.id)) + " edges)\n";
             }
@@ -180,7 +180,7 @@ std::string TypedGraph::debugInstanceSections() const {
                 if (listed == shownInstances)
                     break;
                 ++listed;
-                const Edge& edge = record.weight;
+                const Edge edge = graph_->edgeOf(record);
                 auto type = edgeType(edge.id);
                 out += "  - " + edge.id.id + ": " + edge.from.id + " -> " + edge.to.id +
                        " [type: " + (type ? type->id.id : std::string("unknown")) + "]\n";
@@ -226,7 +226,7 @@ void TypedGraph::checkAdd(const NodeTypeId& nodeType) const {
 }
 
 void TypedGraph::checkAdd(const EdgeType& edgeType) const {
-    if (metagraph_->find(edgeType.id))
+    if (metagraph_->findRecord(edgeType.id))
         throw ZError::edgeTypeAlreadyExists(edgeType.id);
     if (!metagraph_->has(edgeType.from))
         throw ZError::nodeTypeNotFound(edgeType.from);
@@ -286,7 +286,7 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
                                                const std::optional<NodeTypeId>& fromType,
                                                const std::optional<NodeTypeId>& toType) const {
     const EdgeEnds ends = endsOf(edge, std::hash<NodeId>{}(edge.from), std::hash<NodeId>{}(edge.to));
-    const EdgeType* record = metagraph_->find(type);
+    const WeightedGraph<NodeType_>::Record* record = metagraph_->findRecord(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
     checkEndTypes(edge, *record, fromType ? &*fromType : nullptr, toType ? &*toType : nullptr);
@@ -309,11 +309,11 @@ TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found
     return EdgeEnds{*found.from, *found.to};
 }
 
-void TypedGraph::checkEndTypes(const Edge& edge, const EdgeType& record, const NodeTypeId* fromType,
-                               const NodeTypeId* toType) {
-    if (!fromType || *fromType != record.from || !toType || *toType != record.to) {
+void TypedGraph::checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>::Record& record,
+                               const NodeTypeId* fromType, const NodeTypeId* toType) const {
+    if (!fromType || *fromType != metagraph_->fromOf(record) || !toType || *toType != metagraph_->toOf(record)) {
         auto given = [](const NodeTypeId* type) { return type ? std::optional<NodeTypeId>(*type) : std::nullopt; };
-        throw ZError::edgeTypeNodeTypeMismatch(edge.id, record, given(fromType), given(toType));
+        throw ZError::edgeTypeNodeTypeMismatch(edge.id, metagraph_->edgeOf(record), given(fromType), given(toType));
     }
 }
 
@@ -332,7 +332,7 @@ void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, Edge
     graph.appendLine(ends.from, ends.to, edge, idHash);
     // The record's own id: the argument may have been an entry of the list that grew.
     try {
-        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight.id, type,
+        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight, type,
                                        idHash, typeHash);
     } catch (...) {
         graph.eraseLastLine(ends.from);
@@ -378,7 +378,7 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
 }
 
 void TypedGraph::deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready) {
-    if (!graph_->find(edge))
+    if (!graph_->findRecord(edge))
         throw ZError::edgeNotFound(edge);
     // An unmapped edge is removed all the same.
     EdgeTypeMapping::PreparedRemoval leaving;
@@ -408,7 +408,7 @@ void TypedGraph::deleteEdgeTypeInPlace(EdgeTypeId edgeType) {
     if (const auto* edges = edgeTypeMapping_->many(edgeType); edges && !edges->empty())
         throw ZError::edgeTypeNotFound(edgeType);
     // An edge type the graph lacks changes nothing, and copies nothing.
-    if (metagraph_->find(edgeType))
+    if (metagraph_->findRecord(edgeType))
         metagraph_ = std::move(metagraph_.edit()).removeEdge(edgeType);
     if (edgeTypeMapping_->many(edgeType))
         edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edgeType);
@@ -419,13 +419,13 @@ void TypedGraph::redirectInPlace(Edge edge) {
     if (!mapped)
         throw ZError::edgeTypeNotFoundForEdge(edge.id);
     EdgeTypeId type = *mapped;
-    if (!graph_->find(edge.id))
+    if (!graph_->findRecord(edge.id))
         throw ZError::edgeNotFound(edge.id);
     // Deleting the edge changes none of what the fit reads (nodes, their types, the metagraph),
     // so checking before the deletion keeps a failed redirect from changing anything.
     const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
     // The edge keeps its type, so its mapping stays as it is.
-    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Record(ends.from, ends.to, edge)))
+    if (graph_.edit().moveRecord(WeightedGraph<Node_>::Line(ends.from, ends.to, edge)))
         return;
     // Another spelling of the id replaces the stored one everywhere (or the id is held more than
     // once): the edge goes and comes back, on a copy that takes the graph's place only when both
@@ -439,16 +439,16 @@ void TypedGraph::redirectInPlace(Edge edge) {
 void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
     // The pair of edits reads nothing the moves change (nodes, their types, the metagraph), so
     // every move is checked against the graph as it is.
-    using Record = WeightedGraph<Node_>::Record;
-    std::vector<Record> records;
-    records.reserve(moves.size());
+    using Line = WeightedGraph<Node_>::Line;
+    std::vector<Line> lines;
+    lines.reserve(moves.size());
     for (const auto& [edge, type] : moves) {
-        if (!metagraph_->find(type))
+        if (!metagraph_->findRecord(type))
             throw ZError::edgeTypeNotFound(type);
-        if (!graph_->find(edge.id))
+        if (!graph_->findRecord(edge.id))
             throw ZError::edgeNotFound(edge.id);
         const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
-        records.emplace_back(ends.from, ends.to, edge);
+        lines.emplace_back(ends.from, ends.to, edge);
     }
     if (moves.empty())
         return;
@@ -457,7 +457,7 @@ void TypedGraph::redirectInPlace(const std::vector<EdgeMove>& moves) {
                                      .reassignEach(
                                          moves.size(), [&](std::size_t k) -> const EdgeId& { return moves[k].edge.id; },
                                          [&](std::size_t k) -> const EdgeTypeId& { return moves[k].type; });
-    graph_ = std::move(graph_.edit()).moveEdges(std::move(records));
+    graph_ = std::move(graph_.edit()).moveEdges(lines);
     edgeTypeMapping_ = std::move(reassigned); // held by this graph alone since the edit above
 }
 
@@ -470,7 +470,7 @@ void TypedGraph::setNodeTypeInPlace(NodeId node, NodeTypeId type) {
 }
 
 void TypedGraph::setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type) {
-    if (!metagraph_->find(type))
+    if (!metagraph_->findRecord(type))
         throw ZError::edgeTypeNotFound(type);
     edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).reassign(edge, type);
 }
@@ -482,8 +482,8 @@ void TypedGraph::ensureUnknownNodeTypeInPlace() {
 
 EdgeType TypedGraph::ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to) {
     EdgeType fallback = unknownEdgeType(from, to);
-    if (const EdgeType* existing = metagraph_->find(fallback.id))
-        return *existing;
+    if (const WeightedGraph<NodeType_>::Record* existing = metagraph_->findRecord(fallback.id))
+        return metagraph_->edgeOf(*existing);
     // The to type is looked for after the from type is added, so a loop adds its type once.
     if (!metagraph_->has(from))
         addNodeTypeInPlace(from);

@@ -70,9 +70,9 @@ public:
     [[nodiscard]] std::vector<EdgeType> edgeTypes() const { return metagraph_->getEdges(); }
 
     [[nodiscard]] bool has(const NodeId& node) const { return graph_->has(node); }
-    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_->find(edge) != nullptr; }
+    [[nodiscard]] bool has(const EdgeId& edge) const { return graph_->findRecord(edge) != nullptr; }
     [[nodiscard]] bool has(const NodeTypeId& nodeType) const { return metagraph_->has(nodeType); }
-    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return metagraph_->find(edgeType) != nullptr; }
+    [[nodiscard]] bool has(const EdgeTypeId& edgeType) const { return metagraph_->findRecord(edgeType) != nullptr; }
     [[nodiscard]] bool hasNodeTypeName(std::string name) const { return has(NodeTypeId(std::move(name))); }
     [[nodiscard]] bool hasEdgeTypeId(std::string id) const { return has(EdgeTypeId(std::move(id))); }
 
@@ -228,9 +228,10 @@ private:
     // ends' types (ZError edgeTypeNodeTypeMismatch).
     [[nodiscard]] EdgeEnds endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
     [[nodiscard]] static EdgeEnds endsOf(const Edge& edge, const FoundEnds& found);
-    // The types as pointers, nullptr for an end without one.
-    static void checkEndTypes(const Edge& edge, const EdgeType& record, const NodeTypeId* fromType,
-                              const NodeTypeId* toType);
+    // The types as pointers, nullptr for an end without one; `record` is the edge type's in the
+    // metagraph.
+    void checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>::Record& record, const NodeTypeId* fromType,
+                       const NodeTypeId* toType) const;
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash);
     void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,

@@ -171,9 +171,10 @@ namespace {
 
 // The edge type, whose id has the hash, is in the metagraph and goes from the one node type to
 // the other; its record in the metagraph.
-const EdgeType& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType, std::size_t hash,
-                                    const NodeTypeId& fromType, const NodeTypeId& toType) {
-    const EdgeType* record = graph.metagraph().find(edgeType.id, hash);
+const WeightedGraph<NodeType_>::Record& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType,
+                                                            std::size_t hash, const NodeTypeId& fromType,
+                                                            const NodeTypeId& toType) {
+    const WeightedGraph<NodeType_>::Record* record = graph.metagraph().findRecord(edgeType.id, hash);
     if (!record)
         throw ZError::edgeTypeNotFound(edgeType.id);
     if (edgeType.from != fromType || edgeType.to != toType)
@@ -260,9 +261,9 @@ void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const No
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
     // metagraph holds them; then what the typed graph's add checks.
     const std::size_t typeHash = text::hash(edgeType.id.id);
-    const EdgeType& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, fromType, toType);
+    const WeightedGraph<NodeType_>::Record& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, fromType, toType);
     const TypedGraph::EdgeEnds ends = TypedGraph::endsOf(edge, found);
-    TypedGraph::checkEndTypes(edge, record, &fromType, &toType);
+    graph_.checkEndTypes(edge, record, &fromType, &toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
     const std::size_t hash = checkId(edge.id.id);
     checkCanStamp(order, edgeStamp);

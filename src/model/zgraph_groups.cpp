@@ -148,12 +148,13 @@ std::vector<Group> ZGraph::groupAncestry(const NodeId& node) const {
 }
 
 std::optional<Group> ZGraph::group(const EdgeId& edge) const {
-    const Edge* found = graph_.graph().find(edge);
+    const WeightedGraph<Node_>& store = graph_.graph();
+    const WeightedGraph<Node_>::Record* found = store.findRecord(edge);
     if (!found)
         return std::nullopt;
-    const std::vector<Group> sourceAncestry = groupAncestry(found->from);
+    const std::vector<Group> sourceAncestry = groupAncestry(store.fromOf(*found));
     const std::unordered_set<Group> source(sourceAncestry.begin(), sourceAncestry.end());
-    for (auto& group : groupAncestry(found->to))
+    for (auto& group : groupAncestry(store.toOf(*found)))
         if (source.contains(group))
             return std::move(group);
     return std::nullopt;

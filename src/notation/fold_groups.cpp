@@ -80,9 +80,9 @@ struct LeavingIdTaken {};
 // The edge type for an edge of `original` between nodes of the new types: the one named after the
 // three types when the graph has it (its ends are not compared), else made with the original's
 // own values wherever the store knows their definitions.
-std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& original, const NodeTypeId& from,
+std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeTypeId& original, const NodeTypeId& from,
                                                const NodeTypeId& to, const LeavingEntries& leaving) {
-    const EdgeTypeId id(original.id.id + "__" + from.id + "__" + to.id);
+    const EdgeTypeId id(original.id + "__" + from.id + "__" + to.id);
     if (std::optional<EdgeType> existing = work.get(id))
         return {std::move(work), std::move(*existing)};
     if (leaving.holds(id.id))
@@ -90,7 +90,7 @@ std::pair<ZGraph, EdgeType> redirectedEdgeType(ZGraph work, const EdgeType& orig
     EdgeType made(id, from, to);
     work = std::move(work).add(made);
     // The type's own values, a copy: setting values changes the table being read.
-    const ValueTable own = work.getAllAttributes(original.id);
+    const ValueTable own = work.getAllAttributes(original);
     for (const auto& [attribute, value] : own)
         if (std::optional<AttributeDefinition> definition = work.find(attribute))
             work = std::move(work).set(made.id, Attribute(std::move(*definition), value));
@@ -109,24 +109,28 @@ struct TypeChoices {
 // The edge type for an edge moved to the folded nodes that now stand for its ends (none: the end
 // stays), made in the returned graph when it is new. A folded end is a new node of type
 // "FoldedGroup". Edge and node types are read from the input: no edge has moved yet, and only
-// folded nodes are new. The type returned lives as long as the input and `chosen`.
-std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& input, const Edge& edge,
-                                                     const EdgeType& current, const Group* fromGroup,
-                                                     const Group* toGroup, TypeChoices& chosen,
-                                                     const LeavingEntries& leaving) {
+// folded nodes are new. `current` is the edge's type's record in the input's metagraph. The type
+// returned lives as long as the input and `chosen`.
+std::pair<ZGraph, const EdgeTypeId*> reattachedType(ZGraph work, const ZGraph& input, const NodeId& edgeFrom,
+                                                     const NodeId& edgeTo,
+                                                     const WeightedGraph<NodeType_>::Record& current,
+                                                     const Group* fromGroup, const Group* toGroup,
+                                                     TypeChoices& chosen, const LeavingEntries& leaving) {
     const NodeTypeId& foldedType = Notations::FoldGroups::NodeTypes::foldedGroup();
-    const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(edge.from);
-    const NodeTypeId toType = toGroup ? foldedType : input.nodeType(edge.to);
-    if (fromType == current.from && toType == current.to)
-        return {std::move(work), &current.id};
+    const NodeTypeId fromType = fromGroup ? foldedType : input.nodeType(edgeFrom);
+    const NodeTypeId toType = toGroup ? foldedType : input.nodeType(edgeTo);
+    const WeightedGraph<NodeType_>& metagraph = input.typedGraph().metagraph();
+    const EdgeTypeId& currentId = current.weight;
+    if (fromType == metagraph.fromOf(current) && toType == metagraph.toOf(current))
+        return {std::move(work), &currentId};
     const auto* last = chosen.lastTriple;
-    if (!last || std::get<0>(*last) != current.id || std::get<1>(*last) != fromType ||
+    if (!last || std::get<0>(*last) != currentId || std::get<1>(*last) != fromType ||
         std::get<2>(*last) != toType) {
-        auto choice = chosen.made.find(std::tie(current.id, fromType, toType));
+        auto choice = chosen.made.find(std::tie(currentId, fromType, toType));
         if (choice == chosen.made.end()) {
-            auto [redirected, type] = redirectedEdgeType(std::move(work), current, fromType, toType, leaving);
+            auto [redirected, type] = redirectedEdgeType(std::move(work), currentId, fromType, toType, leaving);
             work = std::move(redirected);
-            choice = chosen.made.emplace(std::tuple(current.id, fromType, toType), std::move(type.id)).first;
+            choice = chosen.made.emplace(std::tuple(currentId, fromType, toType), std::move(type.id)).first;
         }
         chosen.lastTriple = &choice->first;
         chosen.lastChoice = &choice->second;
@@ -204,7 +208,7 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     // The input's edges in edge order, their ends looked up by vertex index. An edge inside one
     // folded group leaves with its ends, values and all.
     struct Crossing {
-        const Edge* edge;
+        const WeightedGraph<Node_>::Record* record;
         std::size_t from;
         std::size_t to;
     };
@@ -217,9 +221,9 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
             const std::size_t from = holderAt[u];
             const std::size_t to = holderAt[static_cast<std::size_t>(record.v)];
             if (from != to)
-                crossing.push_back(Crossing{&record.weight, from, to});
+                crossing.push_back(Crossing{&record, from, to});
             else if (from != noGroup)
-                inner.push_back(&record.weight.id);
+                inner.push_back(&record.weight);
         }
     }
     release(holderAt);
@@ -288,19 +292,19 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     const TypedGraph& typed = graph.typedGraph();
     std::vector<const EdgeTypeId*> typeIds(crossing.size(), nullptr);
     for (std::size_t k = 0; k < crossing.size(); ++k) {
-        fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
-        typeIds[k] = typed.edgeTypeMapping().one(crossing[k].edge->id);
+        fetchAhead(crossing, k, [](const Crossing& c) { return c.record; });
+        typeIds[k] = typed.edgeTypeMapping().one(crossing[k].record->weight);
     }
     TypeChoices chosen;
     std::vector<const EdgeTypeId*> movedTypes(crossing.size(), nullptr);
-    const EdgeType* current = nullptr;
+    const WeightedGraph<NodeType_>::Record* current = nullptr;
     for (std::size_t k = 0; k < crossing.size(); ++k) {
-        const auto& [edge, from, to] = crossing[k];
-        if (!current || !typeIds[k] || current->id != *typeIds[k])
-            current = typeIds[k] ? typed.metagraph().find(*typeIds[k]) : nullptr;
+        const auto& [record, from, to] = crossing[k];
+        if (!current || !typeIds[k] || current->weight != *typeIds[k])
+            current = typeIds[k] ? typed.metagraph().findRecord(*typeIds[k]) : nullptr;
         if (!current)
-            throw ZError::edgeTypeNotFoundForEdge(edge->id);
-        auto [next, type] = reattachedType(std::move(work), graph, *edge, *current,
+            throw ZError::edgeTypeNotFoundForEdge(record->weight);
+        auto [next, type] = reattachedType(std::move(work), graph, store.fromOf(*record), store.toOf(*record), *current,
                                            from == noGroup ? nullptr : &folded[from], to == noGroup ? nullptr : &folded[to],
                                            chosen, leavingEntries);
         work = std::move(next);
@@ -315,10 +319,10 @@ ZGraph fold(const ZGraph& graph, bool trimmed) {
     for (std::size_t start = 0; start < crossing.size(); start += run) {
         moves.clear();
         for (std::size_t k = start; k < std::min(crossing.size(), start + run); ++k) {
-            fetchAhead(crossing, k, [](const Crossing& c) { return c.edge; });
-            const auto& [edge, from, to] = crossing[k];
-            moves.push_back(ZGraph::EdgeMove{Edge(edge->id, from == noGroup ? edge->from : asNodeId(folded[from]),
-                                                  to == noGroup ? edge->to : asNodeId(folded[to])),
+            fetchAhead(crossing, k, [](const Crossing& c) { return c.record; });
+            const auto& [record, from, to] = crossing[k];
+            moves.push_back(ZGraph::EdgeMove{Edge(record->weight, from == noGroup ? store.fromOf(*record) : asNodeId(folded[from]),
+                                                  to == noGroup ? store.toOf(*record) : asNodeId(folded[to])),
                                              *movedTypes[k]});
         }
         work = std::move(work).redirect(moves);

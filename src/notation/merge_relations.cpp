@@ -231,7 +231,7 @@ ZGraph applyMergeRelations(const ZGraph& graph) {
                 const Record* record = incoming[e];
                 if (merged[static_cast<std::size_t>(record->u)])
                     continue;
-                work = std::move(work).redirect(Edge(record->weight.id, record->weight.from, survivor));
+                work = std::move(work).redirect(Edge(record->weight, store.fromOf(*record), survivor));
             }
             merged[duplicate] = true;
             removed.push_back(vertices[duplicate]);

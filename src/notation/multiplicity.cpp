@@ -278,7 +278,7 @@ public:
             for (std::size_t u = 0; u < nodeCount; ++u)
                 for (Index e = outStart_[u]; e < outStart_[u + 1]; ++e)
                     if (typeOfEdge[e] == unread) {
-                        const auto found = edgeTypes.find(lists_[u][e - outStart_[u]].weight.id);
+                        const auto found = edgeTypes.find(lists_[u][e - outStart_[u]].weight);
                         setType(e, found == edgeTypes.end() ? nullptr : &found->second);
                     }
         for (std::size_t t = 0; t < edgeTypes_.size(); ++t)
@@ -399,9 +399,11 @@ private:
             if (finding.edge == none) {
                 findings.emplace_back(std::move(message), finding.severity, QualityTarget::node(node(finding.node).id));
             } else {
-                // The edge's own record names its ends in the target.
-                const Edge& edge = lists_[finding.node][finding.edge - outStart_[finding.node]].weight;
-                findings.emplace_back(std::move(message), finding.severity, QualityTarget::edge(edge.from.id, edge.to.id));
+                // The edge's ends, as it names them, in the target.
+                const Record& record = lists_[finding.node][finding.edge - outStart_[finding.node]];
+                const WeightedGraph<Node_>& store = graph_.typedGraph().graph();
+                findings.emplace_back(std::move(message), finding.severity,
+                                      QualityTarget::edge(store.fromOf(record).id, store.toOf(record).id));
             }
         }
         return findings;

@@ -81,6 +81,14 @@ public:
         return a.view() == b;
     }
 
+    /// Whether the two hold the same bytes, read from the objects' words where both are inline:
+    /// an inline text is zero after its bytes, and a text of more than 15 bytes is never inline.
+    [[nodiscard, gnu::always_inline]] static bool sameBytes(const SmallText& a, const SmallText& b) noexcept {
+        if (std::memcmp(a.bytes_, b.bytes_, sizeof a.bytes_) == 0)
+            return true;
+        return a.inHeap() && b.inHeap() && a.view() == b.view();
+    }
+
     /// What `orderShortAscii` answers when it cannot tell.
     static constexpr int notShortAscii = 2;
     /// The order (<0, 0, >0) of two texts of at most 15 ASCII bytes each, read from the objects'

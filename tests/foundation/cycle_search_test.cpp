@@ -46,7 +46,7 @@ Cycles recordIds(const std::vector<std::vector<Store::Record>>& cycles) {
     for (const auto& cycle : cycles) {
         std::vector<std::string> texts;
         for (const auto& r : cycle)
-            texts.push_back(r.weight.id.id);
+            texts.push_back(r.weight.id);
         out.push_back(texts);
     }
     return out;
@@ -98,7 +98,8 @@ TEST(CycleSearch, ParallelRecordsAreWalkedSeparately) {
     EXPECT_EQ(byRecords(store, unbounded), (Cycles{{"ab1", "ba"}, {"ab2", "ba"}}));
     // Records come back whole, in walking order.
     const auto cycles = store.detectCyclesAsEdges(unbounded);
-    EXPECT_EQ(cycles[0][0], Store::Record(0, 1, Edge(EdgeId("ab1"), NodeId("a"), NodeId("b"))));
+    EXPECT_EQ(cycles[0][0], Store::Record(0, 1, EdgeId("ab1")));
+    EXPECT_EQ(store.edgeOf(cycles[0][0]), Edge(EdgeId("ab1"), NodeId("a"), NodeId("b")));
     EXPECT_EQ(cycles[0][1].u, 1);
     EXPECT_EQ(cycles[0][1].v, 0);
 }
@@ -181,5 +182,5 @@ TEST(CycleSearch, ListingWalksDeepRingsWithoutRecursion) {
     const auto listing = ring.listCycles();
     ASSERT_EQ(listing.cycles.size(), 1u);
     EXPECT_EQ(listing.cycles[0].size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(listing.cycles[0].back().weight.id, EdgeId("e99999"));
+    EXPECT_EQ(listing.cycles[0].back().weight, EdgeId("e99999"));
 }

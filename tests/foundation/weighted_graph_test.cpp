@@ -17,6 +17,7 @@ namespace {
 
 using Store = WeightedGraph<Node_>;
 using Record = Store::Record;
+using Line = Store::Line;
 
 Edge edge(const char* id, const char* from, const char* to) {
     return Edge(EdgeId(id), NodeId(from), NodeId(to));
@@ -44,22 +45,25 @@ std::vector<std::string> ids(const std::vector<NodeId>& vertices) {
 } // namespace
 
 TEST(WeightedEdge, RecordBasics) {
-    const Record r(0, 2, edge("e1", "a", "c"));
+    const Line r(0, 2, edge("e1", "a", "c"));
     EXPECT_EQ(r.description(), "0 e1> 2");
-    const Record back = r.reversed();
+    const Line back = r.reversed();
     EXPECT_EQ(back.u, 2);
     EXPECT_EQ(back.v, 0);
     EXPECT_EQ(back.weight, r.weight);
     EXPECT_NE(back, r);
-    EXPECT_EQ(r, Record(0, 2, edge("e1", "a", "c")));
-    EXPECT_NE(std::hash<Record>{}(r), std::hash<Record>{}(back));
+    EXPECT_EQ(r, Line(0, 2, edge("e1", "a", "c")));
+    EXPECT_NE(std::hash<Line>{}(r), std::hash<Line>{}(back));
     // An end that no vertex index can be stays one, rather than wrapping onto a vertex.
-    const Record far(std::int64_t{1} << 32, -7, edge("e2", "a", "c"));
+    const Line far(std::int64_t{1} << 32, -7, edge("e2", "a", "c"));
     EXPECT_EQ(far.u, -1);
     EXPECT_EQ(far.v, -1);
-    EXPECT_EQ(Store().addVertex(NodeId("a")).addLine(Record(0, std::int64_t{1} << 32, edge("e3", "a", "a"))).edgeCount(), 0);
+    EXPECT_EQ(Store().addVertex(NodeId("a")).addLine(Line(0, std::int64_t{1} << 32, edge("e3", "a", "a"))).edgeCount(), 0);
+    static_assert(WeightedEdgeProtocol<Line>);
+    static_assert(!std::totally_ordered<Line>, "BaseEdge has no order, so neither have its lines");
+    // The store's record of an edge is its ends' indices and its id.
     static_assert(WeightedEdgeProtocol<Record>);
-    static_assert(!std::totally_ordered<Record>, "BaseEdge has no order, so neither have its records");
+    EXPECT_EQ(Record(0, 2, EdgeId("e1")).description(), "0 e1> 2");
 
     // With an ordered weight, records order by weight alone.
     using Numbered = WeightedEdge<int>;
@@ -93,9 +97,10 @@ TEST(WeightedGraph, RemovingAVertexRenumbersTheRest) {
     const Store removed = store.removeVertexAtIndex(1);
     EXPECT_EQ(ids(removed.vertices()), (std::vector<std::string>{"a", "c"}));
     ASSERT_EQ(removed.edgesForIndex(0).size(), 1u);
-    EXPECT_EQ(removed.edgesForIndex(0)[0], Record(0, 1, edge("ac", "a", "c")));
+    EXPECT_EQ(removed.edgesForIndex(0)[0], Record(0, 1, EdgeId("ac")));
+    EXPECT_EQ(removed.edgeOf(removed.edgesForIndex(0)[0]), edge("ac", "a", "c"));
     ASSERT_EQ(removed.edgesForIndex(1).size(), 1u);
-    EXPECT_EQ(removed.edgesForIndex(1)[0], Record(1, 0, edge("ca", "c", "a")));
+    EXPECT_EQ(removed.edgesForIndex(1)[0], Record(1, 0, EdgeId("ca")));
     EXPECT_EQ(removed.edgeCount(), 2);
     EXPECT_FALSE(removed.get(EdgeId("bc")));
     EXPECT_FALSE(removed.get(EdgeId("cb")));
@@ -112,8 +117,9 @@ TEST(WeightedGraph, RemovingAVertexRenumbersTheRest) {
     EXPECT_EQ(ids(withoutLast.vertices()), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(withoutLast.edgeCount(), 0);
     const Store withoutFirst = store.removeVertexAtIndex(0);
-    EXPECT_EQ(withoutFirst.edgesForIndex(0), (std::vector<Record>{Record(0, 1, edge("bc", "b", "c"))}));
-    EXPECT_EQ(withoutFirst.edgesForIndex(1), (std::vector<Record>{Record(1, 0, edge("cb", "c", "b"))}));
+    EXPECT_EQ(withoutFirst.edgesForIndex(0), (std::vector<Record>{Record(0, 1, EdgeId("bc"))}));
+    EXPECT_EQ(withoutFirst.edgesForIndex(1), (std::vector<Record>{Record(1, 0, EdgeId("cb"))}));
+    EXPECT_EQ(withoutFirst.getEdges(), (std::vector<Edge>{edge("bc", "b", "c"), edge("cb", "c", "b")}));
     // An unknown vertex or index leaves the store as it was.
     EXPECT_EQ(store.removeVertex(NodeId("zz")), store);
     EXPECT_EQ(store.removeVertexAtIndex(7), store);
@@ -147,9 +153,9 @@ TEST(WeightedGraph, AppendingAnEntryOfTheStoreItselfCopiesItBeforeTheListMoves) 
 
     store.appendLine(0, 1, edge("an-edge-with-a-long-enough-id", "a-vertex-with-a-long-name", "a-vertex-with-a-long-name"));
     for (int k = 0; k < 40; ++k)
-        store.appendLine(0, 1, store.edges()[0].front().weight);
+        store.appendLine(0, 1, store.edgeOf(store.edges()[0].front()));
     EXPECT_EQ(store.edgeCount(), 41);
-    EXPECT_EQ(store.edges()[0].back().weight.id.id, "an-edge-with-a-long-enough-id");
+    EXPECT_EQ(store.edges()[0].back().weight.id, "an-edge-with-a-long-enough-id");
     ASSERT_TRUE(store.get(EdgeId("an-edge-with-a-long-enough-id")));
     EXPECT_EQ(store.get(EdgeId("an-edge-with-a-long-enough-id"))->from.id, "a-vertex-with-a-long-name");
 }
@@ -161,10 +167,10 @@ TEST(WeightedGraph, ParallelRecordsAndSelfLoops) {
     EXPECT_EQ(store.edgeCount(), 2);
     EXPECT_EQ(ids(store.neighborsForIndex(0)), (std::vector<std::string>{"b", "b"}));
     EXPECT_EQ(store.weights(0, 1).size(), 2u);
-    EXPECT_EQ(store.removeLine(Record(0, 1, e)).edgeCount(), 1);
+    EXPECT_EQ(store.removeLine(Line(0, 1, e)).edgeCount(), 1);
     EXPECT_EQ(store.removeAllLines(0, 1, false).edgeCount(), 0);
     // A record that is not there, or whose ends are no vertices, changes nothing.
-    EXPECT_EQ(store.removeLine(Record(1, 0, e)), store);
+    EXPECT_EQ(store.removeLine(Line(1, 0, e)), store);
     EXPECT_EQ(store.addLine(0, 5, e), store);
     EXPECT_EQ(store.addLine(-1, 0, e), store);
     EXPECT_EQ(store.addLine(NodeId("a"), NodeId("zz"), e), store);
@@ -317,8 +323,8 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                     ASSERT_EQ(r.u, static_cast<std::int64_t>(u));
                     ASSERT_TRUE(r.v >= 0 && r.v < store.vertexCount());
                     // Records keep pointing at the vertices their edge names.
-                    ASSERT_EQ(store[r.u], r.weight.from);
-                    ASSERT_EQ(store[r.v], r.weight.to);
+                    ASSERT_EQ(store[r.u], store.fromOf(r));
+                    ASSERT_EQ(store[r.v], store.toOf(r));
                 }
             ASSERT_EQ(store.edgeCount(), records);
             for (const auto& name : names) {
@@ -334,8 +340,8 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
             for (const auto& name : edgeNames) {
                 std::optional<Edge> first;
                 for (const auto& r : store.edgeList())
-                    if (r.weight.id.id == name) {
-                        first = r.weight;
+                    if (r.weight.id == name) {
+                        first = store.edgeOf(r);
                         break;
                     }
                 ASSERT_EQ(store.get(EdgeId(name)), first) << name;
@@ -347,12 +353,12 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 ++visited;
                 const auto& list = store.edges()[static_cast<std::size_t>(u)];
                 ASSERT_LT(static_cast<std::size_t>(pos), list.size());
-                ASSERT_EQ(list[static_cast<std::size_t>(pos)].weight, store.get(id)) << id.id;
+                ASSERT_EQ(store.edgeOf(list[static_cast<std::size_t>(pos)]), store.get(id)) << id.id;
                 ASSERT_NE(store.findRecord(id), nullptr) << id.id;
             });
             std::unordered_set<std::string> distinct;
             for (const auto& r : store.edgeList())
-                distinct.insert(r.weight.id.id);
+                distinct.insert(r.weight.id);
             ASSERT_EQ(visited, distinct.size());
         }
     }
@@ -370,6 +376,77 @@ TEST(WeightedGraph, VertexLookupsFindCanonicallyEqualIdsOnly) {
     EXPECT_TRUE(found("caf\u00e9"));
     EXPECT_TRUE(found("y"));
     EXPECT_FALSE(found("x "));
+}
+
+// An edge keeps its ends as it gave them, in whatever spelling of its vertices' ids, through the
+// edits that keep it; a move takes the ends the move gives.
+TEST(WeightedGraph, EdgesKeepTheSpellingOfTheirEnds) {
+    const char* nfc = "caf\u00e9";
+    const char* nfd = "cafe\u0301";
+    auto bytesOf = [](const std::optional<Edge>& e) {
+        return e ? std::string(e->from.id) + ">" + std::string(e->to.id) : std::string("none");
+    };
+    Store store = withVertices({"x", nfc, "y"});
+    store = std::move(store).addLine(1, 2, edge("spelled", nfd, "y")).addLine(2, 1, edge("plain", "y", nfc));
+    EXPECT_EQ(bytesOf(store.get(EdgeId("spelled"))), std::string(nfd) + ">y");
+    EXPECT_EQ(bytesOf(store.get(EdgeId("plain"))), std::string("y>") + nfc);
+    EXPECT_EQ(std::string(store.getEdges()[0].from.id), nfd);
+    EXPECT_EQ(std::string(store.weights(1, 2).front().from.id), nfd);
+    // Equal ids are equal edges, so the store equals one whose edge names the vertex as it is.
+    EXPECT_EQ(store, line(line(withVertices({"x", nfc, "y"}), "spelled", nfc, "y"), "plain", "y", nfc));
+    EXPECT_TRUE(store.edgeExists(1, 2, edge("spelled", nfc, "y")));
+    EXPECT_FALSE(store.edgeExists(1, 2, edge("spelled", "x", "y")));
+
+    struct Case {
+        const char* name;
+        std::function<Store(Store)> change;
+        std::string spelled; // the ends of "spelled" after the change
+    };
+    const std::vector<Case> cases{
+        {"a vertex before it goes", [](Store s) { return std::move(s).removeVertex(NodeId("x")); }, std::string(nfd) + ">y"},
+        {"an end goes", [](Store s) { return std::move(s).removeVertex(NodeId("y")); }, "none"},
+        {"another edge goes", [](Store s) { return std::move(s).removeEdge(EdgeId("plain")); }, std::string(nfd) + ">y"},
+        {"it goes", [](Store s) { return std::move(s).removeEdge(EdgeId("spelled")); }, "none"},
+        {"it goes by its line", [&](Store s) { return std::move(s).removeLine(Line(1, 2, edge("spelled", nfc, "y"))); },
+         "none"},
+        {"moved to the same ends, spelled as the vertex",
+         [&](Store s) {
+             EXPECT_TRUE(s.moveRecord(Line(1, 2, edge("spelled", nfc, "y"))));
+             return s;
+         },
+         std::string(nfc) + ">y"},
+        {"moved to the same ends twice, spelled as the vertex, then otherwise",
+         [&](Store s) {
+             EXPECT_TRUE(s.moveRecord(Line(1, 2, edge("spelled", nfc, "y"))));
+             EXPECT_TRUE(s.moveRecord(Line(1, 2, edge("spelled", nfd, "y"))));
+             return s;
+         },
+         std::string(nfd) + ">y"},
+        {"moved to other ends, spelled otherwise",
+         [&](Store s) {
+             EXPECT_TRUE(s.moveRecord(Line(0, 1, edge("spelled", "x", nfd))));
+             return s;
+         },
+         std::string("x>") + nfd},
+        {"moved with another",
+         [&](Store s) {
+             return std::move(s).moveEdges({Line(1, 1, edge("spelled", nfc, nfd)), Line(0, 0, edge("plain", "x", "x"))});
+         },
+         std::string(nfc) + ">" + nfd},
+    };
+    for (const auto& [name, change, spelled] : cases) {
+        const Store changed = change(store);
+        EXPECT_EQ(bytesOf(changed.get(EdgeId("spelled"))), spelled) << name;
+        // What it is, a fresh store built from its edges is too.
+        Store rebuilt = withVertices({});
+        for (const NodeId& vertex : changed.vertices())
+            rebuilt = std::move(rebuilt).addVertex(vertex);
+        for (const Record& record : changed.edgeList())
+            rebuilt = std::move(rebuilt).addLine(record.u, record.v, changed.edgeOf(record));
+        EXPECT_EQ(bytesOf(rebuilt.get(EdgeId("spelled"))), spelled) << name;
+    }
+    // The store it was changed from still answers as before.
+    EXPECT_EQ(bytesOf(store.get(EdgeId("spelled"))), std::string(nfd) + ">y");
 }
 
 // Moving many edges at once must leave the lists and the id index as removing each edge by id and
@@ -397,7 +474,7 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
         }
         if (placed.empty())
             continue;
-        std::vector<Record> moves;
+        std::vector<Line> moves;
         for (int k = pick(static_cast<int>(placed.size())) + 1; k > 0; --k) {
             const auto& name = pick(8) == 0
                                    ? edgeNames[static_cast<std::size_t>(pick(10))]
@@ -408,7 +485,7 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
         }
         if (round % 3 != 0) { // distinct ids, for the one-pass form
             std::unordered_set<std::string> seen;
-            std::erase_if(moves, [&](const Record& r) { return !seen.insert(r.weight.id.id).second; });
+            std::erase_if(moves, [&](const Line& r) { return !seen.insert(r.weight.id.id).second; });
         }
 
         Store oneByOne = store;
@@ -438,8 +515,12 @@ namespace {
 std::string vertexName(int k) { return "a-vertex-of-a-long-name-" + std::to_string(k); }
 std::string edgeName(int k) { return "an-edge-of-a-long-name-" + std::to_string(k); }
 
+// A vertex id in two spellings, long enough that copying either allocates.
+const std::string composed = "caf\u00e9-a-vertex-of-a-long-name";
+const std::string decomposed = "cafe\u0301-a-vertex-of-a-long-name";
+
 // 24 vertex ids and 24 edge ids, as many as the id tables take before they grow; a vertex and an
-// edge id twice.
+// edge id twice; a vertex that two edges name in another spelling.
 Store crowded() {
     Store store;
     for (int k = 0; k < 24; ++k)
@@ -451,14 +532,20 @@ Store crowded() {
         store.appendLine(from, to, Edge(EdgeId(edgeName(k)), store[from], store[to]));
     }
     store.appendLine(20, 1, Edge(EdgeId(edgeName(3)), store[20], store[1]));
+    // Vertex 25, and two edges that name it in another spelling, which the store keeps aside.
+    store.appendVertex(NodeId(composed));
+    store.appendLine(25, 3, Edge(EdgeId(edgeName(26)), NodeId(decomposed), store[3]));
+    store.appendLine(2, 25, Edge(EdgeId(edgeName(27)), store[2], NodeId(decomposed)));
     return store;
 }
 
-// Everything the store answers: its lists, the first vertex and record of each id, and the ids in
-// forEachEdgeId's order.
+// Everything the store answers: its lists, the edges' ends as given, the first vertex and record
+// of each id, and the ids in forEachEdgeId's order.
 std::string answers(const Store& store) {
     std::string out = store.description() + std::to_string(store.edgeCount()) + "\n";
-    for (int k = 0; k < 26; ++k) {
+    for (const Edge& e : store.getEdges())
+        out += std::string(e.from.id) + " > " + std::string(e.to.id) + "\n";
+    for (int k = 0; k < 28; ++k) {
         out += std::to_string(store.indexOfVertex(NodeId(vertexName(k))).value_or(-1)) + " ";
         const Record* record = store.findRecord(EdgeId(edgeName(k)));
         out += record ? record->description() + "\n" : "none\n";
@@ -481,9 +568,8 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
     // Edge 1 and another re-ended at once: the same edge twice takes the one-by-one way.
     const auto movingEdge1And = [](int other) {
         return [other](Store& s) {
-            std::vector<Record> moves{Record(1, 2, crowdedEdge(s, 1, 1, 2)),
-                                      Record(5, 0, crowdedEdge(s, other, 5, 0))};
-            s = std::move(s).moveEdges(std::move(moves));
+            const std::vector<Line> moves{Line(1, 2, crowdedEdge(s, 1, 1, 2)), Line(5, 0, crowdedEdge(s, other, 5, 0))};
+            s = std::move(s).moveEdges(moves);
         };
     };
     const std::vector<std::pair<const char*, std::function<void(Store&)>>> changes{
@@ -492,10 +578,26 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
         {"addVertex", [](Store& s) { s = std::move(s).addVertex(NodeId(vertexName(25))); }},
         {"appendLine, new id", [](Store& s) { s.appendLine(2, 3, crowdedEdge(s, 24, 2, 3)); }},
         {"appendLine, id again", [](Store& s) { s.appendLine(0, 9, crowdedEdge(s, 9, 0, 9)); }},
+        {"appendLine, another spelling",
+         [](Store& s) { s.appendLine(25, 25, Edge(EdgeId(edgeName(24)), NodeId(decomposed), s[25])); }},
         {"addLine", [](Store& s) { s = std::move(s).addLine(s[4], s[4], crowdedEdge(s, 25, 4, 4)); }},
-        {"removeLine", [](Store& s) { s = std::move(s).removeLine(s.edges()[7].front()); }},
+        {"removeLine",
+         [](Store& s) {
+             const Record& r = s.edges()[7].front();
+             s = std::move(s).removeLine(Line(r.u, r.v, s.edgeOf(r)));
+         }},
         {"removeEdge, once", [](Store& s) { s = std::move(s).removeEdge(EdgeId(edgeName(10))); }},
         {"removeEdge, twice", [](Store& s) { s = std::move(s).removeEdge(EdgeId(edgeName(3))); }},
+        {"removeEdge, another spelling", [](Store& s) { s = std::move(s).removeEdge(EdgeId(edgeName(26))); }},
+        {"moveRecord, spelled as its vertex",
+         [](Store& s) { (void)s.moveRecord(Line(25, 3, Edge(EdgeId(edgeName(26)), s[25], s[3]))); }},
+        {"moveRecord, spelled otherwise",
+         [](Store& s) { (void)s.moveRecord(Line(6, 25, Edge(EdgeId(edgeName(5)), s[6], NodeId(decomposed)))); }},
+        {"moveEdges, another spelling",
+         [](Store& s) {
+             s = std::move(s).moveEdges({Line(25, 3, Edge(EdgeId(edgeName(26)), s[25], s[3])),
+                                         Line(4, 25, Edge(EdgeId(edgeName(8)), s[4], NodeId(decomposed)))});
+         }},
         {"removeAllLines", [](Store& s) { s = std::move(s).removeAllLines(7, 8, true); }},
         {"moveEdges, distinct", movingEdge1And(11)},
         {"moveEdges, one by one", movingEdge1And(1)},
@@ -553,6 +655,9 @@ TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
          undoLine(23)},
         {"edge id again, before its first", [](Store& s) { s.appendLine(0, 2, crowdedEdge(s, 23, 0, 2)); },
          undoLine(0)},
+        {"new edge id, another spelling",
+         [](Store& s) { s.appendLine(25, 25, Edge(EdgeId(edgeName(24)), s[25], NodeId(decomposed))); },
+         undoLine(25)},
     };
     for (const auto& [name, append, undo] : cases) {
         Store store = crowded();

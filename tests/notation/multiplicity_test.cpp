@@ -100,7 +100,7 @@ Findings plainFindings(const ZGraph& g) {
     };
     auto edgeAt = [&](const auto& record, Severity severity, std::string message) {
         return MessageWithSeverity(std::move(message), severity,
-                                   QualityTarget::edge(record.weight.from.id, record.weight.to.id));
+                                   QualityTarget::edge(typed.graph().fromOf(record).id, typed.graph().toOf(record).id));
     };
     auto atNode = [&](std::int64_t i, std::string message) {
         return MessageWithSeverity(std::move(message), Severity::warning,
@@ -115,7 +115,7 @@ Findings plainFindings(const ZGraph& g) {
             continue;
         std::vector<std::decay_t<decltype(records[0])>> edges;
         for (const auto& r : records)
-            if (auto t = typed.edgeType(r.weight.id); t && t->id == type.id)
+            if (auto t = typed.edgeType(r.weight); t && t->id == type.id)
                 edges.push_back(r);
         const std::string t = "\"" + type.id.id + "\"";
         const std::string tooMany = "Too many " + t + " edges ";
@@ -524,7 +524,7 @@ TEST(Multiplicity, FindingsAgreeWithPlainCountingOnRandomGraphs) {
         const auto records = typed.graph().edgeList();
         switch (records.empty() || g.nodes().empty() ? 0 : pick(6)) {
         case 1: { // an edge loses its type
-            const EdgeId& id = records[static_cast<std::size_t>(pick(static_cast<int>(records.size())))].weight.id;
+            const EdgeId& id = records[static_cast<std::size_t>(pick(static_cast<int>(records.size())))].weight;
             if (const auto type = typed.edgeType(id))
                 g = ZGraph(typed.updatedSelfWith({.edgeTypes = typed.edgeTypeMapping().remove(id, type->id)}), g.ads(),
                            g.groupStructure(), g.nextItemOrder());
@@ -540,8 +540,8 @@ TEST(Multiplicity, FindingsAgreeWithPlainCountingOnRandomGraphs) {
             const auto& r = records[static_cast<std::size_t>(pick(static_cast<int>(records.size())))];
             const auto u = pick(static_cast<int>(g.nodes().size()));
             g = ZGraph(typed.updatedSelfWith(
-                           {.graph = typed.graph().addLine(u, r.v, Edge(r.weight.id, g.nodes()[static_cast<std::size_t>(u)],
-                                                                        r.weight.to))}),
+                           {.graph = typed.graph().addLine(u, r.v, Edge(r.weight, g.nodes()[static_cast<std::size_t>(u)],
+                                                                        typed.graph().toOf(r)))}),
                        g.ads(), g.groupStructure(), g.nextItemOrder());
             break;
         }

@@ -86,7 +86,7 @@ std::optional<double> ArithmeticEvaluation::operandValue(std::int64_t op, const 
                                                          const Index& index) {
     const TypedGraph& typed = index.graph.typedGraph();
     for (const Index::Record* record : index.incoming[Index::at(op)]) {
-        const EdgeTypeId* type = typed.edgeTypeMapping().one(record->weight.id);
+        const EdgeTypeId* type = typed.edgeTypeMapping().one(record->weight);
         if (!type || *type != edgeType.id || !typed.has(*type))
             continue;
         return index.number(record->u);
