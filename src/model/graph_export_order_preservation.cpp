@@ -3,6 +3,7 @@
 #include "model/attributes_edge.hpp"
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
+#include "model/in_order_cursor.hpp"
 #include "model/zgraph.hpp"
 
 #include <algorithm>
@@ -88,24 +89,8 @@ std::optional<std::int64_t> ownOrder(const ItemValues& values, const AttributeDe
     return std::nullopt;
 }
 
-// Finds item entries, reading the entry after the last one found before searching the table:
-// elements read in the order they were added meet their entries one after another.
-class ItemCursor {
-public:
-    explicit ItemCursor(const ItemTable& items) : items_(items), next_(items.begin()) {}
-
-    // The id's values; nullptr when it has no entry.
-    const ItemValues* find(std::string_view id) {
-        auto at = next_ != items_.end() && text::sameBytes(next_->first, id) ? next_ : items_.find(id);
-        if (at == items_.end()) return nullptr;
-        next_ = at + 1;
-        return &at->second;
-    }
-
-private:
-    const ItemTable& items_;
-    ItemTable::const_iterator next_;
-};
+// The edges' item entries, which edges read in the order they were added meet one after another.
+using ItemCursor = InOrderCursor<const ItemTable&>;
 
 // The number of an edge the graph holds, with its values: its own number where it has one, else
 // the full lookup.

@@ -5,6 +5,7 @@
 #include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "model/graph_structure_traverser.hpp"
+#include "model/in_order_cursor.hpp"
 #include "model/inherited_values.hpp"
 #include "model/type_definitions.hpp"
 #include "model/zgraph.hpp"
@@ -27,7 +28,6 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -103,29 +103,6 @@ const std::set<AttributeId>& groupExcluded() {
     }();
     return excluded;
 }
-
-// `one(member)` of a mapping of types. Elements are mostly written in the order they were added,
-// which is the order of the mapping's entries: the entry after the last one found is read before
-// the mapping is searched, so that they are read one after another.
-template <typename Mapping> class MappingCursor {
-public:
-    using Entries = typename Mapping::BackView;
-    using Owner = std::remove_reference_t<decltype((*std::declval<typename Entries::const_iterator>()).second)>;
-
-    explicit MappingCursor(const Mapping& mapping) : entries_(mapping.manyToOne()), next_(entries_.begin()) {}
-
-    template <typename Member> [[nodiscard]] Owner* one(const Member& member) {
-        auto at = next_ != entries_.end() && text::sameBytes((*next_).first.id, member.id) ? next_ : entries_.find(member);
-        if (at == entries_.end()) return nullptr;
-        Owner* owner = &(*at).second;
-        next_ = ++at;
-        return owner;
-    }
-
-private:
-    Entries entries_;
-    typename Entries::const_iterator next_;
-};
 
 // What writing the nodes and edges asks again and again, found once per export: the values
 // elements inherit from their groups, the written keys, whether a pair of node types has exactly
@@ -314,7 +291,7 @@ public:
     };
     /// `ZGraph::edgeType(edge)`, with its failures.
     [[nodiscard]] const EdgeTypeFacts& edgeType(const Edge& edge) {
-        const EdgeTypeId* held = edgeTypeEntries_.one(edge.id);
+        const EdgeTypeId* held = edgeTypeEntries_.find(edge.id);
         auto known = held == nullptr ? edgeTypes_.end() : edgeTypes_.find(held);
         if (known == edgeTypes_.end()) {
             EdgeType found = graph_.edgeType(edge);
@@ -531,7 +508,9 @@ private:
     std::unordered_map<const NodeTypeId*, NodeType> nodeTypes_;
     std::vector<const NodeType*> endTypes_; // the typed entries of `nodeTypes_`, as ends name them
     std::unordered_map<const EdgeTypeId*, EdgeTypeFacts> edgeTypes_;
-    MappingCursor<TypedGraph::EdgeTypeMapping> edgeTypeEntries_{graph_.typedGraph().edgeTypeMapping()};
+    // `one(edge)` of the edge type mapping, whose entries edges written in the order they were
+    // added meet one after another.
+    InOrderCursor<TypedGraph::EdgeTypeMapping::BackView> edgeTypeEntries_{graph_.typedGraph().edgeTypeMapping().manyToOne()};
     std::vector<End> ends_;
     End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
