@@ -1,7 +1,7 @@
 #pragma once
 // Finds the entries of a table by key where callers mostly ask for them in the table's own order,
-// as a writer does with elements that were added one after another: the entry after the last one
-// found is read before the table is searched.
+// as a writer does with elements that were added one after another: the few entries after the last
+// one found are read before the table is searched, since other kinds of elements may lie between.
 #include "foundation/identifier.hpp"
 #include "text/text.hpp"
 
@@ -23,9 +23,14 @@ public:
 
     /// What the table holds for the key; nullptr when it holds nothing.
     template <typename Key> [[nodiscard]] auto* find(const Key& key) {
-        auto at = next_ != entries_.end() && text::sameBytes(detail::keyText((*next_).first), detail::keyText(key))
-                      ? next_
-                      : entries_.find(key);
+        const std::string_view wanted = detail::keyText(key);
+        auto at = next_;
+        int ahead = 0;
+        while (ahead < lookAhead && at != entries_.end() && !text::sameBytes(detail::keyText((*at).first), wanted)) {
+            ++at;
+            ++ahead;
+        }
+        if (ahead == lookAhead || at == entries_.end()) at = entries_.find(key);
         using Held = decltype(&(*at).second);
         if (at == entries_.end()) return Held{nullptr};
         const Held held = &(*at).second;
@@ -34,6 +39,9 @@ public:
     }
 
 private:
+    // Keys are unique, so a key met in the same bytes is the entry sought.
+    static constexpr int lookAhead = 4;
+
     Entries entries_;
     typename std::remove_cvref_t<Entries>::const_iterator next_;
 };
