@@ -441,11 +441,15 @@ const ItemValues& AttributeStore::itemValues(std::string_view target) const {
 }
 
 ValueTable AttributeStore::getAllAttributes(std::string_view target, AttributeTarget for_) const {
-    ValueTable result;
     auto item = items.find(target);
     if (item == items.end())
-        return result;
-    for (const auto& [id, text] : item->second) {
+        return ValueTable();
+    return getAllAttributes(item->second, for_);
+}
+
+ValueTable AttributeStore::getAllAttributes(const ItemValues& values, AttributeTarget for_) const {
+    ValueTable result;
+    for (const auto& [id, text] : values) {
         auto definition = definitions.find(id);
         if (definition != definitions.end() && definition->second.target == for_)
             result.emplace(id, text);

@@ -399,6 +399,8 @@ struct AttributeStore {
     /// The element's values whose registered definition has the target (empty for an unknown
     /// element); values of unregistered definitions are left out.
     [[nodiscard]] ValueTable getAllAttributes(std::string_view target, AttributeTarget for_) const;
+    /// The same of an element's values, found already.
+    [[nodiscard]] ValueTable getAllAttributes(const ItemValues& values, AttributeTarget for_) const;
 
     /// For every registered definition with the target, its id mapped to its default text; with
     /// `includeNonUsed` false, only the definitions in `used`.

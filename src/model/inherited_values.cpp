@@ -29,27 +29,36 @@ std::optional<std::size_t> InheritedValues::place(const Group& group) const {
 }
 
 std::string InheritedValues::get(const Group& group, const AttributeDefinition& attribute) {
-    // Kept for each group passed: its own value or else the first value of an enclosing group, or
-    // none. The root group's value and the default are read at the end, as the graph reads them.
-    std::vector<Inherited>& known = sized(values_[attribute.id], graph_);
-    std::optional<std::string> found;
     std::optional<std::size_t> at = place(group);
     // A group the structure does not know is asked by itself, up to the first group it knows.
     for (std::optional<Group> loose = group; !at && loose; at = loose ? place(*loose) : std::nullopt) {
-        if ((found = graph_.ads().getAttribute(loose->id.id, attribute.id)))
+        if (std::optional<std::string> found = graph_.ads().getAttribute(loose->id.id, attribute.id))
             return std::move(*found);
         loose = graph_.parentGroup(*loose);
     }
+    return climb(at, nullptr, attribute);
+}
+
+std::string InheritedValues::get(std::size_t at, const ItemValues* own, const AttributeDefinition& attribute) {
+    return climb(at, own, attribute);
+}
+
+std::string InheritedValues::climb(std::optional<std::size_t> at, const ItemValues* own, const AttributeDefinition& attribute) {
+    // Kept for each group passed: its own value or else the first value of an enclosing group, or
+    // none. The root group's value and the default are read at the end, as the graph reads them.
     // The groups the structure knows are climbed by place: what is known of a group lies by its
     // place, and so does its parent's place once found.
+    std::vector<Inherited>& known = sized(values_[attribute.id], graph_);
+    std::optional<std::string> found;
     passed_.clear();
-    for (; at; at = parentPlace(*at)) {
+    for (; at; at = parentPlace(*at), own = nullptr) {
         if (known[*at].known) {
             found = known[*at].value;
             break;
         }
         passed_.push_back(*at);
-        if ((found = graph_.ads().getAttribute(graph_.groupStructure().subGroups()[*at].id.id, attribute.id)))
+        if ((found = own != nullptr ? value(*own, attribute.id)
+                                    : graph_.ads().getAttribute(graph_.groupStructure().subGroups()[*at].id.id, attribute.id)))
             break;
     }
     for (std::size_t passed : passed_)
@@ -58,19 +67,29 @@ std::string InheritedValues::get(const Group& group, const AttributeDefinition& 
 }
 
 const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group, AttributeTarget target) {
-    std::shared_ptr<const ValueTable>& root = rootChains_[slot(target)];
-    if (!root)
-        root = std::make_shared<const ValueTable>(graph_.ads().getAllAttributes(rootGroup, target));
-    if (!group)
-        return *root;
-    std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
     // Climbed as `get` climbs: the groups the structure does not know by group, then by place.
     std::vector<Group> loose;
-    std::optional<std::size_t> at = place(*group);
+    std::optional<std::size_t> at = group ? place(*group) : std::nullopt;
     for (std::optional<Group> current = group; !at && current; at = current ? place(*current) : std::nullopt) {
         loose.push_back(*current);
         current = graph_.parentGroup(*current);
     }
+    return layer(at, nullptr, loose, target);
+}
+
+const ValueTable& InheritedValues::groupLayer(std::size_t at, const ItemValues* own, AttributeTarget target) {
+    return layer(at, own, {}, target);
+}
+
+const ValueTable& InheritedValues::layer(std::optional<std::size_t> at, const ItemValues* own, const std::vector<Group>& loose,
+                                         AttributeTarget target) {
+    std::shared_ptr<const ValueTable>& root = rootChains_[slot(target)];
+    if (!root)
+        root = std::make_shared<const ValueTable>(graph_.ads().getAllAttributes(rootGroup, target));
+    if (!at && loose.empty())
+        return *root;
+    std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
+    const std::optional<std::size_t> first = at;
     std::shared_ptr<const ValueTable> table = root;
     passed_.clear();
     for (; at; at = parentPlace(*at)) {
@@ -81,8 +100,7 @@ const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group,
         passed_.push_back(*at);
     }
     // Outermost first, each group's values over those of the groups around it.
-    const auto over = [&](const Group& outer) {
-        const ValueTable own = graph_.ads().getAllAttributes(outer.id.id, target);
+    const auto over = [&](const ValueTable& own) {
         if (own.empty())
             return;
         ValueTable combined = *table;
@@ -90,17 +108,21 @@ const ValueTable& InheritedValues::groupLayer(const std::optional<Group>& group,
         table = std::make_shared<const ValueTable>(std::move(combined));
     };
     for (auto outer = passed_.rbegin(); outer != passed_.rend(); ++outer) {
-        over(graph_.groupStructure().subGroups()[*outer]);
+        over(own != nullptr && *outer == *first
+                 ? graph_.ads().getAllAttributes(*own, target)
+                 : graph_.ads().getAllAttributes(graph_.groupStructure().subGroups()[*outer].id.id, target));
         known[*outer] = table;
     }
     for (auto outer = loose.rbegin(); outer != loose.rend(); ++outer)
-        over(*outer);
+        over(graph_.ads().getAllAttributes(outer->id.id, target));
     // A table only this call holds (of groups the structure does not know) is kept aside, so
     // the answer stays valid.
     if (table.use_count() == 1)
         loose_.push_back(table);
     return *table;
 }
+
+void InheritedValues::enter(std::size_t at, std::size_t parentAt) { sized(parents_, graph_)[at] = parentAt + 2; }
 
 std::optional<std::size_t> InheritedValues::parentPlace(std::size_t at) {
     std::size_t& known = sized(parents_, graph_)[at];

@@ -32,6 +32,16 @@ public:
     /// `graph.groupLayer(group, target)`: the values of the target on the group and its enclosing
     /// groups over the root group's. The table stays valid as long as the cache.
     [[nodiscard]] const ValueTable& groupLayer(const std::optional<Group>& group, AttributeTarget target);
+
+    /// The group's place in the structure's groups; none for a group the structure does not know.
+    [[nodiscard]] std::optional<std::size_t> place(const Group& group) const;
+    /// For a walk that enters each group from the group around it: the group at `at` sits directly
+    /// in the group at `parentAt`, so climbing from it asks the structure nothing.
+    void enter(std::size_t at, std::size_t parentAt);
+    /// `get` and `groupLayer` of the group at the place, given its own values where the caller
+    /// holds them (nullptr: looked up).
+    [[nodiscard]] std::string get(std::size_t at, const ItemValues* own, const AttributeDefinition& attribute);
+    [[nodiscard]] const ValueTable& groupLayer(std::size_t at, const ItemValues* own, AttributeTarget target);
     /// `graph.group(edge.id)`: the deepest group that holds both ends.
     [[nodiscard]] std::optional<Group> group(const Edge& edge);
     /// `groupLayer(group(edge), AttributeTarget::edge)`.
@@ -73,8 +83,12 @@ private:
     [[nodiscard]] std::size_t depth(std::size_t at);
     // The place of the parent of the group at the place, or none.
     [[nodiscard]] std::optional<std::size_t> parentPlace(std::size_t at);
-    // The group's place in the tables below; none for a group the structure does not know.
-    [[nodiscard]] std::optional<std::size_t> place(const Group& group) const;
+    // `get` and `groupLayer` from the group at the place up, the first group's own values given
+    // where the caller holds them; the layer's groups the structure does not know come last,
+    // innermost first.
+    [[nodiscard]] std::string climb(std::optional<std::size_t> at, const ItemValues* own, const AttributeDefinition& attribute);
+    [[nodiscard]] const ValueTable& layer(std::optional<std::size_t> at, const ItemValues* own, const std::vector<Group>& loose,
+                                          AttributeTarget target);
 
     const ZGraph& graph_;
     // Tables by the groups' places in the structure, made on first use.

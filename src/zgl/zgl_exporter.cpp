@@ -119,10 +119,15 @@ public:
 
     [[nodiscard]] const ZGraph& graph() const { return graph_; }
 
-    /// The element's own values; empty when it has no item entry.
-    [[nodiscard]] const ItemValues& values(std::string_view id) const {
+    /// The element's own values; nullptr when it has no item entry.
+    [[nodiscard]] const ItemValues* entry(std::string_view id) const {
         auto item = graph_.ads().items.find(id);
-        return item == graph_.ads().items.end() ? none_ : item->second;
+        return item == graph_.ads().items.end() ? nullptr : &item->second;
+    }
+    /// The same, empty when it has no item entry.
+    [[nodiscard]] const ItemValues& values(std::string_view id) const {
+        const ItemValues* found = entry(id);
+        return found != nullptr ? *found : none_;
     }
 
     /// An element's own comment, trailing comment and label, as `collect` finds them, and its
@@ -205,9 +210,13 @@ public:
     /// group. Its edge layer is found with it: edges mostly join nodes of one group or of groups
     /// around each other, and are written after every group, when what a deep document holds of
     /// the group has long left the cache.
-    [[nodiscard]] const ValueTable& nodeLayer(const Group& group) {
-        if (!onlyRoot_) (void)inherited_.groupLayer(group, AttributeTarget::edge);
-        return inherited_.groupLayer(group, AttributeTarget::node);
+    /// Given the group's place in the structure and its own values where they are known.
+    [[nodiscard]] const ValueTable& nodeLayer(const Group& group, std::optional<std::size_t> at, const ItemValues* own) {
+        const auto layer = [&](AttributeTarget target) -> const ValueTable& {
+            return at ? inherited_.groupLayer(*at, own, target) : inherited_.groupLayer(group, target);
+        };
+        if (!onlyRoot_) (void)layer(AttributeTarget::edge);
+        return layer(AttributeTarget::node);
     }
 
     /// The group layer of the edge's deepest group that holds both ends.
@@ -262,11 +271,10 @@ public:
         return known->second.id == nullptr ? nullptr : &known->second;
     }
 
-    /// The place of the group as an edge's end keeps it: none where the root group is the only
-    /// one, or where the structure does not know the group.
-    [[nodiscard]] std::uint32_t groupPlace(const Group& group) const {
+    /// The place of a group in the structure as an edge's end keeps it: none where the root group
+    /// is the only one, or where the structure does not know the group.
+    [[nodiscard]] std::uint32_t groupPlace(std::optional<std::size_t> at) const {
         if (onlyRoot_) return End::none;
-        const std::optional<std::size_t> at = graph_.groupStructure().position(group);
         return at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none;
     }
 
@@ -527,15 +535,29 @@ private:
     std::vector<SeenOwn> seenGroupOwn_;
 };
 
-void writeGroupEnter(std::string& out, const Group& group, int indent, ElementLookups& lookups) {
+// A group the walk is in, with what is known of it: its place in the structure (none where the
+// structure does not know it), its own values (nullptr: not looked up, or none), and the group
+// layer of its nodes once asked.
+struct OpenGroup {
+    Group group;
+    std::optional<std::size_t> at;
+    const ItemValues* own = nullptr;
+    const ValueTable* nodeLayer = nullptr;
+};
+
+// The group, entered from `parent`, the group the walk is in.
+OpenGroup writeGroupEnter(std::string& out, const Group& group, const OpenGroup& parent, int indent, ElementLookups& lookups) {
     const ZGraph& graph = lookups.graph();
     InheritedValues& inherited = lookups.inherited();
     const std::string_view indentation = tabs(indent);
-    const ItemValues& own = lookups.values(group.id.id);
+    const OpenGroup entered{group, inherited.place(group), lookups.entry(group.id.id)};
+    if (entered.at && parent.at) inherited.enter(*entered.at, *parent.at);
+    const ItemValues& own = entered.own != nullptr ? *entered.own : lookups.values(group.id.id);
     // A group's own value is what it inherits: only a group without one asks the groups around it.
     const auto effective = [&](const AttributeDefinition& definition) {
         const auto found = own.find(definition.id);
-        return found != own.end() ? found->second.str() : inherited.get(group, definition);
+        if (found != own.end()) return found->second.str();
+        return entered.at ? inherited.get(*entered.at, entered.own, definition) : inherited.get(group, definition);
     };
     const std::string label = effective(untypedDefinition<&Attributes::Group::label>());
     const bool folded = text::lowercased(effective(untypedDefinition<&Attributes::Group::isFolded>())) == "true";
@@ -555,28 +577,21 @@ void writeGroupEnter(std::string& out, const Group& group, int indent, ElementLo
     out += '\n';
 
     // Measured against what the group would inherit, so a value that differs from an enclosing
-    // group's is kept even when it equals the default. The parent is asked for the first value
-    // that may be written.
-    std::optional<std::optional<Group>> parent;
+    // group's is kept even when it equals the default.
+    const bool nested = parent.group != Group::root();
     ValueTable kept;
     for (const auto* entry = own.begin(); entry != own.end(); ++entry) {
         const AttributeDefinition* definition = lookups.groupLineDefinition(entry - own.begin(), entry->first);
         if (definition == nullptr) continue;
-        if (!parent) parent = graph.parentGroup(group);
-        const bool nested = *parent && **parent != Group::root();
-        const std::string reference = nested ? inherited.get(**parent, *definition) : graph.getGraphAttribute(*definition);
+        const std::string reference = !nested     ? graph.getGraphAttribute(*definition)
+                                      : parent.at ? inherited.get(*parent.at, parent.own, *definition)
+                                                  : inherited.get(parent.group, *definition);
         if (AttributeExportFilter::worthWriting(definition, false, entry->second.view(), reference))
             kept.emplace(entry->first, entry->second.str());
     }
     appendAttributeLines(out, kept, graph, tabs(indent + 1));
+    return entered;
 }
-
-// A group the walk is in, with the group layer of its nodes once asked.
-struct OpenGroup {
-    Group group;
-    const ValueTable* nodeLayer = nullptr;
-    std::optional<std::uint32_t> place; // as `ElementLookups::groupPlace` gives it
-};
 
 // The group is the one the walk is in: every node has one, since the export places the rest.
 void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
@@ -591,9 +606,8 @@ void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLo
         typeFacts.checked = true;
     }
     if (group.nodeLayer == nullptr)
-        group.nodeLayer = &lookups.nodeLayer(group.group);
-    if (!group.place) group.place = lookups.groupPlace(group.group);
-    lookups.noteNode(vertex, *type, *group.place);
+        group.nodeLayer = &lookups.nodeLayer(group.group, group.at, group.own);
+    lookups.noteNode(vertex, *type, lookups.groupPlace(group.at));
     lookups.collect(*typeFacts.values, *group.nodeLayer, own, AttributeTarget::node);
     const ElementLookups::OwnTexts& texts = lookups.own();
     ZGLExportText::appendLeadingComment(out, texts.comment, tabs(indent));
@@ -717,11 +731,11 @@ void writeDocument(const ZGraph& original, std::string& document, const std::fun
         }
     };
     ElementLookups lookups(graph);
-    std::vector<OpenGroup> open{OpenGroup{Group::root(), nullptr, std::nullopt}}; // the groups the walk is in, innermost last
+    // The groups the walk is in, innermost last.
+    std::vector<OpenGroup> open{OpenGroup{Group::root(), lookups.inherited().place(Group::root())}};
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph&, int depth) {
-            writeGroupEnter(document, group, depth + 1, lookups);
-            open.push_back(OpenGroup{group, nullptr, std::nullopt});
+            open.push_back(writeGroupEnter(document, group, open.back(), depth + 1, lookups));
         },
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();

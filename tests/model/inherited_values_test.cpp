@@ -132,3 +132,23 @@ TEST(InheritedValues, GroupOutsideTheStructureNestedInOneItKnows) {
             EXPECT_EQ(inherited.groupLayer(G("L"), target), g.groupLayer(G("L"), target));
     });
 }
+
+TEST(InheritedValues, ByPlaceAsAWalkEntersEachGroupFromItsParent) {
+    const ZGraph g = fixture();
+    // Entered parents first, as a walk enters them; asked deepest first, so that a question climbs
+    // past groups not asked yet. The own values handed over or looked up.
+    for (const bool handed : {true, false}) {
+        SCOPED_TRACE(handed ? "own values handed over" : "own values looked up");
+        InheritedValues inherited(g);
+        for (const char* name : {"G", "H", "J", "K"})
+            inherited.enter(*inherited.place(G(name)), *inherited.place(*g.parentGroup(G(name))));
+        for (const char* name : {"J", "K", "H", "G"}) {
+            const std::size_t at = *inherited.place(G(name));
+            const ItemValues* own = handed ? &g.ads().itemValues(name) : nullptr;
+            for (const AttributeDefinition* d : {&graphA(), &nodeA(), &edgeA()})
+                EXPECT_EQ(inherited.get(at, own, *d), g.get(G(name), *d)) << name << " " << d->id.id;
+            for (const AttributeTarget target : {AttributeTarget::node, AttributeTarget::edge})
+                EXPECT_EQ(inherited.groupLayer(at, own, target), g.groupLayer(G(name), target)) << name;
+        }
+    }
+}
