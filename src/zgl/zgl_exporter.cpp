@@ -119,13 +119,11 @@ public:
 
     [[nodiscard]] const ZGraph& graph() const { return graph_; }
 
-    /// The element's own values; nullptr when it has no item entry.
-    [[nodiscard]] const ItemValues* entry(std::string_view id) const {
-        auto item = graph_.ads().items.find(id);
-        return item == graph_.ads().items.end() ? nullptr : &item->second;
-    }
+    /// The element's own values; nullptr when it has no item entry. The walk meets groups and
+    /// nodes in the order they were added, mostly: their entries one after another.
+    [[nodiscard]] const ItemValues* entry(std::string_view id) { return items_.find(id); }
     /// The same, empty when it has no item entry.
-    [[nodiscard]] const ItemValues& values(std::string_view id) const {
+    [[nodiscard]] const ItemValues& values(std::string_view id) {
         const ItemValues* found = entry(id);
         return found != nullptr ? *found : none_;
     }
@@ -240,7 +238,11 @@ public:
     /// Found once per type.
     [[nodiscard]] TypeFacts& type(std::string_view id) {
         auto known = types_.find(id);
-        if (known == types_.end()) known = types_.emplace(std::string(id), TypeFacts{&values(id)}).first;
+        if (known == types_.end()) {
+            // Types lie apart from the elements: looked up, so that the walk's cursor stays where it is.
+            const auto item = graph_.ads().items.find(id);
+            known = types_.emplace(std::string(id), TypeFacts{item == graph_.ads().items.end() ? &none_ : &item->second}).first;
+        }
         return known->second;
     }
 
@@ -519,6 +521,7 @@ private:
     // `one(edge)` of the edge type mapping, whose entries edges written in the order they were
     // added meet one after another.
     InOrderCursor<TypedGraph::EdgeTypeMapping::BackView> edgeTypeEntries_{graph_.typedGraph().edgeTypeMapping().manyToOne()};
+    InOrderCursor<const ItemTable&> items_{graph_.ads().items};
     std::vector<End> ends_;
     End scratchEnd_;
     // Whether a pair of node types has exactly one edge type.
