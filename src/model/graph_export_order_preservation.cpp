@@ -122,7 +122,11 @@ std::int64_t itemOrderNumber(const NodeId& node, const ZGraph& graph) {
     return fromString<std::int64_t>(graph.get(node, definition));
 }
 
+// Likewise: a group's own value is the number it inherits.
 std::int64_t itemOrderNumber(const Group& group, const ZGraph& graph) {
+    if (const auto item = graph.ads().items.find(group.id.id); item != graph.ads().items.end())
+        if (const std::optional<std::int64_t> own = ownOrder(item->second, untypedDefinition<&Attributes::Group::itemOrder>()))
+            return *own;
     return fromString<std::int64_t>(groupOrder(graph)(group));
 }
 

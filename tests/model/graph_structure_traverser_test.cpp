@@ -260,6 +260,14 @@ TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
                 ZError::nodeNotFound(N("none")));
     EXPECT_EQ(itemOrderNumber(N("r"), unstamped), -1);
     EXPECT_LT(itemOrderNumber(G("G"), g), itemOrderNumber(G("H"), g));
+    // A group's number is its own, else what it inherits, with the lookup's failures.
+    const AttributeDefinition& groupOrder = untypedDefinition<&Attributes::Group::itemOrder>();
+    const ZGraph inheriting = g.delete_(G("H"), groupOrder.id).set(G("G"), groupOrder.attributeFromString("9"));
+    EXPECT_EQ(itemOrderNumber(G("G"), inheriting), 9);
+    EXPECT_EQ(itemOrderNumber(G("H"), inheriting), 9);
+    expectError([&] { (void)itemOrderNumber(G("none"), g); }, ZError::unknownItem("none"));
+    expectError([&] { (void)itemOrderNumber(G("G"), g.set(G("G"), groupOrder.attributeFromString("1.5"))); },
+                ZError::conversionError("1.5", "Int"));
 
     // Edges held elsewhere sort as copies do, equal orders in input order.
     const std::vector<Edge> edges{edge("pq", "p", "q"), edge("rp", "r", "p")};
