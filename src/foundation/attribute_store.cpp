@@ -257,11 +257,8 @@ DefinitionTable combine(const DefinitionTable& parent, const DefinitionTable& ch
 
 // --- the item table ---
 
-std::size_t ItemTable::positionOf(std::string_view id, std::size_t hash, bool sameBytes) const {
-    const std::uint32_t at = index_.find(hash, [&](std::uint32_t k) {
-        const std::string_view held = entries_[k].first;
-        return sameBytes ? text::sameBytes(held, id) : text::equal(held, id);
-    });
+std::size_t ItemTable::positionOf(IdKey id) const {
+    const std::uint32_t at = index_.find(id.hash(), [&](std::uint32_t k) { return id.matches(entries_[k].first); });
     return at == PositionIndex::none ? size() : at;
 }
 
@@ -289,10 +286,10 @@ const ItemValues& ItemTable::at(std::string_view id) const {
 }
 
 std::size_t ItemTable::erase(std::string_view id) {
-    const std::size_t hash = text::hash(id);
-    std::size_t at = positionOf(id, hash, true);
+    const IdKey key(id);
+    std::size_t at = positionOfBytes(id, key.hash());
     if (at == size())
-        at = positionOf(id, hash, false);
+        at = positionOf(key);
     if (at == size())
         return 0;
     eraseAt(at);

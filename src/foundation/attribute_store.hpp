@@ -21,6 +21,7 @@
 #include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
+#include "foundation/id_key.hpp"
 #include "foundation/position_index.hpp"
 #include "foundation/zerror.hpp"
 #include "text/small_text.hpp"
@@ -226,26 +227,20 @@ public:
 
     /// The id's entry; when it has none, a new last one with the values `ItemValues(args...)`.
     template <typename... Args> std::pair<iterator, bool> try_emplace(std::string_view id, Args&&... args) {
-        const std::size_t hash = text::hash(id);
-        if (const std::size_t at = positionOf(id, hash, false); at != size())
+        const IdKey key(id);
+        if (const std::size_t at = positionOf(key); at != size())
             return {begin() + offset(at), false};
-        return {emplaceNew(id, hash, std::forward<Args>(args)...), true};
+        return {emplaceNew(key, std::forward<Args>(args)...), true};
     }
-    /// The hash of the id as the table keeps it, for `emplaceNew`, when the id has no entry;
-    /// absent when it has one.
-    [[nodiscard]] std::optional<std::size_t> freeIdHash(std::string_view id) const {
-        const std::size_t hash = text::hash(id);
-        return positionOf(id, hash, false) == size() ? std::optional<std::size_t>(hash) : std::nullopt;
-    }
-    /// Whether the id, whose hash is given, has no entry.
-    [[nodiscard]] bool isFree(std::string_view id, std::size_t hash) const { return positionOf(id, hash, false) == size(); }
-    /// A new last entry for an id that `freeIdHash` found free, giving `hash`: an edit that checks
-    /// first and inserts later looks the id up once. Nothing may have entered the table between.
-    template <typename... Args> iterator emplaceNew(std::string_view id, std::size_t hash, Args&&... args) {
+    /// Whether the id has no entry.
+    [[nodiscard]] bool isFree(IdKey id) const { return positionOf(id) == size(); }
+    /// A new last entry for an id that `isFree` found free: an edit that checks first and inserts
+    /// later hashes the id once. Nothing may have entered the table between.
+    template <typename... Args> iterator emplaceNew(IdKey id, Args&&... args) {
         index_.reserve(1);
-        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id),
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id.text()),
                               std::forward_as_tuple(std::forward<Args>(args)...));
-        index_.push(hash); // room made above
+        index_.push(id.hash()); // room made above
         return end() - 1;
     }
 
@@ -265,21 +260,21 @@ public:
     struct Held {
         std::size_t i;
         text::SmallText id;      // as the entry holds it
-        std::size_t hash;        // as the index keeps it: found again without hashing the text
+        PositionIndex::Kept hash; // found again without hashing the text
     };
     using PreparedErasure = std::vector<Held>;
     template <typename KeyAt> [[nodiscard]] PreparedErasure prepareEraseEach(std::size_t count, KeyAt&& keyAt) const {
         PreparedErasure held;
         for (std::size_t i = 0; i < count; ++i)
             if (const std::size_t at = positionOf(keyAt(i)); at != size())
-                held.push_back(Held{i, entries_[at].first, index_.hashAt(static_cast<std::uint32_t>(at))});
+                held.push_back(Held{i, entries_[at].first, index_.keptAt(static_cast<std::uint32_t>(at))});
         return held;
     }
     template <typename Erased = void (*)(std::size_t)>
     std::size_t commit(const PreparedErasure& held, Erased&& erased = [](std::size_t) {}) noexcept {
         std::size_t done = 0;
         for (const auto& [i, id, hash] : held)
-            if (const std::size_t at = positionOf(id, hash, true); at != size()) { // gone when met again
+            if (const std::size_t at = positionOfBytes(id, hash); at != size()) { // gone when met again
                 eraseAt(at);
                 erased(i);
                 ++done;
@@ -297,8 +292,13 @@ private:
     }
     // The position of the id's entry, `size()` when there is none: canonically equal ids match,
     // or, for a lookup that cannot fail, only the same bytes.
-    [[nodiscard]] std::size_t positionOf(std::string_view id) const { return positionOf(id, text::hash(id), false); }
-    [[nodiscard]] std::size_t positionOf(std::string_view id, std::size_t hash, bool sameBytes) const;
+    [[nodiscard]] std::size_t positionOf(std::string_view id) const { return positionOf(IdKey(id)); }
+    [[nodiscard]] std::size_t positionOf(IdKey id) const;
+    template <typename Hash> [[nodiscard]] std::size_t positionOfBytes(std::string_view id, Hash hash) const noexcept {
+        const std::uint32_t at =
+            index_.find(hash, [&](std::uint32_t k) { return text::sameBytes(std::string_view(entries_[k].first), id); });
+        return at == PositionIndex::none ? size() : at;
+    }
     // Moves the last entry into the hole.
     void eraseAt(std::size_t position) noexcept;
 

@@ -104,7 +104,7 @@ concept UseIdentifier = requires(const T& value) {
 
 template <typename T>
 struct std::hash<zgraph::Identifier<T>> {
-    [[nodiscard]] std::size_t operator()(const zgraph::Identifier<T>& identifier) const noexcept {
+    [[nodiscard]] std::size_t operator()(const zgraph::Identifier<T>& identifier) const {
         return zgraph::text::hash(identifier.id);
     }
 };

@@ -35,15 +35,34 @@ class PositionIndex {
 public:
     static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
 
+    /// What the index keeps of the hash of the id at a position: it finds that id again, in this
+    /// index or another of the same ids, without hashing its text, which may take memory. Only an
+    /// index gives one.
+    class Kept {
+    public:
+        Kept() = default;
+
+    private:
+        friend class PositionIndex;
+        explicit Kept(std::uint32_t folded) noexcept : folded_(folded) {}
+        std::uint32_t folded_ = 0;
+    };
+
     [[nodiscard]] std::size_t size() const noexcept { return hashes_.size(); }
-    /// The hash kept for position `at`; given to `find`, it finds what the id's own hash finds.
-    [[nodiscard]] std::size_t hashAt(std::uint32_t at) const noexcept { return hashes_[at]; }
+    [[nodiscard]] Kept keptAt(std::uint32_t at) const noexcept { return Kept(hashes_[at]); }
 
     /// The position of that hash which `matches` accepts, or none.
     template <typename Matches> [[nodiscard]] std::uint32_t find(std::size_t hash, Matches&& matches) const {
+        return findFolded(fold(hash), matches);
+    }
+    template <typename Matches> [[nodiscard]] std::uint32_t find(Kept kept, Matches&& matches) const {
+        return findFolded(kept.folded_, matches);
+    }
+
+private:
+    template <typename Matches> [[nodiscard]] std::uint32_t findFolded(std::uint32_t folded, Matches& matches) const {
         if (slots_.empty())
             return none;
-        const std::uint32_t folded = fold(hash);
         for (std::size_t i = home(folded);; i = next(i)) {
             const Slot slot = slots_[i];
             if (slot.position == none)
@@ -52,6 +71,8 @@ public:
                 return slot.position;
         }
     }
+
+public:
 
     /// Room for `extra` more positions, so that as many `push`es cannot fail.
     [[gnu::always_inline]] void reserve(std::size_t extra) {
@@ -62,12 +83,8 @@ public:
             grow(extra);
     }
     /// Indexes the next position, `size()`; strong guarantee, and no failure after `reserve`.
-    void push(std::size_t hash) {
-        reserve(1);
-        const auto at = static_cast<std::uint32_t>(size());
-        hashes_.push_back(fold(hash));
-        place(Slot{hashes_.back(), at});
-    }
+    void push(std::size_t hash) { pushFolded(fold(hash)); }
+    void push(Kept kept) { pushFolded(kept.folded_); }
     /// Forgets the last position.
     void pop() noexcept { swapRemove(static_cast<std::uint32_t>(size() - 1)); }
     /// Forgets position `at`, the last position taking its place.
@@ -110,6 +127,12 @@ private:
     using Slots = std::vector<Slot, LargeBlockAllocator<Slot>>;
     static constexpr std::size_t maxSize = none - 1;
 
+    void pushFolded(std::uint32_t folded) {
+        reserve(1);
+        const auto at = static_cast<std::uint32_t>(size());
+        hashes_.push_back(folded);
+        place(Slot{folded, at});
+    }
     [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
         return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
     }

@@ -14,6 +14,7 @@
 // removals that undo an append allocate nothing.
 #include "foundation/base_edge.hpp"
 #include "foundation/hash.hpp"
+#include "foundation/id_key.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/position_index.hpp"
 #include "text/text.hpp"
@@ -167,13 +168,9 @@ public:
     [[nodiscard]] Index edgeCount() const noexcept { return edgeCount_; }
 
     /// Position of the first equal vertex.
-    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const {
-        return indexOfVertex(vertex, std::hash<Vertex>{}(vertex));
-    }
-    /// The same, given the id's hash (or the 32 bits of it that a PositionIndex keeps), which a
-    /// caller that found the id in another index has at hand.
-    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex, std::size_t hash) const {
-        const std::uint32_t at = firstOf(vertex, hash);
+    [[nodiscard]] std::optional<Index> indexOfVertex(const Vertex& vertex) const { return indexOfVertex(IdKey(vertex)); }
+    [[nodiscard]] std::optional<Index> indexOfVertex(IdKey key) const {
+        const std::uint32_t at = firstOf(key);
         if (at == PositionIndex::none)
             return std::nullopt;
         return static_cast<Index>(at);
@@ -187,7 +184,7 @@ public:
             indices.push_back(indexOfVertex(vertex).value_or(-1));
         return indices;
     }
-    [[nodiscard]] bool has(const Vertex& vertex) const { return firstOf(vertex) != PositionIndex::none; }
+    [[nodiscard]] bool has(const Vertex& vertex) const { return firstOf(IdKey(vertex)) != PositionIndex::none; }
     [[nodiscard]] bool vertexInGraph(const Vertex& vertex) const { return has(vertex); }
 
     /// Vertex i; an index the store did not produce throws std::out_of_range.
@@ -242,12 +239,9 @@ public:
     }
 
     /// The first record, in edgeList() order, with that id; nullptr when none.
-    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id) const {
-        return findRecord(id, std::hash<EdgeIdentifier>{}(id));
-    }
-    /// The same, given the id's hash (or the 32 bits of it that a PositionIndex keeps).
-    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id, std::size_t hash) const {
-        const std::uint32_t handle = handleOf(id, hash);
+    [[nodiscard]] const Record* findRecord(const EdgeIdentifier& id) const { return findRecord(IdKey(id)); }
+    [[nodiscard]] const Record* findRecord(IdKey key) const {
+        const std::uint32_t handle = handleOf(key);
         if (handle == PositionIndex::none)
             return nullptr;
         return &recordAt(edgeIdEntries_[handle].first());
@@ -413,22 +407,19 @@ public:
         return WeightedGraph(*this).addVertex(std::move(vertex));
     }
     [[nodiscard]] WeightedGraph addVertex(Vertex vertex) && {
-        insertVertex(std::move(vertex));
+        const IdKey key(vertex);
+        insertVertex(std::move(vertex), key);
         return std::move(*this);
     }
 
     /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
     /// alone changes it without moving the whole store out and back at each edit. The vertex
-    /// form answers whether the vertex was new to the graph.
-    bool appendVertex(const Vertex& vertex) { return insertVertex(vertex); }
-    void appendLine(Index from, Index to, const Weight& weight) {
-        insertLine(from, to, weight, std::hash<EdgeIdentifier>{}(weight.id));
-    }
-    /// The same, given the hash of the vertex's, respectively the weight's, id text, which a
-    /// caller that looked the id up elsewhere has at hand.
-    bool appendVertex(const Vertex& vertex, std::size_t hash) { return insertVertex(vertex, hash); }
-    void appendLine(Index from, Index to, const Weight& weight, std::size_t idHash) {
-        insertLine(from, to, weight, idHash);
+    /// form answers whether the vertex was new to the graph; the line form takes the key of the
+    /// weight's id.
+    bool appendVertex(IdKey vertex) { return insertVertex(Vertex(vertex.text()), vertex); }
+    void appendLine(Index from, Index to, const Weight& weight, IdKey id) {
+        assert(text::sameBytes(id.text(), weight.id.id));
+        insertLine(from, to, weight, id);
     }
     /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
     void eraseLastVertex() noexcept {
@@ -451,7 +442,7 @@ public:
     /// indices leaves the store unchanged.
     [[nodiscard]] WeightedGraph addLine(const Line& line) const& { return WeightedGraph(*this).addLine(line); }
     [[nodiscard]] WeightedGraph addLine(const Line& line) && {
-        insertLine(line.u, line.v, line.weight, std::hash<EdgeIdentifier>{}(line.weight.id));
+        insertLine(line.u, line.v, line.weight, IdKey(line.weight.id));
         return std::move(*this);
     }
     [[nodiscard]] WeightedGraph addLine(Index from, Index to, const Weight& weight) const& {
@@ -504,12 +495,12 @@ public:
         if (handle == PositionIndex::none || edgeIdEntries_[handle].count != 1 || !valid(line.u) || !valid(line.v))
             return false;
         const Location old = edgeIdEntries_[handle].first();
-        const std::size_t hash = edgeIndex_.hashAt(handle);
+        const IdKey key(line.weight.id); // the bytes the store holds
         // The new record's spelling joins once the old record has gone with its own, which the
         // store finds by the same record when the ends stay.
         std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight);
         roomForSpelling(spelling ? 1 : 0);
-        insertRecord(Record(line.u, line.v, line.weight.id), hash);
+        insertRecord(Record(line.u, line.v, line.weight.id), key);
         try {
             eraseRecords({old});
         } catch (...) {
@@ -517,7 +508,7 @@ public:
             throw;
         }
         if (spelling)
-            keepSpelling(std::move(*spelling), hash);
+            keepSpelling(std::move(*spelling), key);
         return true;
     }
 
@@ -539,7 +530,7 @@ public:
             WeightedGraph moved(*this);
             for (const auto& line : lines) {
                 moved.eraseEdge(line.weight.id);
-                moved.insertLine(line.u, line.v, line.weight, std::hash<EdgeIdentifier>{}(line.weight.id));
+                moved.insertLine(line.u, line.v, line.weight, IdKey(line.weight.id));
             }
             *this = std::move(moved);
         }
@@ -697,23 +688,20 @@ private:
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    // Appends the vertex, given as its own copy: the caller's may be an entry of the list about to
-    // grow. True when its id is new.
-    bool insertVertex(Vertex vertex) {
-        const std::size_t hash = std::hash<Vertex>{}(vertex);
-        return insertVertex(std::move(vertex), hash);
-    }
-    bool insertVertex(Vertex vertex, std::size_t hash) {
+    // Appends the vertex, a value of the caller's own, which the key may view: the vertex moves
+    // in only once the key has been read. The key's text may also be an entry of the list about
+    // to grow, read only before anything grows. True when its id is new.
+    bool insertVertex(Vertex&& vertex, IdKey key) {
         if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
+        const std::uint32_t first = firstOf(key); // before the lists grow
         makeRoom(vertices_, 1);
         makeRoom(edges_, 1);
         makeRoom(firstEqual_, 1);
         vertexIndex_.reserve(1);
         const auto index = static_cast<std::uint32_t>(vertices_.size());
-        const std::uint32_t first = firstOf(vertex, hash);
         // Nothing below can fail.
-        vertexIndex_.push(hash);
+        vertexIndex_.push(key.hash());
         firstEqual_.push_back(first == PositionIndex::none ? index : first);
         vertices_.push_back(std::move(vertex));
         edges_.emplace_back();
@@ -721,35 +709,36 @@ private:
     }
 
     // Appends the line's record, with its ends kept aside where they are not its vertices' bytes.
-    void insertLine(Index u, Index v, const Weight& weight, std::size_t hash) {
+    void insertLine(Index u, Index v, const Weight& weight, IdKey key) {
         if (!valid(u) || !valid(v))
             return;
         if (spelledAsVertices(u, v, weight)) [[likely]] {
-            insertRecord(Record(u, v, weight.id), hash);
+            insertRecord(Record(u, v, weight.id), key);
             return;
         }
         Spelled spelling{Record(u, v, weight.id), weight.from, weight.to};
         roomForSpelling(1);
-        insertRecord(spelling.record, hash);
-        keepSpelling(std::move(spelling), hash);
+        insertRecord(spelling.record, key);
+        keepSpelling(std::move(spelling), key);
     }
-    // The record is made before anything grows: its id may be one of a list's records'.
-    void insertRecord(Record record, std::size_t hash) {
+    // The record is made before anything grows: its id may be one of a list's records', which the
+    // key may view and which is read only before anything grows.
+    void insertRecord(Record record, IdKey key) {
         if (!valid(record.u) || !valid(record.v))
             return;
+        const std::uint32_t found = handleOf(key); // before the lists grow
         auto& list = edges_[static_cast<std::size_t>(record.u)];
         makeRoom(list, 1);
         makeRoom(edgeIdEntries_, 1);
         makeRoom(edgeIdOrder_, 1);
         edgeIndex_.reserve(1);
-        const std::uint32_t found = handleOf(record.weight, hash);
         // Nothing below can fail.
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
         ++edgeCount_;
         if (found == PositionIndex::none) {
             const auto handle = static_cast<std::uint32_t>(edgeIdEntries_.size());
-            edgeIndex_.push(hash);
+            edgeIndex_.push(key.hash());
             EdgeIdEntry& made = edgeIdEntries_.emplace_back();
             made.setFirst(at);
             made.count = 1;
@@ -798,8 +787,8 @@ private:
         spelledIndex_.reserve(extra);
     }
     // After roomForSpelling; `hash` is the record's id's.
-    void keepSpelling(Spelled&& spelling, std::size_t hash) noexcept {
-        spelledIndex_.push(hash);
+    void keepSpelling(Spelled&& spelling, IdKey key) noexcept {
+        spelledIndex_.push(key.hash());
         spelled_.push_back(std::move(spelling));
     }
     // The place of the record's ends kept aside, or none.
@@ -828,25 +817,19 @@ private:
                fromOf(record) == line.weight.from && toOf(record) == line.weight.to;
     }
 
-    // The first vertex of the vertex's id, or none; `hash` is the id's, for an insertion that
-    // indexes it too.
-    [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex) const {
-        return firstOf(vertex, std::hash<Vertex>{}(vertex));
-    }
-    [[nodiscard]] std::uint32_t firstOf(const Vertex& vertex, std::size_t hash) const {
-        return vertexIndex_.find(hash, [&](std::uint32_t at) {
-            return firstEqual_[at] == at && vertices_[at] == vertex;
+    // The first vertex of the id, or none.
+    [[nodiscard]] std::uint32_t firstOf(IdKey key) const {
+        return vertexIndex_.find(key.hash(), [&](std::uint32_t at) {
+            return firstEqual_[at] == at && key.matches(vertices_[at].id);
         });
     }
-    // The handle of the id, or none; the same.
-    [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id) const {
-        return handleOf(id, std::hash<EdgeIdentifier>{}(id));
-    }
-    [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id, std::size_t hash) const {
-        return edgeIndex_.find(hash, [&](std::uint32_t handle) {
-            return recordAt(edgeIdEntries_[handle].first()).weight == id;
+    // The handle of the id, or none.
+    [[nodiscard]] std::uint32_t handleOf(IdKey key) const {
+        return edgeIndex_.find(key.hash(), [&](std::uint32_t handle) {
+            return key.matches(recordAt(edgeIdEntries_[handle].first()).weight.id);
         });
     }
+    [[nodiscard]] std::uint32_t handleOf(const EdgeIdentifier& id) const { return handleOf(IdKey(id)); }
     // The handle of the id whose first record has these very bytes, or none: it takes none of the
     // normalizing that comparing other spellings does, and allocates nothing.
     [[nodiscard]] std::uint32_t handleSpelled(std::string_view bytes) const noexcept {
@@ -1029,7 +1012,7 @@ private:
             list.push_back(std::move(records[k]));
         }
         for (auto& spelling : spellings)
-            keepSpelling(std::move(spelling), std::hash<EdgeIdentifier>{}(spelling.record.weight));
+            keepSpelling(std::move(spelling), IdKey(spelling.record.weight));
         return true;
     }
 

@@ -99,11 +99,11 @@ std::optional<std::size_t> GroupStructure::position(const Group& group) const {
 std::uint32_t GroupStructure::find(std::string_view id) const {
     if (subGroups_.empty()) // most documents have no groups: no need to hash the id
         return PositionIndex::none;
-    return find(id, text::hash(id));
+    return find(IdKey(id));
 }
 
-std::uint32_t GroupStructure::find(std::string_view id, std::size_t hash) const {
-    return groupIndex_.find(hash, [&](std::uint32_t at) { return text::equal(subGroups_[at].id.id, id); });
+std::uint32_t GroupStructure::find(IdKey id) const {
+    return groupIndex_.find(id.hash(), [&](std::uint32_t at) { return id.matches(subGroups_[at].id.id); });
 }
 
 void GroupStructure::checkRegistered(const Group& group) const {

@@ -14,6 +14,7 @@
 // edit checks and allocates before it changes anything, so a failed edit, an allocation failure
 // included, leaves the receiver as it was.
 #include "foundation/group.hpp"
+#include "foundation/id_key.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/position_index.hpp"
@@ -58,10 +59,8 @@ public:
     [[nodiscard]] std::optional<std::size_t> position(const Group& group) const;
     /// Whether a group has that id text.
     [[nodiscard]] bool hasGroupWithId(std::string_view id) const { return find(id) != PositionIndex::none; }
-    /// The same, given the hash of the id's text.
-    [[nodiscard]] bool hasGroupWithId(std::string_view id, std::size_t hash) const {
-        return find(id, hash) != PositionIndex::none;
-    }
+    /// The same, given the id's key.
+    [[nodiscard]] bool hasGroupWithId(IdKey id) const { return find(id) != PositionIndex::none; }
 
     /// Registers the group at the end of the order; a registered group leaves the value as it is.
     [[nodiscard]] GroupStructure add(const Group& group) const&;
@@ -148,7 +147,7 @@ private:
 
     // The group's place in the registration order, or none.
     [[nodiscard]] std::uint32_t find(std::string_view id) const;
-    [[nodiscard]] std::uint32_t find(std::string_view id, std::size_t hash) const;
+    [[nodiscard]] std::uint32_t find(IdKey id) const;
     void checkRegistered(const Group& group) const;
     void addInPlace(Group group);
     void removeInPlace(Group group);

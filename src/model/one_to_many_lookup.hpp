@@ -16,6 +16,7 @@
 // the insertion of a new member without allocating.
 #include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
+#include "foundation/id_key.hpp"
 #include "foundation/position_index.hpp"
 #include "text/text.hpp"
 
@@ -236,12 +237,12 @@ public:
         Store& s = store();
         for (const auto& [one, members] : oneToMany)
             if (!members.empty())
-                s.appendOwner(s.newOwner(one), hashOf(one));
+                s.appendOwner(s.newOwner(one), keyOf(one));
         for (const auto& [many, one] : manyToOne) {
             const std::uint32_t owner = s.findOwner(one);
             if (owner == none)
                 throw std::invalid_argument("OneToManyLookup: a back entry's owner does not hold its member");
-            s.backIndex.push(hashOf(many));
+            s.backIndex.push(keyOf(many).hash());
             Back& back = s.backs.emplace_back(many);
             back.owner = owner;
             back.slot = none;
@@ -282,28 +283,20 @@ public:
         const std::uint32_t back = s.findBack(many);
         return back == none ? nullptr : &s.ownerText(back);
     }
-    /// `one`, with the hash the lookup keeps for the owner (32 bits of it, which find what the
-    /// whole hash finds in a PositionIndex): another index of the same ids needs not hash it again.
-    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHash(const Many& many) const {
-        return oneWithHash(many, hashOf(many));
-    }
-    /// The same, given the member's hash.
-    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHash(const Many& many, std::size_t manyHash) const {
+    /// The same, given the key of the member's id.
+    [[nodiscard]] const One* one(IdKey many) const {
         const Store& s = read();
-        const std::uint32_t back = s.findBack(many, manyHash);
-        if (back == none)
-            return {nullptr, 0};
-        return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
+        const std::uint32_t back = s.findBack(many);
+        return back == none ? nullptr : &s.ownerText(back);
     }
     /// The same, when the back entry at `at` (a position in `manyToOne()`) holds the member in
-    /// these very bytes; {nullptr, 0} when it does not, which tells nothing of other entries. A
-    /// caller whose list runs in the order of the back entries finds the owner without a lookup.
-    [[nodiscard]] std::pair<const One*, std::size_t> oneWithHashAt(std::size_t at, const Many& many) const noexcept {
+    /// these very bytes; nullptr when it does not, which tells nothing of other entries. A caller
+    /// whose list runs in the order of the back entries finds the owner without a lookup.
+    [[nodiscard]] const One* oneAt(std::size_t at, std::string_view many) const noexcept {
         const Store& s = read();
-        if (at >= s.backs.size() || !sameBytes(s.backs[at].member, many))
-            return {nullptr, 0};
-        const auto back = static_cast<std::uint32_t>(at);
-        return {&s.ownerText(back), s.ownerIndex.hashAt(s.backs[back].owner)};
+        if (at >= s.backs.size() || !text::sameBytes(textOf(s.backs[at].member), many))
+            return nullptr;
+        return &s.ownerText(static_cast<std::uint32_t>(at));
     }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
@@ -322,17 +315,11 @@ public:
         return std::move(*this);
     }
     /// What `add` does, in place.
-    void insert(const Many& many, const One& one) { insert(many, one, hashOf(many)); }
-    /// The same, given the member's hash.
-    void insert(const Many& many, const One& one, std::size_t manyHash) {
+    void insert(const Many& many, const One& one) { insert(Key<Many>(many), Key<One>(one)); }
+    /// The same, given the keys of the member and the owner.
+    void insert(Key<Many> many, Key<One> one) {
         Store& s = store();
-        insertFor(s, many, one, manyHash, s.findOwner(one, hashOf(one)));
-    }
-    /// The same, given the owner's hash too (or the 32 bits of it a PositionIndex keeps): a caller
-    /// that found the owner in another index of the same ids needs not hash it again.
-    void insert(const Many& many, const One& one, std::size_t manyHash, std::size_t oneHash) {
-        Store& s = store();
-        insertFor(s, many, one, manyHash, s.findOwner(one, oneHash));
+        insertFor(s, many.id(), one.id(), many, s.findOwner(one));
     }
     /// `insert` of a member that names no owner yet; false, with nothing changed, when it does.
     bool insertUnowned(const Many& many, const One& one) {
@@ -386,9 +373,9 @@ public:
     /// lookup holds, so that the commit finds them again byte for byte.
     struct Removal {
         std::optional<One> owner;
-        std::size_t ownerHash = 0;
+        PositionIndex::Kept ownerHash;
         std::optional<Many> member; // the back entry's text
-        std::size_t memberHash = 0;
+        PositionIndex::Kept memberHash;
         std::optional<Many> stray; // the text of the owner's set's own entry of the member
     };
     using PreparedRemoval = std::vector<Removal>;
@@ -466,14 +453,8 @@ public:
     }
 
 private:
-    template <typename T> static std::size_t hashOf(const T& id) noexcept { return std::hash<T>{}(id); }
-    // An id's text: `id` of an identifier, `id.id` of a type that carries one.
-    template <typename T> static std::string_view textOf(const T& id) noexcept {
-        if constexpr (requires { { id.id.id } -> std::convertible_to<std::string_view>; })
-            return id.id.id;
-        else
-            return id.id;
-    }
+    template <typename T> static IdKey keyOf(const T& id) { return IdKey(textOf(id)); }
+    template <typename T> static std::string_view textOf(const T& id) noexcept { return idText(id); }
     // Whether two ids are the very same bytes (a test of equality that cannot fail).
     template <typename T> static bool sameBytes(const T& a, const T& b) noexcept {
         return text::sameBytes(textOf(a), textOf(b));
@@ -496,7 +477,7 @@ private:
     struct Join {
         std::uint32_t owner = none; // the owner's position; none: `fresh` joins the owners
         std::optional<Owner> fresh;
-        std::size_t freshHash = 0;
+        std::optional<IdKey> freshKey;        // of `fresh`'s owner
         std::uint32_t stray = none;           // the set's entry of the member, to be linked; none: a new entry
         std::optional<Many> text;             // the new entry's own text, when in other bytes than the back's
         std::optional<One> named;             // the back entry's text of its owner, when named apart
@@ -523,20 +504,20 @@ private:
 
         // ---- Finding (may allocate: canonical comparison) ----
 
-        [[nodiscard]] std::uint32_t findBack(const Many& many) const { return findBack(many, hashOf(many)); }
-        [[nodiscard]] std::uint32_t findBack(const Many& many, std::size_t hash) const {
-            return backIndex.find(hash, [&](std::uint32_t at) { return backs[at].member == many; });
+        [[nodiscard]] std::uint32_t findBack(const Many& many) const { return findBack(keyOf(many)); }
+        [[nodiscard]] std::uint32_t findBack(IdKey many) const {
+            return backIndex.find(many.hash(), [&](std::uint32_t at) { return many.matches(textOf(backs[at].member)); });
         }
-        [[nodiscard]] std::uint32_t findOwner(const One& one) const { return findOwner(one, hashOf(one)); }
-        [[nodiscard]] std::uint32_t findOwner(const One& one, std::size_t hash) const {
-            return ownerIndex.find(hash, [&](std::uint32_t at) { return owners[at].one == one; });
+        [[nodiscard]] std::uint32_t findOwner(const One& one) const { return findOwner(keyOf(one)); }
+        [[nodiscard]] std::uint32_t findOwner(IdKey one) const {
+            return ownerIndex.find(one.hash(), [&](std::uint32_t at) { return one.matches(textOf(owners[at].one)); });
         }
-        [[nodiscard]] std::uint32_t findBackBytes(std::size_t hash, const std::optional<Many>& many) const noexcept {
+        [[nodiscard]] std::uint32_t findBackBytes(PositionIndex::Kept hash, const std::optional<Many>& many) const noexcept {
             if (!many)
                 return none;
             return backIndex.find(hash, [&](std::uint32_t at) { return sameBytes(backs[at].member, *many); });
         }
-        [[nodiscard]] std::uint32_t findOwnerBytes(std::size_t hash, const std::optional<One>& one) const noexcept {
+        [[nodiscard]] std::uint32_t findOwnerBytes(PositionIndex::Kept hash, const std::optional<One>& one) const noexcept {
             if (!one)
                 return none;
             return ownerIndex.find(hash, [&](std::uint32_t at) { return sameBytes(owners[at].one, *one); });
@@ -588,7 +569,7 @@ private:
             join.owner = owner;
             if (owner == none) {
                 join.fresh.emplace(newOwner(one));
-                join.freshHash = hashOf(one);
+                join.freshKey = keyOf(one); // the same text, which outlives the join
                 makeRoom(owners, 1);
                 ownerIndex.reserve(1);
             } else {
@@ -620,15 +601,16 @@ private:
                 named.erase(at);
         }
 
-        void appendOwner(Owner&& owner, std::size_t hash) {
-            ownerIndex.push(hash);
+        // The key is the owner's, read before the owner moves.
+        void appendOwner(Owner&& owner, IdKey key) {
+            ownerIndex.push(key.hash());
             owners.push_back(std::move(owner));
             owners.back().set.owner_ = static_cast<std::uint32_t>(owners.size() - 1);
         }
         void commitJoin(std::uint32_t back, Join& join) noexcept {
             if (join.owner == none) {
                 join.owner = static_cast<std::uint32_t>(owners.size());
-                appendOwner(std::move(*join.fresh), join.freshHash);
+                appendOwner(std::move(*join.fresh), *join.freshKey);
             }
             ManySet& set = owners[join.owner].set;
             Back& entry = backs[back];
@@ -752,13 +734,13 @@ private:
                 const std::uint32_t owner = findOwner(oneAt(i));
                 if (owner != none) {
                     r.owner = owners[owner].one;
-                    r.ownerHash = ownerIndex.hashAt(owner);
+                    r.ownerHash = ownerIndex.keptAt(owner);
                     if (const std::uint32_t stray = owners[owner].set.findStray(many); stray != none)
                         r.stray = owners[owner].set.strays_[stray].text;
                 }
                 if (const std::uint32_t back = findBack(many); back != none) {
                     r.member = backs[back].member;
-                    r.memberHash = backIndex.hashAt(back);
+                    r.memberHash = backIndex.keptAt(back);
                     if (backs[back].owner != owner)
                         unlinkedInto.push_back(backs[back].owner);
                 }
@@ -808,9 +790,9 @@ private:
         }
     };
 
-    // `insert`, the owner's position found (none: a new owner).
-    void insertFor(Store& s, const Many& many, const One& one, std::size_t manyHash, std::uint32_t owner) {
-        std::uint32_t back = s.findBack(many, manyHash);
+    // `insert`, the owner's position found (none: a new owner); `key` is the member's.
+    void insertFor(Store& s, const Many& many, const One& one, IdKey key, std::uint32_t owner) {
+        std::uint32_t back = s.findBack(key);
         if (back == none && owner != none && s.owners[owner].set.strays_.empty()) {
             // A new member of an owner whose set holds every member by its back entry, as a graph
             // being built gives: the back entry is made and joins the set without a prepared join.
@@ -823,7 +805,7 @@ private:
             // Nothing below fails.
             fresh.slot = static_cast<std::uint32_t>(set.refs_.size());
             back = static_cast<std::uint32_t>(s.backs.size());
-            s.backIndex.push(manyHash);
+            s.backIndex.push(key.hash());
             s.backs.emplace_back(std::move(fresh));
             set.refs_.push_back(back);
             if (named)
@@ -835,11 +817,9 @@ private:
             return;
         }
         std::optional<Back> fresh;
-        std::size_t freshHash = 0;
         Many unlinkedText;
         if (back == none) {
             fresh.emplace(many);
-            freshHash = manyHash;
             s.makeBackRoom();
         } else {
             unlinkedText = s.prepareUnlink(back);
@@ -848,7 +828,7 @@ private:
 
         if (back == none) {
             back = static_cast<std::uint32_t>(s.backs.size());
-            s.backIndex.push(freshHash);
+            s.backIndex.push(key.hash());
             s.backs.emplace_back(std::move(*fresh));
         } else {
             s.unlink(back, std::move(unlinkedText));
@@ -858,10 +838,10 @@ private:
 
     void reassignInPlace(const Many& many, const One& one) {
         Store& s = store();
-        const std::size_t hash = hashOf(many);
-        const std::uint32_t back = s.findBack(many, hash);
+        const IdKey key = keyOf(many);
+        const std::uint32_t back = s.findBack(key);
         if (back == none) {
-            insert(many, one, hash);
+            insertFor(s, many, one, key, s.findOwner(one));
             return;
         }
         const std::uint32_t owner = s.findOwner(one);

@@ -52,48 +52,33 @@ std::optional<NodeTypeId> TypedGraph::nodeType(const NodeId& node) const {
 }
 
 std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node) const {
-    return placedNodeType(node, std::hash<NodeId>{}(node));
+    return placedNodeType(IdKey(node));
 }
 
-namespace {
-
-// The metagraph's vertex of the type that a lookup of the node type mapping found: the mapping's
-// hash of the type finds it there, equal ids hashing alike.
-std::optional<WeightedGraph<NodeType_>::Index> vertexOfMapped(const WeightedGraph<NodeType_>& metagraph,
-                                                              std::pair<const NodeTypeId*, std::size_t> mapped) {
-    if (!mapped.first)
+std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(IdKey node) const {
+    const NodeTypeId* mapped = nodeTypeMapping_->one(node);
+    if (!mapped)
         return std::nullopt;
-    return metagraph.indexOfVertex(*mapped.first, mapped.second);
-}
-
-} // namespace
-
-std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(const NodeId& node, std::size_t nodeHash) const {
-    const auto mapped = nodeTypeMapping_->oneWithHash(node, nodeHash);
-    const std::optional<WeightedGraph<NodeType_>::Index> vertex = vertexOfMapped(*metagraph_, mapped);
+    const std::optional<WeightedGraph<NodeType_>::Index> vertex = metagraph_->indexOfVertex(*mapped);
     if (!vertex)
         return std::nullopt;
-    return PlacedNodeType{*mapped.first, *vertex};
+    return PlacedNodeType{*mapped, *vertex};
 }
 
-const NodeTypeId* TypedGraph::heldNodeType(const NodeId& node, std::size_t nodeHash,
-                                           std::optional<WeightedGraph<Node_>::Index> vertex) const {
+const NodeTypeId* TypedGraph::heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const {
     // Nodes added one by one are mapped in the order of their vertices: the mapping's entry at
     // the vertex's place, when it holds the node, is the one a lookup would find.
-    std::pair<const NodeTypeId*, std::size_t> mapped{nullptr, 0};
-    if (vertex)
-        mapped = nodeTypeMapping_->oneWithHashAt(static_cast<std::size_t>(*vertex), node);
-    if (!mapped.first)
-        mapped = nodeTypeMapping_->oneWithHash(node, nodeHash);
-    return vertexOfMapped(*metagraph_, mapped) ? mapped.first : nullptr;
+    const NodeTypeId* mapped = vertex ? nodeTypeMapping_->oneAt(static_cast<std::size_t>(*vertex), node.text()) : nullptr;
+    if (!mapped)
+        mapped = nodeTypeMapping_->one(node);
+    return mapped && metagraph_->has(*mapped) ? mapped : nullptr;
 }
 
 std::optional<EdgeType> TypedGraph::edgeType(const EdgeId& edge) const {
-    // As for node types: the mapping's hash of the type finds its record.
-    const auto [type, hash] = edgeTypeMapping_->oneWithHash(edge);
+    const EdgeTypeId* type = edgeTypeMapping_->one(edge);
     if (!type)
         return std::nullopt;
-    const WeightedGraph<NodeType_>::Record* record = metagraph_->findRecord(*type, hash);
+    const WeightedGraph<NodeType_>::Record* record = metagraph_->findRecord(*type);
     return record ? std::optional<EdgeType>(metagraph_->edgeOf(*record)) : std::nullopt;
 }
 
@@ -235,14 +220,14 @@ void TypedGraph::checkAdd(const EdgeType& edgeType) const {
 }
 
 void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type) const {
-    checkAdd(node, type, std::hash<NodeId>{}(node), std::hash<NodeTypeId>{}(type));
+    checkAdd(Key<NodeId>(node), Key<NodeTypeId>(type));
 }
 
-void TypedGraph::checkAdd(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) const {
-    if (!metagraph_->indexOfVertex(type, typeHash))
-        throw ZError::nodeTypeNotFound(type);
-    if (graph_->indexOfVertex(node, hash))
-        throw ZError::nodeAlreadyExists(node);
+void TypedGraph::checkAdd(Key<NodeId> node, Key<NodeTypeId> type) const {
+    if (!metagraph_->indexOfVertex(type))
+        throw ZError::nodeTypeNotFound(type.id());
+    if (graph_->indexOfVertex(node))
+        throw ZError::nodeAlreadyExists(node.id());
 }
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
@@ -258,24 +243,17 @@ void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
 }
 
 void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
-    checkAdd(node, type);
-    addNodeUnchecked(std::move(node), std::move(type));
+    const Key<NodeId> nodeKey(node);
+    const Key<NodeTypeId> typeKey(type);
+    checkAdd(nodeKey, typeKey);
+    addNodeUnchecked(nodeKey, typeKey);
 }
 
-void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type) {
-    addNodeUnchecked(node, type, std::hash<NodeId>{}(node));
-}
-
-void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash) {
-    addNodeUnchecked(node, type, hash, std::hash<NodeTypeId>{}(type));
-}
-
-void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) {
+void TypedGraph::addNodeUnchecked(Key<NodeId> node, Key<NodeTypeId> type) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    (void)graph.appendVertex(node, hash);
-    // The graph's own copy: the argument may have been an entry of the vertex list that grew.
+    (void)graph.appendVertex(node);
     try {
-        nodeTypeMapping_.edit().insert(graph.vertices().back(), type, hash, typeHash);
+        nodeTypeMapping_.edit().insert(node, type);
     } catch (...) {
         graph.eraseLastVertex();
         throw;
@@ -285,7 +263,7 @@ void TypedGraph::addNodeUnchecked(const NodeId& node, const NodeTypeId& type, st
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                                const std::optional<NodeTypeId>& fromType,
                                                const std::optional<NodeTypeId>& toType) const {
-    const EdgeEnds ends = endsOf(edge, std::hash<NodeId>{}(edge.from), std::hash<NodeId>{}(edge.to));
+    const EdgeEnds ends = endsOf(edge, findEnds(IdKey(edge.from), IdKey(edge.to)));
     const WeightedGraph<NodeType_>::Record* record = metagraph_->findRecord(type);
     if (!record)
         throw ZError::edgeTypeNotFound(type);
@@ -293,12 +271,8 @@ TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeI
     return ends;
 }
 
-TypedGraph::FoundEnds TypedGraph::findEnds(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
-    return FoundEnds{graph_->indexOfVertex(edge.from, fromHash), graph_->indexOfVertex(edge.to, toHash)};
-}
-
-TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
-    return endsOf(edge, findEnds(edge, fromHash, toHash));
+TypedGraph::FoundEnds TypedGraph::findEnds(IdKey from, IdKey to) const {
+    return FoundEnds{graph_->indexOfVertex(from), graph_->indexOfVertex(to)};
 }
 
 TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found) {
@@ -317,23 +291,11 @@ void TypedGraph::checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>:
     }
 }
 
-// The edge id is not checked for novelty: the graph document keeps its ids unique itself.
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends) {
-    addEdgeUnchecked(edge, type, ends, std::hash<EdgeId>{}(edge.id));
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash) {
-    addEdgeUnchecked(edge, type, ends, idHash, std::hash<EdgeTypeId>{}(type));
-}
-
-void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,
-                                  std::size_t typeHash) {
+void TypedGraph::addEdgeUnchecked(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type, EdgeEnds ends) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendLine(ends.from, ends.to, edge, idHash);
-    // The record's own id: the argument may have been an entry of the list that grew.
+    graph.appendLine(ends.from, ends.to, edge, id);
     try {
-        edgeTypeMapping_.edit().insert(graph.edges()[static_cast<std::size_t>(ends.from)].back().weight, type,
-                                       idHash, typeHash);
+        edgeTypeMapping_.edit().insert(id, type);
     } catch (...) {
         graph.eraseLastLine(ends.from);
         throw;
@@ -341,7 +303,8 @@ void TypedGraph::addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, Edge
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
-    addEdgeUnchecked(edge, type, checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to)));
+    const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
+    addEdgeUnchecked(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends);
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
@@ -392,11 +355,21 @@ void TypedGraph::deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready) {
         edgeTypes->commit(leaving);
 }
 
-void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
+void TypedGraph::checkDelete(const NodeTypeId& nodeType) const {
     if (const auto* nodes = nodeTypeMapping_->many(nodeType); nodes && !nodes->empty())
         throw ZError::nodeTypeStillInUse(nodeType);
     if (!metagraph_->has(nodeType))
         throw ZError::nodeTypeNotFound(nodeType);
+}
+
+void TypedGraph::checkDelete(const EdgeTypeId& edgeType) const {
+    // An edge type in use is reported as not found.
+    if (const auto* edges = edgeTypeMapping_->many(edgeType); edges && !edges->empty())
+        throw ZError::edgeTypeNotFound(edgeType);
+}
+
+void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
+    checkDelete(nodeType);
     // Edge type records go with the vertex; their edges keep their mappings.
     metagraph_ = std::move(metagraph_.edit()).removeVertex(nodeType);
     if (nodeTypeMapping_->many(nodeType)) // unchanged mappings stay shared
@@ -404,9 +377,7 @@ void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
 }
 
 void TypedGraph::deleteEdgeTypeInPlace(EdgeTypeId edgeType) {
-    // An edge type in use is reported as not found.
-    if (const auto* edges = edgeTypeMapping_->many(edgeType); edges && !edges->empty())
-        throw ZError::edgeTypeNotFound(edgeType);
+    checkDelete(edgeType);
     // An edge type the graph lacks changes nothing, and copies nothing.
     if (metagraph_->findRecord(edgeType))
         metagraph_ = std::move(metagraph_.edit()).removeEdge(edgeType);
@@ -432,7 +403,7 @@ void TypedGraph::redirectInPlace(Edge edge) {
     // steps are made.
     TypedGraph moved(*this);
     moved.deleteEdgeInPlace(edge.id);
-    moved.addEdgeUnchecked(edge, type, ends); // the vertices stay where they are
+    moved.addEdgeUnchecked(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends); // the vertices stay where they are
     *this = std::move(moved);
 }
 

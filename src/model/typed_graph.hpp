@@ -108,6 +108,10 @@ public:
 
     // ---- Checks ----
 
+    /// Each throws what the delete of the same type would throw and changes nothing.
+    void checkDelete(const NodeTypeId& nodeType) const;
+    void checkDelete(const EdgeTypeId& edgeType) const;
+
     void ensureExists(const NodeId& node) const;
     void ensureExists(const EdgeId& edge) const;
     void ensureExists(const NodeTypeId& nodeType) const;
@@ -194,48 +198,40 @@ private:
     void addNodeTypeInPlace(NodeTypeId nodeType);
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
-    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type);
-    // The forms the graph document uses, given the hash of the node's, respectively the edge's,
-    // id text, which its item table found free: the id is hashed once for every index.
-    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash);
-    // The same with the type's hash as well, which `checkAdd` of both hashes was given.
-    void checkAdd(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash) const;
-    void addNodeUnchecked(const NodeId& node, const NodeTypeId& type, std::size_t hash, std::size_t typeHash);
-    [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(const NodeId& node, std::size_t hash) const;
+    // The forms the graph document uses with the keys it made of the ids, each id hashed once for
+    // every store. The keys' ids must not lie in this graph's own lists.
+    // ZError nodeTypeNotFound, nodeAlreadyExists.
+    void checkAdd(Key<NodeId> node, Key<NodeTypeId> type) const;
+    void addNodeUnchecked(Key<NodeId> node, Key<NodeTypeId> type);
+    [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(IdKey node) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertices of an edge's ends, as its checks found them for the add that follows.
     struct EdgeEnds {
         WeightedGraph<Node_>::Index from;
         WeightedGraph<Node_>::Index to;
     };
-    // The same as looked up, given their ids' hashes: none for an end the graph lacks.
+    // The same as looked up: none for an end the graph lacks.
     struct FoundEnds {
         std::optional<WeightedGraph<Node_>::Index> from;
         std::optional<WeightedGraph<Node_>::Index> to;
     };
-    [[nodiscard]] FoundEnds findEnds(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
+    [[nodiscard]] FoundEnds findEnds(IdKey from, IdKey to) const;
     // The type `placedNodeType` gives, where the mapping holds it (valid while the mapping is not
-    // edited), or nullptr; given the node's hash and its vertex as `findEnds` found it.
-    [[nodiscard]] const NodeTypeId* heldNodeType(const NodeId& node, std::size_t hash,
-                                                 std::optional<WeightedGraph<Node_>::Index> vertex) const;
+    // edited), or nullptr; given the node's vertex as `findEnds` found it.
+    [[nodiscard]] const NodeTypeId* heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const;
     // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch; the types
     // are the ends' `nodeType`s.
     [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
                                          const std::optional<NodeTypeId>& fromType,
                                          const std::optional<NodeTypeId>& toType) const;
-    // Its steps, for a caller that found the edge type's record itself: the ends' vertices, given
-    // their ids' hashes (ZError nodeNotFound, from, then to), then whether the record joins the
-    // ends' types (ZError edgeTypeNodeTypeMismatch).
-    [[nodiscard]] EdgeEnds endsOf(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
+    // ZError nodeNotFound, from, then to.
     [[nodiscard]] static EdgeEnds endsOf(const Edge& edge, const FoundEnds& found);
-    // The types as pointers, nullptr for an end without one; `record` is the edge type's in the
-    // metagraph.
+    // Whether the record joins the ends' types (ZError edgeTypeNodeTypeMismatch): the types as
+    // pointers, nullptr for an end without one; `record` is the edge type's in the metagraph.
     void checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>::Record& record, const NodeTypeId* fromType,
                        const NodeTypeId* toType) const;
-    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends);
-    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash);
-    void addEdgeUnchecked(const Edge& edge, const EdgeTypeId& type, EdgeEnds ends, std::size_t idHash,
-                          std::size_t typeHash);
+    // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
+    void addEdgeUnchecked(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type, EdgeEnds ends);
     void deleteNodeInPlace(NodeId node);
     // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
     // that go once everything that may fail is done but the removal, and before anything changes:

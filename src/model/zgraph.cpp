@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace zgraph {
@@ -125,32 +126,29 @@ void ZGraph::checkCanStamp(const AttributeDefinition& itemOrder, StampKind kind)
         throw ZError::other("No item order number is left for a new element");
 }
 
-std::size_t ZGraph::checkId(std::string_view id) const {
-    const std::optional<std::size_t> hash = ads_->items.freeIdHash(id);
-    if (!hash)
-        throw ZError::idCollision(std::string(id));
-    return *hash;
+void ZGraph::checkId(IdKey id) const {
+    if (!ads_->items.isFree(id))
+        throw ZError::idCollision(std::string(id.text()));
 }
 
-void ZGraph::checkId(std::string_view id, std::size_t hash) const {
-    if (!ads_->items.isFree(id, hash))
-        throw ZError::idCollision(std::string(id));
-}
-
-void ZGraph::createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder,
-                                      StampKind kind) {
-    AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
-    (void)store.items.emplaceNew(id, hash, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); });
-    if (!(stampReady_ & kind)) {
-        try {
-            store.markUsed(itemOrder.id);
-        } catch (...) {
-            store.items.pop_back(); // the entry just made
-            throw;
-        }
-        stampReady_ |= kind; // `checkCanStamp` found the definition
+ZGraph::StampMark ZGraph::createStampedItemInPlace(IdKey id, const AttributeDefinition& itemOrder, StampKind kind) {
+    // The mark of the definition as used is made aside and joins the store's marks only once the
+    // whole add has succeeded: an add that fails leaves no mark behind.
+    StampMark mark{.used = {}, .kind = kind};
+    if (!(stampReady_ & kind) && !ads_->used.contains(itemOrder.id)) {
+        std::set<AttributeId> made{itemOrder.id};
+        mark.used = made.extract(made.begin());
     }
+    AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
+    (void)store.items.emplaceNew(id, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); });
     ++nextItemOrder_;
+    return mark;
+}
+
+void ZGraph::commitStamp(StampMark&& mark) noexcept {
+    if (mark.used)
+        ads_.edit().used.insert(std::move(mark.used)); // unshared by the entry made; moves the made node in
+    stampReady_ |= mark.kind; // `checkCanStamp` found the definition
 }
 
 template <typename Type> void ZGraph::addToMetagraph(Type type) {
@@ -169,12 +167,12 @@ void ZGraph::eraseNewestStampedItem() noexcept {
 
 namespace {
 
-// The edge type, whose id has the hash, is in the metagraph and goes from the one node type to
+// The edge type, whose id has the key, is in the metagraph and goes from the one node type to
 // the other; its record in the metagraph.
 const WeightedGraph<NodeType_>::Record& ensureEdgeTypeJoins(const TypedGraph& graph, const EdgeType& edgeType,
-                                                            std::size_t hash, const NodeTypeId& fromType,
+                                                            IdKey id, const NodeTypeId& fromType,
                                                             const NodeTypeId& toType) {
-    const WeightedGraph<NodeType_>::Record* record = graph.metagraph().findRecord(edgeType.id, hash);
+    const WeightedGraph<NodeType_>::Record* record = graph.metagraph().findRecord(id);
     if (!record)
         throw ZError::edgeTypeNotFound(edgeType.id);
     if (edgeType.from != fromType || edgeType.to != toType)
@@ -196,31 +194,32 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     // outside, and the registered groups stay as they are.
     // Each id is hashed once for every table.
     const auto& order = untypedDefinition<&Attributes::Node::itemOrder>();
-    const std::size_t hash = text::hash(node.id);
-    const std::size_t typeHash = text::hash(type.id);
-    graph_.checkAdd(node, type, hash, typeHash);
-    checkId(node.id, hash);
+    const Key<NodeId> key(node);
+    const Key<NodeTypeId> typeKey(type);
+    graph_.checkAdd(key, typeKey);
+    checkId(key);
     checkCanStamp(order, nodeStamp);
     if (group && !groupStructure_->has(*group))
         throw ZError::groupNotFound(*group);
 
-    createStampedItemInPlace(node.id, hash, order, nodeStamp); // below only memory can run out
+    StampMark stamp = createStampedItemInPlace(key, order, nodeStamp); // below only memory can run out
     // A node new to the group structure is taken out again without failing; a leftover entry of an
     // earlier node of this id (only in a graph assembled unchecked) is not.
     bool undoGroup = false;
     try {
         if (group) {
-            const bool newToGroups = !groupStructure_->nodes_.oneWithHash(node, hash).first;
+            const bool newToGroups = !groupStructure_->nodes_.one(key);
             groupStructure_.edit().putInto(*group, node);
             undoGroup = newToGroups;
         }
-        graph_.addNodeUnchecked(node, type, hash, typeHash);
+        graph_.addNodeUnchecked(key, typeKey);
     } catch (...) {
         if (undoGroup)
             groupStructure_.edit().eraseNewestNode();
         eraseNewestStampedItem();
         throw;
     }
+    commitStamp(std::move(stamp));
     return std::move(*this);
 }
 
@@ -231,28 +230,27 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     // The arguments are read in place: only the checks read them before the item entry is made,
     // and no edge or edge type can be an entry of the item table; the typed graph copies them in.
     // Each id is hashed once, and the edge type's record found once, for every table.
-    const std::size_t fromHash = text::hash(edge.from.id);
-    const std::size_t toHash = text::hash(edge.to.id);
-    checkEndsAreNoGroups(edge, fromHash, toHash);
+    const IdKey from(edge.from);
+    const IdKey to(edge.to);
+    checkEndsAreNoGroups(edge, from, to);
     // The ends' vertices are found first, as the add needs them, and lead to their types; a
     // missing one is reported after the checks of the types, as the typed graph's add does.
-    const TypedGraph::FoundEnds ends = graph_.findEnds(edge, fromHash, toHash);
-    auto typeOf = [this](const NodeId& end, std::size_t hash,
-                         std::optional<WeightedGraph<Node_>::Index> vertex) -> const NodeTypeId& {
-        const NodeTypeId* type = graph_.heldNodeType(end, hash, vertex);
+    const TypedGraph::FoundEnds ends = graph_.findEnds(from, to);
+    auto typeOf = [this](IdKey end, std::optional<WeightedGraph<Node_>::Index> vertex) -> const NodeTypeId& {
+        const NodeTypeId* type = graph_.heldNodeType(end, vertex);
         if (!type)
-            throw ZError::nodeTypeNotFoundForNode(end);
+            throw ZError::nodeTypeNotFoundForNode(NodeId(end.text()));
         return *type;
     };
-    const NodeTypeId& fromType = typeOf(edge.from, fromHash, ends.from);
-    addEdgeInPlace(edge, edgeType, fromType, typeOf(edge.to, toHash, ends.to), ends);
+    const NodeTypeId& fromType = typeOf(from, ends.from);
+    addEdgeInPlace(edge, edgeType, fromType, typeOf(to, ends.to), ends);
     return std::move(*this);
 }
 
-void ZGraph::checkEndsAreNoGroups(const Edge& edge, std::size_t fromHash, std::size_t toHash) const {
-    if (groupStructure_->hasGroupWithId(edge.from.id, fromHash))
+void ZGraph::checkEndsAreNoGroups(const Edge& edge, IdKey from, IdKey to) const {
+    if (groupStructure_->hasGroupWithId(from))
         throw ZError::edgeEndpointIsGroup(edge.id, Group(edge.from.id));
-    if (groupStructure_->hasGroupWithId(edge.to.id, toHash))
+    if (groupStructure_->hasGroupWithId(to))
         throw ZError::edgeEndpointIsGroup(edge.id, Group(edge.to.id));
 }
 
@@ -260,21 +258,23 @@ void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const No
                             const NodeTypeId& toType, const TypedGraph::FoundEnds& found) {
     // What `ensureEdgeTypeFits` checks but the ends' types, which `nodeType` gives only when the
     // metagraph holds them; then what the typed graph's add checks.
-    const std::size_t typeHash = text::hash(edgeType.id.id);
-    const WeightedGraph<NodeType_>::Record& record = ensureEdgeTypeJoins(graph_, edgeType, typeHash, fromType, toType);
+    const Key<EdgeTypeId> typeKey(edgeType.id);
+    const WeightedGraph<NodeType_>::Record& record = ensureEdgeTypeJoins(graph_, edgeType, typeKey, fromType, toType);
     const TypedGraph::EdgeEnds ends = TypedGraph::endsOf(edge, found);
     graph_.checkEndTypes(edge, record, &fromType, &toType);
     const auto& order = untypedDefinition<&Attributes::Edge::itemOrder>();
-    const std::size_t hash = checkId(edge.id.id);
+    const Key<EdgeId> key(edge.id);
+    checkId(key);
     checkCanStamp(order, edgeStamp);
 
-    createStampedItemInPlace(edge.id.id, hash, order, edgeStamp); // below only memory can run out
+    StampMark stamp = createStampedItemInPlace(key, order, edgeStamp); // below only memory can run out
     try {
-        graph_.addEdgeUnchecked(edge, edgeType.id, ends, hash, typeHash);
+        graph_.addEdgeUnchecked(edge, key, typeKey, ends);
     } catch (...) {
         eraseNewestStampedItem();
         throw;
     }
+    commitStamp(std::move(stamp));
 }
 
 ZGraph ZGraph::add(const NodeTypeId& nodeType) const& {
@@ -390,10 +390,10 @@ ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
     NodeTypeId type = nodeType;
     const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
-    graph_ = std::move(graph_).delete_(type);
-    ads_ = std::move(ads_.edit()).deleteItem(type.id);
-    for (const auto& edgeType : edgeTypes)
-        ads_ = std::move(ads_.edit()).deleteItem(edgeType.id);
+    graph_.checkDelete(type);
+    // The type's entry, then those of the edge types that go with it.
+    deleteFromTypedGraph(type, 1 + edgeTypes.size(),
+                         [&](std::size_t k) -> std::string_view { return k == 0 ? type.id : edgeTypes[k - 1].id; });
     return std::move(*this);
 }
 
@@ -402,12 +402,22 @@ ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
 }
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
     EdgeTypeId type = edgeType;
-    const bool held = graph_.has(type);
-    graph_ = std::move(graph_).delete_(type); // refuses a type in use, held or not
     // The entry of an id the metagraph does not hold belongs to some other element.
-    if (held)
-        ads_ = std::move(ads_.edit()).deleteItem(type.id);
+    graph_.checkDelete(type); // refuses a type in use, held or not
+    deleteFromTypedGraph(type, graph_.has(type) ? 1 : 0, [&](std::size_t) -> std::string_view { return type.id; });
     return std::move(*this);
+}
+
+template <typename Type, typename KeyAt>
+void ZGraph::deleteFromTypedGraph(const Type& type, std::size_t count, KeyAt&& keyAt) {
+    // Checked already. The store is unshared and its entries found before the typed graph
+    // changes, which then fails only for want of memory and changes nothing when it does; the
+    // entries go without failing.
+    ItemTable* items = count == 0 ? nullptr : &ads_.edit().items;
+    const ItemTable::PreparedErasure entries = items ? items->prepareEraseEach(count, keyAt) : ItemTable::PreparedErasure();
+    graph_ = std::move(graph_).delete_(type);
+    if (items)
+        (void)items->commit(entries);
 }
 
 ZGraph ZGraph::redirect(const Edge& edge) const& {
@@ -461,7 +471,7 @@ void ZGraph::ensureEdgeTypeFits(const EdgeType& edgeType, const NodeTypeId& from
                                 const NodeTypeId& toType) const {
     graph_.ensureExists(fromType);
     graph_.ensureExists(toType);
-    (void)ensureEdgeTypeJoins(graph_, edgeType, text::hash(edgeType.id.id), fromType, toType);
+    (void)ensureEdgeTypeJoins(graph_, edgeType, IdKey(edgeType.id), fromType, toType);
 }
 
 bool operator==(const ZGraph& a, const ZGraph& b) {

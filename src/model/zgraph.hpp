@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -530,30 +531,38 @@ public:
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
 private:
-    /// ZError idCollision when the id has an item entry; else the id's hash, which
-    /// `createStampedItemInPlace` takes so as not to look the id up again.
-    std::size_t checkId(std::string_view id) const;
-    /// The same, given the id's hash.
-    void checkId(std::string_view id, std::size_t hash) const;
+    /// ZError idCollision when the id has an item entry.
+    void checkId(IdKey id) const;
+    void checkId(std::string_view id) const { checkId(IdKey(id)); }
     /// The kinds of stamped elements, each a bit of `stampReady_`.
     enum StampKind : std::uint8_t { nodeStamp = 1, edgeStamp = 2, groupStamp = 4 };
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
     /// number is left to stamp.
     void checkCanStamp(const AttributeDefinition& itemOrder, StampKind kind) const;
-    /// Makes the id's item entry, stamped with the next item order, and counts it. `checkId` gave
-    /// the hash, and `checkCanStamp` passed, with no item entry made since.
-    void createStampedItemInPlace(std::string_view id, std::size_t hash, const AttributeDefinition& itemOrder,
-                                  StampKind kind);
+    /// The kind's item-order definition marked used, made ready by an add and taken in by
+    /// `commitStamp` once the add can no longer fail.
+    struct StampMark {
+        std::set<AttributeId>::node_type used; // empty when the store has the mark already
+        StampKind kind = nodeStamp;
+    };
+    /// Makes the id's item entry, stamped with the next item order, and counts it. `checkId` and
+    /// `checkCanStamp` passed, with no item entry made since.
+    [[nodiscard]] StampMark createStampedItemInPlace(IdKey id, const AttributeDefinition& itemOrder, StampKind kind);
+    /// Marks the kind's item-order definition used; after a `createStampedItemInPlace`.
+    void commitStamp(StampMark&& mark) noexcept;
     /// Undoes the last `createStampedItemInPlace`, which nothing has changed since; cannot fail.
     void eraseNewestStampedItem() noexcept;
+    /// Deletes the checked type from the typed graph and erases the item entries of `keyAt(k)` for
+    /// k below `count`, all or nothing.
+    template <typename Type, typename KeyAt> void deleteFromTypedGraph(const Type& type, std::size_t count, KeyAt&& keyAt);
     /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
     template <typename Type> void addToMetagraph(Type type);
     /// `add(edge, edgeType)` once the ends are known to be no groups and their types are known;
     /// `ends` as the typed graph's `findEnds` found them.
     void addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const NodeTypeId& fromType,
                         const NodeTypeId& toType, const TypedGraph::FoundEnds& ends);
-    /// ZError edgeEndpointIsGroup for the first end that is a group; given the ends' hashes.
-    void checkEndsAreNoGroups(const Edge& edge, std::size_t fromHash, std::size_t toHash) const;
+    /// ZError edgeEndpointIsGroup for the first end that is a group; given the ends' keys.
+    void checkEndsAreNoGroups(const Edge& edge, IdKey from, IdKey to) const;
 
     // Lookup: the explicit values from the innermost group outward, then the type's (when given),
     // then the root group's, else the default.

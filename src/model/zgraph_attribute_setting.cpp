@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace zgraph {
@@ -31,32 +32,50 @@ void ZGraph::setInPlace(std::string_view id, const Attribute& attribute) {
 
 void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget> target,
                               std::span<const ValueText> values) {
-    // Each value's target is checked before the element is sought, as one set after another
-    // would. A definition registered before stays, also when this one differs; the value goes
-    // under it.
-    AttributeStore* store = nullptr;
-    ItemValues* item = nullptr;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const auto& [definition, text] = values[k];
-        if (target)
-            checkTarget(*definition, *target);
-        const std::string_view key = definition->id.id;
-        if (!settled_.holds(key)) {
-            ads_.edit().defineAndSetInPlace(id, Attribute(*definition, std::string(text)));
-            settled_.add(key);
+    if (values.empty())
+        return;
+    // Checked as one set after another would check them, before anything changes: the first
+    // value's target, the element, then the other values' targets.
+    if (target)
+        checkTarget(*values[0].definition, *target);
+    AttributeStore& store = ads_.edit();
+    const auto found = store.items.find(id);
+    if (found == store.items.end())
+        throw ZError::unknownItem(std::string(id));
+    if (target)
+        for (const ValueText& value : values.subspan(1))
+            checkTarget(*value.definition, *target);
+
+    // Everything that allocates is made aside: for an attribute first met here its definition (a
+    // registered one stays, also when it differs) and its mark as used, and for several values
+    // the element's new values. They take their places without allocating. One value is stored
+    // in place, which changes nothing when it fails.
+    DefinitionTable defined;
+    std::set<AttributeId> marked;
+    for (const ValueText& value : values) {
+        const AttributeDefinition& definition = *value.definition;
+        if (settled_.holds(definition.id.id))
             continue;
-        }
-        if (!item) {
-            store = &ads_.edit();
-            const auto found = store->items.find(id);
-            if (found == store->items.end())
-                throw ZError::unknownItem(std::string(id));
-            item = &found->second;
-            // Room for the values still to come, as new keys, taken at once.
-            item->reserve(item->size() + (values.size() - k));
-        }
-        item->insert_or_assign(definition->id, text);
+        if (!store.definitions.contains(definition.id))
+            (void)defined.try_emplace(definition.id, definition);
+        if (!store.used.contains(definition.id))
+            marked.insert(definition.id);
     }
+    ItemValues several;
+    if (values.size() > 1) {
+        several = found->second;
+        several.reserve(several.size() + values.size());
+    }
+    ItemValues& updated = values.size() > 1 ? several : found->second;
+    for (const auto& [definition, text] : values)
+        (void)updated.insert_or_assign(definition->id, text);
+    store.definitions.merge(defined);
+    store.used.merge(marked);
+    if (values.size() > 1)
+        found->second = std::move(several);
+    for (const ValueText& value : values)
+        if (!settled_.holds(value.definition->id.id))
+            settled_.add(value.definition->id.id);
 }
 
 bool ZGraph::SettledIds::holds(std::string_view id) const noexcept {

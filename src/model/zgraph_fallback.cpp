@@ -90,17 +90,17 @@ ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& f
     return ZGraph(*this).addWithOnlyFittingType(edge, fitting);
 }
 ZGraph ZGraph::addWithOnlyFittingType(const Edge& edge, std::vector<EdgeType>& fitting) && {
-    // What `getAllEdgeTypes(edge.from, edge.to)` finds, with the ends' hashes the add takes.
-    const std::size_t fromHash = text::hash(edge.from.id);
-    const std::size_t toHash = text::hash(edge.to.id);
-    TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(edge.from, fromHash), edge.from);
-    TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(edge.to, toHash), edge.to);
+    // What `getAllEdgeTypes(edge.from, edge.to)` finds, with the ends' keys the add takes.
+    const IdKey fromKey(edge.from);
+    const IdKey toKey(edge.to);
+    TypedGraph::PlacedNodeType from = placedTypeOfEnd(graph_.placedNodeType(fromKey), edge.from);
+    TypedGraph::PlacedNodeType to = placedTypeOfEnd(graph_.placedNodeType(toKey), edge.to);
     // Filled in place: a caller that passes the same list edge after edge keeps its storage.
     graph_.metagraph().weights(from.vertex, to.vertex, fitting);
     if (fitting.size() != 1)
         return std::move(*this);
-    checkEndsAreNoGroups(edge, fromHash, toHash);
-    addEdgeInPlace(edge, fitting.front(), from.type, to.type, graph_.findEnds(edge, fromHash, toHash));
+    checkEndsAreNoGroups(edge, fromKey, toKey);
+    addEdgeInPlace(edge, fitting.front(), from.type, to.type, graph_.findEnds(fromKey, toKey));
     return std::move(*this);
 }
 

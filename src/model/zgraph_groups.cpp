@@ -29,7 +29,8 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) cons
 ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     Group added = group;
     std::optional<Group> parent = childOf;
-    const std::size_t hash = checkId(added.id.id);
+    const IdKey key(added.id);
+    checkId(key);
     checkCanStamp(untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
     if (parent) {
         // The group counts as registered here: nesting it under itself is refused as a cycle.
@@ -39,8 +40,9 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
     }
 
     groupStructure_ = std::move(groupStructure_.edit()).add(added);
+    StampMark stamp;
     try {
-        createStampedItemInPlace(added.id.id, hash, untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
+        stamp = createStampedItemInPlace(key, untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
     } catch (...) {
         groupStructure_.edit().eraseNewestGroup(); // just edited: no other graph shares it
         throw;
@@ -54,6 +56,7 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
             throw;
         }
     }
+    commitStamp(std::move(stamp));
     return std::move(*this);
 }
 
@@ -92,8 +95,13 @@ ZGraph ZGraph::delete_(const Group& group) && {
     // The root group carries the graph-level values and the whole document hangs under it.
     if (removed == Group::root())
         throw ZError::other("The root group cannot be deleted");
+    // The store is unshared and the entry found before the structure changes; the entry then
+    // goes without failing.
+    ItemTable& items = ads_.edit().items;
+    const ItemTable::PreparedErasure entry =
+        items.prepareEraseEach(1, [&](std::size_t) -> std::string_view { return removed.id.id; });
     groupStructure_ = std::move(groupStructure_.edit()).remove(removed);
-    ads_ = std::move(ads_.edit()).deleteItem(removed.id.id);
+    (void)items.commit(entry);
     return std::move(*this);
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace zgraph::text {
 
@@ -45,6 +46,12 @@ icu::BreakIterator* characterBreaker() {
 using detail::highBits;
 
 [[nodiscard]] bool isAsciiByte(char c) noexcept { return static_cast<unsigned char>(c) < 0x80; }
+
+// Normalising that ran out of memory fails as an allocation does: taking the text as it stands
+// would make canonically equal ids compare, and hash, apart.
+void throwIfOutOfMemory(UErrorCode status) {
+    if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
+}
 
 std::string fromUnicodeString(const icu::UnicodeString& u) {
     std::string out;
@@ -101,6 +108,7 @@ std::string nfc(std::string_view s) {
     std::string out;
     icu::StringByteSink<std::string> sink(&out);
     n->normalizeUTF8(0, piece, sink, nullptr, status);
+    throwIfOutOfMemory(status);
     return U_SUCCESS(status) ? out : std::string(s);
 }
 
@@ -180,13 +188,25 @@ int detail::compareRest(std::string_view a, std::string_view b) {
     return compareNfc(a, b);
 }
 
-std::size_t detail::hashAny(std::string_view s) noexcept {
+std::size_t detail::hashAny(std::string_view s) {
     if (std::size_t h = 0; hashAscii(s, h)) return h;
-    try {
-        return hashBytes(nfc(s));
-    } catch (...) {
-        return hashBytes(s);
-    }
+    // The bytes `nfc` gives, hashed without a copy where they are the text's own and normalised
+    // on the stack where they fit: hashing an id allocates nothing, so a lookup cannot miss for
+    // want of memory. Where it would have to, it fails as the allocation did.
+    const icu::Normalizer2* n = nfcNormalizer();
+    if (n == nullptr || s.size() > INT32_MAX || !isValidUtf8(s)) return hashBytes(s);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringPiece piece(s.data(), static_cast<int32_t>(s.size()));
+    if (n->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return hashBytes(s);
+    char buffer[1024];
+    icu::CheckedArrayByteSink sink(buffer, static_cast<int32_t>(sizeof buffer));
+    status = U_ZERO_ERROR;
+    n->normalizeUTF8(0, piece, sink, nullptr, status);
+    throwIfOutOfMemory(status);
+    if (U_FAILURE(status)) return hashBytes(s);
+    if (!sink.Overflowed())
+        return hashBytes(std::string_view(buffer, static_cast<std::size_t>(sink.NumberOfBytesWritten())));
+    return hashBytes(nfc(s));
 }
 
 namespace {

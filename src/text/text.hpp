@@ -151,13 +151,14 @@ namespace detail {
 }
 
 /// `hash` of any text, out of the way of the inline one for short ASCII texts.
-[[nodiscard]] std::size_t hashAny(std::string_view s) noexcept;
+[[nodiscard]] std::size_t hashAny(std::string_view s);
 
 } // namespace detail
 
 /// A hash under which canonically equivalent texts hash alike. Short ASCII texts, as ids mostly
-/// are, take no call.
-[[nodiscard]] inline std::size_t hash(std::string_view s) noexcept {
+/// are, take no call. Throws std::bad_alloc only for a long text that is not in its canonical
+/// form and cannot be normalised for want of memory.
+[[nodiscard]] inline std::size_t hash(std::string_view s) {
     if (std::size_t h = 0; s.size() <= 16 && detail::hashAscii(s, h))
         return h;
     return detail::hashAny(s);
@@ -246,7 +247,7 @@ std::vector<std::string_view> splitWhere(std::string_view s, const std::function
 /// Hash functor and comparators for containers keyed by canonical text.
 struct Hash {
     using is_transparent = void;
-    [[nodiscard, gnu::always_inline]] std::size_t operator()(std::string_view s) const noexcept { return hash(s); }
+    [[nodiscard, gnu::always_inline]] std::size_t operator()(std::string_view s) const { return hash(s); }
 };
 struct Equal {
     using is_transparent = void;

@@ -259,8 +259,7 @@ public:
         // found by where that text lies. Nodes added one by one are mapped in the order of their
         // vertices: the entry at the vertex's place mostly holds the node.
         const NodeTypeId* held =
-            vertex ? graph_.typedGraph().nodeTypeMapping().oneWithHashAt(static_cast<std::size_t>(*vertex), node).first
-                   : nullptr;
+            vertex ? graph_.typedGraph().nodeTypeMapping().oneAt(static_cast<std::size_t>(*vertex), node.id) : nullptr;
         if (held == nullptr) held = graph_.typedGraph().nodeTypeMapping().one(node);
         if (held == nullptr) return nullptr;
         auto known = nodeTypes_.find(held);

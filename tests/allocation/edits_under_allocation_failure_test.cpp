@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ const AttributeDefinition note = textDefinition("note", AttributeTarget::node);
 const AttributeDefinition weight = textDefinition("weight-of-a-long-name", AttributeTarget::edge);
 const AttributeDefinition colour = textDefinition("colour", AttributeTarget::graph);
 const AttributeDefinition title = textDefinition("title", AttributeTarget::graph);
+
+// The same id, composed and decomposed: hashing and comparing the second normalises it, into a
+// text too long to be held without an allocation.
+const NodeId cafe = NodeId("caf\xC3\xA9-au-lait-of-a-long-identifier");
+const NodeId cafeDecomposed = NodeId("cafe\xCC\x81-au-lait-of-a-long-identifier");
 
 NodeId node(int k) {
     return NodeId(k % 3 == 0 ? "node-with-a-long-identifier-" + std::to_string(k) : "n" + std::to_string(k));
@@ -48,19 +54,47 @@ ZGraph base() {
         g = std::move(g).add(Edge(EdgeId("e" + std::to_string(k)), node(from), node(to)),
                              toMilestone ? reaches : dependsOn);
     }
+    g = std::move(g).add(cafe, task, G("g3")).add(Edge(EdgeId("e-caf\xC3\xA9"), cafe, node(1)), dependsOn);
     g = std::move(g).set(node(1), Attribute(note, "first")).set(E("e1"), Attribute(weight, "3"));
     return std::move(g).set(G("g1"), Attribute(colour, "red"));
 }
+
+// Types only: the first node or group of the graph is yet to come.
+ZGraph typesOnly() {
+    return ZGraph().add(task).add(milestone).add(dependsOn).add(reaches);
+}
+
+// Nodes without edges: the first edge is yet to come.
+ZGraph nodesOnly() {
+    return typesOnly().add(node(0), task).add(N("n1"), task);
+}
+
+const AttributeDefinition mood = textDefinition("mood-of-a-long-name", AttributeTarget::node);
+const AttributeDefinition size = textDefinition("size", AttributeTarget::node);
+const ZGraph::ValueText severalValues[] = {{&note, "one"}, {&note, "two, set over the first"}};
+const ZGraph::ValueText firstUseValues[] = {{&mood, "calm"}, {&note, "n"}, {&size, "a text of some length, on the heap"}};
 
 struct Edit {
     const char* name;
     std::function<ZGraph(const ZGraph&)> copying;
     std::function<ZGraph(ZGraph&&)> inPlace;
+    ZGraph (*start)() = base;
 };
 
 #define EDIT(name, ...)                                                                                            \
     Edit {                                                                                                         \
         name, [](const ZGraph& g) { return g.__VA_ARGS__; }, [](ZGraph&& g) { return std::move(g).__VA_ARGS__; } \
+    }
+// The same on another graph than `base`.
+#define EDIT_ON(start, name, ...)                                                                                  \
+    Edit {                                                                                                         \
+        name, [](const ZGraph& g) { return g.__VA_ARGS__; }, [](ZGraph&& g) { return std::move(g).__VA_ARGS__; }, \
+            start                                                                                                  \
+    }
+// An edit that has an in-place form only.
+#define EDIT_IN_PLACE(name, ...)                                                                                   \
+    Edit {                                                                                                         \
+        name, [](const ZGraph& g) { return ZGraph(g).__VA_ARGS__; }, [](ZGraph&& g) { return std::move(g).__VA_ARGS__; } \
     }
 
 const std::vector<Edit>& edits() {
@@ -95,6 +129,17 @@ const std::vector<Edit>& edits() {
         EDIT("redirect an edge", redirect(edge("e5", "n2", "n1"))),
         EDIT("redirect edges", redirect(std::vector<TypedGraph::EdgeMove>{{edge("e6", "n1", "n2"), EdgeTypeId("dependsOn")},
                                                                            {edge("e7", "n2", "n1"), EdgeTypeId("dependsOn")}})),
+        EDIT_IN_PLACE("set several values", setValues(node(2), severalValues)),
+        EDIT_IN_PLACE("set several values, first use of their definitions", setValues(node(2), firstUseValues)),
+        EDIT_ON(typesOnly, "add the first node", add(N("first"), task)),
+        EDIT_ON(typesOnly, "add the first group", add(G("first-group-of-the-graph"))),
+        EDIT_ON(nodesOnly, "add the first edge", add(edge("first-edge-of-the-graph", "n1", "n1"), dependsOn)),
+        EDIT("add a node with a decomposed id", add(NodeId("noire\xCC\x81-with-a-long-decomposed-identifier"), task, G("g1"))),
+        EDIT("add an edge between other spellings of its ends",
+             add(Edge(EdgeId("e\xCC\x81-an-edge-with-a-decomposed-id"), cafeDecomposed, node(2)), dependsOn)),
+        EDIT("delete a node by its other spelling", delete_(cafeDecomposed)),
+        EDIT("set a value by the other spelling", set(cafeDecomposed, Attribute(note, "a text of some length, on the heap"))),
+        EDIT("move a node by its other spelling", addTo(G("g1"), cafeDecomposed)),
     };
     return all;
 }
@@ -123,25 +168,49 @@ void expectConsistent(const ZGraph& g, const std::string& context) {
     EXPECT_NO_THROW((void)g.debugDescription());
 }
 
+// Every index finds an id by its canonical hash: one taken from the bytes as they stand when
+// normalising them runs out of memory would make a lookup miss an id the graph holds.
+TEST(CanonicalHash, IsTheSameWhateverMemoryIsLeft) {
+    const std::size_t expected = std::hash<NodeId>{}(cafe);
+    for (const std::int64_t k : {0, 1, 2}) {
+        std::optional<std::size_t> hash;
+        try {
+            const test_support::FailingAllocations failing(k);
+            hash = std::hash<NodeId>{}(cafeDecomposed);
+        } catch (const std::bad_alloc&) {
+        }
+        if (hash) {
+            EXPECT_EQ(*hash, expected) << "allocation " << k;
+        }
+    }
+}
+
 class EditsUnderAllocationFailure : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
     const Edit& edit = edits()[GetParam()];
     SCOPED_TRACE(edit.name);
-    const ZGraph before = base();
+    const ZGraph before = edit.start();
     const ZGraph expected = edit.copying(before);
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "&&" : "const&");
+    // In place on a graph of its own, and on one whose parts a live copy shares, which the edit
+    // must unshare before it changes them.
+    enum class Form { copying, inPlace, inPlaceShared };
+    for (const Form form : {Form::copying, Form::inPlace, Form::inPlaceShared}) {
+        SCOPED_TRACE(form == Form::copying ? "const&" : form == Form::inPlace ? "&&" : "&& with a live copy");
         bool completed = false;
         for (std::int64_t k = 0; !completed && k < 100000; ++k) {
             ZGraph g = independentCopy(before);
+            const std::optional<ZGraph> live = form == Form::inPlaceShared ? std::optional<ZGraph>(g) : std::nullopt;
             std::optional<ZGraph> result;
             try {
                 const test_support::FailingAllocations failing(k);
-                result = inPlace ? edit.inPlace(std::move(g)) : edit.copying(g);
+                result = form == Form::copying ? edit.copying(g) : edit.inPlace(std::move(g));
             } catch (const std::bad_alloc&) {
             }
             const std::string context = "allocation " + std::to_string(k);
+            if (live) {
+                EXPECT_EQ(*live, before) << context << ": the copy";
+            }
             if (result) {
                 EXPECT_EQ(*result, expected) << context;
                 completed = true;

@@ -731,25 +731,25 @@ TEST(ItemTable, KeepsRegistrationOrderAndFillsAHoleWithTheLastEntry) {
     EXPECT_EQ(order(store), (Ids{"d", "e"}));
 }
 
-// A check that finds an id free hands its hash to the insertion, which then finds the entry by
+// A check that finds an id free hands its key to the insertion, which then finds the entry by
 // any spelling of the id; an id held, also in another canonically equal spelling, is not free.
 TEST(ItemTable, AnIdFoundFreeIsEnteredWithoutLookingAgain) {
     ItemTable items;
     const std::string composed = "caf\u00e9";
     const std::string decomposed = "cafe\u0301";
-    const std::optional<std::size_t> hash = items.freeIdHash(composed);
-    ASSERT_TRUE(hash);
-    const auto made = items.emplaceNew(composed, *hash);
+    const IdKey key(composed);
+    ASSERT_TRUE(items.isFree(key));
+    const auto made = items.emplaceNew(key);
     EXPECT_EQ(made - items.begin(), 0);
     EXPECT_EQ(items.size(), 1u);
     for (const std::string& id : {composed, decomposed}) {
-        EXPECT_FALSE(items.freeIdHash(id)) << id;
+        EXPECT_FALSE(items.isFree(IdKey(id))) << id;
         EXPECT_EQ(items.find(id), made) << id;
     }
-    EXPECT_TRUE(items.freeIdHash("other"));
+    EXPECT_TRUE(items.isFree(IdKey("other")));
     items.pop_back();
     EXPECT_TRUE(items.empty());
-    EXPECT_TRUE(items.freeIdHash(decomposed));
+    EXPECT_TRUE(items.isFree(IdKey(decomposed)));
 }
 
 namespace {

@@ -35,7 +35,7 @@ struct Indexed {
         index.erase(at);
         entries.erase(entries.begin() + at);
     }
-    [[nodiscard]] std::uint32_t find(const std::string& id, std::size_t hash) const {
+    template <typename Hash> [[nodiscard]] std::uint32_t find(const std::string& id, Hash hash) const {
         return index.find(hash, [&](std::uint32_t at) { return entries[at].first == id; });
     }
 };
@@ -100,7 +100,7 @@ TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
         for (std::uint32_t at = 0; at < x.entries.size(); ++at) {
             const auto& [id, hash] = x.entries[at];
             EXPECT_EQ(x.find(id, hash), at) << id;
-            EXPECT_EQ(x.find(id, x.index.hashAt(at)), at) << id;
+            EXPECT_EQ(x.find(id, x.index.keptAt(at)), at) << id;
         }
         for (const auto& [id, hash] : before.entries) {
             if (std::none_of(x.entries.begin(), x.entries.end(), [&](const auto& e) { return e.first == id; })) {

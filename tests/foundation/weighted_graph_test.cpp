@@ -15,6 +15,12 @@ using namespace zgraph;
 
 namespace {
 
+// Appends the edge's record, with the key of its id as the graph document makes it.
+template <typename Graph, typename Weight>
+void appendEdge(Graph& graph, std::int64_t from, std::int64_t to, const Weight& edge) {
+    graph.appendLine(from, to, edge, IdKey(edge.id));
+}
+
 using Store = WeightedGraph<Node_>;
 using Record = Store::Record;
 using Line = Store::Line;
@@ -146,14 +152,14 @@ TEST(WeightedGraph, DuplicateVerticesAnswerWithTheFirst) {
 TEST(WeightedGraph, AppendingAnEntryOfTheStoreItselfCopiesItBeforeTheListMoves) {
     Store store = withVertices({"a-vertex-with-a-long-name"});
     for (int k = 0; k < 40; ++k)
-        store.appendVertex(store.vertices().front()); // duplicates answer with the first
+        store.appendVertex(IdKey(store.vertices().front())); // duplicates answer with the first
     EXPECT_EQ(store.vertexCount(), 41);
     EXPECT_EQ(store.vertices().back().id, "a-vertex-with-a-long-name");
     EXPECT_EQ(store.indexOfVertex(NodeId("a-vertex-with-a-long-name")), 0);
 
-    store.appendLine(0, 1, edge("an-edge-with-a-long-enough-id", "a-vertex-with-a-long-name", "a-vertex-with-a-long-name"));
+    appendEdge(store, 0, 1, edge("an-edge-with-a-long-enough-id", "a-vertex-with-a-long-name", "a-vertex-with-a-long-name"));
     for (int k = 0; k < 40; ++k)
-        store.appendLine(0, 1, store.edgeOf(store.edges()[0].front()));
+        appendEdge(store, 0, 1, store.edgeOf(store.edges()[0].front()));
     EXPECT_EQ(store.edgeCount(), 41);
     EXPECT_EQ(store.edges()[0].back().weight.id, "an-edge-with-a-long-enough-id");
     ASSERT_TRUE(store.get(EdgeId("an-edge-with-a-long-enough-id")));
@@ -524,18 +530,18 @@ const std::string decomposed = "cafe\u0301-a-vertex-of-a-long-name";
 Store crowded() {
     Store store;
     for (int k = 0; k < 24; ++k)
-        store.appendVertex(NodeId(vertexName(k)));
-    store.appendVertex(NodeId(vertexName(0)));
+        store.appendVertex(IdKey(NodeId(vertexName(k))));
+    store.appendVertex(IdKey(NodeId(vertexName(0))));
     for (int k = 0; k < 24; ++k) {
         const int from = (k * 7) % 24;
         const int to = (k * 5 + 3) % 24;
-        store.appendLine(from, to, Edge(EdgeId(edgeName(k)), store[from], store[to]));
+        appendEdge(store, from, to, Edge(EdgeId(edgeName(k)), store[from], store[to]));
     }
-    store.appendLine(20, 1, Edge(EdgeId(edgeName(3)), store[20], store[1]));
+    appendEdge(store, 20, 1, Edge(EdgeId(edgeName(3)), store[20], store[1]));
     // Vertex 25, and two edges that name it in another spelling, which the store keeps aside.
-    store.appendVertex(NodeId(composed));
-    store.appendLine(25, 3, Edge(EdgeId(edgeName(26)), NodeId(decomposed), store[3]));
-    store.appendLine(2, 25, Edge(EdgeId(edgeName(27)), store[2], NodeId(decomposed)));
+    store.appendVertex(IdKey(NodeId(composed)));
+    appendEdge(store, 25, 3, Edge(EdgeId(edgeName(26)), NodeId(decomposed), store[3]));
+    appendEdge(store, 2, 25, Edge(EdgeId(edgeName(27)), store[2], NodeId(decomposed)));
     return store;
 }
 
@@ -573,13 +579,13 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
         };
     };
     const std::vector<std::pair<const char*, std::function<void(Store&)>>> changes{
-        {"appendVertex, new", [](Store& s) { s.appendVertex(NodeId(vertexName(24))); }},
-        {"appendVertex, again", [](Store& s) { s.appendVertex(s.vertices()[5]); }},
+        {"appendVertex, new", [](Store& s) { s.appendVertex(IdKey(NodeId(vertexName(24)))); }},
+        {"appendVertex, again", [](Store& s) { s.appendVertex(IdKey(s.vertices()[5])); }},
         {"addVertex", [](Store& s) { s = std::move(s).addVertex(NodeId(vertexName(25))); }},
-        {"appendLine, new id", [](Store& s) { s.appendLine(2, 3, crowdedEdge(s, 24, 2, 3)); }},
-        {"appendLine, id again", [](Store& s) { s.appendLine(0, 9, crowdedEdge(s, 9, 0, 9)); }},
+        {"appendLine, new id", [](Store& s) { appendEdge(s, 2, 3, crowdedEdge(s, 24, 2, 3)); }},
+        {"appendLine, id again", [](Store& s) { appendEdge(s, 0, 9, crowdedEdge(s, 9, 0, 9)); }},
         {"appendLine, another spelling",
-         [](Store& s) { s.appendLine(25, 25, Edge(EdgeId(edgeName(24)), NodeId(decomposed), s[25])); }},
+         [](Store& s) { appendEdge(s, 25, 25, Edge(EdgeId(edgeName(24)), NodeId(decomposed), s[25])); }},
         {"addLine", [](Store& s) { s = std::move(s).addLine(s[4], s[4], crowdedEdge(s, 25, 4, 4)); }},
         {"removeLine",
          [](Store& s) {
@@ -646,17 +652,17 @@ TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
         std::function<void(Store&)> undo;
     };
     const std::vector<Case> cases{
-        {"new vertex", [](Store& s) { s.appendVertex(NodeId(vertexName(24))); }, undoVertex},
-        {"vertex again", [](Store& s) { s.appendVertex(s.vertices()[3]); }, undoVertex},
-        {"new edge id", [](Store& s) { s.appendLine(6, 1, crowdedEdge(s, 24, 6, 1)); }, undoLine(6)},
-        {"new edge id, first of its list", [](Store& s) { s.appendLine(24, 1, crowdedEdge(s, 24, 24, 1)); },
+        {"new vertex", [](Store& s) { s.appendVertex(IdKey(NodeId(vertexName(24)))); }, undoVertex},
+        {"vertex again", [](Store& s) { s.appendVertex(IdKey(s.vertices()[3])); }, undoVertex},
+        {"new edge id", [](Store& s) { appendEdge(s, 6, 1, crowdedEdge(s, 24, 6, 1)); }, undoLine(6)},
+        {"new edge id, first of its list", [](Store& s) { appendEdge(s, 24, 1, crowdedEdge(s, 24, 24, 1)); },
          undoLine(24)},
-        {"edge id again, after its first", [](Store& s) { s.appendLine(23, 2, crowdedEdge(s, 4, 23, 2)); },
+        {"edge id again, after its first", [](Store& s) { appendEdge(s, 23, 2, crowdedEdge(s, 4, 23, 2)); },
          undoLine(23)},
-        {"edge id again, before its first", [](Store& s) { s.appendLine(0, 2, crowdedEdge(s, 23, 0, 2)); },
+        {"edge id again, before its first", [](Store& s) { appendEdge(s, 0, 2, crowdedEdge(s, 23, 0, 2)); },
          undoLine(0)},
         {"new edge id, another spelling",
-         [](Store& s) { s.appendLine(25, 25, Edge(EdgeId(edgeName(24)), s[25], NodeId(decomposed))); },
+         [](Store& s) { appendEdge(s, 25, 25, Edge(EdgeId(edgeName(24)), s[25], NodeId(decomposed))); },
          undoLine(25)},
     };
     for (const auto& [name, append, undo] : cases) {

@@ -337,7 +337,8 @@ TEST(ExportOrder, VisitEdgesByItemOrder) {
 
     // Every record is visited, also where two carry one id, as sortByItemOrder orders them.
     WeightedGraph<Node_> twice = g.typedGraph().graph();
-    twice.appendLine(*twice.indexOfVertex(N("q")), *twice.indexOfVertex(N("p")), edge("rp", "q", "p"));
+    const Edge rp = edge("rp", "q", "p");
+    twice.appendLine(*twice.indexOfVertex(N("q")), *twice.indexOfVertex(N("p")), rp, IdKey(rp.id));
     const ZGraph doubled(TypedGraph(g.typedGraph(), {.graph = std::move(twice)}), g.ads(), g.groupStructure(),
                          g.nextItemOrder());
     std::vector<std::string> expected;

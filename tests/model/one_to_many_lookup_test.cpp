@@ -173,15 +173,14 @@ TEST(OneToManyLookup, TheEntryAtAPlaceAnswersOnlyForItsOwnBytes) {
     const NodeId composed("caf\u00e9");
     lookup.insert(NodeId("a"), NodeTypeId("T"));
     lookup.insert(composed, NodeTypeId("U"));
-    // Where the entry holds the member in these bytes, what a lookup gives, hash and all.
-    EXPECT_EQ(lookup.oneWithHashAt(1, composed), lookup.oneWithHash(composed));
-    EXPECT_EQ(lookup.oneWithHashAt(0, NodeId("a")), lookup.oneWithHash(NodeId("a")));
+    // Where the entry holds the member in these bytes, what a lookup gives.
+    EXPECT_EQ(lookup.oneAt(1, composed.id), lookup.one(composed));
+    EXPECT_EQ(lookup.oneAt(0, "a"), lookup.one(NodeId("a")));
     // Another member's place, other bytes of the same id, and a place past the end tell nothing.
-    const std::pair<const NodeTypeId*, std::size_t> nothing{nullptr, 0};
-    EXPECT_EQ(lookup.oneWithHashAt(0, composed), nothing);
-    EXPECT_EQ(lookup.oneWithHashAt(1, NodeId("cafe\u0301")), nothing);
-    EXPECT_EQ(lookup.oneWithHashAt(2, composed), nothing);
-    EXPECT_EQ(Lookup().oneWithHashAt(0, composed), nothing);
+    EXPECT_EQ(lookup.oneAt(0, composed.id), nullptr);
+    EXPECT_EQ(lookup.oneAt(1, "cafe\u0301"), nullptr);
+    EXPECT_EQ(lookup.oneAt(2, composed.id), nullptr);
+    EXPECT_EQ(Lookup().oneAt(0, composed.id), nullptr);
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
