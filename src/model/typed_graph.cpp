@@ -65,12 +65,8 @@ std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(IdKey node)
     return PlacedNodeType{*mapped, *vertex};
 }
 
-const NodeTypeId* TypedGraph::heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const {
-    // Nodes added one by one are mapped in the order of their vertices: the mapping's entry at
-    // the vertex's place, when it holds the node, is the one a lookup would find.
-    const NodeTypeId* mapped = vertex ? nodeTypeMapping_->oneAt(static_cast<std::size_t>(*vertex), node.text()) : nullptr;
-    if (!mapped)
-        mapped = nodeTypeMapping_->one(node);
+const NodeTypeId* TypedGraph::heldNodeType(IdKey node) const {
+    const NodeTypeId* mapped = nodeTypeMapping_->one(node);
     return mapped && metagraph_->has(*mapped) ? mapped : nullptr;
 }
 

@@ -217,8 +217,8 @@ private:
     };
     [[nodiscard]] FoundEnds findEnds(IdKey from, IdKey to) const;
     // The type `placedNodeType` gives, where the mapping holds it (valid while the mapping is not
-    // edited), or nullptr; given the node's vertex as `findEnds` found it.
-    [[nodiscard]] const NodeTypeId* heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const;
+    // edited), or nullptr.
+    [[nodiscard]] const NodeTypeId* heldNodeType(IdKey node) const;
     // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch; the types
     // are the ends' `nodeType`s.
     [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,

@@ -46,35 +46,36 @@ void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget
         for (const ValueText& value : values.subspan(1))
             checkTarget(*value.definition, *target);
 
-    // Everything that allocates is made aside: for an attribute first met here its definition (a
-    // registered one stays, also when it differs) and its mark as used, and for several values
-    // the element's new values. They take their places without allocating. One value is stored
-    // in place, which changes nothing when it fails.
+    // A value of an attribute met before, as most are, is stored in place, which changes
+    // nothing when it fails.
+    const auto settled = [this](const ValueText& value) { return settled_.holds(value.definition->id.id); };
+    if (values.size() == 1 && settled(values[0])) {
+        (void)found->second.insert_or_assign(values[0].definition->id, values[0].text);
+        return;
+    }
+    // Otherwise everything that allocates is made aside: for an attribute first met here its
+    // definition (a registered one stays, also when it differs) and its mark as used, and the
+    // element's new values. They take their places without allocating.
     DefinitionTable defined;
     std::set<AttributeId> marked;
     for (const ValueText& value : values) {
         const AttributeDefinition& definition = *value.definition;
-        if (settled_.holds(definition.id.id))
+        if (settled(value))
             continue;
         if (!store.definitions.contains(definition.id))
             (void)defined.try_emplace(definition.id, definition);
         if (!store.used.contains(definition.id))
             marked.insert(definition.id);
     }
-    ItemValues several;
-    if (values.size() > 1) {
-        several = found->second;
-        several.reserve(several.size() + values.size());
-    }
-    ItemValues& updated = values.size() > 1 ? several : found->second;
+    ItemValues updated(found->second);
+    updated.reserve(updated.size() + values.size());
     for (const auto& [definition, text] : values)
         (void)updated.insert_or_assign(definition->id, text);
+    found->second = std::move(updated);
     store.definitions.merge(defined);
     store.used.merge(marked);
-    if (values.size() > 1)
-        found->second = std::move(several);
     for (const ValueText& value : values)
-        if (!settled_.holds(value.definition->id.id))
+        if (!settled(value))
             settled_.add(value.definition->id.id);
 }
 
