@@ -38,6 +38,10 @@ public:
     [[nodiscard]] std::size_t size() const noexcept { return hashes_.size(); }
     /// The hash kept for position `at`; given to `find`, it finds what the id's own hash finds.
     [[nodiscard]] std::size_t hashAt(std::uint32_t at) const noexcept { return hashes_[at]; }
+    /// The 32 bits of a hash that the index keeps: `hashAt` of a position pushed with `hash`.
+    [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
+        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+    }
 
     /// The position of that hash which `matches` accepts, or none.
     template <typename Matches> [[nodiscard]] std::uint32_t find(std::size_t hash, Matches&& matches) const {
@@ -102,6 +106,9 @@ public:
         hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(kept), hashes_.end());
     }
 
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
+
 private:
     struct Slot {
         std::uint32_t hash;
@@ -110,9 +117,6 @@ private:
     using Slots = std::vector<Slot, LargeBlockAllocator<Slot>>;
     static constexpr std::size_t maxSize = none - 1;
 
-    [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
-        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
-    }
     // The table's size is a power of two; the high bits of a multiplicative scramble pick the
     // first slot, so hashes that differ only in their high bits spread too.
     [[nodiscard]] std::size_t home(std::uint32_t folded) const noexcept {
