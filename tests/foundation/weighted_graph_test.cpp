@@ -1,5 +1,6 @@
 #include "foundation/weighted_graph.hpp"
 #include "support/failing_allocations.hpp"
+#include "support/invariants.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -312,10 +314,13 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 Store byIds = std::move(store).removeVertices(gone);
                 ASSERT_EQ(byIds, oneByOne);
                 ASSERT_EQ(byIndices, oneByOne);
+                ASSERT_TRUE(invariantsHold(byIds)) << "round " << round << ", step " << step;
+                ASSERT_TRUE(invariantsHold(byIndices)) << "round " << round << ", step " << step;
                 // Either goes on, so the checks below see the indexes both leave.
                 store = pick(2) == 0 ? std::move(byIds) : std::move(byIndices);
             }
 
+            ASSERT_TRUE(invariantsHold(store)) << "round " << round << ", step " << step;
             std::int64_t records = 0;
             for (std::size_t u = 0; u < store.edges().size(); ++u)
                 for (const auto& r : store.edges()[u]) {
@@ -361,6 +366,25 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 distinct.insert(r.weight.id);
             ASSERT_EQ(visited, distinct.size());
         }
+    }
+}
+
+// The check names the rule a caller breaks that appends with another hash than the id's: the
+// index then keeps that hash, under which no lookup of the id finds it.
+TEST(WeightedGraph, CheckNamesTheIndexThatKeepsAWrongHash) {
+    const std::vector<std::pair<std::function<void(Store&)>, std::string>> cases{
+        {[](Store& s) { s.appendVertex(NodeId("b"), 12345); },
+         "WeightedGraph: vertex 1 (b) is indexed under another hash than its id's"},
+        {[](Store& s) { s.appendLine(0, 0, edge("e", "a", "a"), 12345); },
+         "WeightedGraph: edge id entry 0 (e) is indexed under another hash than its id's"},
+    };
+    for (const auto& [append, rule] : cases) {
+        Store store = withVertices({"a"});
+        ASSERT_TRUE(invariantsHold(store));
+        append(store);
+        const ::testing::AssertionResult held = invariantsHold(store);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(held.message(), rule);
     }
 }
 
@@ -436,6 +460,7 @@ TEST(WeightedGraph, EdgesKeepTheSpellingOfTheirEnds) {
     };
     for (const auto& [name, change, spelled] : cases) {
         const Store changed = change(store);
+        EXPECT_TRUE(invariantsHold(changed)) << name;
         EXPECT_EQ(bytesOf(changed.get(EdgeId("spelled"))), spelled) << name;
         // What it is, a fresh store built from its edges is too.
         Store rebuilt = withVertices({});
@@ -492,6 +517,8 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
         for (const auto& move : moves)
             oneByOne = std::move(oneByOne).removeEdge(move.weight.id).addLine(move);
         Store atOnce = std::move(store).moveEdges(moves);
+        ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round;
+        ASSERT_TRUE(invariantsHold(oneByOne)) << "round " << round;
         ASSERT_EQ(atOnce, oneByOne) << "round " << round;
         ASSERT_EQ(atOnce.edgeCount(), oneByOne.edgeCount());
         // The index: the first record of each id, and how many there are (removing them all).
@@ -501,6 +528,7 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
                 ASSERT_EQ(atOnce.get(id), oneByOne.get(id)) << "round " << round << ", " << name;
                 atOnce = std::move(atOnce).removeEdge(id);
                 oneByOne = std::move(oneByOne).removeEdge(id);
+                ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round << ", " << name;
                 ASSERT_EQ(atOnce, oneByOne);
             }
         }
@@ -628,6 +656,7 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
+            ASSERT_TRUE(invariantsHold(store)) << name << ", allocation " << k;
             ASSERT_EQ(answers(store), failed ? before : after) << name << ", allocation " << k;
             if (!failed)
                 break;
@@ -668,6 +697,7 @@ TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
             const test_support::FailingAllocations failing(0);
             undo(store);
         }
+        EXPECT_TRUE(invariantsHold(store)) << name;
         EXPECT_EQ(answers(store), before) << name;
     }
 }
