@@ -1,6 +1,7 @@
 #include "model/one_to_many_lookup.hpp"
 
 #include "foundation/identifier.hpp"
+#include "support/invariants.hpp"
 #include "text/small_text.hpp"
 #include "text/text.hpp"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -137,6 +139,7 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             backs[member] = owner;
             break;
         }
+        ASSERT_TRUE(invariantsHold(lookup)) << step;
         ASSERT_EQ(lookup.oneToMany().size(), owners.size()) << step;
         for (const auto& [one, members] : owners) {
             const auto* held = lookup.many(NodeTypeId(one));
@@ -182,6 +185,26 @@ TEST(OneToManyLookup, TheEntryAtAPlaceAnswersOnlyForItsOwnBytes) {
     EXPECT_EQ(lookup.oneWithHashAt(1, NodeId("cafe\u0301")), nothing);
     EXPECT_EQ(lookup.oneWithHashAt(2, composed), nothing);
     EXPECT_EQ(Lookup().oneWithHashAt(0, composed), nothing);
+}
+
+// The check names the rule a caller breaks that gives another hash than the id's: the member is
+// indexed under it, or the owner, which the hash does not find, is taken in a second time.
+TEST(OneToManyLookup, CheckNamesTheRuleAWrongHashBreaks) {
+    const std::size_t hashOfN = std::hash<NodeId>{}(NodeId("n"));
+    const std::vector<std::pair<std::function<void(Lookup&)>, std::string>> cases{
+        {[](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("T"), 12345); },
+         "OneToManyLookup: member n is indexed under another hash than its id's"},
+        {[&](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("T"), hashOfN, 12345); },
+         "OneToManyLookup: owner T is held twice"},
+    };
+    for (const auto& [insert, rule] : cases) {
+        Lookup lookup = Lookup().add(NodeId("a"), NodeTypeId("T"));
+        ASSERT_TRUE(invariantsHold(lookup));
+        insert(lookup);
+        const ::testing::AssertionResult held = invariantsHold(lookup);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(held.message(), rule);
+    }
 }
 
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
@@ -236,8 +259,10 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
     for (int round = 0; round < 300; ++round) {
         Lookup batch;
         const auto size = random() % 300;
-        for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t i = 0; i < size; ++i) {
             batch = std::move(batch).add(node(), type());
+            ASSERT_TRUE(invariantsHold(batch)) << "round " << round << ", add " << i;
+        }
         Lookup oneByOne = batch;
         std::vector<NodeId> members(random() % (size + 10));
         std::vector<NodeTypeId> owners;
@@ -249,8 +274,11 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
         batch = std::move(batch).removeEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
-        for (std::size_t k = 0; k < members.size(); ++k)
+        ASSERT_TRUE(invariantsHold(batch)) << "round " << round;
+        for (std::size_t k = 0; k < members.size(); ++k) {
             oneByOne = std::move(oneByOne).remove(members[k], owners[k]);
+            ASSERT_TRUE(invariantsHold(oneByOne)) << "round " << round << ", removal " << k;
+        }
 
         ASSERT_TRUE(sameInOrder(batch, oneByOne)) << "round " << round;
     }
@@ -264,8 +292,10 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
     for (int round = 0; round < 400; ++round) {
         Lookup batch;
         const auto size = random() % 200;
-        for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t i = 0; i < size; ++i) {
             batch = std::move(batch).add(NodeId("n" + std::to_string(random() % 300)), NodeTypeId("T" + std::to_string(random() % 3)));
+            ASSERT_TRUE(invariantsHold(batch)) << "round " << round << ", add " << i;
+        }
         Lookup inTurn = batch;
         // All to new owners, all kept, or mixed (mostly member after member).
         const int mode = round % 3;
@@ -284,8 +314,11 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
         batch = std::move(batch).reassignEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
-        for (std::size_t k = 0; k < members.size(); ++k)
+        ASSERT_TRUE(invariantsHold(batch)) << "round " << round;
+        for (std::size_t k = 0; k < members.size(); ++k) {
             inTurn = std::move(inTurn).reassign(members[k], owners[k]);
+            ASSERT_TRUE(invariantsHold(inTurn)) << "round " << round << ", reassignment " << k;
+        }
 
         ASSERT_TRUE(sameInOrder(batch, inTurn)) << "round " << round;
     }
@@ -479,6 +512,7 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             const ReferenceLookup before = reference;
             Lookup edited = copy.add(many, one);
             reference.insert(many, one);
+            ASSERT_TRUE(invariantsHold(edited)) << step;
             expectSame(edited, reference, step);
             expectSame(copy, before, step);
             // Built again from plain maps of its views, in their orders.
@@ -488,12 +522,15 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             Lookup::ManyToOneMap plainBacks;
             for (const auto& [heldMany, heldOne] : copy.manyToOne())
                 plainBacks.emplace_back(heldMany, heldOne);
-            expectSame(Lookup(plainOwners, plainBacks), before, step);
+            const Lookup rebuilt(plainOwners, plainBacks);
+            ASSERT_TRUE(invariantsHold(rebuilt)) << step;
+            expectSame(rebuilt, before, step);
             lookup = std::move(edited).remove(many, one);
             reference.remove(many, one);
             break;
         }
         }
+        ASSERT_TRUE(invariantsHold(lookup)) << step;
         expectSame(lookup, reference, step);
     }
     // The two byte forms are one id to equality and hashing.
@@ -558,8 +595,10 @@ TEST(OneToManyLookup, EraseNewestUndoesTheInsertionOfANewMember) {
     for (const Case& c : cases) {
         Lookup lookup = start;
         c.insert(lookup);
+        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
         EXPECT_NE(describe(lookup), describe(start)) << c.name;
         lookup.eraseNewest();
+        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
         EXPECT_EQ(describe(lookup), describe(start)) << c.name;
         EXPECT_EQ(lookup, start) << c.name;
     }
@@ -647,9 +686,11 @@ TEST(OneToManyLookup, AFailedCopyOfAnIdLeavesTheLookupAsItWas) {
             } catch (const std::bad_alloc&) {
                 copiesLeft = -1;
             }
+            ASSERT_TRUE(invariantsHold(lookup)) << c.name << " failing after " << allowed << " copies";
             ASSERT_EQ(describe(lookup), before) << c.name << " failing after " << allowed << " copies";
             // What the lookup holds inside agrees too: the edit tried again gives what it gives.
             c.edit(lookup);
+            ASSERT_TRUE(invariantsHold(lookup)) << c.name << " failing after " << allowed << " copies";
             ASSERT_EQ(describe(lookup), describe(edited)) << c.name << " failing after " << allowed << " copies";
         }
     }
