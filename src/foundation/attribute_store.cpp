@@ -1,5 +1,7 @@
 #include "foundation/attribute_store.hpp"
 
+#include "foundation/invariants.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -308,6 +310,30 @@ void ItemTable::reserve(std::size_t n) {
         index_.reserve(n - size());
 }
 
+void ItemTable::checkInvariants() const {
+    constexpr std::string_view name = "ItemTable";
+    checkPart(name, "index", [&] { index_.checkInvariants(); });
+    if (index_.size() != size())
+        invariantBroken(name,
+                        std::to_string(size()) + " entries, " + std::to_string(index_.size()) + " indexed");
+    for (std::size_t at = 0; at < size(); ++at) {
+        const auto& [id, values] = entries_[at];
+        // An entry is held once: keys are unique, which a cursor over the entries counts on when
+        // it takes an entry of the sought bytes for the one a lookup would find.
+        if (!index_.keeps(static_cast<std::uint32_t>(at), text::hash(id)))
+            invariantBroken(name,
+                            "entry " + std::string(id) + " is indexed under another hash than its id's");
+        if (positionOf(id) != at)
+            invariantBroken(name, "entry " + std::string(id) + " is held twice");
+        // An element's values are found by a walk that stops at the first id not below the one sought.
+        for (auto value = values.begin(); value != values.end(); ++value)
+            if (value != values.begin() && !(value[-1].first < value->first))
+                invariantBroken(name, "the values of " + std::string(id) + " hold " +
+                                          std::string(value->first.id) + " after " +
+                                          std::string(value[-1].first.id));
+    }
+}
+
 // --- the store ---
 
 // Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
@@ -509,6 +535,17 @@ std::vector<std::string> AttributeStore::sort(std::vector<std::string> nodes, co
     for (Keyed& k : keyed)
         sorted.push_back(std::move(k.id));
     return sorted;
+}
+
+void AttributeStore::checkInvariants() const {
+    constexpr std::string_view name = "AttributeStore";
+    checkPart(name, "items", [&] { items.checkInvariants(); });
+    // Readers find a definition by an id and then the values under the definition's own id. Not
+    // every id in `used` has a definition: `markUsed` marks any id.
+    for (const auto& [id, definition] : definitions)
+        if (!(definition.id == id))
+            invariantBroken(name, "the definition under " + std::string(id.id) + " has the id " +
+                                      std::string(definition.id.id));
 }
 
 bool operator==(const AttributeStore& a, const AttributeStore& b) {

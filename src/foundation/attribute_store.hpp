@@ -286,6 +286,9 @@ public:
 
     void reserve(std::size_t n);
 
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
+
 private:
     [[nodiscard]] static std::ptrdiff_t offset(std::size_t position) noexcept {
         return static_cast<std::ptrdiff_t>(position);
@@ -415,6 +418,9 @@ struct AttributeStore {
     /// sort. ZError attributeNotFound for an unregistered definition, unknownItem for the first
     /// unregistered element, or the comparison's failure.
     [[nodiscard]] std::vector<std::string> sort(std::vector<std::string> nodes, const Attribute& by) const;
+
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
 
     friend bool operator==(const AttributeStore& a, const AttributeStore& b);
 };

@@ -50,6 +50,12 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return hashes_.size(); }
     [[nodiscard]] Kept keptAt(std::uint32_t at) const noexcept { return Kept(hashes_[at]); }
+    /// Whether position `at` is kept under that hash, as pushing it with the hash keeps it.
+    [[nodiscard]] bool keeps(std::uint32_t at, std::size_t hash) const noexcept { return hashes_[at] == fold(hash); }
+    /// The 32 bits of a hash that the index keeps for a position pushed with `hash`.
+    [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
+        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+    }
 
     /// The position of that hash which `matches` accepts, or none.
     template <typename Matches> [[nodiscard]] std::uint32_t find(std::size_t hash, Matches&& matches) const {
@@ -119,6 +125,9 @@ public:
         hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(kept), hashes_.end());
     }
 
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
+
 private:
     struct Slot {
         std::uint32_t hash;
@@ -132,9 +141,6 @@ private:
         const auto at = static_cast<std::uint32_t>(size());
         hashes_.push_back(folded);
         place(Slot{folded, at});
-    }
-    [[nodiscard]] static std::uint32_t fold(std::size_t hash) noexcept {
-        return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
     }
     // The table's size is a power of two; the high bits of a multiplicative scramble pick the
     // first slot, so hashes that differ only in their high bits spread too.

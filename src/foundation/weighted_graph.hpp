@@ -16,6 +16,7 @@
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
 #include "foundation/identifier.hpp"
+#include "foundation/invariants.hpp"
 #include "foundation/position_index.hpp"
 #include "text/text.hpp"
 
@@ -27,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -598,6 +600,9 @@ public:
     std::vector<EdgeIdentifier> removeVerticesAt(std::vector<Index> indices) {
         return eraseVertices(ascendingDistinct(std::move(indices)));
     }
+
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
 
     // Equal when the vertex lists and the record lists are equal, element by element, and the
     // records carry equal edges.
@@ -1198,6 +1203,116 @@ private:
     std::vector<Spelled> spelled_;
     PositionIndex spelledIndex_;
 };
+
+template <typename T> void WeightedGraph<T>::checkInvariants() const {
+    constexpr std::string_view name = "WeightedGraph";
+    auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
+    auto number = [](auto n) { return std::to_string(n); };
+    checkPart(name, "vertex index", [&] { vertexIndex_.checkInvariants(); });
+    checkPart(name, "edge id index", [&] { edgeIndex_.checkInvariants(); });
+    checkPart(name, "spelling index", [&] { spelledIndex_.checkInvariants(); });
+
+    const std::size_t count = vertices_.size();
+    if (edges_.size() != count || firstEqual_.size() != count || vertexIndex_.size() != count)
+        broken(number(count) + " vertices, " + number(edges_.size()) + " edge lists, " +
+               number(firstEqual_.size()) + " firstEqual entries, " + number(vertexIndex_.size()) +
+               " indexed vertices");
+    // A lookup by id takes the first vertex of the id, the one whose firstEqual is its own; the
+    // cycle searches compare ids by their first vertices.
+    std::map<Vertex, std::uint32_t> firstOfId;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Vertex& vertex = vertices_[i];
+        if (!vertexIndex_.keeps(i, std::hash<Vertex>{}(vertex)))
+            broken("vertex " + number(i) + " (" + std::string(vertex.id) +
+                   ") is indexed under another hash than its id's");
+        const std::uint32_t first = firstOfId.try_emplace(vertex, i).first->second;
+        if (firstEqual_[i] != first)
+            broken("firstEqual of vertex " + number(i) + " is " + number(firstEqual_[i]) + ", not " +
+                   number(first) + ", the first vertex of its id");
+    }
+
+    // Each id's first record in edgeList() order, and how many records carry it.
+    struct Held {
+        Location first;
+        std::uint32_t count = 0;
+        bool entered = false; // met as an entry's id
+    };
+    std::map<EdgeIdentifier, Held> ids;
+    Index records = 0;
+    for (std::size_t u = 0; u < count; ++u)
+        for (std::size_t p = 0; p < edges_[u].size(); ++p) {
+            const Record& record = edges_[u][p];
+            auto at = [&] { return "record " + number(p) + " of list " + number(u); };
+            if (record.u != static_cast<Index>(u))
+                broken(at() + " starts at vertex " + number(record.u));
+            if (!valid(record.v))
+                broken(at() + " ends at vertex " + number(record.v) + " of " + number(count));
+            ++ids.try_emplace(record.weight, Held{Location{static_cast<Index>(u), static_cast<Index>(p)}})
+                  .first->second.count;
+            ++records;
+        }
+    if (records != edgeCount_)
+        broken("edgeCount is " + number(edgeCount_) + " for " + number(records) + " records");
+
+    // One entry per id, naming its first record. forEachEdgeId visits the entries in
+    // edgeIdOrder_, so it meets every id's first record once; the edge order of the ZGL writer
+    // counts on it when its visits are as many as the records.
+    if (edgeIdEntries_.size() != ids.size() || edgeIndex_.size() != ids.size() ||
+        edgeIdOrder_.size() != ids.size())
+        broken(number(edgeIdEntries_.size()) + " edge id entries, " + number(edgeIndex_.size()) +
+               " indexed, " + number(edgeIdOrder_.size()) + " in order, for " + number(ids.size()) +
+               " distinct ids");
+    for (std::uint32_t handle = 0; handle < edgeIdEntries_.size(); ++handle) {
+        const EdgeIdEntry& entry = edgeIdEntries_[handle];
+        if (!valid(entry.u) || entry.pos >= edges_[static_cast<std::size_t>(entry.u)].size())
+            broken("edge id entry " + number(handle) + " names record " + number(entry.pos) + " of list " +
+                   number(entry.u) + ", which is none");
+        const EdgeIdentifier& id = recordAt(entry.first()).weight;
+        Held& held = ids.at(id);
+        auto of = [&] { return "edge id entry " + number(handle) + " (" + std::string(id.id) + ")"; };
+        if (entry.first() != held.first)
+            broken(of() + " names record " + number(entry.pos) + " of list " + number(entry.u) +
+                   ", not the id's first, " + number(held.first.pos) + " of list " + number(held.first.u));
+        if (held.entered)
+            broken(of() + " is the id's second entry");
+        held.entered = true;
+        if (entry.count != held.count)
+            broken(of() + " counts " + number(entry.count) + " records, not " + number(held.count));
+        if (!edgeIndex_.keeps(handle, std::hash<EdgeIdentifier>{}(id)))
+            broken(of() + " is indexed under another hash than its id's");
+        if (entry.order >= edgeIdOrder_.size() || edgeIdOrder_[entry.order] != handle)
+            broken(of() + " has place " + number(entry.order) +
+                   " in the id order, which holds another entry");
+    }
+
+    // Ends kept aside are found by their record's ends and id, so no more of them are kept than
+    // records with those: a record that goes drops one.
+    if (spelledIndex_.size() != spelled_.size())
+        broken(number(spelled_.size()) + " spellings, " + number(spelledIndex_.size()) + " indexed");
+    for (std::uint32_t k = 0; k < spelled_.size(); ++k) {
+        const Record& record = spelled_[k].record;
+        auto at = [&] { return "spelling " + number(k) + " (" + std::string(record.weight.id) + ")"; };
+        if (!valid(record.u) || !valid(record.v))
+            broken(at() + " is of a record from vertex " + number(record.u) + " to " + number(record.v) +
+                   " of " + number(count));
+        if (!spelledIndex_.keeps(k, std::hash<EdgeIdentifier>{}(record.weight)))
+            broken(at() + " is indexed under another hash than its id's");
+        if (text::SmallText::sameBytes(spelled_[k].from.id,
+                                       vertices_[static_cast<std::size_t>(record.u)].id) &&
+            text::SmallText::sameBytes(spelled_[k].to.id, vertices_[static_cast<std::size_t>(record.v)].id))
+            broken(at() + " spells its ends as their vertices do");
+        auto same = [&](const Record& other) {
+            return other.u == record.u && other.v == record.v &&
+                   text::SmallText::sameBytes(other.weight.id, record.weight.id);
+        };
+        const auto kept =
+            std::count_if(spelled_.begin(), spelled_.end(), [&](const Spelled& s) { return same(s.record); });
+        const auto& list = edges_[static_cast<std::size_t>(record.u)];
+        const auto held = std::count_if(list.begin(), list.end(), same);
+        if (kept > held)
+            broken(at() + " is one of " + number(kept) + " spellings kept for " + number(held) + " records");
+    }
+}
 
 template <typename T>
 [[nodiscard]] std::vector<std::vector<typename WeightedGraph<T>::Vertex>>

@@ -1,8 +1,10 @@
 #include "model/group_structure.hpp"
 
+#include "foundation/invariants.hpp"
 #include "foundation/zerror.hpp"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -164,6 +166,65 @@ GroupStructure::Counts GroupStructure::counts() const {
     c.nodeCount = static_cast<std::int64_t>(nodes_.manyToOne().size());
     c.groupsInGroupCount = static_cast<std::int64_t>(children_.manyToOne().size());
     return c;
+}
+
+void GroupStructure::checkInvariants() const {
+    constexpr std::string_view name = "GroupStructure";
+    auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
+    checkPart(name, "group index", [&] { groupIndex_.checkInvariants(); });
+    checkPart(name, "nodes", [&] { nodes_.checkInvariants(); });
+    checkPart(name, "subgroups", [&] { children_.checkInvariants(); });
+    if (groupIndex_.size() != subGroups_.size())
+        broken(std::to_string(subGroups_.size()) + " groups, " + std::to_string(groupIndex_.size()) +
+               " indexed");
+    for (std::uint32_t at = 0; at < subGroups_.size(); ++at) {
+        const std::string_view id = subGroups_[at].id.id;
+        if (!groupIndex_.keeps(at, text::hash(id)))
+            broken("group " + std::string(id) + " is indexed under another hash than its id's");
+        if (find(id) != at)
+            broken("group " + std::string(id) + " is registered twice");
+    }
+    // The root group is registered as any group is: `remove` takes it too (the graph document
+    // refuses to). Only registered groups hold entries (removing a group takes its sets), and
+    // every member of a set names that group as its own: the edits move entries and never leave
+    // one behind, so the counts of the back entries are those of the sets' members.
+    auto textOf = [](const auto& member) {
+        if constexpr (requires { member.id.id; })
+            return std::string(member.id.id);
+        else
+            return std::string(member.id);
+    };
+    auto checkSets = [&](const auto& lookup, std::string_view kind) {
+        for (const auto& [group, members] : lookup.oneToMany()) {
+            if (!has(group))
+                broken("group " + std::string(group.id.id) + ", which holds a " + std::string(kind) +
+                       ", is not registered");
+            for (const auto& member : members) {
+                const Group* held = lookup.one(member);
+                if (!held || *held != group)
+                    broken(std::string(kind) + " " + textOf(member) + " sits in group " +
+                           std::string(group.id.id) + " but names " +
+                           (held ? std::string(held->id.id) : std::string("none")));
+            }
+        }
+    };
+    checkSets(nodes_, "node");
+    checkSets(children_, "subgroup");
+
+    // `placesAll` needs no rule of its own: where its pass side by side meets an element that is
+    // not the next back entry, it looks every element up.
+
+    // The nesting is a forest: the root group has no parent, and no parent chain comes back. A
+    // nested group need not be registered: `addTo` checks the parent only.
+    if (const Group* parent = children_.one(Group::root()))
+        broken("the root group sits in group " + std::string(parent->id.id));
+    const std::size_t nested = children_.manyToOne().size();
+    for (const auto& [child, parent] : children_.manyToOne()) {
+        std::size_t steps = 0;
+        for (const Group* up = &parent; up; up = children_.one(*up))
+            if (++steps > nested)
+                broken("the parents of group " + std::string(child.id.id) + " come round again");
+    }
 }
 
 bool operator==(const GroupStructure& a, const GroupStructure& b) {

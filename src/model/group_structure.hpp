@@ -138,6 +138,9 @@ public:
 
     [[nodiscard]] Counts counts() const;
 
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
+
     friend bool operator==(const GroupStructure& a, const GroupStructure& b);
     [[nodiscard]] std::size_t hash() const noexcept;
 

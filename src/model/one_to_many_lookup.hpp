@@ -17,6 +17,7 @@
 #include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
+#include "foundation/invariants.hpp"
 #include "foundation/position_index.hpp"
 #include "text/text.hpp"
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -435,6 +437,9 @@ public:
         }
         return true;
     }
+
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
 
     /// Independent of insertion order: entries are summed, not chained.
     [[nodiscard]] std::size_t hash() const noexcept {
@@ -873,6 +878,111 @@ private:
     // On the heap, so that the sets' pointers to it survive moving the lookup.
     std::unique_ptr<Store> store_;
 };
+
+template <typename One, typename Many> void OneToManyLookup<One, Many>::checkInvariants() const {
+    constexpr std::string_view name = "OneToManyLookup";
+    auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
+    auto number = [](auto n) { return std::to_string(n); };
+    const Store& s = read();
+    // Names for the rules, made only for one that is broken.
+    auto member = [&](std::uint32_t back) { return "member " + std::string(textOf(s.backs[back].member)); };
+    auto setOf = [&](std::uint32_t owner) {
+        return "owner " + std::string(textOf(s.owners[owner].one)) + "'s set";
+    };
+    checkPart(name, "member index", [&] { s.backIndex.checkInvariants(); });
+    checkPart(name, "owner index", [&] { s.ownerIndex.checkInvariants(); });
+    if (s.backIndex.size() != s.backs.size() || s.ownerIndex.size() != s.owners.size())
+        broken(number(s.backs.size()) + " members, " + number(s.backIndex.size()) + " indexed; " +
+               number(s.owners.size()) + " owners, " + number(s.ownerIndex.size()) + " indexed");
+
+    // Each member and each owner is held once, indexed under its id's hash. `oneAt` needs no
+    // more: it takes the entry at the caller's place only when that holds the member in the
+    // caller's bytes, which makes it the member's one entry, and callers look up otherwise; so
+    // does a cursor over the back entries (the ZGL writer's, over the edge type mapping).
+    for (std::uint32_t back = 0; back < s.backs.size(); ++back) {
+        if (!s.backIndex.keeps(back, keyOf(s.backs[back].member).hash()))
+            broken(member(back) + " is indexed under another hash than its id's");
+        if (s.findBack(s.backs[back].member) != back)
+            broken(member(back) + " is held twice");
+    }
+    for (std::uint32_t owner = 0; owner < s.owners.size(); ++owner) {
+        const One& one = s.owners[owner].one;
+        if (!s.ownerIndex.keeps(owner, keyOf(one).hash()))
+            broken("owner " + std::string(textOf(one)) + " is indexed under another hash than its id's");
+        if (s.findOwner(one) != owner)
+            broken("owner " + std::string(textOf(one)) + " is held twice");
+    }
+
+    // Every back entry stands at its place in its owner's set.
+    for (std::uint32_t back = 0; back < s.backs.size(); ++back) {
+        const Back& entry = s.backs[back];
+        if (entry.owner >= s.owners.size())
+            broken(member(back) + " names owner " + number(entry.owner) + " of " + number(s.owners.size()));
+        const ManySet& set = s.owners[entry.owner].set;
+        if (entry.slot >= set.refs_.size())
+            broken(member(back) + " stands at place " + number(entry.slot) + " of " + setOf(entry.owner) +
+                   ", which has " + number(set.refs_.size()));
+        const std::uint32_t ref = set.refs_[entry.slot];
+        const bool there = ref & strayBit ? (ref & ~strayBit) < set.strays_.size() &&
+                                                set.strays_[ref & ~strayBit].back == back
+                                          : ref == back;
+        if (!there)
+            broken(member(back) + " stands at place " + number(entry.slot) + " of " + setOf(entry.owner) +
+                   ", which holds another member");
+    }
+
+    // Every place of a set holds a back entry that names the owner and the place, or a member
+    // with its own text, which may stand for such a back entry; no member twice.
+    for (std::uint32_t owner = 0; owner < s.owners.size(); ++owner) {
+        const ManySet& set = s.owners[owner].set;
+        if (set.store_ != &s || set.owner_ != owner)
+            broken(setOf(owner) + " belongs to another place");
+        if (set.refs_.empty())
+            broken(setOf(owner) + " is empty"); // an owner goes with its last member
+        std::size_t strays = 0;
+        for (std::uint32_t slot = 0; slot < set.refs_.size(); ++slot) {
+            auto place = [&] { return "place " + number(slot) + " of " + setOf(owner); };
+            const std::uint32_t ref = set.refs_[slot];
+            if (!(ref & strayBit)) {
+                if (ref >= s.backs.size() || s.backs[ref].owner != owner || s.backs[ref].slot != slot)
+                    broken(place() + " names a member whose back entry names another place");
+                continue;
+            }
+            ++strays;
+            const std::uint32_t k = ref & ~strayBit;
+            if (k >= set.strays_.size() || set.strays_[k].slot != slot)
+                broken(place() + " names a member with its own text that stands elsewhere");
+            const Stray& stray = set.strays_[k];
+            auto held = [&] { return place() + " (" + std::string(textOf(stray.text)) + ")"; };
+            if (set.findStray(stray.text) != k)
+                broken(held() + " holds a member the set holds twice with its own text");
+            if (stray.back == none) {
+                if (const std::uint32_t back = s.findBack(stray.text);
+                    back != none && s.backs[back].owner == owner)
+                    broken(held() + " holds a member whose back entry names the owner elsewhere in the set");
+            } else if (stray.back >= s.backs.size() || s.backs[stray.back].owner != owner ||
+                       s.backs[stray.back].slot != slot || !(s.backs[stray.back].member == stray.text)) {
+                broken(held() + " stands for a back entry of another member or place");
+            }
+        }
+        if (strays != set.strays_.size())
+            broken(setOf(owner) + " names " + number(strays) + " members with their own text but keeps " +
+                   number(set.strays_.size()));
+    }
+
+    // A back entry's other spelling of its owner, by the entry's position.
+    for (std::size_t k = 0; k < s.named.size(); ++k) {
+        const auto& [back, text] = s.named[k];
+        if (k > 0 && s.named[k - 1].first >= back)
+            broken("the owners named apart are out of the order of their members");
+        if (back >= s.backs.size())
+            broken("an owner is named apart for member " + number(back) + " of " + number(s.backs.size()));
+        const One& owner = s.owners[s.backs[back].owner].one;
+        if (!(text == owner) || sameBytes(text, owner))
+            broken(member(back) + " names its owner " + std::string(textOf(owner)) + " as " +
+                   std::string(textOf(text)) + ", not another spelling of it");
+    }
+}
 
 /// Prepares removing the members `memberAt(i)`, i below `count`, each from the owner `lookup` gives
 /// it, in the lookup that `edit()` gives: called only when some member has an owner, so that an

@@ -1,12 +1,14 @@
 #include "model/typed_graph.hpp"
 
 #include "foundation/hash.hpp"
+#include "foundation/invariants.hpp"
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -588,6 +590,29 @@ TypedGraph TypedGraph::delete_(const Notation&) const& {
 }
 TypedGraph TypedGraph::delete_(const Notation&) && {
     return std::move(*this);
+}
+
+void TypedGraph::checkInvariants() const {
+    constexpr std::string_view name = "TypedGraph";
+    checkPart(name, "instance graph", [&] { graph_->checkInvariants(); });
+    checkPart(name, "metagraph", [&] { metagraph_->checkInvariants(); });
+    checkPart(name, "node type mapping", [&] { nodeTypeMapping_->checkInvariants(); });
+    checkPart(name, "edge type mapping", [&] { edgeTypeMapping_->checkInvariants(); });
+    // Every node is mapped to one type (a member has one back entry), and every type that nodes
+    // are mapped to is in the metagraph: deleting a node type is refused while a set holds a node.
+    // The converse does not hold: `setNodeType` maps an id the graph lacks, and adding a node of
+    // that id later leaves it in the earlier type's set too.
+    for (const NodeId& node : nodes())
+        if (!nodeTypeMapping_->one(node))
+            invariantBroken(name, "node " + std::string(node.id) + " has no node type");
+    for (const auto& [type, members] : nodeTypeMapping_->oneToMany())
+        if (!metagraph_->has(type))
+            invariantBroken(name, std::to_string(members.size()) + " nodes are mapped to node type " +
+                                      std::string(type.id) + ", which is not in the metagraph");
+    // Edges keep no rule here. `add` takes an edge id again (the graph document refuses it), and
+    // deleting one of its records takes the id's mapping; `setEdgeType` maps an id the graph
+    // lacks; deleting a node type takes the edge types at it while their edges keep their
+    // mappings.
 }
 
 bool operator==(const TypedGraph& a, const TypedGraph& b) {

@@ -186,6 +186,9 @@ public:
     [[nodiscard]] TypedGraph delete_(const Notation& notation) const&;
     [[nodiscard]] TypedGraph delete_(const Notation& notation) &&;
 
+    /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
+    void checkInvariants() const;
+
     friend bool operator==(const TypedGraph& a, const TypedGraph& b);
 
 private:

@@ -528,6 +528,12 @@ public:
     /// `declaredIcons`.
     [[nodiscard]] std::optional<IconArtwork> artwork(std::string_view icon) const;
 
+    // ---- Invariants (zgraph_invariants.cpp) ----
+
+    /// Throws std::logic_error naming the first broken rule of the graph or of a structure it
+    /// holds: for the tests, after every edit.
+    void checkInvariants() const;
+
     friend bool operator==(const ZGraph& a, const ZGraph& b);
 
 private:

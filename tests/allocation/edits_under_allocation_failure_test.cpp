@@ -213,10 +213,12 @@ TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
             }
             if (result) {
                 EXPECT_EQ(*result, expected) << context;
+                EXPECT_TRUE(invariantsHold(*result)) << context;
                 completed = true;
                 continue;
             }
             EXPECT_EQ(g, before) << context;
+            EXPECT_TRUE(invariantsHold(g)) << context;
             expectConsistent(g, context);
             try {
                 EXPECT_EQ(edit.inPlace(std::move(g)), expected) << context << ": the edit again";

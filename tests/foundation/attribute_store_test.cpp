@@ -1,6 +1,7 @@
 #include "foundation/attribute_store.hpp"
 #include "support/expect_error.hpp"
 #include "support/failing_allocations.hpp"
+#include "support/invariants.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -552,6 +554,7 @@ TEST(AttributeStore, EditsAnswerAsAPlainModelUnderRandomEdits) {
                 item->second = std::move(assigned);
             }
             expectSame(store, step);
+            ASSERT_TRUE(invariantsHold(copy)) << step;
             AttributeStore moved = std::move(copy);
             moved = store;
             EXPECT_EQ(moved, store) << step;
@@ -564,6 +567,7 @@ TEST(AttributeStore, EditsAnswerAsAPlainModelUnderRandomEdits) {
             model.items[target].clear();
             break;
         }
+        ASSERT_TRUE(invariantsHold(store)) << step;
         expectSame(store, step);
     }
 }
@@ -704,6 +708,7 @@ TEST(AttributeStore, SettingAndReadingAnswerAsAPlainModelWhenTablesAndIdsChangeU
             break;
         }
         }
+        ASSERT_TRUE(invariantsHold(store)) << step;
         expectSame(step);
     }
 }
@@ -750,6 +755,24 @@ TEST(ItemTable, AnIdFoundFreeIsEnteredWithoutLookingAgain) {
     items.pop_back();
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(items.isFree(IdKey(decomposed)));
+}
+
+// The checks name the rule a caller breaks that enters an id the table holds already, or writes
+// a definition under another id into the open table.
+TEST(AttributeStore, ChecksNameAnEntryHeldTwiceAndADefinitionUnderAnotherId) {
+    ItemTable items;
+    (void)items.try_emplace("a");
+    ASSERT_TRUE(invariantsHold(items));
+    (void)items.emplaceNew(IdKey("a")); // without asking `isFree` first
+    const ::testing::AssertionResult held = invariantsHold(items);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.message(), std::string("ItemTable: entry a is held twice"));
+
+    AttributeStore store = AttributeStore().define(label);
+    ASSERT_TRUE(invariantsHold(store));
+    store.definitions.emplace(AttributeId("node.other"), label);
+    EXPECT_EQ(invariantsHold(store).message(),
+              std::string("AttributeStore: the definition under node.other has the id node.label"));
 }
 
 namespace {
@@ -818,6 +841,7 @@ TEST(AttributeStore, AnEditThatRunsOutOfMemoryChangesNothing) {
             if (!failed)
                 break;
             ++failures;
+            EXPECT_TRUE(invariantsHold(store)) << after;
             EXPECT_EQ(store, fixture) << after;
             EXPECT_EQ(layout(store), layout(fixture)) << after;
         }
@@ -836,12 +860,14 @@ TEST(AttributeStore, RemovalsNeedNoMemory) {
             FailingAllocations failing(0);
             store = std::move(store).deleteItem(id);
         }
+        EXPECT_TRUE(invariantsHold(store)) << id;
         EXPECT_EQ(layout(store), layout(fixture)) << id;
         store.items.try_emplace(id, label.id, [] { return std::string(40, 'x'); });
         {
             FailingAllocations failing(0);
             store.items.pop_back();
         }
+        EXPECT_TRUE(invariantsHold(store)) << id;
         EXPECT_EQ(layout(store), layout(fixture)) << id;
     }
     AttributeStore store = fixture;
@@ -849,6 +875,7 @@ TEST(AttributeStore, RemovalsNeedNoMemory) {
         FailingAllocations failing(0);
         store = std::move(store).deleteItem("n1").deleteAttribute("n2", weight.id);
     }
+    EXPECT_TRUE(invariantsHold(store));
     EXPECT_EQ(layout(store), (std::vector<std::string>{"n3", "n2 node.color=" + std::string(40, 't') + " node.label=x",
                                                        "an.element.with.a.long.id"}));
 }
@@ -875,6 +902,7 @@ TEST(ItemTable, RemovalsNeedNoMemoryToHashAnId) {
         FailingAllocations failing(0);
         erased = store.items.commit(prepared);
     }
+    EXPECT_TRUE(invariantsHold(store));
     EXPECT_EQ(erased, 1u);
     EXPECT_EQ(layout(store), layout(fixture.createItem("n5")));
 }
@@ -894,11 +922,13 @@ TEST(ItemTable, GrowsWhenMemoryRunsOutWithoutBreaking) {
                 store = std::move(store).createItem(id(k));
                 break;
             } catch (const std::bad_alloc&) {
+                ASSERT_TRUE(invariantsHold(store)) << k << " " << after;
                 ASSERT_EQ(layout(store), before) << k << " " << after;
             }
         }
         if (k % 3 == 2)
             store = std::move(store).deleteItem(id(k - 1));
+        ASSERT_TRUE(invariantsHold(store)) << k;
     }
     EXPECT_EQ(store.items.size(), 200u - 66u);
     for (auto entry = store.items.begin(); entry != store.items.end(); ++entry)

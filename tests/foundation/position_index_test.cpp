@@ -1,5 +1,7 @@
 #include "foundation/position_index.hpp"
 
+#include "support/invariants.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -96,6 +99,7 @@ TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
         SCOPED_TRACE(name);
         Indexed x = fixture();
         edit(x);
+        ASSERT_TRUE(invariantsHold(x.index));
         ASSERT_EQ(x.index.size(), x.entries.size());
         for (std::uint32_t at = 0; at < x.entries.size(); ++at) {
             const auto& [id, hash] = x.entries[at];
@@ -155,6 +159,7 @@ TEST(PositionIndex, RandomEditsOnCrowdedHashesKeepEveryPositionFindable) {
         }
         if (step % 400 == 0)
             x = Indexed(x); // a copy carries on
+        ASSERT_TRUE(invariantsHold(x.index)) << "step " << step;
         ASSERT_EQ(x.index.size(), x.entries.size());
         for (std::uint32_t at = 0; at < x.entries.size(); ++at)
             ASSERT_EQ(x.find(x.entries[at].first, x.entries[at].second), at) << "step " << step;

@@ -1,5 +1,6 @@
 #include "foundation/weighted_graph.hpp"
 #include "support/failing_allocations.hpp"
+#include "support/invariants.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -318,10 +320,13 @@ TEST(WeightedGraph, IndexesAgreeWithLinearSearchUnderRandomEdits) {
                 Store byIds = std::move(store).removeVertices(gone);
                 ASSERT_EQ(byIds, oneByOne);
                 ASSERT_EQ(byIndices, oneByOne);
+                ASSERT_TRUE(invariantsHold(byIds)) << "round " << round << ", step " << step;
+                ASSERT_TRUE(invariantsHold(byIndices)) << "round " << round << ", step " << step;
                 // Either goes on, so the checks below see the indexes both leave.
                 store = pick(2) == 0 ? std::move(byIds) : std::move(byIndices);
             }
 
+            ASSERT_TRUE(invariantsHold(store)) << "round " << round << ", step " << step;
             std::int64_t records = 0;
             for (std::size_t u = 0; u < store.edges().size(); ++u)
                 for (const auto& r : store.edges()[u]) {
@@ -442,6 +447,7 @@ TEST(WeightedGraph, EdgesKeepTheSpellingOfTheirEnds) {
     };
     for (const auto& [name, change, spelled] : cases) {
         const Store changed = change(store);
+        EXPECT_TRUE(invariantsHold(changed)) << name;
         EXPECT_EQ(bytesOf(changed.get(EdgeId("spelled"))), spelled) << name;
         // What it is, a fresh store built from its edges is too.
         Store rebuilt = withVertices({});
@@ -498,6 +504,8 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
         for (const auto& move : moves)
             oneByOne = std::move(oneByOne).removeEdge(move.weight.id).addLine(move);
         Store atOnce = std::move(store).moveEdges(moves);
+        ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round;
+        ASSERT_TRUE(invariantsHold(oneByOne)) << "round " << round;
         ASSERT_EQ(atOnce, oneByOne) << "round " << round;
         ASSERT_EQ(atOnce.edgeCount(), oneByOne.edgeCount());
         // The index: the first record of each id, and how many there are (removing them all).
@@ -507,6 +515,7 @@ TEST(WeightedGraph, MovingEdgesAtOnceEqualsOneByOne) {
                 ASSERT_EQ(atOnce.get(id), oneByOne.get(id)) << "round " << round << ", " << name;
                 atOnce = std::move(atOnce).removeEdge(id);
                 oneByOne = std::move(oneByOne).removeEdge(id);
+                ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round << ", " << name;
                 ASSERT_EQ(atOnce, oneByOne);
             }
         }
@@ -634,6 +643,7 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
+            ASSERT_TRUE(invariantsHold(store)) << name << ", allocation " << k;
             ASSERT_EQ(answers(store), failed ? before : after) << name << ", allocation " << k;
             if (!failed)
                 break;
@@ -674,6 +684,7 @@ TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
             const test_support::FailingAllocations failing(0);
             undo(store);
         }
+        EXPECT_TRUE(invariantsHold(store)) << name;
         EXPECT_EQ(answers(store), before) << name;
     }
 }

@@ -1,6 +1,7 @@
 #include "model/group_structure.hpp"
 
 #include "foundation/zerror.hpp"
+#include "support/invariants.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -444,9 +446,11 @@ TEST(GroupStructure, AgreesWithAPlainModelUnderRandomEdits) {
                 EXPECT_TRUE(next.nestingRefused && error.case_() == ZError::Case::other) << step << error.description();
             ASSERT_EQ(s, before) << step << " a failed edit changed the structure";
         }
+        ASSERT_TRUE(invariantsHold(s)) << step;
         expectSame(s, model, step);
         if (step % 100 == 0) {
             const GroupStructure fresh = rebuilt(model);
+            ASSERT_TRUE(invariantsHold(fresh)) << step;
             ASSERT_EQ(fresh, s) << step;
             EXPECT_EQ(std::hash<GroupStructure>{}(fresh), std::hash<GroupStructure>{}(s)) << step;
         }
@@ -476,9 +480,23 @@ TEST(GroupStructure, TheUndoStepsRestoreTheStructure) {
     };
     for (const Case& c : cases) {
         GroupStructure s = c.edit(GroupStructure(start));
+        EXPECT_TRUE(invariantsHold(s)) << c.name;
         EXPECT_NE(s, start) << c.name;
         c.undo(s);
+        EXPECT_TRUE(invariantsHold(s)) << c.name;
         EXPECT_EQ(s, start) << c.name;
         EXPECT_EQ(s.subGroups(), start.subGroups()) << c.name;
     }
+}
+
+// The check names the rule that an undo step breaks when it follows another edit than its own: a
+// group's registration undone after a subgroup joined it leaves an unregistered group holding it.
+TEST(GroupStructure, CheckNamesAGroupThatHoldsEntriesUnregistered) {
+    GroupStructure s = GroupStructure().add(G("g")).addTo(G("g"), G("c"));
+    ASSERT_TRUE(invariantsHold(s));
+    s.eraseNewestGroup();
+    const ::testing::AssertionResult held = invariantsHold(s);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.message(),
+              std::string("GroupStructure: group g, which holds a subgroup, is not registered"));
 }

@@ -1,6 +1,7 @@
 #include "model/one_to_many_lookup.hpp"
 
 #include "foundation/identifier.hpp"
+#include "support/invariants.hpp"
 #include "text/small_text.hpp"
 #include "text/text.hpp"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -137,6 +139,7 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             backs[member] = owner;
             break;
         }
+        ASSERT_TRUE(invariantsHold(lookup)) << step;
         ASSERT_EQ(lookup.oneToMany().size(), owners.size()) << step;
         for (const auto& [one, members] : owners) {
             const auto* held = lookup.many(NodeTypeId(one));
@@ -235,8 +238,10 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
     for (int round = 0; round < 300; ++round) {
         Lookup batch;
         const auto size = random() % 300;
-        for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t i = 0; i < size; ++i) {
             batch = std::move(batch).add(node(), type());
+            ASSERT_TRUE(invariantsHold(batch)) << "round " << round << ", add " << i;
+        }
         Lookup oneByOne = batch;
         std::vector<NodeId> members(random() % (size + 10));
         std::vector<NodeTypeId> owners;
@@ -248,8 +253,11 @@ TEST(OneToManyLookup, RemoveEachLeavesWhatRemovingPairAfterPairLeaves) {
         batch = std::move(batch).removeEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
-        for (std::size_t k = 0; k < members.size(); ++k)
+        ASSERT_TRUE(invariantsHold(batch)) << "round " << round;
+        for (std::size_t k = 0; k < members.size(); ++k) {
             oneByOne = std::move(oneByOne).remove(members[k], owners[k]);
+            ASSERT_TRUE(invariantsHold(oneByOne)) << "round " << round << ", removal " << k;
+        }
 
         ASSERT_TRUE(sameInOrder(batch, oneByOne)) << "round " << round;
     }
@@ -263,8 +271,10 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
     for (int round = 0; round < 400; ++round) {
         Lookup batch;
         const auto size = random() % 200;
-        for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t i = 0; i < size; ++i) {
             batch = std::move(batch).add(NodeId("n" + std::to_string(random() % 300)), NodeTypeId("T" + std::to_string(random() % 3)));
+            ASSERT_TRUE(invariantsHold(batch)) << "round " << round << ", add " << i;
+        }
         Lookup inTurn = batch;
         // All to new owners, all kept, or mixed (mostly member after member).
         const int mode = round % 3;
@@ -283,8 +293,11 @@ TEST(OneToManyLookup, ReassignEachLeavesWhatReassigningInTurnLeaves) {
         batch = std::move(batch).reassignEach(
             members.size(), [&](std::size_t k) -> const NodeId& { return members[k]; },
             [&](std::size_t k) -> const NodeTypeId& { return owners[k]; });
-        for (std::size_t k = 0; k < members.size(); ++k)
+        ASSERT_TRUE(invariantsHold(batch)) << "round " << round;
+        for (std::size_t k = 0; k < members.size(); ++k) {
             inTurn = std::move(inTurn).reassign(members[k], owners[k]);
+            ASSERT_TRUE(invariantsHold(inTurn)) << "round " << round << ", reassignment " << k;
+        }
 
         ASSERT_TRUE(sameInOrder(batch, inTurn)) << "round " << round;
     }
@@ -478,6 +491,7 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             const ReferenceLookup before = reference;
             Lookup edited = copy.add(many, one);
             reference.insert(many, one);
+            ASSERT_TRUE(invariantsHold(edited)) << step;
             expectSame(edited, reference, step);
             expectSame(copy, before, step);
             // Built again from plain maps of its views, in their orders.
@@ -487,12 +501,15 @@ TEST(OneToManyLookup, RandomEditsAndBatchesMatchAnOrderedReferenceByteForByte) {
             Lookup::ManyToOneMap plainBacks;
             for (const auto& [heldMany, heldOne] : copy.manyToOne())
                 plainBacks.emplace_back(heldMany, heldOne);
-            expectSame(Lookup(plainOwners, plainBacks), before, step);
+            const Lookup rebuilt(plainOwners, plainBacks);
+            ASSERT_TRUE(invariantsHold(rebuilt)) << step;
+            expectSame(rebuilt, before, step);
             lookup = std::move(edited).remove(many, one);
             reference.remove(many, one);
             break;
         }
         }
+        ASSERT_TRUE(invariantsHold(lookup)) << step;
         expectSame(lookup, reference, step);
     }
     // The two byte forms are one id to equality and hashing.
@@ -557,8 +574,10 @@ TEST(OneToManyLookup, EraseNewestUndoesTheInsertionOfANewMember) {
     for (const Case& c : cases) {
         Lookup lookup = start;
         c.insert(lookup);
+        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
         EXPECT_NE(describe(lookup), describe(start)) << c.name;
         lookup.eraseNewest();
+        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
         EXPECT_EQ(describe(lookup), describe(start)) << c.name;
         EXPECT_EQ(lookup, start) << c.name;
     }
@@ -646,9 +665,11 @@ TEST(OneToManyLookup, AFailedCopyOfAnIdLeavesTheLookupAsItWas) {
             } catch (const std::bad_alloc&) {
                 copiesLeft = -1;
             }
+            ASSERT_TRUE(invariantsHold(lookup)) << c.name << " failing after " << allowed << " copies";
             ASSERT_EQ(describe(lookup), before) << c.name << " failing after " << allowed << " copies";
             // What the lookup holds inside agrees too: the edit tried again gives what it gives.
             c.edit(lookup);
+            ASSERT_TRUE(invariantsHold(lookup)) << c.name << " failing after " << allowed << " copies";
             ASSERT_EQ(describe(lookup), describe(edited)) << c.name << " failing after " << allowed << " copies";
         }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/zerror.hpp"
 #include "model/type_definitions.hpp"
+#include "support/invariants.hpp"
 #include "text/text.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <tuple>
 
 using namespace zgraph;
+using zgraph::test_support::invariantsHold;
 
 namespace {
 
@@ -260,6 +262,24 @@ TEST(TypedGraph, DeletingTypes) {
     const TypedGraph cGone = withC.delete_(NT("C"));
     EXPECT_EQ(*cGone.edgeTypeMapping().one(E("e1")), ET("bc"));
     EXPECT_FALSE(cGone.edgeType(E("e1")));
+}
+
+// The check names what a graph assembled from parts that do not fit breaks: nodes without a type,
+// or a type that nodes are mapped to missing from the metagraph.
+TEST(TypedGraph, CheckNamesPartsThatDoNotFit) {
+    ASSERT_TRUE(invariantsHold(sample()));
+    const WeightedGraph<NodeType_> onlyA = TypedGraph().add(NT("A"), notation).metagraph();
+    const std::vector<std::pair<TypedGraph, std::string>> cases{
+        {sample().updatedSelfWith({.nodeTypes = TypedGraph::NodeTypeMapping()}),
+         "TypedGraph: node a1 has no node type"},
+        {sample().add(N("c1"), NT("A")).setNodeType(N("c1"), NT("B")).updatedSelfWith({.metagraph = onlyA}),
+         "TypedGraph: 2 nodes are mapped to node type B, which is not in the metagraph"},
+    };
+    for (const auto& [graph, rule] : cases) {
+        const ::testing::AssertionResult held = invariantsHold(graph);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(held.message(), rule);
+    }
 }
 
 TEST(TypedGraph, Redirect) {

@@ -1,9 +1,11 @@
 #pragma once
 // Checks shared by the graph document tests.
 #include "model/zgraph.hpp"
+#include "support/invariants.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -18,6 +20,10 @@ inline void PrintTo(const ZGraph& graph, std::ostream* os) {
 } // namespace zgraph
 
 namespace zgraph::testing {
+
+/// Whether the graph and every structure it holds keep their rules, naming the first that is
+/// broken: `ASSERT_TRUE(invariantsHold(g)) << step;` after each edit.
+using test_support::invariantsHold;
 
 inline NodeId N(const char* id) {
     return NodeId(id);
@@ -74,9 +80,12 @@ inline ZGraph independentCopy(const ZGraph& graph) {
 
 /// `edit` is called once with the graph as `const&` and once with a copy as `&&`, e.g.
 ///     [](auto&& g) { return std::forward<decltype(g)>(g).add(N("a"), NT("T")); }
-/// Both must throw exactly `expected` and leave their graph as it was (counter included).
+/// Both must throw exactly `expected` and leave their graph as it was (counter included), keeping
+/// the rules it kept: equality does not see the indexes. (Some tests assemble graphs that break a
+/// rule on purpose.)
 template <typename Edit> void expectFailure(const ZGraph& graph, Edit edit, const ZError& expected) {
     const ZGraph before = independentCopy(graph);
+    const bool kept = invariantsHold(graph);
     auto expectThrows = [&](auto run, const char* form) {
         try {
             (void)run();
@@ -88,17 +97,25 @@ template <typename Edit> void expectFailure(const ZGraph& graph, Edit edit, cons
     };
     expectThrows([&] { return edit(graph); }, "const&");
     EXPECT_EQ(graph, before) << "a failed copying edit changed its receiver";
+    if (kept) {
+        EXPECT_TRUE(invariantsHold(graph)) << "after the failed copying edit";
+    }
     ZGraph inPlace = graph;
     expectThrows([&] { return edit(std::move(inPlace)); }, "&&");
     EXPECT_EQ(inPlace, before) << "a failed in-place edit changed the graph";
+    if (kept) {
+        EXPECT_TRUE(invariantsHold(inPlace)) << "after the failed in-place edit";
+    }
 }
 
 /// The graph with each listed element that it still holds deleted in turn: what deleting the list
 /// as one batch must give.
 template <typename Id> ZGraph deletedInTurn(ZGraph graph, const std::vector<Id>& list) {
-    for (const Id& id : list)
-        if (graph.has(id))
-            graph = std::move(graph).delete_(id);
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (graph.has(list[k])) {
+            graph = std::move(graph).delete_(list[k]);
+            EXPECT_TRUE(invariantsHold(graph)) << "after deleting the element listed at " << k;
+        }
     return graph;
 }
 

@@ -193,12 +193,14 @@ TEST(ZGraphGroups, DeletingSeveralGroupsIsDeletingThemInTurn) {
             g = top ? std::move(g).add(group) : std::move(g).add(group, all[random() % all.size()]);
             if (random() % 2 == 0)
                 g = std::move(g).set(group, label);
+            ASSERT_TRUE(invariantsHold(g)) << "round " << round << ", group " << k;
             all.push_back(group);
         }
         for (int i = 0; i < 3 * groups; ++i) {
             const bool loose = random() % 5 == 0;
             g = std::move(g).add(NodeId("n" + std::to_string(i)), NT("T"),
                                  loose ? std::nullopt : std::optional<Group>(all[random() % all.size()]));
+            ASSERT_TRUE(invariantsHold(g)) << "round " << round << ", node " << i;
         }
         std::vector<Group> batch;
         const auto share = 1 + random() % 8;
@@ -212,6 +214,7 @@ TEST(ZGraphGroups, DeletingSeveralGroupsIsDeletingThemInTurn) {
             batch.push_back(batch.front());
 
         const ZGraph atOnce = g.delete_(batch);
+        ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round;
         const ZGraph inTurn = deletedInTurn(g, batch);
         ASSERT_EQ(atOnce, inTurn) << "round " << round;
         EXPECT_EQ(atOnce.groups(), inTurn.groups());
@@ -220,8 +223,9 @@ TEST(ZGraphGroups, DeletingSeveralGroupsIsDeletingThemInTurn) {
             EXPECT_EQ(atOnce.getDirectContent(group), inTurn.getDirectContent(group)) << group.id.id;
         for (const NodeId& node : atOnce.nodes())
             EXPECT_EQ(atOnce.group(node), inTurn.group(node)) << node.id;
-        ZGraph edited = g;
-        EXPECT_EQ(std::move(edited).delete_(batch), inTurn) << "round " << round;
+        ZGraph edited = std::move(ZGraph(g)).delete_(batch);
+        EXPECT_TRUE(invariantsHold(edited)) << "round " << round;
+        EXPECT_EQ(edited, inTurn) << "round " << round;
     }
 
     const ZGraph g = nested();

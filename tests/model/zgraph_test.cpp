@@ -321,12 +321,14 @@ TEST(ZGraph, DeletingABatchAgreesWithDeletingInTurnOnRandomGraphs) {
     for (int round = 0; round < 60; ++round) {
         ZGraph g = ZGraph().add(NT("A")).add(NT("B")).add(edgeType("ab", "A", "B")).add(edgeType("ba", "B", "A"));
         g = std::move(g).add(G("g1")).add(G("g2"), G("g1"));
+        ASSERT_TRUE(invariantsHold(g)) << "round " << round;
         const int size = 20 + static_cast<int>(random() % 180);
         for (int i = 0; i < size; ++i) {
             const std::string id = "n" + std::to_string(i);
             const auto place = random() % 3;
             const std::optional<Group> group = place == 0 ? std::nullopt : std::optional<Group>(place == 1 ? G("g1") : G("g2"));
             g = std::move(g).add(NodeId(id), i % 2 == 0 ? NT("A") : NT("B"), group);
+            ASSERT_TRUE(invariantsHold(g)) << "round " << round << ", node " << i;
         }
         for (int e = 0; e < 2 * size; ++e) {
             const int from = static_cast<int>(random() % static_cast<unsigned>(size));
@@ -337,6 +339,7 @@ TEST(ZGraph, DeletingABatchAgreesWithDeletingInTurnOnRandomGraphs) {
             g = std::move(g).add(Edge(EdgeId("e" + std::to_string(e)), NodeId("n" + std::to_string(from)),
                                       NodeId("n" + std::to_string(to))),
                                  fromA ? edgeType("ab", "A", "B") : edgeType("ba", "B", "A"));
+            ASSERT_TRUE(invariantsHold(g)) << "round " << round << ", edge " << e;
         }
         std::vector<NodeId> batch;
         const auto share = random() % 4; // a few, a quarter, a half, nearly all
@@ -350,6 +353,7 @@ TEST(ZGraph, DeletingABatchAgreesWithDeletingInTurnOnRandomGraphs) {
             continue;
         }
         const ZGraph atOnce = g.delete_(batch);
+        ASSERT_TRUE(invariantsHold(atOnce)) << "round " << round;
         const ZGraph inTurn = deletedInTurn(g, batch);
         ASSERT_EQ(atOnce, inTurn) << "round " << round;
         EXPECT_EQ(atOnce.edges(), inTurn.edges());
@@ -456,6 +460,27 @@ TEST(ZGraph, ConstructionForms) {
     EXPECT_TRUE(restructured.getRootContent().nodes.empty());
     EXPECT_EQ(restructured.ads(), g.ads());
     EXPECT_EQ(ZGraph(g).updatedSelfWith({.groupStructure = GroupStructure()}), restructured);
+}
+
+// The check names what a graph assembled unchecked from parts that do not fit breaks.
+TEST(ZGraph, CheckNamesPartsThatDoNotFit) {
+    const ZGraph base = sample();
+    ASSERT_TRUE(invariantsHold(base));
+    auto assembled = [&](AttributeStore ads, GroupStructure groups) {
+        return ZGraph(base.typedGraph(), std::move(ads), std::move(groups), base.nextItemOrder());
+    };
+    const std::vector<std::pair<ZGraph, std::string>> cases{
+        {assembled(base.ads().deleteItem("a"), base.groupStructure()), "ZGraph: node a has no item entry"},
+        {assembled(base.ads().createItem("x"), base.groupStructure().addTo(G("g"), N("x"))),
+         "ZGraph: group g holds node x, which the graph lacks"},
+        {assembled(base.ads(), base.groupStructure().remove(Group::root())),
+         "ZGraph: the root group is not registered"},
+    };
+    for (const auto& [graph, rule] : cases) {
+        const ::testing::AssertionResult held = invariantsHold(graph);
+        EXPECT_FALSE(held);
+        EXPECT_EQ(held.message(), rule);
+    }
 }
 
 TEST(ZGraph, MetaGraphAndAttributesOfAnotherGraph) {
@@ -635,5 +660,6 @@ TEST(ZGraph, StampsAsAGraphAssembledAfreshWhileItsStoreIsReplaced) {
                 g = std::move(g).delete_(NodeId(node));
         }
         }
+        ASSERT_TRUE(invariantsHold(g)) << step;
     }
 }
