@@ -337,8 +337,8 @@ void ItemTable::checkInvariants() const {
 // --- the store ---
 
 // Each edit is written once, in place on an rvalue; the lvalue form edits a copy. Every in-place
-// edit checks everything before it changes anything, and an edit of several tables undoes, with
-// removals that cannot fail, what it did before a later step runs out of memory.
+// edit checks everything before it changes anything; an edit of several tables makes its new
+// entries aside and splices them in once its one step that may fail has succeeded.
 
 AttributeStore AttributeStore::createItem(std::string_view id) const& {
     return AttributeStore(*this).createItem(id);
@@ -378,18 +378,13 @@ AttributeStore AttributeStore::define(const DefinitionTable& table) const& {
 }
 
 AttributeStore AttributeStore::define(const DefinitionTable& table) && {
-    // Each definition under its own id: the table's keys play no part.
-    std::vector<DefinitionTable::iterator> added;
-    added.reserve(table.size());
-    try {
-        for (const auto& entry : table)
-            if (const auto [at, made] = definitions.try_emplace(entry.second.id, entry.second); made)
-                added.push_back(at);
-    } catch (...) {
-        for (const auto at : added)
-            definitions.erase(at);
-        throw;
-    }
+    // Each definition under its own id: the table's keys play no part. The new ones are made
+    // aside and spliced in.
+    DefinitionTable added;
+    for (const auto& entry : table)
+        if (!definitions.contains(entry.second.id))
+            added.try_emplace(entry.second.id, entry.second);
+    definitions.merge(added);
     return std::move(*this);
 }
 
@@ -404,16 +399,14 @@ AttributeStore AttributeStore::setAttribute(std::string_view target, const Attri
 
 namespace {
 
-// Marks the id used and stores the value, or changes neither.
+// Marks the id used and stores the value, or changes neither: the mark is made aside and spliced
+// in once the value is stored.
 void markAndStore(std::set<AttributeId>& used, ItemValues& values, const Attribute& attribute) {
-    const auto [mark, marked] = used.insert(attribute.id());
-    try {
-        values.insert_or_assign(attribute.id(), attribute.stringValue());
-    } catch (...) {
-        if (marked)
-            used.erase(mark);
-        throw;
-    }
+    std::set<AttributeId> mark;
+    if (!used.contains(attribute.id()))
+        mark.insert(attribute.id());
+    values.insert_or_assign(attribute.id(), attribute.stringValue());
+    used.merge(mark);
 }
 
 } // namespace
@@ -431,14 +424,11 @@ void AttributeStore::defineAndSetInPlace(std::string_view target, const Attribut
     auto item = items.find(target);
     if (item == items.end())
         throw ZError::unknownItem(std::string(target));
-    const auto [definition, defined] = definitions.try_emplace(attribute.id(), attribute.definition());
-    try {
-        markAndStore(used, item->second, attribute);
-    } catch (...) {
-        if (defined)
-            definitions.erase(definition);
-        throw;
-    }
+    DefinitionTable definition;
+    if (!definitions.contains(attribute.id()))
+        definition.emplace(attribute.id(), attribute.definition());
+    markAndStore(used, item->second, attribute);
+    definitions.merge(definition);
 }
 
 AttributeStore AttributeStore::deleteAttribute(std::string_view target, const AttributeId& attribute) const& {
@@ -541,7 +531,7 @@ void AttributeStore::checkInvariants() const {
     constexpr std::string_view name = "AttributeStore";
     checkPart(name, "items", [&] { items.checkInvariants(); });
     // Readers find a definition by an id and then the values under the definition's own id. Not
-    // every id in `used` has a definition: `markUsed` marks any id.
+    // every id in `used` has a definition: the set is open to callers.
     for (const auto& [id, definition] : definitions)
         if (!(definition.id == id))
             invariantBroken(name, "the definition under " + std::string(id.id) + " has the id " +

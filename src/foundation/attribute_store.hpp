@@ -196,7 +196,9 @@ void add(M& module, const TypedAttributeDefinition<T>& definition) {
 /// erasures (each moves the last entry into the hole): the order of iteration and of
 /// `find(id) - begin()`. A position index finds an entry by 32 bits of its id's hash, so the id's
 /// text is held once, in its entry. Every edit either completes or, when memory runs out, changes
-/// nothing.
+/// nothing. For a caller that changes other stores with it, a new entry and erasures come in two
+/// steps: preparing an entry makes it aside and reserves its slot in the entries and the index;
+/// preparing erasures copies each entry's id and the hash its index keeps.
 class ItemTable {
 public:
     using key_type = text::SmallText;
@@ -237,11 +239,28 @@ public:
     /// A new last entry for an id that `isFree` found free: an edit that checks first and inserts
     /// later hashes the id once. Nothing may have entered the table between.
     template <typename... Args> iterator emplaceNew(IdKey id, Args&&... args) {
-        index_.reserve(1);
-        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(id.text()),
-                              std::forward_as_tuple(std::forward<Args>(args)...));
-        index_.push(id.hash()); // room made above
+        commit(prepareNew(id, std::forward<Args>(args)...));
         return end() - 1;
+    }
+    /// `emplaceNew` in two steps, for an edit of several structures that changes all or none:
+    /// `prepareNew` makes the entry aside with room for it, which may fail and changes nothing
+    /// observable; `commit` of what it gave cannot fail, and comes before any other edit of the
+    /// table.
+    struct PreparedEntry {
+        value_type entry;
+        IdKey key;
+    };
+    template <typename... Args> [[nodiscard]] PreparedEntry prepareNew(IdKey id, Args&&... args) {
+        PreparedEntry made{value_type(std::piecewise_construct, std::forward_as_tuple(id.text()),
+                                      std::forward_as_tuple(std::forward<Args>(args)...)),
+                           id};
+        entries_.reserveMore(1);
+        index_.reserve(1);
+        return made;
+    }
+    void commit(PreparedEntry&& made) noexcept {
+        entries_.emplace_back(std::move(made.entry));
+        index_.push(made.key.hash());
     }
 
     /// Erases the id's entry, if any. An entry looked up by the bytes it was made with is found
@@ -281,8 +300,6 @@ public:
             }
         return done;
     }
-    /// Erases the last entry (there must be one): the undo of the `try_emplace` that made it.
-    void pop_back() noexcept { eraseAt(size() - 1); }
 
     void reserve(std::size_t n);
 
@@ -370,8 +387,6 @@ struct AttributeStore {
 
     /// Whether a definition is registered under the id.
     [[nodiscard]] bool hasDefinition(const AttributeId& id) const { return definitions.contains(id); }
-    /// Marks the id used, unless it (or a canonically equal spelling) is already.
-    void markUsed(const AttributeId& id) { used.insert(id); }
 
     /// Stores the attribute's text (unchecked) on the element under its definition's id and marks
     /// the definition used. ZError attributeNotFound when the definition is not registered (tested

@@ -27,7 +27,6 @@ template <typename T> class ChunkedVector {
 
 public:
     using value_type = T;
-    using size_type = std::size_t;
 
     template <bool Const> class Iterator {
         using Owner = std::conditional_t<Const, const ChunkedVector, ChunkedVector>;

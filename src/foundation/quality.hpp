@@ -35,7 +35,6 @@ inline constexpr std::array<Severity, 3> allSeverities = allCases<Severity>();
 [[nodiscard]] std::optional<Severity> severityFromRawValue(std::string_view text);
 /// As severityFromRawValue, but an unknown text throws ZError conversionError(text, "Severity").
 [[nodiscard]] Severity severityFromString(std::string_view text);
-inline constexpr std::string_view severityTypeName = ReadableNames<Severity>::typeName;
 
 /// What a finding points at: the whole graph, one node, or the connection between two nodes.
 class QualityTarget {

@@ -10,8 +10,11 @@
 // first record, how many records carry it, its place in forEachEdgeId's order), each through a
 // PositionIndex that holds hashes and positions only: an id's text is held once, by its vertex or
 // its first record. Everything else is vectors. The indexes are derived data and take no part in
-// equality. Every change either completes or, when it throws, leaves the store as it was; the
-// removals that undo an append allocate nothing.
+// equality. Every change either completes or, when it throws, leaves the store as it was: it
+// prepares, then commits without failing. For a caller that changes other stores with it, the
+// appends and removals offer the two steps apart: preparing an append makes the vertex or record
+// aside and reserves a slot in each list and index it joins; preparing a removal finds every
+// record and id entry that goes and copies the records' ids. Neither changes what a reader sees.
 #include "foundation/base_edge.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
@@ -138,13 +141,7 @@ public:
     using const_iterator = typename std::vector<Vertex>::const_iterator;
 
     WeightedGraph() = default;
-    // A copy keeps room for an eighth more vertices and ids: copies are made to be edited, and a
-    // copy's first added vertex would otherwise move every list at once.
-    WeightedGraph(const WeightedGraph& other)
-        : vertices_(withRoom(other.vertices_)), edges_(withRoom(other.edges_)), edgeCount_(other.edgeCount_),
-          firstEqual_(withRoom(other.firstEqual_)), vertexIndex_(other.vertexIndex_), edgeIndex_(other.edgeIndex_),
-          edgeIdEntries_(withRoom(other.edgeIdEntries_)), edgeIdOrder_(withRoom(other.edgeIdOrder_)),
-          spelled_(other.spelled_), spelledIndex_(other.spelledIndex_) {}
+    WeightedGraph(const WeightedGraph&) = default;
     WeightedGraph(WeightedGraph&&) noexcept = default;
     WeightedGraph& operator=(const WeightedGraph& other) {
         if (this != &other)
@@ -294,20 +291,6 @@ public:
         return count;
     }
 
-    /// The ids of the records that leave or enter vertex i, in edgeList() order.
-    [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(Index i) const {
-        std::vector<EdgeIdentifier> ids;
-        for (std::size_t j = 0; j < edges_.size(); ++j)
-            for (const auto& record : edges_[j])
-                if (static_cast<Index>(j) == i || record.v == i)
-                    ids.push_back(record.weight);
-        return ids;
-    }
-    /// The same for a vertex; empty when it is none.
-    [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(const Vertex& vertex) const {
-        auto i = indexOfVertex(vertex);
-        return i ? edgeIdsAt(*i) : std::vector<EdgeIdentifier>{};
-    }
     /// The ids of the records that leave or enter any of the vertices, in edgeList() order, in one
     /// pass; vertices the store lacks are passed over.
     [[nodiscard]] std::vector<EdgeIdentifier> edgeIdsAt(const std::vector<Vertex>& vertices) const {
@@ -410,41 +393,72 @@ public:
     }
     [[nodiscard]] WeightedGraph addVertex(Vertex vertex) && {
         const IdKey key(vertex);
-        insertVertex(std::move(vertex), key);
+        commit(prepareVertex(std::move(vertex), key));
         return std::move(*this);
     }
 
-    /// What `addVertex` and `addLine(from, to, weight)` do, in place: a caller that holds the store
-    /// alone changes it without moving the whole store out and back at each edit. The vertex
-    /// form answers whether the vertex was new to the graph; the line form takes the key of the
-    /// weight's id.
-    bool appendVertex(IdKey vertex) { return insertVertex(Vertex(vertex.text()), vertex); }
-    void appendLine(Index from, Index to, const Weight& weight, IdKey id) {
-        assert(text::sameBytes(id.text(), weight.id.id));
-        insertLine(from, to, weight, id);
-    }
-    /// Undoes appending the last vertex, which no record leaves or enters; allocates nothing.
-    void eraseLastVertex() noexcept {
-        assert(!vertices_.empty() && edges_.back().empty());
-        vertexIndex_.pop();
-        vertices_.pop_back();
-        edges_.pop_back();
-        firstEqual_.pop_back();
-    }
-    /// Undoes appending the last record of list `from`. Allocates nothing unless the store holds
-    /// the record's id more than once in other spellings than the record's own (comparing those
-    /// normalizes the ids), which the graph document never makes.
-    void eraseLastLine(Index from) noexcept {
-        assert(valid(from) && !edges_[static_cast<std::size_t>(from)].empty());
-        dropSpelling(edges_[static_cast<std::size_t>(from)].back());
-        popRecord(from);
-    }
+private:
+    // A record with its ends as given, where they are not its vertices' bytes.
+    struct Spelled {
+        Record record;
+        Vertex from;
+        Vertex to;
+    };
 
+public:
+    /// What `addVertex` and `addLine(from, to, weight)` do, in place and in two steps, for an edit
+    /// of several structures that changes all or none: `prepare` may fail and changes nothing but
+    /// the room the lists keep; `commit` of what it gave cannot fail, and comes before any other
+    /// edit of the store. The key may view an entry of the store: only `prepare` reads its text.
+    /// A line whose ends are not both vertex indices changes nothing.
+    struct PreparedVertex {
+        Vertex vertex;
+        IdKey key;
+        std::uint32_t first; // the id's first vertex, none when the id is new
+    };
+    struct PreparedLine {
+        IdKey key;
+        std::optional<Record> record;    // none when an end is no vertex index
+        std::optional<Spelled> spelling; // the ends as given, where they are not the vertices' bytes
+        std::uint32_t found = PositionIndex::none; // the id's handle, none when the id is new
+    };
+    [[nodiscard]] PreparedVertex prepareVertex(IdKey key) { return prepareVertex(Vertex(key.text()), key); }
+    [[nodiscard]] PreparedLine prepareLine(Index from, Index to, const Weight& weight, IdKey id) {
+        assert(text::sameBytes(id.text(), weight.id.id));
+        PreparedLine line{id, std::nullopt, std::nullopt, PositionIndex::none};
+        if (!valid(from) || !valid(to))
+            return line;
+        if (!spelledAsVertices(from, to, weight)) [[unlikely]] {
+            line.spelling.emplace(Spelled{Record(from, to, weight.id), weight.from, weight.to});
+            roomForSpelling(1);
+        }
+        line.found = roomForRecord(from, id);
+        line.record.emplace(from, to, weight.id);
+        return line;
+    }
+    /// True when the vertex's id was new to the graph.
+    bool commit(PreparedVertex&& prepared) noexcept {
+        const auto index = static_cast<std::uint32_t>(vertices_.size());
+        vertexIndex_.push(prepared.key.hash());
+        firstEqual_.push_back(prepared.first == PositionIndex::none ? index : prepared.first);
+        vertices_.push_back(std::move(prepared.vertex));
+        edges_.emplace_back();
+        return prepared.first == PositionIndex::none;
+    }
+    void commit(PreparedLine&& prepared) noexcept {
+        if (!prepared.record)
+            return;
+        pushRecord(std::move(*prepared.record), prepared.found, prepared.key);
+        if (prepared.spelling)
+            keepSpelling(std::move(*prepared.spelling), prepared.key);
+    }
+    bool appendVertex(IdKey vertex) { return commit(prepareVertex(vertex)); }
+    void appendLine(Index from, Index to, const Weight& weight, IdKey id) { commit(prepareLine(from, to, weight, id)); }
     /// Appends the line's record to the list of its u. A line whose ends are not both vertex
     /// indices leaves the store unchanged.
     [[nodiscard]] WeightedGraph addLine(const Line& line) const& { return WeightedGraph(*this).addLine(line); }
     [[nodiscard]] WeightedGraph addLine(const Line& line) && {
-        insertLine(line.u, line.v, line.weight, IdKey(line.weight.id));
+        appendLine(line.u, line.v, line.weight, IdKey(line.weight.id));
         return std::move(*this);
     }
     [[nodiscard]] WeightedGraph addLine(Index from, Index to, const Weight& weight) const& {
@@ -496,19 +510,23 @@ public:
         const std::uint32_t handle = handleSpelled(line.weight.id.id);
         if (handle == PositionIndex::none || edgeIdEntries_[handle].count != 1 || !valid(line.u) || !valid(line.v))
             return false;
-        const Location old = edgeIdEntries_[handle].first();
+        EdgeIdEntry& entry = edgeIdEntries_[handle];
+        const std::vector<Location> gone{entry.first()};
         const IdKey key(line.weight.id); // the bytes the store holds
         // The new record's spelling joins once the old record has gone with its own, which the
         // store finds by the same record when the ends stay.
         std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight);
         roomForSpelling(spelling ? 1 : 0);
-        insertRecord(Record(line.u, line.v, line.weight.id), key);
-        try {
-            eraseRecords({old});
-        } catch (...) {
-            popRecord(line.u); // the record just appended, whose id is spelled as stored
-            throw;
-        }
+        auto& list = edges_[static_cast<std::size_t>(line.u)];
+        makeRoom(list, 1);
+        Record record(line.u, line.v, line.weight.id);
+        const auto behind = recordsBehind(gone);
+        // Nothing below can fail.
+        dropSpellings(gone);
+        closeUp(gone);
+        moveFirsts(behind, Shrunk{gone});
+        entry.setFirst(Location{line.u, static_cast<Index>(list.size())});
+        list.push_back(std::move(record));
         if (spelling)
             keepSpelling(std::move(*spelling), key);
         return true;
@@ -532,7 +550,7 @@ public:
             WeightedGraph moved(*this);
             for (const auto& line : lines) {
                 moved.eraseEdge(line.weight.id);
-                moved.insertLine(line.u, line.v, line.weight, IdKey(line.weight.id));
+                moved.appendLine(line.u, line.v, line.weight, IdKey(line.weight.id));
             }
             *this = std::move(moved);
         }
@@ -572,7 +590,7 @@ public:
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) const& { return WeightedGraph(*this).removeVertexAtIndex(i); }
     [[nodiscard]] WeightedGraph removeVertexAtIndex(Index i) && {
         if (valid(i))
-            (void)eraseVertices({i});
+            eraseVertices({i});
         return std::move(*this);
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) const& {
@@ -580,7 +598,7 @@ public:
     }
     [[nodiscard]] WeightedGraph removeVertex(const Vertex& vertex) && {
         if (auto i = indexOfVertex(vertex))
-            (void)eraseVertices({*i});
+            eraseVertices({*i});
         return std::move(*this);
     }
     /// Removes the first equal vertex of each given one with the records at them, in one pass over
@@ -590,16 +608,31 @@ public:
         return WeightedGraph(*this).removeVertices(vertices);
     }
     WeightedGraph removeVertices(const std::vector<Vertex>& vertices) && {
-        (void)eraseVertices(indicesOf(vertices));
+        eraseVertices(indicesOf(vertices));
         return std::move(*this);
     }
     /// `removeVertices` in place for the vertices at the indices, as `indexOfEach` gives them: in
     /// any order, an index listed twice goes once, one outside the store (-1) is passed over.
-    /// Returns what `edgeIdsAt` gave for them before, the ids of the records that went, without a
-    /// pass of its own over the lists.
+    /// Returns what `edgeIdsAt` gave for them before, the ids of the records that went.
     std::vector<EdgeIdentifier> removeVerticesAt(std::vector<Index> indices) {
-        return eraseVertices(ascendingDistinct(std::move(indices)));
+        PreparedRemoval removal = prepareRemoveVerticesAt(std::move(indices));
+        commitErase(removal);
+        return std::move(removal.edges);
     }
+    /// The same in two steps, for an edit of several structures that changes all or none:
+    /// `prepareRemoveVerticesAt` finds every record and id entry that goes and copies the records'
+    /// ids into `edges`, which may fail and changes nothing; `commit` of what it gave cannot
+    /// fail, and comes before any other edit of the store.
+    struct PreparedRemoval;
+    [[nodiscard]] PreparedRemoval prepareRemoveVerticesAt(std::vector<Index> indices) {
+        return prepareErase(ascendingDistinct(std::move(indices)));
+    }
+    /// `removeEdge` in place in the same two steps; `edges` stays empty.
+    [[nodiscard]] PreparedRemoval prepareRemoveEdge(const EdgeIdentifier& id) {
+        const std::uint32_t handle = handleOf(id);
+        return handle == PositionIndex::none ? PreparedRemoval() : prepareRecords({edgeIdEntries_[handle].first()});
+    }
+    void commit(PreparedRemoval&& removal) noexcept { commitErase(removal); }
 
     /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
     void checkInvariants() const;
@@ -622,12 +655,6 @@ public:
     }
 
 private:
-    // A record with its ends as given, where they are not its vertices' bytes.
-    struct Spelled {
-        Record record;
-        Vertex from;
-        Vertex to;
-    };
     struct Location {
         Index u = 0;
         Index pos = 0;
@@ -673,16 +700,25 @@ private:
         std::vector<std::uint32_t> freed;   // handles of the ids that go, descending
     };
 
+public:
+    struct PreparedRemoval {
+        std::vector<EdgeIdentifier> edges; // the ids of the records that go, in edgeList() order
+
+    private:
+        friend class WeightedGraph;
+        std::vector<std::uint32_t> positions; // of the vertices that go, ascending
+        std::vector<bool> goneVertex;
+        std::vector<Index> renumbered;        // each vertex's index once they have gone, -1 for one that goes
+        std::vector<Location> gone;           // the records that go, in edgeList() order
+        Release release;
+        std::vector<Index> heir; // for a first vertex that goes, the new index of its id's first that stays
+        HandlePlaces behind;     // records alone: those behind a gap in their lists
+    };
+
+private:
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
     // Record ends are kept in 32 bits.
     static constexpr auto vertexLimit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-
-    template <typename V> [[nodiscard]] static std::vector<V> withRoom(const std::vector<V>& from) {
-        std::vector<V> copy;
-        copy.reserve(from.size() + from.size() / 8);
-        copy.insert(copy.end(), from.begin(), from.end());
-        return copy;
-    }
 
     [[nodiscard]] bool valid(Index i) const noexcept { return i >= 0 && i < vertexCount(); }
     [[nodiscard]] static std::size_t checkedIndex(Index i) {
@@ -693,10 +729,9 @@ private:
         return edges_[static_cast<std::size_t>(at.u)][static_cast<std::size_t>(at.pos)];
     }
 
-    // Appends the vertex, a value of the caller's own, which the key may view: the vertex moves
-    // in only once the key has been read. The key's text may also be an entry of the list about
-    // to grow, read only before anything grows. True when its id is new.
-    bool insertVertex(Vertex&& vertex, IdKey key) {
+    // Room for the vertex, a value of the caller's own, which the key may view; the key's text
+    // may also be an entry of the list about to grow, read before anything grows.
+    PreparedVertex prepareVertex(Vertex&& vertex, IdKey key) {
         if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
         const std::uint32_t first = firstOf(key); // before the lists grow
@@ -704,40 +739,22 @@ private:
         makeRoom(edges_, 1);
         makeRoom(firstEqual_, 1);
         vertexIndex_.reserve(1);
-        const auto index = static_cast<std::uint32_t>(vertices_.size());
-        // Nothing below can fail.
-        vertexIndex_.push(key.hash());
-        firstEqual_.push_back(first == PositionIndex::none ? index : first);
-        vertices_.push_back(std::move(vertex));
-        edges_.emplace_back();
-        return first == PositionIndex::none;
+        return PreparedVertex{std::move(vertex), key, first};
     }
 
-    // Appends the line's record, with its ends kept aside where they are not its vertices' bytes.
-    void insertLine(Index u, Index v, const Weight& weight, IdKey key) {
-        if (!valid(u) || !valid(v))
-            return;
-        if (spelledAsVertices(u, v, weight)) [[likely]] {
-            insertRecord(Record(u, v, weight.id), key);
-            return;
-        }
-        Spelled spelling{Record(u, v, weight.id), weight.from, weight.to};
-        roomForSpelling(1);
-        insertRecord(spelling.record, key);
-        keepSpelling(std::move(spelling), key);
-    }
-    // The record is made before anything grows: its id may be one of a list's records', which the
-    // key may view and which is read only before anything grows.
-    void insertRecord(Record record, IdKey key) {
-        if (!valid(record.u) || !valid(record.v))
-            return;
-        const std::uint32_t found = handleOf(key); // before the lists grow
-        auto& list = edges_[static_cast<std::size_t>(record.u)];
-        makeRoom(list, 1);
+    // Room for a record in list u and for its id's entry; the id's handle, none when it is new.
+    // The key may view a record of a list, read before anything grows.
+    std::uint32_t roomForRecord(Index u, IdKey key) {
+        const std::uint32_t found = handleOf(key);
+        makeRoom(edges_[static_cast<std::size_t>(u)], 1);
         makeRoom(edgeIdEntries_, 1);
         makeRoom(edgeIdOrder_, 1);
         edgeIndex_.reserve(1);
-        // Nothing below can fail.
+        return found;
+    }
+    // Appends the record, with room made by roomForRecord.
+    void pushRecord(Record&& record, std::uint32_t found, IdKey key) noexcept {
+        auto& list = edges_[static_cast<std::size_t>(record.u)];
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
         ++edgeCount_;
@@ -755,24 +772,6 @@ private:
         ++e.count;
         if (at < e.first())
             e.setFirst(at);
-    }
-
-    // Takes the last record of list `from` out, and its id's entry with it when it was the id's last.
-    void popRecord(Index from) noexcept {
-        auto& list = edges_[static_cast<std::size_t>(from)];
-        const Location at{from, static_cast<Index>(list.size()) - 1};
-        const std::uint32_t handle = handleOfRecord(at);
-        EdgeIdEntry& e = edgeIdEntries_[handle];
-        if (e.count > 1 && e.first() == at) { // the id's next record is in a later list
-            const auto none = [](Location) { return false; };
-            e.setFirst(firstWith(list.back().weight, Location{from + 1, 0}, none));
-        }
-        list.pop_back();
-        --edgeCount_;
-        if (--e.count == 0) {
-            leaveOrder(e.order);
-            closeHandle(handle);
-        }
     }
 
     // The line's ends as the store keeps them aside, or none when they are its vertices' bytes.
@@ -798,8 +797,6 @@ private:
     }
     // The place of the record's ends kept aside, or none.
     [[nodiscard]] std::uint32_t spellingOf(const Record& record) const noexcept {
-        if (spelled_.empty())
-            return PositionIndex::none;
         return spelledIndex_.find(std::hash<EdgeIdentifier>{}(record.weight), [&](std::uint32_t at) {
             const Record& kept = spelled_[at].record;
             return kept.u == record.u && kept.v == record.v && text::SmallText::sameBytes(kept.weight.id, record.weight.id);
@@ -878,28 +875,32 @@ private:
         return positions;
     }
 
-    void eraseEdge(const EdgeIdentifier& id) {
-        if (const std::uint32_t handle = handleOf(id); handle != PositionIndex::none)
-            eraseRecords({edgeIdEntries_[handle].first()});
-    }
+    void eraseEdge(const EdgeIdentifier& id) { commit(prepareRemoveEdge(id)); }
 
     // Removes the records at `going`, listed in the order their ids are let go (an id goes with its
     // last record, and the last entry in forEachEdgeId's order takes its place), keeping the others
     // in order.
     void eraseRecords(const std::vector<Location>& going) {
+        PreparedRemoval removal = prepareRecords(going);
+        commitErase(removal);
+    }
+    PreparedRemoval prepareRecords(const std::vector<Location>& going) {
+        PreparedRemoval p;
         if (going.empty())
-            return;
-        std::vector<Location> gone = going;
-        std::sort(gone.begin(), gone.end());
-        const Shrunk shrunk{gone};
-        Release release = releaseFor(going, shrunk);
-        const auto behind = recordsBehind(gone);
-        // Nothing below can fail.
-        dropSpellings(gone);
-        closeUp(gone);
-        edgeCount_ -= static_cast<Index>(gone.size());
-        moveFirsts(behind, shrunk);
-        apply(release);
+            return p;
+        p.gone = going;
+        std::sort(p.gone.begin(), p.gone.end());
+        p.release = releaseFor(going, Shrunk{p.gone});
+        p.behind = recordsBehind(p.gone);
+        return p;
+    }
+    void commitRecords(PreparedRemoval& p) noexcept {
+        const Shrunk shrunk{p.gone};
+        dropSpellings(p.gone);
+        closeUp(p.gone);
+        edgeCount_ -= static_cast<Index>(p.gone.size());
+        moveFirsts(p.behind, shrunk);
+        apply(p.release);
     }
 
     // Worked out before anything changes: the lookups of the ids, and for an id that keeps records
@@ -1072,43 +1073,53 @@ private:
     // Removes the vertices at the ascending, distinct, valid indices with every record at them;
     // returns the ids of those records in edgeList() order. Renumbering touches every record and
     // every entry once.
-    std::vector<EdgeIdentifier> eraseVertices(const std::vector<Index>& indices) {
+    // Removes the vertices at the indices (ascending, distinct) with the records at them.
+    void eraseVertices(const std::vector<Index>& indices) {
+        PreparedRemoval removal = prepareErase(indices);
+        commitErase(removal);
+    }
+    PreparedRemoval prepareErase(const std::vector<Index>& indices) {
+        PreparedRemoval p;
         if (indices.empty())
-            return {};
+            return p;
         const std::size_t count = vertices_.size();
-        const std::vector<bool> goneVertex = marked(indices);
-        std::vector<Index> renumbered(count);
+        p.goneVertex = marked(indices);
+        p.renumbered.resize(count);
         for (std::size_t j = 0, next = 0; j < count; ++j)
-            renumbered[j] = goneVertex[j] ? -1 : static_cast<Index>(next++);
-        std::vector<Location> gone; // the records that go, in edgeList() order
+            p.renumbered[j] = p.goneVertex[j] ? -1 : static_cast<Index>(next++);
         for (std::size_t j = 0; j < count; ++j)
-            for (std::size_t p = 0; p < edges_[j].size(); ++p)
-                if (goneVertex[j] || goneVertex[static_cast<std::size_t>(edges_[j][p].v)])
-                    gone.push_back(Location{static_cast<Index>(j), static_cast<Index>(p)});
-        const Shrunk shrunk{gone, &renumbered};
-        const Release release = releaseFor(gone, shrunk);
-        std::vector<EdgeIdentifier> removed;
-        removed.reserve(gone.size());
-        // For a first vertex that goes, the new index of the first vertex of its id that stays.
-        std::vector<Index> heir(count, -1);
-        const std::vector<std::uint32_t> positions(indices.begin(), indices.end());
+            for (std::size_t at = 0; at < edges_[j].size(); ++at)
+                if (p.goneVertex[j] || p.goneVertex[static_cast<std::size_t>(edges_[j][at].v)])
+                    p.gone.push_back(Location{static_cast<Index>(j), static_cast<Index>(at)});
+        p.release = releaseFor(p.gone, Shrunk{p.gone, &p.renumbered});
+        p.edges.reserve(p.gone.size());
+        for (const Location& at : p.gone)
+            p.edges.push_back(recordAt(at).weight);
+        p.heir.assign(count, -1);
+        p.positions.assign(indices.begin(), indices.end());
+        return p;
+    }
 
-        // Nothing below can fail.
+    void commitErase(PreparedRemoval& p) noexcept {
+        if (p.positions.empty()) {
+            if (!p.gone.empty())
+                commitRecords(p);
+            return;
+        }
+        const std::size_t count = vertices_.size();
+        const std::vector<bool>& goneVertex = p.goneVertex;
+        const std::vector<Index>& renumbered = p.renumbered;
+        std::vector<Index>& heir = p.heir;
         std::size_t kept = 0;
         for (std::size_t j = 0; j < count; ++j) {
             auto& list = edges_[j];
-            if (goneVertex[j]) {
-                for (auto& record : list)
-                    removed.push_back(std::move(record.weight));
+            if (goneVertex[j])
                 continue;
-            }
             std::size_t held = 0;
             for (auto& record : list) {
                 const Index v = renumbered[static_cast<std::size_t>(record.v)];
-                if (v < 0) {
-                    removed.push_back(std::move(record.weight));
+                if (v < 0)
                     continue;
-                }
                 record.u = static_cast<std::int32_t>(renumbered[j]);
                 record.v = static_cast<std::int32_t>(v);
                 if (&list[held] != &record)
@@ -1133,8 +1144,8 @@ private:
         vertices_.erase(vertices_.begin() + static_cast<std::ptrdiff_t>(kept), vertices_.end());
         edges_.erase(edges_.begin() + static_cast<std::ptrdiff_t>(kept), edges_.end());
         firstEqual_.erase(firstEqual_.begin() + static_cast<std::ptrdiff_t>(kept), firstEqual_.end());
-        edgeCount_ -= static_cast<Index>(gone.size());
-        vertexIndex_.erase(positions);
+        edgeCount_ -= static_cast<Index>(p.gone.size());
+        vertexIndex_.erase(p.positions);
         for (auto at = static_cast<std::uint32_t>(spelled_.size()); at-- > 0;) {
             Record& kept = spelled_[at].record;
             const Index u = renumbered[static_cast<std::size_t>(kept.u)];
@@ -1146,10 +1157,10 @@ private:
             kept.u = static_cast<std::int32_t>(u);
             kept.v = static_cast<std::int32_t>(v);
         }
+        const Shrunk shrunk{p.gone, &p.renumbered};
         for (EdgeIdEntry& e : edgeIdEntries_)
             e.setFirst(shrunk.after(e.first()));
-        apply(release);
-        return removed;
+        apply(p.release);
     }
 
     // Commits a release once the lists and the entries of the ids that stay name where their

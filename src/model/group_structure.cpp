@@ -30,20 +30,7 @@ OneToManyLookup<Group, Many> without(const OneToManyLookup<Group, Many>& lookup,
 // Whether every element of the list but the one at `skipped` has a back entry in the lookup.
 template <typename Many>
 bool allHeld(const OneToManyLookup<Group, Many>& lookup, const std::vector<Many>& elements, std::size_t skipped) {
-    // Side by side first: each back entry names the next element, and none is left over.
-    const auto backs = lookup.manyToOne();
-    auto back = backs.begin();
-    std::size_t at = 0;
-    for (; at < elements.size(); ++at) {
-        if (at == skipped)
-            continue;
-        if (back == backs.end() || !((*back).first == elements[at]))
-            break;
-        ++back;
-    }
-    if (at == elements.size() && back == backs.end())
-        return true;
-    for (at = 0; at < elements.size(); ++at)
+    for (std::size_t at = 0; at < elements.size(); ++at)
         if (at != skipped && !lookup.one(elements[at]))
             return false;
     return true;
@@ -99,8 +86,6 @@ std::optional<std::size_t> GroupStructure::position(const Group& group) const {
 }
 
 std::uint32_t GroupStructure::find(std::string_view id) const {
-    if (subGroups_.empty()) // most documents have no groups: no need to hash the id
-        return PositionIndex::none;
     return find(IdKey(id));
 }
 
@@ -211,9 +196,6 @@ void GroupStructure::checkInvariants() const {
     checkSets(nodes_, "node");
     checkSets(children_, "subgroup");
 
-    // `placesAll` needs no rule of its own: where its pass side by side meets an element that is
-    // not the next back entry, it looks every element up.
-
     // The nesting is a forest: the root group has no parent, and no parent chain comes back. A
     // nested group need not be registered: `addTo` checks the parent only.
     if (const Group* parent = children_.one(Group::root()))
@@ -246,18 +228,20 @@ std::size_t GroupStructure::hash() const noexcept {
 // ---- Edits in place: each checks and allocates, then changes ----
 
 void GroupStructure::addInPlace(Group group) {
-    if (has(group))
-        return;
-    const std::size_t hash = std::hash<Group>{}(group);
-    makeRoom(subGroups_, 1);
-    groupIndex_.reserve(1);
-    groupIndex_.push(hash);
-    subGroups_.push_back(std::move(group));
+    if (!has(group))
+        commit(prepareGroup(group));
 }
 
-void GroupStructure::eraseNewestGroup() noexcept {
-    groupIndex_.pop();
-    subGroups_.pop_back();
+GroupStructure::PreparedGroup GroupStructure::prepareGroup(const Group& group) {
+    PreparedGroup prepared{group, IdKey(group.id)};
+    makeRoom(subGroups_, 1);
+    groupIndex_.reserve(1);
+    return prepared;
+}
+
+void GroupStructure::commit(PreparedGroup&& prepared) noexcept {
+    groupIndex_.push(prepared.key.hash());
+    subGroups_.push_back(std::move(prepared.group));
 }
 
 void GroupStructure::removeInPlace(Group group) {
@@ -294,10 +278,6 @@ void GroupStructure::addChildInPlace(Group parent, Group child) {
         return;
     ensureCanNest(parent, child);
     children_ = std::move(children_).reassign(child, parent);
-}
-
-void GroupStructure::putInto(const Group& group, const NodeId& node) {
-    nodes_ = std::move(nodes_).reassign(node, group);
 }
 
 void GroupStructure::removeNode(const NodeId& node, const Group* parent) {

@@ -12,7 +12,9 @@
 //
 // A value: `const&` edits return a changed copy, `&&` edits change in place and move out. Every
 // edit checks and allocates before it changes anything, so a failed edit, an allocation failure
-// included, leaves the receiver as it was.
+// included, leaves the receiver as it was. The graph document's adds come in two steps: preparing
+// a group copies it and reserves its slot in the list and the index; preparing a node's or a
+// group's place is the nesting lookup's prepared join.
 #include "foundation/group.hpp"
 #include "foundation/id_key.hpp"
 #include "foundation/hash.hpp"
@@ -96,13 +98,25 @@ public:
     /// the child is the root group, or the parent is the child itself or lies inside it.
     void ensureCanNest(const Group& parent, const Group& child) const;
 
-    /// Undo steps that cannot fail, for edits undone in reverse order and nothing else in between:
-    /// `eraseNewestGroup` undoes `add` of a group that was not registered, `eraseNewestNesting`
-    /// undoes `addTo(parent, child)` of a child that sat in no group, and `eraseNewestNode` undoes
-    /// `addTo(group, node)` (or the graph document's `putInto`) of a node that sat in no group.
-    void eraseNewestGroup() noexcept;
-    void eraseNewestNesting() noexcept { children_.eraseNewest(); }
-    void eraseNewestNode() noexcept { nodes_.eraseNewest(); }
+    /// The graph document's adds in two steps, for an edit of several structures that changes all
+    /// or none: `prepare` makes the texts and the room the commit takes, which may fail and
+    /// changes nothing observable; `commit` of what it gave cannot fail, and comes before any
+    /// other edit of the structure. A group is registered (it must not be yet), a node put into a
+    /// group out of the one that held it, a group nested likewise; no checks.
+    struct PreparedGroup {
+        Group group;
+        IdKey key;
+    };
+    using PreparedNode = OneToManyLookup<Group, NodeId>::PreparedJoin;
+    using PreparedNesting = OneToManyLookup<Group, Group>::PreparedJoin;
+    [[nodiscard]] PreparedGroup prepareGroup(const Group& group);
+    [[nodiscard]] PreparedNode preparePut(Key<Group> group, Key<NodeId> node) { return nodes_.prepareReassign(node, group); }
+    [[nodiscard]] PreparedNesting prepareNesting(const Group& parent, const Group& child) {
+        return children_.prepareReassign(Key<Group>(child), Key<Group>(parent));
+    }
+    void commit(PreparedGroup&& prepared) noexcept;
+    void commit(PreparedNode&& prepared) noexcept { nodes_.commit(std::move(prepared)); }
+    void commit(PreparedNesting&& prepared) noexcept { children_.commit(std::move(prepared)); }
 
     /// The group that directly holds the node, respectively the group.
     [[nodiscard]] std::optional<Group> group(const NodeId& node) const;
@@ -112,8 +126,7 @@ public:
     [[nodiscard]] std::optional<Group> parentGroup(const Group& group) const;
 
     /// Whether every registered group but the root group sits in a group, and so does every node
-    /// of the list. Where the entries came in the order of the groups and of the list, as a
-    /// document read in order gives them, one pass side by side tells without a lookup each.
+    /// of the list.
     [[nodiscard]] bool placesAll(const std::vector<NodeId>& nodes) const;
 
     /// Whether `parent` is the child's parent or any further ancestor; a group is not its own.
@@ -145,7 +158,7 @@ public:
     [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
-    // The graph document puts a node it adds into its group in one step (see `putInto`).
+    // The graph document's node delete takes the nodes out of their groups with its other stores.
     friend struct ZGraph;
 
     // The group's place in the registration order, or none.
@@ -156,9 +169,6 @@ private:
     void removeInPlace(Group group);
     void addNodeInPlace(std::optional<Group> group, NodeId node);
     void addChildInPlace(Group parent, Group child);
-    // Puts the node into the group, out of the group that held it, also when the group holds it
-    // already; no checks. The group must be registered.
-    void putInto(const Group& group, const NodeId& node);
     // Takes the node, respectively the subgroup, out of the group that holds it (nullptr for none).
     void removeNode(const NodeId& node, const Group* parent);
     void removeChild(const Group& child, const Group* parent);

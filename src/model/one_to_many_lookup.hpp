@@ -12,8 +12,11 @@
 // very texts they were given.
 //
 // Every edit finds and allocates what it needs before it changes anything, then commits with
-// steps that cannot fail: an allocation failure leaves the lookup as it was. `eraseNewest` undoes
-// the insertion of a new member without allocating.
+// steps that cannot fail: an allocation failure leaves the lookup as it was. For a caller that
+// changes other stores with it, inserts and removals offer the two steps apart: preparing a join
+// copies the texts the entries will hold and reserves a slot for the back entry, in the owner's
+// set and in the owners' list where it joins them; preparing a removal copies the texts that find
+// each entry again without hashing.
 #include "foundation/chunked_vector.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
@@ -291,15 +294,6 @@ public:
         const std::uint32_t back = s.findBack(many);
         return back == none ? nullptr : &s.ownerText(back);
     }
-    /// The same, when the back entry at `at` (a position in `manyToOne()`) holds the member in
-    /// these very bytes; nullptr when it does not, which tells nothing of other entries. A caller
-    /// whose list runs in the order of the back entries finds the owner without a lookup.
-    [[nodiscard]] const One* oneAt(std::size_t at, std::string_view many) const noexcept {
-        const Store& s = read();
-        if (at >= s.backs.size() || !text::sameBytes(textOf(s.backs[at].member), many))
-            return nullptr;
-        return &s.ownerText(static_cast<std::uint32_t>(at));
-    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         const Store& s = read();
@@ -316,13 +310,35 @@ public:
         insert(many, one);
         return std::move(*this);
     }
+private:
+    struct Owner {
+        One one;
+        ManySet set;
+    };
+
+    struct Back {
+        Many member;
+        std::uint32_t owner = 0; // the owner's position
+        std::uint32_t slot = 0;  // the member's place in that owner's set
+
+        explicit Back(const Many& many) : member(many) {}
+    };
+
+    // What joining a back entry's member to an owner's set takes, made before anything changes.
+    struct Join {
+        std::uint32_t owner = none; // the owner's position; none: `fresh` joins the owners
+        std::optional<Owner> fresh;
+        std::optional<IdKey> freshKey;        // of `fresh`'s owner
+        std::uint32_t stray = none;           // the set's entry of the member, to be linked; none: a new entry
+        std::optional<Many> text;             // the new entry's own text, when in other bytes than the back's
+        std::optional<One> named;             // the back entry's text of its owner, when named apart
+    };
+
+public:
     /// What `add` does, in place.
     void insert(const Many& many, const One& one) { insert(Key<Many>(many), Key<One>(one)); }
     /// The same, given the keys of the member and the owner.
-    void insert(Key<Many> many, Key<One> one) {
-        Store& s = store();
-        insertFor(s, many.id(), one.id(), many, s.findOwner(one));
-    }
+    void insert(Key<Many> many, Key<One> one) { commit(prepareInsert(many, one)); }
     /// `insert` of a member that names no owner yet; false, with nothing changed, when it does.
     bool insertUnowned(const Many& many, const One& one) {
         if (read().findBack(many) != none)
@@ -331,24 +347,67 @@ public:
         return true;
     }
 
-    /// Undoes the last edit when that inserted a member without a back entry (`insert`,
-    /// `insertUnowned` giving true, `add`, or `reassign` of such a member): the lookup is again
-    /// what it was before, and nothing is allocated.
-    void eraseNewest() noexcept {
+    /// `insert` and `reassign` in place and in two steps, for an edit of several structures that
+    /// changes all or none: `prepare` finds the entries and makes the texts and the room the
+    /// commit takes, which may fail and changes nothing observable; `commit` of what it gave
+    /// cannot fail, and comes before any other edit of the lookup. The keys' texts are read by
+    /// `prepare` alone.
+    class PreparedJoin {
+        friend class OneToManyLookup;
+        explicit PreparedJoin(IdKey key) : key_(key) {}
+        IdKey key_;                      // the member's
+        bool moves_ = false;             // `reassign`: the member leaves its old owner's set
+        bool unchanged_ = false;         // `reassign` to the owner the member names
+        bool renames_ = false;           // `insert` to that owner: `named_` is its text as given
+        std::uint32_t back_ = none;      // the member's back entry; none: `fresh_` is made
+        std::uint32_t owner_ = none;     // with `join_` empty: `fresh_` joins this held owner
+        std::optional<Back> fresh_;
+        std::optional<One> named_;
+        struct General {
+            Join join;
+            Many unlinked{}; // the text the old set keeps for an `insert`ed member
+        };
+        std::optional<General> join_;    // any other join
+    };
+    [[nodiscard]] PreparedJoin prepareInsert(Key<Many> many, Key<One> one) { return prepare(many, one, false); }
+    [[nodiscard]] PreparedJoin prepareReassign(Key<Many> many, Key<One> one) { return prepare(many, one, true); }
+    void commit(PreparedJoin&& p) noexcept {
         Store& s = *store_;
-        const auto back = static_cast<std::uint32_t>(s.backs.size() - 1);
-        const std::uint32_t owner = s.backs[back].owner;
-        ManySet& set = s.owners[owner].set;
-        if (!s.named.empty())
-            s.setNamed(back, std::nullopt);
-        if (const std::uint32_t ref = set.refs_[s.backs[back].slot]; ref & strayBit)
-            set.strays_[ref & ~strayBit].back = none; // the set held the member before
-        else
-            set.refs_.pop_back();
-        if (set.refs_.empty())
-            s.dropOwner(owner);
-        s.backIndex.pop();
-        s.backs.pop_back();
+        if (p.unchanged_)
+            return;
+        if (p.renames_) {
+            s.setNamed(p.back_, std::move(p.named_));
+            return;
+        }
+        if (!p.join_) {
+            ManySet& set = s.owners[p.owner_].set;
+            p.fresh_->owner = p.owner_;
+            p.fresh_->slot = static_cast<std::uint32_t>(set.refs_.size());
+            const auto back = static_cast<std::uint32_t>(s.backs.size());
+            s.backIndex.push(p.key_.hash());
+            s.backs.emplace_back(std::move(*p.fresh_));
+            set.refs_.push_back(back);
+            if (p.named_)
+                s.named.emplace_back(back, std::move(*p.named_)); // the last entry: in order
+            return;
+        }
+        if (p.back_ == none) {
+            p.back_ = static_cast<std::uint32_t>(s.backs.size());
+            s.backIndex.push(p.key_.hash());
+            s.backs.emplace_back(std::move(*p.fresh_));
+        } else if (!p.moves_) {
+            s.unlink(p.back_, std::move(p.join_->unlinked));
+        } else {
+            const std::uint32_t old = s.backs[p.back_].owner;
+            ManySet& set = s.owners[old].set;
+            s.eraseSlot(set, s.backs[p.back_].slot);
+            if (set.refs_.empty()) {
+                if (p.join_->join.owner == s.owners.size() - 1)
+                    p.join_->join.owner = old; // the last owner takes the dropped one's place
+                s.dropOwner(old);
+            }
+        }
+        s.commitJoin(p.back_, p.join_->join);
     }
 
     /// The member leaves the owner's set (an emptied set drops the owner) and loses its back
@@ -396,7 +455,7 @@ public:
         return OneToManyLookup(*this).reassign(many, one);
     }
     [[nodiscard]] OneToManyLookup reassign(const Many& many, const One& one) && {
-        reassignInPlace(many, one);
+        commit(prepareReassign(Key<Many>(many), Key<One>(one)));
         return std::move(*this);
     }
 
@@ -408,7 +467,7 @@ public:
             return std::move(*this);
         OneToManyLookup result(*this);
         for (std::size_t i = 0; i < count; ++i)
-            result.reassignInPlace(manyAt(i), oneAt(i));
+            result.commit(result.prepareReassign(Key<Many>(manyAt(i)), Key<One>(oneAt(i))));
         return result;
     }
 
@@ -465,29 +524,6 @@ private:
         return text::sameBytes(textOf(a), textOf(b));
     }
 
-    struct Owner {
-        One one;
-        ManySet set;
-    };
-
-    struct Back {
-        Many member;
-        std::uint32_t owner = 0; // the owner's position
-        std::uint32_t slot = 0;  // the member's place in that owner's set
-
-        explicit Back(const Many& many) : member(many) {}
-    };
-
-    // What joining a back entry's member to an owner's set takes, made before anything changes.
-    struct Join {
-        std::uint32_t owner = none; // the owner's position; none: `fresh` joins the owners
-        std::optional<Owner> fresh;
-        std::optional<IdKey> freshKey;        // of `fresh`'s owner
-        std::uint32_t stray = none;           // the set's entry of the member, to be linked; none: a new entry
-        std::optional<Many> text;             // the new entry's own text, when in other bytes than the back's
-        std::optional<One> named;             // the back entry's text of its owner, when named apart
-    };
-
     struct Store {
         ChunkedVector<Back> backs;
         PositionIndex backIndex;
@@ -528,9 +564,8 @@ private:
             return ownerIndex.find(hash, [&](std::uint32_t at) { return sameBytes(owners[at].one, *one); });
         }
         [[nodiscard]] const One& ownerText(std::uint32_t back) const noexcept {
-            if (!named.empty())
-                if (const auto at = namedAt(back); at != named.end() && at->first == back)
-                    return at->second;
+            if (const auto at = namedAt(back); at != named.end() && at->first == back)
+                return at->second;
             return owners[backs[back].owner].one;
         }
         [[nodiscard]] auto namedAt(std::uint32_t back) const noexcept {
@@ -795,74 +830,36 @@ private:
         }
     };
 
-    // `insert`, the owner's position found (none: a new owner); `key` is the member's.
-    void insertFor(Store& s, const Many& many, const One& one, IdKey key, std::uint32_t owner) {
-        std::uint32_t back = s.findBack(key);
-        if (back == none && owner != none && s.owners[owner].set.strays_.empty()) {
-            // A new member of an owner whose set holds every member by its back entry, as a graph
-            // being built gives: the back entry is made and joins the set without a prepared join.
-            ManySet& set = s.owners[owner].set;
-            Back fresh(many);
-            fresh.owner = owner;
-            std::optional<One> named = s.namedFor(owner, one);
-            s.makeBackRoom();
-            makeRoom(set.refs_, 1);
-            // Nothing below fails.
-            fresh.slot = static_cast<std::uint32_t>(set.refs_.size());
-            back = static_cast<std::uint32_t>(s.backs.size());
-            s.backIndex.push(key.hash());
-            s.backs.emplace_back(std::move(fresh));
-            set.refs_.push_back(back);
-            if (named)
-                s.named.emplace_back(back, std::move(*named)); // the last entry: in order
-            return;
-        }
-        if (back != none && s.backs[back].owner == owner) {
-            s.setNamed(back, s.namedFor(owner, one));
-            return;
-        }
-        std::optional<Back> fresh;
-        Many unlinkedText;
-        if (back == none) {
-            fresh.emplace(many);
-            s.makeBackRoom();
-        } else {
-            unlinkedText = s.prepareUnlink(back);
-        }
-        Join join = s.prepareJoin(owner, one, many, back == none ? many : s.backs[back].member);
-
-        if (back == none) {
-            back = static_cast<std::uint32_t>(s.backs.size());
-            s.backIndex.push(key.hash());
-            s.backs.emplace_back(std::move(*fresh));
-        } else {
-            s.unlink(back, std::move(unlinkedText));
-        }
-        s.commitJoin(back, join);
-    }
-
-    void reassignInPlace(const Many& many, const One& one) {
+    PreparedJoin prepare(Key<Many> many, Key<One> one, bool moves) {
         Store& s = store();
-        const IdKey key = keyOf(many);
-        const std::uint32_t back = s.findBack(key);
-        if (back == none) {
-            insertFor(s, many, one, key, s.findOwner(one));
-            return;
-        }
+        PreparedJoin p(many);
+        p.moves_ = moves;
+        p.back_ = s.findBack(many);
         const std::uint32_t owner = s.findOwner(one);
-        const std::uint32_t old = s.backs[back].owner;
-        if (owner == old)
-            return;
-        Join join = s.prepareJoin(owner, one, many, s.backs[back].member);
-
-        ManySet& set = s.owners[old].set;
-        s.eraseSlot(set, s.backs[back].slot);
-        if (set.refs_.empty()) {
-            if (join.owner == s.owners.size() - 1)
-                join.owner = old; // the last owner takes the dropped one's place
-            s.dropOwner(old);
+        if (p.back_ != none && s.backs[p.back_].owner == owner) {
+            p.unchanged_ = moves;
+            p.renames_ = !moves;
+            if (!moves)
+                p.named_ = s.namedFor(owner, one.id());
+            return p;
         }
-        s.commitJoin(back, join);
+        if (p.back_ == none) {
+            p.fresh_.emplace(many.id());
+            s.makeBackRoom();
+            if (owner != none && s.owners[owner].set.strays_.empty()) {
+                // A new member of an owner whose set holds every member by its back entry, as a
+                // graph being built gives: it joins without a prepared join.
+                p.owner_ = owner;
+                p.named_ = s.namedFor(owner, one.id());
+                makeRoom(s.owners[owner].set.refs_, 1);
+                return p;
+            }
+        }
+        auto& join = p.join_.emplace();
+        if (p.back_ != none && !moves)
+            join.unlinked = s.prepareUnlink(p.back_);
+        join.join = s.prepareJoin(owner, one.id(), many.id(), p.back_ == none ? many.id() : s.backs[p.back_].member);
+        return p;
     }
 
     Store& store() {
@@ -895,10 +892,9 @@ template <typename One, typename Many> void OneToManyLookup<One, Many>::checkInv
         broken(number(s.backs.size()) + " members, " + number(s.backIndex.size()) + " indexed; " +
                number(s.owners.size()) + " owners, " + number(s.ownerIndex.size()) + " indexed");
 
-    // Each member and each owner is held once, indexed under its id's hash. `oneAt` needs no
-    // more: it takes the entry at the caller's place only when that holds the member in the
-    // caller's bytes, which makes it the member's one entry, and callers look up otherwise; so
-    // does a cursor over the back entries (the ZGL writer's, over the edge type mapping).
+    // Each member and each owner is held once, indexed under its id's hash. A cursor over the back
+    // entries (the ZGL writer's, over the edge type mapping) needs no more: it takes an entry at
+    // its place only when that holds the member in the caller's bytes, and looks up otherwise.
     for (std::uint32_t back = 0; back < s.backs.size(); ++back) {
         if (!s.backIndex.keeps(back, keyOf(s.backs[back].member).hash()))
             broken(member(back) + " is indexed under another hash than its id's");
@@ -932,7 +928,9 @@ template <typename One, typename Many> void OneToManyLookup<One, Many>::checkInv
     }
 
     // Every place of a set holds a back entry that names the owner and the place, or a member
-    // with its own text, which may stand for such a back entry; no member twice.
+    // with its own text, which may stand for such a back entry; no member twice. So a set without
+    // members of their own text holds every member by its back entry, which lets a new member
+    // join it without a prepared join.
     for (std::uint32_t owner = 0; owner < s.owners.size(); ++owner) {
         const ManySet& set = s.owners[owner].set;
         if (set.store_ != &s || set.owner_ != owner)

@@ -55,12 +55,6 @@ inline constexpr std::string_view unknownEdgeTypePrefix = "__UNKNOWN_EDGE_TYPE__
     return EdgeType(EdgeTypeId(std::move(id)), from, to);
 }
 
-/// The group type of a group that names none: the empty id.
-[[nodiscard]] inline const GroupTypeId& noGroupType() {
-    static const GroupTypeId id{std::string()};
-    return id;
-}
-
 /// The fallback group type, for group type names no notation of the graph declares; its id is the
 /// prefix itself.
 inline constexpr std::string_view unknownGroupTypePrefix = "__UNKNOWN_GROUP_TYPE__";

@@ -230,32 +230,42 @@ void TypedGraph::checkAdd(Key<NodeId> node, Key<NodeTypeId> type) const {
 
 void TypedGraph::addNodeTypeInPlace(NodeTypeId nodeType) {
     checkAdd(nodeType);
-    metagraph_ = std::move(metagraph_.edit()).addVertex(std::move(nodeType));
+    commit(prepareType(nodeType));
 }
 
 void TypedGraph::addEdgeTypeInPlace(EdgeType edgeType) {
     checkAdd(edgeType);
-    auto from = metagraph_->findVertexIndex(edgeType.from);
-    auto to = metagraph_->findVertexIndex(edgeType.to);
-    metagraph_ = std::move(metagraph_.edit()).addLine(*from, *to, std::move(edgeType));
+    commit(prepareType(edgeType));
+}
+
+TypedGraph::PreparedNodeType TypedGraph::prepareType(const NodeTypeId& nodeType) {
+    WeightedGraph<NodeType_>& metagraph = metagraph_.edit();
+    return {&metagraph, metagraph.prepareVertex(IdKey(nodeType))};
+}
+
+TypedGraph::PreparedEdgeType TypedGraph::prepareType(const EdgeType& edgeType) {
+    WeightedGraph<NodeType_>& metagraph = metagraph_.edit();
+    const auto from = metagraph.findVertexIndex(edgeType.from);
+    const auto to = metagraph.findVertexIndex(edgeType.to);
+    return {&metagraph, metagraph.prepareLine(from.value_or(-1), to.value_or(-1), edgeType, IdKey(edgeType.id))};
 }
 
 void TypedGraph::addNodeInPlace(NodeId node, NodeTypeId type) {
     const Key<NodeId> nodeKey(node);
     const Key<NodeTypeId> typeKey(type);
     checkAdd(nodeKey, typeKey);
-    addNodeUnchecked(nodeKey, typeKey);
+    commit(prepareNode(nodeKey, typeKey));
 }
 
-void TypedGraph::addNodeUnchecked(Key<NodeId> node, Key<NodeTypeId> type) {
+TypedGraph::PreparedNode TypedGraph::prepareNode(Key<NodeId> node, Key<NodeTypeId> type) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    (void)graph.appendVertex(node);
-    try {
-        nodeTypeMapping_.edit().insert(node, type);
-    } catch (...) {
-        graph.eraseLastVertex();
-        throw;
-    }
+    NodeTypeMapping& mapping = nodeTypeMapping_.edit();
+    return PreparedNode{{&graph, graph.prepareVertex(node)}, {&mapping, mapping.prepareInsert(node, type)}};
+}
+
+void TypedGraph::commit(PreparedNode&& prepared) noexcept {
+    (void)prepared.vertex.store->commit(std::move(prepared.vertex.step));
+    prepared.type.store->commit(std::move(prepared.type.step));
 }
 
 TypedGraph::EdgeEnds TypedGraph::checkEdgeFits(const Edge& edge, const EdgeTypeId& type,
@@ -289,27 +299,33 @@ void TypedGraph::checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>:
     }
 }
 
-void TypedGraph::addEdgeUnchecked(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type, EdgeEnds ends) {
+TypedGraph::PreparedEdge TypedGraph::prepareEdge(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type,
+                                                 EdgeEnds ends) {
     WeightedGraph<Node_>& graph = graph_.edit();
-    graph.appendLine(ends.from, ends.to, edge, id);
-    try {
-        edgeTypeMapping_.edit().insert(id, type);
-    } catch (...) {
-        graph.eraseLastLine(ends.from);
-        throw;
-    }
+    EdgeTypeMapping& mapping = edgeTypeMapping_.edit();
+    return PreparedEdge{{&graph, graph.prepareLine(ends.from, ends.to, edge, id)},
+                        {&mapping, mapping.prepareInsert(id, type)}};
+}
+
+void TypedGraph::commit(PreparedEdge&& prepared) noexcept {
+    prepared.record.store->commit(std::move(prepared.record.step));
+    prepared.type.store->commit(std::move(prepared.type.step));
 }
 
 void TypedGraph::addEdgeInPlace(Edge edge, EdgeTypeId type) {
     const EdgeEnds ends = checkEdgeFits(edge, type, nodeType(edge.from), nodeType(edge.to));
-    addEdgeUnchecked(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends);
+    commit(prepareEdge(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends));
 }
 
 void TypedGraph::deleteNodeInPlace(NodeId node) {
-    (void)deleteNodesInPlace({std::move(node)});
+    commit(prepareDelete(std::vector<NodeId>{std::move(node)}));
 }
 
-std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& nodes, const ReadyToCommit& ready) {
+void TypedGraph::deleteEdgeInPlace(EdgeId edge) {
+    commit(prepareDelete(edge));
+}
+
+TypedGraph::PreparedRemoval TypedGraph::prepareDelete(const std::vector<NodeId>& nodes) {
     std::vector<WeightedGraph<Node_>::Index> vertices = graph_->indexOfEach(nodes);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         if (vertices[k] < 0)
@@ -317,40 +333,37 @@ std::vector<EdgeId> TypedGraph::deleteNodesInPlace(const std::vector<NodeId>& no
         if (!nodeTypeMapping_->one(nodes[k]))
             throw ZError::nodeWithoutNodeType(nodes[k]);
     }
-    // Everything that can fail comes first; the vertices go last of the steps that can, and the
-    // mappings then lose their entries without failing.
-    std::vector<EdgeId> removed = graph_->edgeIdsAt(nodes); // in the order the removal gives them
-    NodeTypeMapping::PreparedRemoval nodesLeaving;
-    NodeTypeMapping* nodeTypes = prepareRemovalFromOwners(
+    PreparedRemoval prepared;
+    WeightedGraph<Node_>& graph = graph_.edit();
+    prepared.graph = {&graph, graph.prepareRemoveVerticesAt(std::move(vertices))};
+    const std::vector<EdgeId>& edges = prepared.graph.step.edges;
+    prepared.nodeTypes.store = prepareRemovalFromOwners(
         *nodeTypeMapping_, [&]() -> NodeTypeMapping& { return nodeTypeMapping_.edit(); }, nodes.size(),
-        [&](std::size_t k) -> const NodeId& { return nodes[k]; }, nodesLeaving);
-    EdgeTypeMapping::PreparedRemoval edgesLeaving;
-    EdgeTypeMapping* edgeTypes = prepareRemovalFromOwners(
-        *edgeTypeMapping_, [&]() -> EdgeTypeMapping& { return edgeTypeMapping_.edit(); }, removed.size(),
-        [&](std::size_t e) -> const EdgeId& { return removed[e]; }, edgesLeaving);
-    if (ready)
-        ready(removed);
-    (void)graph_.edit().removeVerticesAt(std::move(vertices));
-    if (nodeTypes)
-        nodeTypes->commit(nodesLeaving);
-    if (edgeTypes)
-        edgeTypes->commit(edgesLeaving);
-    return removed;
+        [&](std::size_t k) -> const NodeId& { return nodes[k]; }, prepared.nodeTypes.step);
+    prepared.edgeTypes.store = prepareRemovalFromOwners(
+        *edgeTypeMapping_, [&]() -> EdgeTypeMapping& { return edgeTypeMapping_.edit(); }, edges.size(),
+        [&](std::size_t e) -> const EdgeId& { return edges[e]; }, prepared.edgeTypes.step);
+    return prepared;
 }
 
-void TypedGraph::deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready) {
+TypedGraph::PreparedRemoval TypedGraph::prepareDelete(const EdgeId& edge) {
     if (!graph_->findRecord(edge))
         throw ZError::edgeNotFound(edge);
-    // An unmapped edge is removed all the same.
-    EdgeTypeMapping::PreparedRemoval leaving;
-    EdgeTypeMapping* edgeTypes = prepareRemovalFromOwners(
+    PreparedRemoval prepared;
+    WeightedGraph<Node_>& graph = graph_.edit();
+    prepared.graph = {&graph, graph.prepareRemoveEdge(edge)};
+    prepared.edgeTypes.store = prepareRemovalFromOwners(
         *edgeTypeMapping_, [&]() -> EdgeTypeMapping& { return edgeTypeMapping_.edit(); }, 1,
-        [&](std::size_t) -> const EdgeId& { return edge; }, leaving);
-    if (ready)
-        ready({edge});
-    graph_ = std::move(graph_.edit()).removeEdge(edge);
-    if (edgeTypes)
-        edgeTypes->commit(leaving);
+        [&](std::size_t) -> const EdgeId& { return edge; }, prepared.edgeTypes.step);
+    return prepared;
+}
+
+void TypedGraph::commit(PreparedRemoval&& prepared) noexcept {
+    prepared.graph.store->commit(std::move(prepared.graph.step));
+    if (prepared.nodeTypes.store)
+        prepared.nodeTypes.store->commit(prepared.nodeTypes.step);
+    if (prepared.edgeTypes.store)
+        prepared.edgeTypes.store->commit(prepared.edgeTypes.step);
 }
 
 void TypedGraph::checkDelete(const NodeTypeId& nodeType) const {
@@ -366,21 +379,20 @@ void TypedGraph::checkDelete(const EdgeTypeId& edgeType) const {
         throw ZError::edgeTypeNotFound(edgeType);
 }
 
-void TypedGraph::deleteNodeTypeInPlace(NodeTypeId nodeType) {
+// A type's mapping has no members once `checkDelete` has passed, so the mappings stay as they are.
+TypedGraph::PreparedTypeRemoval TypedGraph::prepareDelete(const NodeTypeId& nodeType) {
     checkDelete(nodeType);
-    // Edge type records go with the vertex; their edges keep their mappings.
-    metagraph_ = std::move(metagraph_.edit()).removeVertex(nodeType);
-    if (nodeTypeMapping_->many(nodeType)) // unchanged mappings stay shared
-        nodeTypeMapping_ = std::move(nodeTypeMapping_.edit()).remove(nodeType);
+    WeightedGraph<NodeType_>& metagraph = metagraph_.edit();
+    return {&metagraph, metagraph.prepareRemoveVerticesAt({*metagraph.indexOfVertex(nodeType)})};
 }
 
-void TypedGraph::deleteEdgeTypeInPlace(EdgeTypeId edgeType) {
+TypedGraph::PreparedTypeRemoval TypedGraph::prepareDelete(const EdgeTypeId& edgeType) {
     checkDelete(edgeType);
     // An edge type the graph lacks changes nothing, and copies nothing.
-    if (metagraph_->findRecord(edgeType))
-        metagraph_ = std::move(metagraph_.edit()).removeEdge(edgeType);
-    if (edgeTypeMapping_->many(edgeType))
-        edgeTypeMapping_ = std::move(edgeTypeMapping_.edit()).remove(edgeType);
+    if (!metagraph_->findRecord(edgeType))
+        return {};
+    WeightedGraph<NodeType_>& metagraph = metagraph_.edit();
+    return {&metagraph, metagraph.prepareRemoveEdge(edgeType)};
 }
 
 void TypedGraph::redirectInPlace(Edge edge) {
@@ -401,7 +413,7 @@ void TypedGraph::redirectInPlace(Edge edge) {
     // steps are made.
     TypedGraph moved(*this);
     moved.deleteEdgeInPlace(edge.id);
-    moved.addEdgeUnchecked(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends); // the vertices stay where they are
+    commit(moved.prepareEdge(edge, Key<EdgeId>(edge.id), Key<EdgeTypeId>(type), ends)); // the vertices stay where they are
     *this = std::move(moved);
 }
 
@@ -504,7 +516,7 @@ TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) const& {
     return TypedGraph(*this).delete_(nodes);
 }
 TypedGraph TypedGraph::delete_(const std::vector<NodeId>& nodes) && {
-    (void)deleteNodesInPlace(std::vector<NodeId>(nodes)); // the list may be the graph's own
+    commit(prepareDelete(std::vector<NodeId>(nodes))); // the list may be the graph's own
     return std::move(*this);
 }
 TypedGraph TypedGraph::delete_(const EdgeId& edge) const& {
@@ -518,14 +530,14 @@ TypedGraph TypedGraph::delete_(const NodeTypeId& nodeType) const& {
     return TypedGraph(*this).delete_(nodeType);
 }
 TypedGraph TypedGraph::delete_(const NodeTypeId& nodeType) && {
-    deleteNodeTypeInPlace(nodeType);
+    commit(prepareDelete(nodeType));
     return std::move(*this);
 }
 TypedGraph TypedGraph::delete_(const EdgeTypeId& edgeType) const& {
     return TypedGraph(*this).delete_(edgeType);
 }
 TypedGraph TypedGraph::delete_(const EdgeTypeId& edgeType) && {
-    deleteEdgeTypeInPlace(edgeType);
+    commit(prepareDelete(edgeType));
     return std::move(*this);
 }
 

@@ -6,7 +6,9 @@
 // Every edit checks in a fixed order and throws the first failing ZError before it changes
 // anything, so a caller whose edit fails keeps the graph it had; `const&` edits return a changed
 // copy, `&&` edits change in place and move out. Copies share the four collections until an edit
-// changes one.
+// changes one. The graph document adds and deletes in two steps (`prepare...`, `commit`): the
+// prepare step unshares the collections the edit changes and holds what their own prepare steps
+// reserve; the commit cannot fail.
 #include "foundation/base_edge.hpp"
 #include "foundation/copy_on_write.hpp"
 #include "foundation/identifier.hpp"
@@ -193,7 +195,7 @@ public:
 
 private:
     // The graph document makes the checks of `checkAdd` among its own before it changes anything,
-    // then adds nodes and edges through the unchecked forms rather than checking twice.
+    // then adds and deletes nodes and edges in two steps, with the changes of its other stores.
     friend struct ZGraph;
 
     // Each checks, then changes in place; a failed check throws before anything changes. They
@@ -201,11 +203,8 @@ private:
     void addNodeTypeInPlace(NodeTypeId nodeType);
     void addEdgeTypeInPlace(EdgeType edgeType);
     void addNodeInPlace(NodeId node, NodeTypeId type);
-    // The forms the graph document uses with the keys it made of the ids, each id hashed once for
-    // every store. The keys' ids must not lie in this graph's own lists.
     // ZError nodeTypeNotFound, nodeAlreadyExists.
     void checkAdd(Key<NodeId> node, Key<NodeTypeId> type) const;
-    void addNodeUnchecked(Key<NodeId> node, Key<NodeTypeId> type);
     [[nodiscard]] std::optional<PlacedNodeType> placedNodeType(IdKey node) const;
     void addEdgeInPlace(Edge edge, EdgeTypeId type);
     // The vertices of an edge's ends, as its checks found them for the add that follows.
@@ -233,19 +232,57 @@ private:
     // pointers, nullptr for an end without one; `record` is the edge type's in the metagraph.
     void checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>::Record& record, const NodeTypeId* fromType,
                        const NodeTypeId* toType) const;
-    // The edge id is not checked for novelty: the graph document keeps its ids unique itself.
-    void addEdgeUnchecked(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type, EdgeEnds ends);
+
+    // Adds and deletes in two steps, for an edit of several structures that changes all or none:
+    // `prepare` unshares the parts the change takes, finds what it changes and makes the texts
+    // and the room it needs, which may fail and changes nothing observable; `commit` of what it
+    // gave cannot fail, and comes before any other edit of the graph. Each holds the parts it
+    // changes. Adds are not checked (see the checks above); an edge's id is not checked for
+    // novelty, since the graph document keeps its ids unique itself. The keys' texts are read
+    // by `prepare` alone and must not lie in this graph's own lists.
+    template <typename Store, typename Step> struct Prepared {
+        Store* store = nullptr;
+        Step step;
+    };
+    struct PreparedNode {
+        Prepared<WeightedGraph<Node_>, WeightedGraph<Node_>::PreparedVertex> vertex;
+        Prepared<NodeTypeMapping, NodeTypeMapping::PreparedJoin> type;
+    };
+    struct PreparedEdge {
+        Prepared<WeightedGraph<Node_>, WeightedGraph<Node_>::PreparedLine> record;
+        Prepared<EdgeTypeMapping, EdgeTypeMapping::PreparedJoin> type;
+    };
+    // The ids of the edges that go are `graph.step.edges`.
+    struct PreparedRemoval {
+        Prepared<WeightedGraph<Node_>, WeightedGraph<Node_>::PreparedRemoval> graph;
+        Prepared<NodeTypeMapping, NodeTypeMapping::PreparedRemoval> nodeTypes;
+        Prepared<EdgeTypeMapping, EdgeTypeMapping::PreparedRemoval> edgeTypes;
+    };
+    using PreparedNodeType = Prepared<WeightedGraph<NodeType_>, WeightedGraph<NodeType_>::PreparedVertex>;
+    using PreparedEdgeType = Prepared<WeightedGraph<NodeType_>, WeightedGraph<NodeType_>::PreparedLine>;
+    using PreparedTypeRemoval = Prepared<WeightedGraph<NodeType_>, WeightedGraph<NodeType_>::PreparedRemoval>;
+    [[nodiscard]] PreparedNodeType prepareType(const NodeTypeId& nodeType);
+    [[nodiscard]] PreparedEdgeType prepareType(const EdgeType& edgeType);
+    // The checks of `checkDelete` come first. The edge types that go with a node type are
+    // `step.edges`; their edges keep their mappings.
+    [[nodiscard]] PreparedTypeRemoval prepareDelete(const NodeTypeId& nodeType);
+    [[nodiscard]] PreparedTypeRemoval prepareDelete(const EdgeTypeId& edgeType);
+    template <typename Store, typename Step> static void commit(Prepared<Store, Step>&& prepared) noexcept {
+        if (prepared.store)
+            (void)prepared.store->commit(std::move(prepared.step));
+    }
+    [[nodiscard]] PreparedNode prepareNode(Key<NodeId> node, Key<NodeTypeId> type);
+    [[nodiscard]] PreparedEdge prepareEdge(const Edge& edge, Key<EdgeId> id, Key<EdgeTypeId> type, EdgeEnds ends);
+    // ZError nodeNotFound, nodeWithoutNodeType, before anything else. The list must not be the
+    // graph's own.
+    [[nodiscard]] PreparedRemoval prepareDelete(const std::vector<NodeId>& nodes);
+    // ZError edgeNotFound; an unmapped edge is removed all the same.
+    [[nodiscard]] PreparedRemoval prepareDelete(const EdgeId& edge);
+    static void commit(PreparedNode&& prepared) noexcept;
+    static void commit(PreparedEdge&& prepared) noexcept;
+    static void commit(PreparedRemoval&& prepared) noexcept;
     void deleteNodeInPlace(NodeId node);
-    // The deletes change all or nothing. `ready`, when given, is called with the ids of the edges
-    // that go once everything that may fail is done but the removal, and before anything changes:
-    // a caller that changes other structures with the graph prepares its own changes there, and
-    // makes them, without failing, once the delete returns.
-    using ReadyToCommit = std::function<void(const std::vector<EdgeId>&)>;
-    /// Returns the ids of the edges that went with the nodes. The list must not be the graph's own.
-    std::vector<EdgeId> deleteNodesInPlace(const std::vector<NodeId>& nodes, const ReadyToCommit& ready = {});
-    void deleteEdgeInPlace(EdgeId edge, const ReadyToCommit& ready = {});
-    void deleteNodeTypeInPlace(NodeTypeId nodeType);
-    void deleteEdgeTypeInPlace(EdgeTypeId edgeType);
+    void deleteEdgeInPlace(EdgeId edge);
     void redirectInPlace(Edge edge);
     void redirectInPlace(const std::vector<EdgeMove>& moves);
     void setNodeTypeInPlace(NodeId node, NodeTypeId type);

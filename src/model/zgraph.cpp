@@ -131,38 +131,33 @@ void ZGraph::checkId(IdKey id) const {
         throw ZError::idCollision(std::string(id.text()));
 }
 
-ZGraph::StampMark ZGraph::createStampedItemInPlace(IdKey id, const AttributeDefinition& itemOrder, StampKind kind) {
-    // The mark of the definition as used is made aside and joins the store's marks only once the
-    // whole add has succeeded: an add that fails leaves no mark behind.
-    StampMark mark{.used = {}, .kind = kind};
-    if (!(stampReady_ & kind) && !ads_->used.contains(itemOrder.id)) {
+ZGraph::PreparedStamp ZGraph::prepareStamp(IdKey id, const AttributeDefinition& itemOrder, StampKind kind) {
+    AttributeStore& store = ads_.edit();
+    PreparedStamp stamp{&store, store.items.prepareNew(id, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); }),
+                        {}, kind};
+    if (!(stampReady_ & kind) && !store.used.contains(itemOrder.id)) {
         std::set<AttributeId> made{itemOrder.id};
-        mark.used = made.extract(made.begin());
+        stamp.used = made.extract(made.begin());
     }
-    AttributeStore& store = ads_.edit(); // a clone keeps the entries where they were
-    (void)store.items.emplaceNew(id, itemOrder.id, [this] { return zgraph::asString(nextItemOrder_); });
+    return stamp;
+}
+
+void ZGraph::commit(PreparedStamp&& stamp) noexcept {
+    stamp.store->items.commit(std::move(stamp.entry));
     ++nextItemOrder_;
-    return mark;
+    if (stamp.used)
+        stamp.store->used.insert(std::move(stamp.used)); // moves the made node in
+    stampReady_ |= stamp.kind; // `checkCanStamp` found the definition
 }
 
-void ZGraph::commitStamp(StampMark&& mark) noexcept {
-    if (mark.used)
-        ads_.edit().used.insert(std::move(mark.used)); // unshared by the entry made; moves the made node in
-    stampReady_ |= mark.kind; // `checkCanStamp` found the definition
-}
-
-template <typename Type> void ZGraph::addToMetagraph(Type type) {
-    try {
-        graph_ = std::move(graph_).add(type, Notation());
-    } catch (...) {
-        ads_.edit().items.pop_back(); // just made: no other graph shares the store
-        throw;
-    }
-}
-
-void ZGraph::eraseNewestStampedItem() noexcept {
-    ads_.edit().items.pop_back(); // the store was just edited: no other graph shares it
-    --nextItemOrder_;
+template <typename Type> void ZGraph::addType(const Type& type, IdKey key) {
+    checkId(key);
+    ItemTable& items = ads_.edit().items;
+    ItemTable::PreparedEntry entry = items.prepareNew(key);
+    auto added = graph_.prepareType(type);
+    // Nothing below can fail.
+    items.commit(std::move(entry));
+    TypedGraph::commit(std::move(added));
 }
 
 namespace {
@@ -199,27 +194,23 @@ ZGraph ZGraph::add(const NodeId& node, const NodeTypeId& type, const std::option
     graph_.checkAdd(key, typeKey);
     checkId(key);
     checkCanStamp(order, nodeStamp);
-    if (group && !groupStructure_->has(*group))
+    std::optional<Key<Group>> groupKey;
+    if (group && !groupStructure_->hasGroupWithId(groupKey.emplace(*group)))
         throw ZError::groupNotFound(*group);
 
-    StampMark stamp = createStampedItemInPlace(key, order, nodeStamp); // below only memory can run out
-    // A node new to the group structure is taken out again without failing; a leftover entry of an
-    // earlier node of this id (only in a graph assembled unchecked) is not.
-    bool undoGroup = false;
-    try {
-        if (group) {
-            const bool newToGroups = !groupStructure_->nodes_.one(key);
-            groupStructure_.edit().putInto(*group, node);
-            undoGroup = newToGroups;
-        }
-        graph_.addNodeUnchecked(key, typeKey);
-    } catch (...) {
-        if (undoGroup)
-            groupStructure_.edit().eraseNewestNode();
-        eraseNewestStampedItem();
-        throw;
-    }
-    commitStamp(std::move(stamp));
+    PreparedStamp stamp = prepareStamp(key, order, nodeStamp); // below only memory can run out
+    // A leftover group entry of an earlier node of this id (only in a graph assembled unchecked)
+    // is moved.
+    GroupStructure* groups = group ? &groupStructure_.edit() : nullptr;
+    std::optional<GroupStructure::PreparedNode> placed;
+    if (groups)
+        placed.emplace(groups->preparePut(*groupKey, key));
+    TypedGraph::PreparedNode added = graph_.prepareNode(key, typeKey);
+    // Nothing below can fail.
+    commit(std::move(stamp));
+    if (placed)
+        groups->commit(std::move(*placed));
+    TypedGraph::commit(std::move(added));
     return std::move(*this);
 }
 
@@ -267,25 +258,20 @@ void ZGraph::addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const No
     checkId(key);
     checkCanStamp(order, edgeStamp);
 
-    StampMark stamp = createStampedItemInPlace(key, order, edgeStamp); // below only memory can run out
-    try {
-        graph_.addEdgeUnchecked(edge, key, typeKey, ends);
-    } catch (...) {
-        eraseNewestStampedItem();
-        throw;
-    }
-    commitStamp(std::move(stamp));
+    PreparedStamp stamp = prepareStamp(key, order, edgeStamp); // below only memory can run out
+    TypedGraph::PreparedEdge added = graph_.prepareEdge(edge, key, typeKey, ends);
+    // Nothing below can fail.
+    commit(std::move(stamp));
+    TypedGraph::commit(std::move(added));
 }
 
 ZGraph ZGraph::add(const NodeTypeId& nodeType) const& {
     return ZGraph(*this).add(nodeType);
 }
 ZGraph ZGraph::add(const NodeTypeId& nodeType) && {
-    NodeTypeId type = nodeType;
+    const NodeTypeId type = nodeType;
     graph_.checkAdd(type);
-    checkId(type.id);
-    ads_ = std::move(ads_.edit()).createItem(type.id);
-    addToMetagraph(std::move(type));
+    addType(type, IdKey(type));
     return std::move(*this);
 }
 
@@ -307,11 +293,9 @@ ZGraph ZGraph::add(const EdgeType& edgeType) const& {
     return ZGraph(*this).add(edgeType);
 }
 ZGraph ZGraph::add(const EdgeType& edgeType) && {
-    EdgeType type = edgeType;
+    const EdgeType type = edgeType;
     graph_.checkAdd(type);
-    checkId(type.id.id);
-    ads_ = std::move(ads_.edit()).createItem(type.id.id);
-    addToMetagraph(std::move(type));
+    addType(type, IdKey(type.id));
     return std::move(*this);
 }
 
@@ -344,28 +328,24 @@ ZGraph ZGraph::delete_(const std::vector<NodeId>& nodes) && {
     std::vector<NodeId> own;
     const std::vector<NodeId>& ids = &nodes == &graph_.nodes() ? (own = nodes) : nodes;
     // The typed graph checks, then everything is prepared, then changed without failing.
+    TypedGraph::PreparedRemoval removal = graph_.prepareDelete(ids);
+    const std::vector<EdgeId>& edges = removal.graph.step.edges;
+    // The nodes leave their groups; the group structure of ungrouped nodes stays shared.
     using NodeGroups = decltype(GroupStructure::nodes_);
     NodeGroups::PreparedRemoval leaving;
-    NodeGroups* grouping = nullptr;
-    ItemTable::PreparedErasure entries;
-    ItemTable* items = nullptr;
-    graph_.deleteNodesInPlace(ids, [&](const std::vector<EdgeId>& edges) {
-        // The nodes leave their groups; the group structure of ungrouped nodes stays shared.
-        grouping = prepareRemovalFromOwners(
-            groupStructure_->nodes_, [&]() -> NodeGroups& { return groupStructure_.edit().nodes_; }, ids.size(),
-            [&](std::size_t k) -> const NodeId& { return ids[k]; }, leaving);
-        // The item entries of the nodes, then of their edges, in one pass over the item table.
-        if (!ids.empty()) {
-            items = &ads_.edit().items;
-            entries = items->prepareEraseEach(ids.size() + edges.size(), [&](std::size_t k) -> std::string_view {
-                return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
-            });
-        }
-    });
+    NodeGroups* grouping = prepareRemovalFromOwners(
+        groupStructure_->nodes_, [&]() -> NodeGroups& { return groupStructure_.edit().nodes_; }, ids.size(),
+        [&](std::size_t k) -> const NodeId& { return ids[k]; }, leaving);
+    // The item entries of the nodes, then of their edges, in one pass over the item table.
+    PreparedEntries entries = prepareEntries(ids.empty() ? 0 : ids.size() + edges.size(),
+                                             [&](std::size_t k) -> std::string_view {
+                                                 return k < ids.size() ? ids[k].id : edges[k - ids.size()].id;
+                                             });
+    // Nothing below can fail.
+    TypedGraph::commit(std::move(removal));
     if (grouping)
         grouping->commit(leaving);
-    if (items)
-        (void)items->commit(entries);
+    entries.commit();
     return std::move(*this);
 }
 
@@ -373,14 +353,12 @@ ZGraph ZGraph::delete_(const EdgeId& edge) const& {
     return ZGraph(*this).delete_(edge);
 }
 ZGraph ZGraph::delete_(const EdgeId& edge) && {
-    EdgeId id = edge;
-    ItemTable::PreparedErasure entry;
-    ItemTable* items = nullptr;
-    graph_.deleteEdgeInPlace(id, [&](const std::vector<EdgeId>&) {
-        items = &ads_.edit().items;
-        entry = items->prepareEraseEach(1, [&](std::size_t) -> std::string_view { return id.id; });
-    });
-    (void)items->commit(entry);
+    const EdgeId id = edge;
+    TypedGraph::PreparedRemoval removal = graph_.prepareDelete(id);
+    PreparedEntries entry = prepareEntries(1, [&](std::size_t) -> std::string_view { return id.id; });
+    // Nothing below can fail.
+    TypedGraph::commit(std::move(removal));
+    entry.commit();
     return std::move(*this);
 }
 
@@ -388,12 +366,16 @@ ZGraph ZGraph::delete_(const NodeTypeId& nodeType) const& {
     return ZGraph(*this).delete_(nodeType);
 }
 ZGraph ZGraph::delete_(const NodeTypeId& nodeType) && {
-    NodeTypeId type = nodeType;
-    const std::vector<EdgeTypeId> edgeTypes = graph_.metagraph().edgeIdsAt(type);
-    graph_.checkDelete(type);
+    const NodeTypeId type = nodeType;
+    TypedGraph::PreparedTypeRemoval removal = graph_.prepareDelete(type);
     // The type's entry, then those of the edge types that go with it.
-    deleteFromTypedGraph(type, 1 + edgeTypes.size(),
-                         [&](std::size_t k) -> std::string_view { return k == 0 ? type.id : edgeTypes[k - 1].id; });
+    const std::vector<EdgeTypeId>& edgeTypes = removal.step.edges;
+    PreparedEntries entries = prepareEntries(1 + edgeTypes.size(), [&](std::size_t k) -> std::string_view {
+        return k == 0 ? type.id : edgeTypes[k - 1].id;
+    });
+    // Nothing below can fail.
+    TypedGraph::commit(std::move(removal));
+    entries.commit();
     return std::move(*this);
 }
 
@@ -401,23 +383,22 @@ ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) const& {
     return ZGraph(*this).delete_(edgeType);
 }
 ZGraph ZGraph::delete_(const EdgeTypeId& edgeType) && {
-    EdgeTypeId type = edgeType;
+    const EdgeTypeId type = edgeType;
     // The entry of an id the metagraph does not hold belongs to some other element.
-    graph_.checkDelete(type); // refuses a type in use, held or not
-    deleteFromTypedGraph(type, graph_.has(type) ? 1 : 0, [&](std::size_t) -> std::string_view { return type.id; });
+    const bool held = graph_.has(type);
+    TypedGraph::PreparedTypeRemoval removal = graph_.prepareDelete(type); // refuses a type in use, held or not
+    PreparedEntries entry = prepareEntries(held ? 1 : 0, [&](std::size_t) -> std::string_view { return type.id; });
+    // Nothing below can fail.
+    TypedGraph::commit(std::move(removal));
+    entry.commit();
     return std::move(*this);
 }
 
-template <typename Type, typename KeyAt>
-void ZGraph::deleteFromTypedGraph(const Type& type, std::size_t count, KeyAt&& keyAt) {
-    // Checked already. The store is unshared and its entries found before the typed graph
-    // changes, which then fails only for want of memory and changes nothing when it does; the
-    // entries go without failing.
-    ItemTable* items = count == 0 ? nullptr : &ads_.edit().items;
-    const ItemTable::PreparedErasure entries = items ? items->prepareEraseEach(count, keyAt) : ItemTable::PreparedErasure();
-    graph_ = std::move(graph_).delete_(type);
-    if (items)
-        (void)items->commit(entries);
+template <typename KeyAt> ZGraph::PreparedEntries ZGraph::prepareEntries(std::size_t count, KeyAt&& keyAt) {
+    if (count == 0)
+        return PreparedEntries{};
+    ItemTable& items = ads_.edit().items;
+    return PreparedEntries{&items, items.prepareEraseEach(count, keyAt)};
 }
 
 ZGraph ZGraph::redirect(const Edge& edge) const& {

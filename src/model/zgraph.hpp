@@ -7,8 +7,9 @@
 //
 // A value. Every edit returns the changed graph or throws ZError; it checks everything before it
 // changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
-// order number; so does one that runs out of memory (adds undo their earlier steps without
-// allocating, deletes prepare every structure's removal before any is made). Copies share their
+// order number; so does one that runs out of memory. An edit that changes several stores checks,
+// then has each store prepare its change (which unshares what the edit changes and may fail, but
+// changes nothing a reader sees), then commits every prepared change, which cannot fail. Copies share their
 // collections (copy on write): a copy costs the same whatever the size, and an edit copies only
 // the collections it changes while another graph shares them.
 // `const&` edits work on such a copy; `&&` edits change in place and move out, so a document built
@@ -545,24 +546,31 @@ private:
     /// ZError attributeNotFound when the store lacks the item-order attribute, other when no
     /// number is left to stamp.
     void checkCanStamp(const AttributeDefinition& itemOrder, StampKind kind) const;
-    /// The kind's item-order definition marked used, made ready by an add and taken in by
-    /// `commitStamp` once the add can no longer fail.
-    struct StampMark {
+    /// An add's item entry, stamped with the next item order, and its kind's item-order definition
+    /// marked used, both made ready by `prepareStamp` (`checkId` and `checkCanStamp` passed) and
+    /// taken in by `commit`, which cannot fail.
+    struct PreparedStamp {
+        AttributeStore* store;
+        ItemTable::PreparedEntry entry;
         std::set<AttributeId>::node_type used; // empty when the store has the mark already
-        StampKind kind = nodeStamp;
+        StampKind kind;
     };
-    /// Makes the id's item entry, stamped with the next item order, and counts it. `checkId` and
-    /// `checkCanStamp` passed, with no item entry made since.
-    [[nodiscard]] StampMark createStampedItemInPlace(IdKey id, const AttributeDefinition& itemOrder, StampKind kind);
-    /// Marks the kind's item-order definition used; after a `createStampedItemInPlace`.
-    void commitStamp(StampMark&& mark) noexcept;
-    /// Undoes the last `createStampedItemInPlace`, which nothing has changed since; cannot fail.
-    void eraseNewestStampedItem() noexcept;
-    /// Deletes the checked type from the typed graph and erases the item entries of `keyAt(k)` for
-    /// k below `count`, all or nothing.
-    template <typename Type, typename KeyAt> void deleteFromTypedGraph(const Type& type, std::size_t count, KeyAt&& keyAt);
-    /// Adds the checked type, whose item entry was made last: a failure takes the entry back.
-    template <typename Type> void addToMetagraph(Type type);
+    [[nodiscard]] PreparedStamp prepareStamp(IdKey id, const AttributeDefinition& itemOrder, StampKind kind);
+    void commit(PreparedStamp&& stamp) noexcept;
+    /// Adds the type, which the typed graph's checks passed, with its item entry (ZError
+    /// idCollision); `key` is its id's.
+    template <typename Type> void addType(const Type& type, IdKey key);
+    /// A delete's erasure of the item entries of `keyAt(k)` for k below `count`, found in the
+    /// unshared store (shared still when `count` is 0), and made by `commit`, which cannot fail.
+    struct PreparedEntries {
+        ItemTable* items = nullptr;
+        ItemTable::PreparedErasure held;
+        void commit() noexcept {
+            if (items)
+                (void)items->commit(held);
+        }
+    };
+    template <typename KeyAt> [[nodiscard]] PreparedEntries prepareEntries(std::size_t count, KeyAt&& keyAt);
     /// `add(edge, edgeType)` once the ends are known to be no groups and their types are known;
     /// `ends` as the typed graph's `findEnds` found them.
     void addEdgeInPlace(const Edge& edge, const EdgeType& edgeType, const NodeTypeId& fromType,

@@ -39,24 +39,20 @@ ZGraph ZGraph::add(const Group& group, const std::optional<Group>& childOf) && {
         groupStructure_->ensureCanNest(*parent, added);
     }
 
-    groupStructure_ = std::move(groupStructure_.edit()).add(added);
-    StampMark stamp;
-    try {
-        stamp = createStampedItemInPlace(key, untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
-    } catch (...) {
-        groupStructure_.edit().eraseNewestGroup(); // just edited: no other graph shares it
-        throw;
-    }
-    if (parent) {
-        try {
-            groupStructure_ = std::move(groupStructure_.edit()).addTo(*parent, added);
-        } catch (...) {
-            eraseNewestStampedItem();
-            groupStructure_.edit().eraseNewestGroup();
-            throw;
-        }
-    }
-    commitStamp(std::move(stamp));
+    GroupStructure& groups = groupStructure_.edit();
+    std::optional<GroupStructure::PreparedGroup> registered;
+    if (!groups.has(added)) // registered already only in a graph assembled unchecked
+        registered.emplace(groups.prepareGroup(added));
+    PreparedStamp stamp = prepareStamp(key, untypedDefinition<&Attributes::Group::itemOrder>(), groupStamp);
+    std::optional<GroupStructure::PreparedNesting> nested;
+    if (parent)
+        nested.emplace(groups.prepareNesting(*parent, added));
+    // Nothing below can fail.
+    if (registered)
+        groups.commit(std::move(*registered));
+    commit(std::move(stamp));
+    if (nested)
+        groups.commit(std::move(*nested));
     return std::move(*this);
 }
 

@@ -252,15 +252,11 @@ public:
         TypeFacts* facts = nullptr;
         std::uint32_t at = 0; // in `endTypes_`
     };
-    /// What `TypedGraph::nodeType` gives for the node, given its vertex where that is known;
-    /// nullptr for none.
-    [[nodiscard]] const NodeType* nodeType(const NodeId& node, std::optional<std::int64_t> vertex) {
+    /// What `TypedGraph::nodeType` gives for the node; nullptr for none.
+    [[nodiscard]] const NodeType* nodeType(const NodeId& node) {
         // The mapping holds the type's text once for all its nodes: what is known of the type is
-        // found by where that text lies. Nodes added one by one are mapped in the order of their
-        // vertices: the entry at the vertex's place mostly holds the node.
-        const NodeTypeId* held =
-            vertex ? graph_.typedGraph().nodeTypeMapping().oneAt(static_cast<std::size_t>(*vertex), node.id) : nullptr;
-        if (held == nullptr) held = graph_.typedGraph().nodeTypeMapping().one(node);
+        // found by where that text lies.
+        const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
         if (held == nullptr) return nullptr;
         auto known = nodeTypes_.find(held);
         if (known == nodeTypes_.end()) {
@@ -437,11 +433,11 @@ private:
     // By the node's place among the graph's nodes, as a held edge gives it.
     const End& end(std::int32_t vertex, const NodeId& node) {
         if (vertex < 0) {
-            scratchEnd_ = found(node, std::nullopt);
+            scratchEnd_ = found(node);
             return scratchEnd_;
         }
         End& known = endAt(static_cast<std::size_t>(vertex));
-        if (known.type == End::unknown) known = found(node, vertex);
+        if (known.type == End::unknown) known = found(node);
         return known;
     }
     End& endAt(std::size_t vertex) {
@@ -449,8 +445,8 @@ private:
         if (vertex >= ends_.size()) ends_.resize(vertex + 1);
         return ends_[vertex];
     }
-    End found(const NodeId& node, std::optional<std::int64_t> vertex) {
-        End made = End::of(nodeType(node, vertex), End::none);
+    End found(const NodeId& node) {
+        End made = End::of(nodeType(node), End::none);
         if (!onlyRoot_)
             if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
                 made.groupAt = static_cast<std::uint32_t>(*at);
@@ -598,7 +594,7 @@ OpenGroup writeGroupEnter(std::string& out, const Group& group, const OpenGroup&
 // The group is the one the walk is in: every node has one, since the export places the rest.
 void writeNode(std::string& out, const NodeId& node, OpenGroup& group, ElementLookups& lookups, int indent) {
     const std::optional<std::int64_t> vertex = lookups.graph().typedGraph().graph().indexOfVertex(node);
-    const ElementLookups::NodeType* type = lookups.nodeType(node, vertex);
+    const ElementLookups::NodeType* type = lookups.nodeType(node);
     if (type == nullptr) throw ZError::nodeTypeNotFoundForNode(node);
     const ItemValues& own = lookups.values(node.id);
     ZGLExportText::requireIdentifier(node.id);

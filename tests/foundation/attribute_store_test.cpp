@@ -732,7 +732,7 @@ TEST(ItemTable, KeepsRegistrationOrderAndFillsAHoleWithTheLastEntry) {
     EXPECT_EQ(store.items.eraseEach(batch.size(), [&](std::size_t k) -> std::string_view { return batch[k]; }), 2u);
     EXPECT_EQ(order(store), (Ids{"d", "e"}));
     store = std::move(store).createItem("a");
-    store.items.pop_back();
+    store.items.erase("a");
     EXPECT_EQ(order(store), (Ids{"d", "e"}));
 }
 
@@ -752,7 +752,7 @@ TEST(ItemTable, AnIdFoundFreeIsEnteredWithoutLookingAgain) {
         EXPECT_EQ(items.find(id), made) << id;
     }
     EXPECT_TRUE(items.isFree(IdKey("other")));
-    items.pop_back();
+    items.erase(decomposed);
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(items.isFree(IdKey(decomposed)));
 }
@@ -849,8 +849,8 @@ TEST(AttributeStore, AnEditThatRunsOutOfMemoryChangesNothing) {
     }
 }
 
-// Removals take no memory: an element just registered goes again (the undo of an edit that spans
-// several parts of a graph), the last entry is popped, an element leaves from the middle.
+// Removals take no memory: an element just registered goes again, an element leaves from the
+// middle. An entry prepared aside is committed without memory, and one dropped changes nothing.
 TEST(AttributeStore, RemovalsNeedNoMemory) {
     using test_support::FailingAllocations;
     const AttributeStore fixture = allocationFixture();
@@ -862,13 +862,18 @@ TEST(AttributeStore, RemovalsNeedNoMemory) {
         }
         EXPECT_TRUE(invariantsHold(store)) << id;
         EXPECT_EQ(layout(store), layout(fixture)) << id;
-        store.items.try_emplace(id, label.id, [] { return std::string(40, 'x'); });
-        {
-            FailingAllocations failing(0);
-            store.items.pop_back();
-        }
+        AttributeStore made = store;
+        made.items.try_emplace(id, label.id, [] { return std::string(40, 'x'); });
+        (void)store.items.prepareNew(IdKey(id), label.id, [] { return std::string(40, 'x'); });
         EXPECT_TRUE(invariantsHold(store)) << id;
         EXPECT_EQ(layout(store), layout(fixture)) << id;
+        ItemTable::PreparedEntry prepared = store.items.prepareNew(IdKey(id), label.id, [] { return std::string(40, 'x'); });
+        {
+            FailingAllocations failing(0);
+            store.items.commit(std::move(prepared));
+        }
+        EXPECT_TRUE(invariantsHold(store)) << id;
+        EXPECT_EQ(layout(store), layout(made)) << id;
     }
     AttributeStore store = fixture;
     {
@@ -880,20 +885,20 @@ TEST(AttributeStore, RemovalsNeedNoMemory) {
                                                        "an.element.with.a.long.id"}));
 }
 
-// Removals that must not fail find their entries without hashing an id again: one whose canonical
-// form takes memory to compute (a decomposed accent) goes like any other, both as the undo of its
-// registration and as a prepared erasure.
+// Steps that must not fail do not hash an id again: one whose canonical form takes memory to
+// compute (a decomposed accent) is entered like any other by a prepared entry, and goes again by
+// a prepared erasure.
 TEST(ItemTable, RemovalsNeedNoMemoryToHashAnId) {
     using test_support::FailingAllocations;
     const AttributeStore fixture = allocationFixture();
     const std::string id = "an.element.cafe\u0301.with.a.long.id";
     AttributeStore store = fixture;
-    store.items.try_emplace(id);
+    ItemTable::PreparedEntry entry = store.items.prepareNew(IdKey(id));
     {
         FailingAllocations failing(0);
-        store.items.pop_back();
+        store.items.commit(std::move(entry));
     }
-    EXPECT_EQ(layout(store), layout(fixture));
+    EXPECT_EQ(layout(store), layout(fixture.createItem(id)));
     store = fixture.createItem(id).createItem("n5");
     const ItemTable::PreparedErasure prepared =
         store.items.prepareEraseEach(1, [&](std::size_t) -> std::string_view { return id; });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -651,40 +652,61 @@ TEST(WeightedGraph, ChangesThatFailToAllocateLeaveTheStoreAsItWas) {
     }
 }
 
-// What the graph document undoes when a later part of an edit fails: each append, undone without
-// an allocation, leaves the store answering as before.
-TEST(WeightedGraph, UndoingAnAppendAllocatesNothing) {
-    const auto undoLine = [](std::int64_t from) { return [from](Store& s) { s.eraseLastLine(from); }; };
-    const auto undoVertex = [](Store& s) { s.eraseLastVertex(); };
+// An append in two steps, as the graph document makes one beside its other stores: prepared and
+// dropped, it leaves the store answering as before; prepared, its commit allocates nothing and
+// gives what the append gives.
+TEST(WeightedGraph, APreparedAppendCommitsWithoutAllocating) {
+    const auto line = [](std::int64_t from, std::int64_t to, auto edge) {
+        return [=](Store& s) {
+            const Edge e = edge(s);
+            return [prepared = std::make_shared<Store::PreparedLine>(s.prepareLine(from, to, e, IdKey(e.id)))](
+                       Store& t) { t.commit(std::move(*prepared)); };
+        };
+    };
+    const auto vertex = [](auto id) {
+        return [=](Store& s) {
+            return [prepared = std::make_shared<Store::PreparedVertex>(s.prepareVertex(IdKey(id(s))))](Store& t) {
+                (void)t.commit(std::move(*prepared));
+            };
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(Store&)> append;
-        std::function<void(Store&)> undo;
+        std::function<std::function<void(Store&)>(Store&)> prepare; // gives the commit
     };
+    const auto named = [](int k) { return [k](const Store&) { return NodeId(vertexName(k)); }; };
     const std::vector<Case> cases{
-        {"new vertex", [](Store& s) { s.appendVertex(IdKey(NodeId(vertexName(24)))); }, undoVertex},
-        {"vertex again", [](Store& s) { s.appendVertex(IdKey(s.vertices()[3])); }, undoVertex},
-        {"new edge id", [](Store& s) { appendEdge(s, 6, 1, crowdedEdge(s, 24, 6, 1)); }, undoLine(6)},
+        {"new vertex", [](Store& s) { s.appendVertex(IdKey(NodeId(vertexName(24)))); }, vertex(named(24))},
+        {"vertex again", [](Store& s) { s.appendVertex(IdKey(s.vertices()[3])); },
+         vertex([](const Store& s) { return s.vertices()[3]; })},
+        {"new edge id", [](Store& s) { appendEdge(s, 6, 1, crowdedEdge(s, 24, 6, 1)); },
+         line(6, 1, [](const Store& s) { return crowdedEdge(s, 24, 6, 1); })},
         {"new edge id, first of its list", [](Store& s) { appendEdge(s, 24, 1, crowdedEdge(s, 24, 24, 1)); },
-         undoLine(24)},
+         line(24, 1, [](const Store& s) { return crowdedEdge(s, 24, 24, 1); })},
         {"edge id again, after its first", [](Store& s) { appendEdge(s, 23, 2, crowdedEdge(s, 4, 23, 2)); },
-         undoLine(23)},
+         line(23, 2, [](const Store& s) { return crowdedEdge(s, 4, 23, 2); })},
         {"edge id again, before its first", [](Store& s) { appendEdge(s, 0, 2, crowdedEdge(s, 23, 0, 2)); },
-         undoLine(0)},
+         line(0, 2, [](const Store& s) { return crowdedEdge(s, 23, 0, 2); })},
         {"new edge id, another spelling",
          [](Store& s) { appendEdge(s, 25, 25, Edge(EdgeId(edgeName(24)), s[25], NodeId(decomposed))); },
-         undoLine(25)},
+         line(25, 25, [](const Store& s) { return Edge(EdgeId(edgeName(24)), s[25], NodeId(decomposed)); })},
     };
-    for (const auto& [name, append, undo] : cases) {
+    for (const auto& [name, append, prepare] : cases) {
+        Store expected = crowded();
+        append(expected);
         Store store = crowded();
         const std::string before = answers(store);
-        append(store);
-        ASSERT_NE(answers(store), before) << name;
+        (void)prepare(store); // dropped
+        EXPECT_TRUE(invariantsHold(store)) << name;
+        ASSERT_EQ(answers(store), before) << name;
+        const std::function<void(Store&)> commit = prepare(store);
         {
             const test_support::FailingAllocations failing(0);
-            undo(store);
+            commit(store);
         }
         EXPECT_TRUE(invariantsHold(store)) << name;
-        EXPECT_EQ(answers(store), before) << name;
+        EXPECT_EQ(answers(store), answers(expected)) << name;
+        EXPECT_NE(answers(store), before) << name;
     }
 }

@@ -457,44 +457,51 @@ TEST(GroupStructure, AgreesWithAPlainModelUnderRandomEdits) {
     }
 }
 
-TEST(GroupStructure, TheUndoStepsRestoreTheStructure) {
-    // Each undo right after its edit gives back the structure as it was, the registration order
-    // included.
+TEST(GroupStructure, ThePreparedAddsChangeNothingUntilCommitted) {
+    // Each prepared add, dropped, leaves the structure as it was; committed, it gives what the
+    // one-step edit gives, the registration order included.
     const GroupStructure start = nested().add(G("Z"));
     struct Case {
         const char* name;
         std::function<GroupStructure(GroupStructure&&)> edit;
-        std::function<void(GroupStructure&)> undo;
+        std::function<void(GroupStructure&, bool)> prepare; // true: commits
+    };
+    const auto commitOrDrop = [](GroupStructure& s, auto&& prepared, bool commit) {
+        if (commit)
+            s.commit(std::move(prepared));
     };
     const std::vector<Case> cases = {
         {"new group", [](GroupStructure&& s) { return std::move(s).add(G("new")); },
-         [](GroupStructure& s) { s.eraseNewestGroup(); }},
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.prepareGroup(G("new")), c); }},
         {"group nested in an empty one", [](GroupStructure&& s) { return std::move(s).addTo(G("Z"), G("new")); },
-         [](GroupStructure& s) { s.eraseNewestNesting(); }},
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.prepareNesting(G("Z"), G("new")), c); }},
         {"group without a parent nested", [](GroupStructure&& s) { return std::move(s).addTo(G("K"), G("Z")); },
-         [](GroupStructure& s) { s.eraseNewestNesting(); }},
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.prepareNesting(G("K"), G("Z")), c); }},
+        {"group moved to another parent", [](GroupStructure&& s) { return std::move(s).addTo(G("Z"), G("K")); },
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.prepareNesting(G("Z"), G("K")), c); }},
         {"node in no group", [](GroupStructure&& s) { return std::move(s).addTo(G("Z"), N("t")); },
-         [](GroupStructure& s) { s.eraseNewestNode(); }},
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.preparePut(Key<Group>(G("Z")), Key<NodeId>(N("t"))), c); }},
         {"node in no group, into a group with nodes", [](GroupStructure&& s) { return std::move(s).addTo(G("G"), N("t")); },
-         [](GroupStructure& s) { s.eraseNewestNode(); }},
+         [&](GroupStructure& s, bool c) { commitOrDrop(s, s.preparePut(Key<Group>(G("G")), Key<NodeId>(N("t"))), c); }},
     };
     for (const Case& c : cases) {
-        GroupStructure s = c.edit(GroupStructure(start));
-        EXPECT_TRUE(invariantsHold(s)) << c.name;
-        EXPECT_NE(s, start) << c.name;
-        c.undo(s);
+        const GroupStructure expected = c.edit(GroupStructure(start));
+        ASSERT_NE(expected, start) << c.name;
+        GroupStructure s = start;
+        c.prepare(s, false);
         EXPECT_TRUE(invariantsHold(s)) << c.name;
         EXPECT_EQ(s, start) << c.name;
-        EXPECT_EQ(s.subGroups(), start.subGroups()) << c.name;
+        c.prepare(s, true);
+        EXPECT_TRUE(invariantsHold(s)) << c.name;
+        EXPECT_EQ(s, expected) << c.name;
+        EXPECT_EQ(s.subGroups(), expected.subGroups()) << c.name;
     }
 }
 
-// The check names the rule that an undo step breaks when it follows another edit than its own: a
-// group's registration undone after a subgroup joined it leaves an unregistered group holding it.
+// The check names the rule that an unchecked nesting breaks when its parent is not registered.
 TEST(GroupStructure, CheckNamesAGroupThatHoldsEntriesUnregistered) {
-    GroupStructure s = GroupStructure().add(G("g")).addTo(G("g"), G("c"));
-    ASSERT_TRUE(invariantsHold(s));
-    s.eraseNewestGroup();
+    GroupStructure s;
+    s.commit(s.prepareNesting(G("g"), G("c")));
     const ::testing::AssertionResult held = invariantsHold(s);
     EXPECT_FALSE(held);
     EXPECT_EQ(held.message(),

@@ -171,21 +171,6 @@ TEST(OneToManyLookup, AMemberInOtherBytesIsFound) {
     EXPECT_EQ(lookup.one(NodeId("other")), nullptr);
 }
 
-TEST(OneToManyLookup, TheEntryAtAPlaceAnswersOnlyForItsOwnBytes) {
-    Lookup lookup;
-    const NodeId composed("caf\u00e9");
-    lookup.insert(NodeId("a"), NodeTypeId("T"));
-    lookup.insert(composed, NodeTypeId("U"));
-    // Where the entry holds the member in these bytes, what a lookup gives.
-    EXPECT_EQ(lookup.oneAt(1, composed.id), lookup.one(composed));
-    EXPECT_EQ(lookup.oneAt(0, "a"), lookup.one(NodeId("a")));
-    // Another member's place, other bytes of the same id, and a place past the end tell nothing.
-    EXPECT_EQ(lookup.oneAt(0, composed.id), nullptr);
-    EXPECT_EQ(lookup.oneAt(1, "cafe\u0301"), nullptr);
-    EXPECT_EQ(lookup.oneAt(2, composed.id), nullptr);
-    EXPECT_EQ(Lookup().oneAt(0, composed.id), nullptr);
-}
-
 TEST(OneToManyLookup, RemovingOwnersAndLastMembers) {
     Lookup lookup = Lookup()
                         .add(NodeId("x"), NodeTypeId("a"))
@@ -556,30 +541,44 @@ template <typename L, typename M, typename O> L oddities() {
 
 } // namespace
 
-TEST(OneToManyLookup, EraseNewestUndoesTheInsertionOfANewMember) {
+// An insert or reassign in two steps: prepared and dropped, it leaves the lookup as it was;
+// committed, it gives what the one-step edit gives.
+TEST(OneToManyLookup, APreparedJoinChangesNothingUntilCommitted) {
     // Into an owner it has, a new owner, and an owner whose set holds the member already.
     const Lookup start = oddities<Lookup, NodeId, NodeTypeId>().remove(NodeId("c"), NodeTypeId("X"));
     struct Case {
         const char* name;
-        std::function<void(Lookup&)> insert;
+        const char* member;
+        std::string owner;
+        bool reassign;
     };
     const std::vector<Case> cases = {
-        {"insert, owner held", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("T")); }},
-        {"insert, new owner", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId("W")); }},
-        {"insert, owner in other bytes", [](Lookup& l) { l.insert(NodeId("n"), NodeTypeId(decomposed)); }},
-        {"insert, member held by the set", [](Lookup& l) { l.insert(NodeId("c"), NodeTypeId("U")); }},
-        {"insertUnowned", [](Lookup& l) { (void)l.insertUnowned(NodeId("n"), NodeTypeId("T")); }},
-        {"reassign", [](Lookup& l) { l = std::move(l).reassign(NodeId("c"), NodeTypeId("W")); }},
+        {"insert, owner held", "n", "T", false},
+        {"insert, new owner", "n", "W", false},
+        {"insert, owner in other bytes", "n", decomposed, false},
+        {"insert, member held by the set", "c", "U", false},
+        {"insert, member named by another owner", "a", "W", false},
+        {"insert, owner named again", "a", "U", false},
+        {"insert, owner named in other bytes", "f", composed, false},
+        {"reassign, member without a back entry", "c", "W", true},
+        {"reassign, member named by another owner", "a", "W", true},
+        {"reassign, to its owner", "a", "U", true},
     };
     for (const Case& c : cases) {
+        const NodeId member(c.member);
+        const NodeTypeId owner(c.owner);
+        const Lookup expected =
+            c.reassign ? start.reassign(member, owner) : [&] { Lookup l = start; l.insert(member, owner); return l; }();
         Lookup lookup = start;
-        c.insert(lookup);
-        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
-        EXPECT_NE(describe(lookup), describe(start)) << c.name;
-        lookup.eraseNewest();
+        const Key<NodeId> memberKey(member);
+        const Key<NodeTypeId> ownerKey(owner);
+        (void)(c.reassign ? lookup.prepareReassign(memberKey, ownerKey) : lookup.prepareInsert(memberKey, ownerKey));
         EXPECT_TRUE(invariantsHold(lookup)) << c.name;
         EXPECT_EQ(describe(lookup), describe(start)) << c.name;
-        EXPECT_EQ(lookup, start) << c.name;
+        lookup.commit(c.reassign ? lookup.prepareReassign(memberKey, ownerKey) : lookup.prepareInsert(memberKey, ownerKey));
+        EXPECT_TRUE(invariantsHold(lookup)) << c.name;
+        EXPECT_EQ(describe(lookup), describe(expected)) << c.name;
+        EXPECT_EQ(lookup, expected) << c.name;
     }
 }
 
