@@ -367,7 +367,7 @@ public:
             Join join;
             Many unlinked{}; // the text the old set keeps for an `insert`ed member
         };
-        std::optional<General> join_;    // any other join
+        std::unique_ptr<General> join_;  // any other join, made apart to keep the common one small
     };
     [[nodiscard]] PreparedJoin prepareInsert(Key<Many> many, Key<One> one) { return prepare(many, one, false); }
     [[nodiscard]] PreparedJoin prepareReassign(Key<Many> many, Key<One> one) { return prepare(many, one, true); }
@@ -855,7 +855,8 @@ private:
                 return p;
             }
         }
-        auto& join = p.join_.emplace();
+        p.join_ = std::make_unique<typename PreparedJoin::General>();
+        auto& join = *p.join_;
         if (p.back_ != none && !moves)
             join.unlinked = s.prepareUnlink(p.back_);
         join.join = s.prepareJoin(owner, one.id(), many.id(), p.back_ == none ? many.id() : s.backs[p.back_].member);
