@@ -294,6 +294,17 @@ public:
         const std::uint32_t back = s.findBack(many);
         return back == none ? nullptr : &s.ownerText(back);
     }
+    /// The same, looking first at the back entry at `place`. Where members joined in the order of
+    /// another structure's entries (nodes added one by one join the type mapping in the order of
+    /// their vertices), that is the member's entry, and looking there spares the index a random
+    /// walk. The look is checked against the key, so any place gives the right answer.
+    [[nodiscard]] const One* one(IdKey many, std::size_t place) const {
+        const Store& s = read();
+        if (place < s.backs.size() && many.matches(textOf(s.backs[place].member)))
+            return &s.ownerText(static_cast<std::uint32_t>(place));
+        const std::uint32_t back = s.findBack(many);
+        return back == none ? nullptr : &s.ownerText(back);
+    }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
         const Store& s = read();

@@ -67,8 +67,9 @@ std::optional<TypedGraph::PlacedNodeType> TypedGraph::placedNodeType(IdKey node)
     return PlacedNodeType{*mapped, *vertex};
 }
 
-const NodeTypeId* TypedGraph::heldNodeType(IdKey node) const {
-    const NodeTypeId* mapped = nodeTypeMapping_->one(node);
+const NodeTypeId* TypedGraph::heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const {
+    const NodeTypeId* mapped =
+        vertex ? nodeTypeMapping_->one(node, static_cast<std::size_t>(*vertex)) : nodeTypeMapping_->one(node);
     return mapped && metagraph_->has(*mapped) ? mapped : nullptr;
 }
 
@@ -293,7 +294,10 @@ TypedGraph::EdgeEnds TypedGraph::endsOf(const Edge& edge, const FoundEnds& found
 
 void TypedGraph::checkEndTypes(const Edge& edge, const WeightedGraph<NodeType_>::Record& record,
                                const NodeTypeId* fromType, const NodeTypeId* toType) const {
-    if (!fromType || *fromType != metagraph_->fromOf(record) || !toType || *toType != metagraph_->toOf(record)) {
+    // The record's vertices equal its ends' ids under canonical equality, whatever spelling the
+    // edge type was added with, so the check needs no spelling looked up.
+    if (!fromType || *fromType != metagraph_->vertexAtIndex(record.u) || !toType ||
+        *toType != metagraph_->vertexAtIndex(record.v)) {
         auto given = [](const NodeTypeId* type) { return type ? std::optional<NodeTypeId>(*type) : std::nullopt; };
         throw ZError::edgeTypeNodeTypeMismatch(edge.id, metagraph_->edgeOf(record), given(fromType), given(toType));
     }

@@ -219,8 +219,9 @@ private:
     };
     [[nodiscard]] FoundEnds findEnds(IdKey from, IdKey to) const;
     // The type `placedNodeType` gives, where the mapping holds it (valid while the mapping is not
-    // edited), or nullptr.
-    [[nodiscard]] const NodeTypeId* heldNodeType(IdKey node) const;
+    // edited), or nullptr. `vertex` is the node's vertex where found: the mapping's entry there is
+    // looked at first.
+    [[nodiscard]] const NodeTypeId* heldNodeType(IdKey node, std::optional<WeightedGraph<Node_>::Index> vertex) const;
     // ZError nodeNotFound (from, then to), edgeTypeNotFound, edgeTypeNodeTypeMismatch; the types
     // are the ends' `nodeType`s.
     [[nodiscard]] EdgeEnds checkEdgeFits(const Edge& edge, const EdgeTypeId& type,

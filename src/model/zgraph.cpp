@@ -224,17 +224,18 @@ ZGraph ZGraph::add(const Edge& edge, const EdgeType& edgeType) && {
     const IdKey from(edge.from);
     const IdKey to(edge.to);
     checkEndsAreNoGroups(edge, from, to);
-    // The ends' types are checked first; a missing end is reported after the checks of the
-    // types, as the typed graph's add does.
-    auto typeOf = [this](IdKey end) -> const NodeTypeId& {
-        const NodeTypeId* type = graph_.heldNodeType(end);
+    // The ends' vertices are found first, as the add needs them, and lead to their types; a
+    // missing end is reported after the checks of the types, as the typed graph's add does.
+    const TypedGraph::FoundEnds ends = graph_.findEnds(from, to);
+    auto typeOf = [this](IdKey end, std::optional<WeightedGraph<Node_>::Index> vertex) -> const NodeTypeId& {
+        const NodeTypeId* type = graph_.heldNodeType(end, vertex);
         if (!type)
             throw ZError::nodeTypeNotFoundForNode(NodeId(end.text()));
         return *type;
     };
-    const NodeTypeId& fromType = typeOf(from);
-    const NodeTypeId& toType = typeOf(to);
-    addEdgeInPlace(edge, edgeType, fromType, toType, graph_.findEnds(from, to));
+    const NodeTypeId& fromType = typeOf(from, ends.from);
+    const NodeTypeId& toType = typeOf(to, ends.to);
+    addEdgeInPlace(edge, edgeType, fromType, toType, ends);
     return std::move(*this);
 }
 

@@ -155,6 +155,13 @@ TEST(OneToManyLookup, MixedEditsMatchAPlainReference) {
             ASSERT_NE(held, nullptr) << step << " " << many;
             ASSERT_EQ(held->id, one) << step << " " << many;
         }
+        // Looking at any back entry first, or past the last, gives the plain answer.
+        const NodeId probe("n" + std::to_string(random() % 70));
+        const std::size_t place = random() % 70;
+        ASSERT_EQ(lookup.one(IdKey(probe), place), lookup.one(probe)) << step << " " << probe.id << " at " << place;
+        std::size_t at = 0;
+        for (const auto& [member, owner] : lookup.manyToOne())
+            ASSERT_EQ(lookup.one(IdKey(member), at++), &owner) << step << " " << member.id;
     }
 }
 

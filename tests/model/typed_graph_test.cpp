@@ -148,6 +148,12 @@ TEST(TypedGraph, AdditionsKeepBothMappings) {
     EXPECT_EQ(g.edgeType(E("e2")), edgeType("ab", "A", "B"));
     EXPECT_EQ(g.nodeTypeMapping().many(NT("A"))->size(), 2u);
     EXPECT_EQ(g.edgeTypeMapping().many(ET("ab"))->size(), 2u);
+    // Nodes added one by one join the type mapping in the order of their vertices: an edge add
+    // looks for its ends' types at their vertices' places first.
+    std::vector<NodeId> mapped;
+    for (const auto& [node, type] : g.nodeTypeMapping().manyToOne())
+        mapped.push_back(node);
+    EXPECT_EQ(mapped, g.nodes());
     EXPECT_TRUE(g.hasNodeTypeName("B"));
     EXPECT_FALSE(g.hasNodeTypeName("b"));
     EXPECT_TRUE(g.hasEdgeTypeId("ab"));
