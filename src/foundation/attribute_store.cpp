@@ -316,6 +316,8 @@ void ItemTable::checkInvariants() const {
     if (index_.size() != size())
         invariantBroken(name,
                         std::to_string(size()) + " entries, " + std::to_string(index_.size()) + " indexed");
+    if (entries_.holdsAside())
+        invariantBroken(name, "an entry made aside was neither committed nor dropped");
     for (std::size_t at = 0; at < size(); ++at) {
         const auto& [id, values] = entries_[at];
         // An entry is held once: keys are unique, which a cursor over the entries counts on when

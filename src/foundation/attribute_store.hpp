@@ -243,24 +243,35 @@ public:
         return end() - 1;
     }
     /// `emplaceNew` in two steps, for an edit of several structures that changes all or none:
-    /// `prepareNew` makes the entry aside with room for it, which may fail and changes nothing
-    /// observable; `commit` of what it gave cannot fail, and comes before any other edit of the
-    /// table.
-    struct PreparedEntry {
-        value_type entry;
-        IdKey key;
+    /// `prepareNew` makes the entry in its place past the last, where no reader sees it, and room
+    /// for it in the index, which may fail and changes nothing observable; `commit` of what it
+    /// gave cannot fail, and comes before any other edit of the table. Dropped uncommitted, the
+    /// prepared entry unmakes the entry.
+    class PreparedEntry {
+    public:
+        PreparedEntry(PreparedEntry&& other) noexcept : table_(std::exchange(other.table_, nullptr)), key_(other.key_) {}
+        PreparedEntry& operator=(PreparedEntry&&) = delete;
+        ~PreparedEntry() {
+            if (table_)
+                table_->entries_.dropAside();
+        }
+
+    private:
+        friend class ItemTable;
+        PreparedEntry(ItemTable* table, IdKey key) noexcept : table_(table), key_(key) {}
+        ItemTable* table_; // null once committed or moved from
+        IdKey key_;
     };
     template <typename... Args> [[nodiscard]] PreparedEntry prepareNew(IdKey id, Args&&... args) {
-        PreparedEntry made{value_type(std::piecewise_construct, std::forward_as_tuple(id.text()),
-                                      std::forward_as_tuple(std::forward<Args>(args)...)),
-                           id};
-        entries_.reserveMore(1);
         index_.reserve(1);
-        return made;
+        entries_.emplaceAside(std::piecewise_construct, std::forward_as_tuple(id.text()),
+                              std::forward_as_tuple(std::forward<Args>(args)...));
+        return PreparedEntry(this, id);
     }
     void commit(PreparedEntry&& made) noexcept {
-        entries_.emplace_back(std::move(made.entry));
-        index_.push(made.key.hash());
+        entries_.keepAside();
+        index_.push(made.key_.hash());
+        made.table_ = nullptr;
     }
 
     /// Erases the id's entry, if any. An entry looked up by the bytes it was made with is found

@@ -3,12 +3,14 @@
 // thousands of entries grows without copying itself into a block twice its size (and holding both
 // at once). Positions and random-access iterators work as a vector's; only the end of the sequence
 // changes (`emplace_back`, `pop_back`). Every chunk before the one that holds the last element is
-// full; chunks after it, made by `reserveMore`, are empty.
+// full; chunks after it, made by `reserveMore`, are empty. An element made aside (`emplaceAside`)
+// lies past the last, where no reader sees it, until it is kept or dropped.
 //
 // The chunks hold 64, 64, 128, ... 2048 elements (4096 together), then 4096 each: a small table,
 // as most graphs have, takes little memory, and a large one still grows in big steps.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <iterator>
@@ -74,6 +76,7 @@ public:
     // A copy's last chunk gets its full capacity too, so that appending to the copy keeps its
     // elements where they are.
     ChunkedVector(const ChunkedVector& other) : size_(other.size_) {
+        assert(!other.holdsAside());
         const std::size_t used = chunksFor(size_);
         chunks_.reserve(used);
         for (std::size_t k = 0; k < used; ++k)
@@ -125,13 +128,28 @@ public:
     /// Appends an element made of the arguments; when that or the room for it fails, the elements
     /// stay as they were.
     template <typename... Args> T& emplace_back(Args&&... args) {
+        emplaceAside(std::forward<Args>(args)...);
+        keepAside();
+        return back();
+    }
+    /// `emplace_back` in two steps, for an edit of several structures that changes all or none:
+    /// `emplaceAside` makes the element in its place past the last, unseen, with the same
+    /// guarantee; `keepAside` appends it and `dropAside` unmakes it, neither of which can fail.
+    /// Until one of them, nothing else may change the vector.
+    template <typename... Args> void emplaceAside(Args&&... args) {
+        assert(!holdsAside()); // a second would not fit a full chunk
         reserveMore(1);
         chunks_[placeOf(size_).chunk].emplace_back(std::forward<Args>(args)...);
-        ++size_;
-        return back();
+    }
+    void keepAside() noexcept { ++size_; }
+    void dropAside() noexcept { chunks_[placeOf(size_).chunk].pop_back(); }
+    [[nodiscard]] bool holdsAside() const noexcept {
+        const Place place = placeOf(size_);
+        return place.chunk < chunks_.size() && chunks_[place.chunk].size() > place.offset;
     }
     /// Removes the last element (there must be one). One empty chunk is kept for the next append.
     void pop_back() noexcept {
+        assert(!holdsAside());
         chunks_[placeOf(size_ - 1).chunk].pop_back();
         --size_;
         while (chunks_.size() > chunksFor(size_) + 1)

@@ -133,3 +133,37 @@ TEST(ChunkedVector, ReservedRoomTakesNoMemory) {
     const ChunkedVector<int> copy = v;
     EXPECT_EQ(copy, v);
 }
+
+// An element made aside lies past the last, unseen: dropped, it leaves the vector as it was;
+// kept, it is the last element, made in its place. Across the ends of chunks too.
+TEST(ChunkedVector, AnElementMadeAsideIsUnseenUntilKept) {
+    using test_support::FailingAllocations;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{4095}, std::size_t{4096}}) {
+        SCOPED_TRACE(size);
+        ChunkedVector<std::string> v = counted(size);
+        const ChunkedVector<std::string> before = counted(size);
+        v.emplaceAside(std::string(40, 'a'));
+        EXPECT_TRUE(v.holdsAside());
+        EXPECT_EQ(v.size(), size);
+        EXPECT_EQ(v, before);
+        v.dropAside();
+        EXPECT_FALSE(v.holdsAside());
+        EXPECT_EQ(v, before);
+
+        const std::string text(40, 'b');
+        {
+            FailingAllocations failing(0); // neither a chunk nor the element's copy of the text
+            EXPECT_THROW(v.emplaceAside(text), std::bad_alloc);
+        }
+        EXPECT_FALSE(v.holdsAside());
+        EXPECT_EQ(v, before);
+
+        v.emplaceAside(std::to_string(size));
+        v.keepAside();
+        EXPECT_FALSE(v.holdsAside());
+        const std::string* kept = &v.back();
+        v.emplace_back(std::to_string(size + 1));
+        EXPECT_EQ(&v[size], kept);
+        EXPECT_EQ(v, counted(size + 2));
+    }
+}
