@@ -136,7 +136,9 @@ private:
     using Slots = std::vector<Slot, LargeBlockAllocator<Slot>>;
     static constexpr std::size_t maxSize = none - 1;
 
-    void pushFolded(std::uint32_t folded) {
+    // Flattened (every call inlined), as are the edit steps of the stores above that prepare and
+    // commit an add: their many small calls were a tenth of a graph's build.
+    [[gnu::flatten]] void pushFolded(std::uint32_t folded) {
         reserve(1);
         const auto at = static_cast<std::uint32_t>(size());
         hashes_.push_back(folded);

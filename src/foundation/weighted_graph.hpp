@@ -423,7 +423,7 @@ public:
         std::uint32_t found = PositionIndex::none; // the id's handle, none when the id is new
     };
     [[nodiscard]] PreparedVertex prepareVertex(IdKey key) { return prepareVertex(Vertex(key.text()), key); }
-    [[nodiscard]] PreparedLine prepareLine(Index from, Index to, const Weight& weight, IdKey id) {
+    [[nodiscard, gnu::flatten]] PreparedLine prepareLine(Index from, Index to, const Weight& weight, IdKey id) {
         assert(text::sameBytes(id.text(), weight.id.id));
         PreparedLine line{id, std::nullopt, std::nullopt, PositionIndex::none};
         if (!valid(from) || !valid(to))
@@ -731,7 +731,7 @@ private:
 
     // Room for the vertex, a value of the caller's own, which the key may view; the key's text
     // may also be an entry of the list about to grow, read before anything grows.
-    PreparedVertex prepareVertex(Vertex&& vertex, IdKey key) {
+    [[gnu::flatten]] PreparedVertex prepareVertex(Vertex&& vertex, IdKey key) {
         if (vertices_.size() >= vertexLimit)
             throw std::length_error("too many vertices added to one graph");
         const std::uint32_t first = firstOf(key); // before the lists grow

@@ -382,7 +382,7 @@ public:
     };
     [[nodiscard]] PreparedJoin prepareInsert(Key<Many> many, Key<One> one) { return prepare(many, one, false); }
     [[nodiscard]] PreparedJoin prepareReassign(Key<Many> many, Key<One> one) { return prepare(many, one, true); }
-    void commit(PreparedJoin&& p) noexcept {
+    [[gnu::flatten]] void commit(PreparedJoin&& p) noexcept {
         Store& s = *store_;
         if (p.unchanged_)
             return;
@@ -841,7 +841,7 @@ private:
         }
     };
 
-    PreparedJoin prepare(Key<Many> many, Key<One> one, bool moves) {
+    [[gnu::flatten]] PreparedJoin prepare(Key<Many> many, Key<One> one, bool moves) {
         Store& s = store();
         PreparedJoin p(many);
         p.moves_ = moves;

@@ -264,7 +264,7 @@ TypedGraph::PreparedNode TypedGraph::prepareNode(Key<NodeId> node, Key<NodeTypeI
     return PreparedNode{{&graph, graph.prepareVertex(node)}, {&mapping, mapping.prepareInsert(node, type)}};
 }
 
-void TypedGraph::commit(PreparedNode&& prepared) noexcept {
+[[gnu::flatten]] void TypedGraph::commit(PreparedNode&& prepared) noexcept {
     (void)prepared.vertex.store->commit(std::move(prepared.vertex.step));
     prepared.type.store->commit(std::move(prepared.type.step));
 }
@@ -311,7 +311,7 @@ TypedGraph::PreparedEdge TypedGraph::prepareEdge(const Edge& edge, Key<EdgeId> i
                         {&mapping, mapping.prepareInsert(id, type)}};
 }
 
-void TypedGraph::commit(PreparedEdge&& prepared) noexcept {
+[[gnu::flatten]] void TypedGraph::commit(PreparedEdge&& prepared) noexcept {
     prepared.record.store->commit(std::move(prepared.record.step));
     prepared.type.store->commit(std::move(prepared.type.step));
 }

@@ -142,7 +142,7 @@ ZGraph::PreparedStamp ZGraph::prepareStamp(IdKey id, const AttributeDefinition& 
     return stamp;
 }
 
-void ZGraph::commit(PreparedStamp&& stamp) noexcept {
+[[gnu::flatten]] void ZGraph::commit(PreparedStamp&& stamp) noexcept {
     stamp.store->items.commit(std::move(stamp.entry));
     ++nextItemOrder_;
     if (stamp.used)
