@@ -302,8 +302,7 @@ public:
         const Store& s = read();
         if (place < s.backs.size() && many.matches(textOf(s.backs[place].member)))
             return &s.ownerText(static_cast<std::uint32_t>(place));
-        const std::uint32_t back = s.findBack(many);
-        return back == none ? nullptr : &s.ownerText(back);
+        return one(many);
     }
     /// The members of an owner; nullptr (never an empty set) when it has none.
     [[nodiscard]] const ManySet* many(const One& one) const {
