@@ -142,23 +142,12 @@ private:
     std::array<const objectstore::AttributeDescription*, N> found_{};
 };
 
-// Stable by the key. Documents mostly come in order already, which one pass over the keys finds
-// without keeping them. Otherwise each item's key is read once more into a list, as every read
-// looks it up in the item's stored values. Equal keys are told apart by the items' places, which
-// keeps them in order without the buffer a stable sort takes; the items then move into their
-// places along the permutation's cycles, without a second list.
+// Stable by the key. Each item's key is read once into a list, as every read looks it up in the
+// item's stored values. Equal keys are told apart by the items' places, which keeps them in order
+// without the buffer a stable sort takes; the items then move into their places along the
+// permutation's cycles, without a second list.
 template <class Item, class Key> void stableSortBy(std::vector<Item>& items, Key key) {
     using KeyValue = decltype(key(items.front()));
-    std::optional<KeyValue> last;
-    std::size_t inOrder = 0;
-    for (; inOrder < items.size(); ++inOrder) {
-        KeyValue next = key(items[inOrder]);
-        if (last && next < *last)
-            break;
-        last = std::move(next);
-    }
-    if (inOrder == items.size())
-        return;
     std::vector<std::pair<KeyValue, std::size_t>> keyed;
     keyed.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
