@@ -344,63 +344,40 @@ private:
 
 // The nodes the conversion meets, each with its type read once: the nodes and the edges' ends ask
 // for it again and again, and each read looks the relationship up by name. The database's nodes
-// come first, found through their places in their context; an edge's end outside the database is
-// added when it is met.
+// come first, in their context's order; an edge's end outside the database is added when it is met.
 class ZGLConverter::NodeTypes {
 public:
     explicit NodeTypes(const ZembrelDataModel::EntitySet<Node>& nodes) {
-        std::uint64_t last = 0;
         for (const Node* node : nodes)
-            last = std::max(last, node->joinOrder());
-        if (nodes.begin() != nodes.end())
-            byJoinOrder_.resize(static_cast<std::size_t>(last) + 1);
-        for (const Node* node : nodes) {
-            byJoinOrder_[static_cast<std::size_t>(node->joinOrder())] =
-                static_cast<std::uint32_t>(nodes_.size() + 1);
-            push(*node);
-        }
+            placeOf(*node);
     }
 
     /// The node's place; a node met for the first time is added.
     std::uint32_t placeOf(const Node& node) {
-        if (const std::uint32_t place = databasePlace(node); place != none)
-            return place - 1;
-        auto [at, added] = outside_.try_emplace(&node, static_cast<std::uint32_t>(nodes_.size()));
-        if (added)
-            push(node);
-        return at->second;
+        if (auto known = places_.find(&node); known != places_.end())
+            return known->second;
+        if (nodes_.size() >= UINT32_MAX)
+            throw std::length_error("too many nodes to convert");
+        const auto place = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back({&node, node.nodeType()});
+        places_.emplace(&node, place);
+        return place;
     }
     /// The place of one of the database's nodes.
-    std::uint32_t placeOf(const Node& node) const { return databasePlace(node) - 1; }
+    std::uint32_t placeOf(const Node& node) const { return places_.find(&node)->second; }
 
     const NodeType* type(std::uint32_t place) const { return nodes_[place].type; }
     const NodeType* of(const Node& node) const { return type(placeOf(node)); }
     std::size_t size() const { return nodes_.size(); }
 
 private:
-    static constexpr std::uint32_t none = 0;
     struct Entry {
         const Node* node;
         const NodeType* type;
     };
 
-    // The place plus one; none for a node outside the database.
-    std::uint32_t databasePlace(const Node& node) const {
-        const std::uint64_t at = node.joinOrder();
-        if (at >= byJoinOrder_.size())
-            return none;
-        const std::uint32_t place = byJoinOrder_[static_cast<std::size_t>(at)];
-        return place != none && nodes_[place - 1].node == &node ? place : none;
-    }
-    void push(const Node& node) {
-        if (nodes_.size() >= UINT32_MAX)
-            throw std::length_error("too many nodes to convert");
-        nodes_.push_back({&node, node.nodeType()});
-    }
-
-    std::vector<std::uint32_t> byJoinOrder_;
     std::vector<Entry> nodes_;
-    std::unordered_map<const Node*, std::uint32_t> outside_;
+    std::unordered_map<const Node*, std::uint32_t> places_;
 };
 
 struct ZGLConverter::KeptEdge {
