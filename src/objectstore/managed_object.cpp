@@ -13,111 +13,27 @@
 
 namespace objectstore {
 
-ObjectSet::ObjectSet(const ObjectSet& other) {
-    reserve(other.size_);
-    std::copy(other.begin(), other.end(), data());
-    size_ = other.size_;
-}
-
-ObjectSet::ObjectSet(ObjectSet&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
-    if (other.isInline()) {
-        std::copy(other.inline_, other.inline_ + other.size_, inline_);
-    } else {
-        heap_ = other.heap_;
-        other.capacity_ = inlineCapacity;
-    }
-    other.size_ = 0;
-}
-
-ObjectSet& ObjectSet::operator=(const ObjectSet& other) {
-    if (this != &other) {
-        size_ = 0;
-        reserve(other.size_);
-        std::copy(other.begin(), other.end(), data());
-        size_ = other.size_;
-    }
-    return *this;
-}
-
-ObjectSet& ObjectSet::operator=(ObjectSet&& other) noexcept {
-    if (this != &other) {
-        release();
-        ::new (this) ObjectSet(std::move(other));
-    }
-    return *this;
-}
-
-ObjectSet::~ObjectSet() { release(); }
-
-void ObjectSet::release() {
-    if (!isInline()) std::allocator<ManagedObject*>().deallocate(heap_, capacity_);
-    capacity_ = inlineCapacity;
-    size_ = 0;
-}
-
-void ObjectSet::reserve(std::size_t capacity) {
-    if (capacity <= capacity_) return;
-    std::size_t grown = std::max<std::size_t>(capacity, 2 * std::size_t{capacity_});
-    if (grown > std::numeric_limits<std::uint32_t>::max()) grown = std::max<std::size_t>(capacity, capacity_ + 1);
-    if (grown > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a to-many set grew too large");
-    ManagedObject** items = std::allocator<ManagedObject*>().allocate(grown);
-    std::copy(begin(), end(), items);
-    const std::uint32_t size = size_;
-    release();
-    heap_ = items;
-    capacity_ = static_cast<std::uint32_t>(grown);
-    size_ = size;
-}
-
-void ObjectSet::pushBack(ManagedObject* object) {
-    if (size_ == capacity_) reserve(std::size_t{size_} + 1);
-    data()[size_++] = object;
-}
-
-void ObjectSet::insertAt(std::size_t position, ManagedObject* object) {
-    if (size_ == capacity_) reserve(std::size_t{size_} + 1);
-    ManagedObject** items = data();
-    std::copy_backward(items + position, items + size_, items + size_ + 1);
-    items[position] = object;
-    ++size_;
-}
-
-void ObjectSet::eraseAt(std::size_t position) {
-    ManagedObject** items = data();
-    std::copy(items + position + 1, items + size_, items + position);
-    --size_;
-}
-
-void ObjectSet::assign(const std::vector<ManagedObject*>& objects) {
-    size_ = 0;
-    reserve(objects.size());
-    std::copy(objects.begin(), objects.end(), data());
-    size_ = static_cast<std::uint32_t>(objects.size());
-}
-
-bool operator==(const ObjectSet& a, const ObjectSet& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
-
 ObjectSet::const_iterator ObjectSet::find(const ManagedObject* object) const {
-    if (size_ != 0 && end()[-1] == object) return end() - 1; // the newest, as undo removes it
+    if (!empty() && end()[-1] == object) return end() - 1; // the newest, as undo removes it
     auto it = std::lower_bound(begin(), end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
     return it != end() && *it == object ? it : end();
 }
 
 bool ObjectSet::contains(const ManagedObject* object) const {
-    if (!object || size_ == 0 || end()[-1]->serial_ < object->serial_) return false; // the common append
+    if (!object || empty() || end()[-1]->serial_ < object->serial_) return false; // the common append
     return find(object) != end();
 }
 
 bool ObjectSet::insert(ManagedObject* object) {
-    if (size_ == 0 || end()[-1]->serial_ < object->serial_) {
+    if (empty() || end()[-1]->serial_ < object->serial_) {
         pushBack(object);
         return true;
     }
     auto it = std::lower_bound(begin(), end(), object->serial_,
                                [](const ManagedObject* a, std::uint64_t serial) { return a->serial_ < serial; });
     if (it != end() && *it == object) return false;
-    insertAt(static_cast<std::size_t>(it - begin()), object);
+    items_.insert(it, object);
     return true;
 }
 

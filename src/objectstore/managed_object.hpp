@@ -10,6 +10,7 @@
 #include "objectstore/archive/archive.hpp"
 #include "objectstore/managed_object_id.hpp"
 #include "objectstore/model.hpp"
+#include "objectstore/small_vector.hpp"
 #include "objectstore/values.hpp"
 
 #include <algorithm>
@@ -30,28 +31,22 @@ class ManagedObject;
 class ManagedObjectContext;
 class PersistentStore;
 
-/// The objects of a to-many relationship. Up to three members are kept inside the set itself, so
-/// the small sets most objects have cost no allocation and no pointer hop of their own.
+/// The objects of a to-many relationship, in the order they joined their context. Up to three
+/// members are kept inside the set itself, so the small sets most objects have cost no allocation
+/// and no pointer hop of their own.
 class ObjectSet {
 public:
     using const_iterator = ManagedObject* const*;
 
-    ObjectSet() = default;
-    ObjectSet(const ObjectSet& other);
-    ObjectSet(ObjectSet&& other) noexcept;
-    ObjectSet& operator=(const ObjectSet& other);
-    ObjectSet& operator=(ObjectSet&& other) noexcept;
-    ~ObjectSet();
-
-    const_iterator begin() const { return data(); }
-    const_iterator end() const { return data() + size_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    ManagedObject* operator[](std::size_t i) const { return data()[i]; }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    ManagedObject* operator[](std::size_t i) const { return items_[i]; }
     bool contains(const ManagedObject* object) const;
     /// The members, in order.
     [[nodiscard]] std::vector<ManagedObject*> objects() const { return {begin(), end()}; }
-    friend bool operator==(const ObjectSet& a, const ObjectSet& b);
+    friend bool operator==(const ObjectSet& a, const ObjectSet& b) = default;
 
     /// A set of the given objects in the order they joined their context, each once; for answers
     /// computed from stored sets. No object may be null.
@@ -61,34 +56,17 @@ private:
     friend class ManagedObject;
     friend class ManagedObjectContext;
 
-    static constexpr std::uint32_t inlineCapacity = 3;
-
-    bool isInline() const { return capacity_ == inlineCapacity; }
-    ManagedObject* const* data() const { return isInline() ? inline_ : heap_; }
-    ManagedObject** data() { return isInline() ? inline_ : heap_; }
     bool insert(ManagedObject* object);
     bool erase(ManagedObject* object);
     const_iterator find(const ManagedObject* object) const;
-    void pushBack(ManagedObject* object);
-    void insertAt(std::size_t position, ManagedObject* object);
-    void eraseAt(std::size_t position);
+    void pushBack(ManagedObject* object) { items_.push_back(object); }
+    void eraseAt(std::size_t position) { items_.erase(items_.begin() + position); }
     /// Removes the members that pass the test, keeping the order of the others.
-    template <class Test> void eraseIf(Test test) {
-        ManagedObject** items = data();
-        const auto kept = static_cast<std::uint32_t>(std::remove_if(items, items + size_, test) - items);
-        size_ = kept;
-    }
+    template <class Test> void eraseIf(Test test) { items_.eraseIf(test); }
     /// Replaces the members with the given ones, as they are.
-    void assign(const std::vector<ManagedObject*>& objects);
-    void reserve(std::size_t capacity);
-    void release();
+    void assign(const std::vector<ManagedObject*>& objects) { items_.assign(objects.begin(), objects.end()); }
 
-    union {
-        ManagedObject* inline_[inlineCapacity] = {};
-        ManagedObject** heap_;
-    };
-    std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = inlineCapacity;
+    SmallVector<ManagedObject*, 3> items_;
 };
 
 class ManagedObject {
