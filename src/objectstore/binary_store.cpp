@@ -332,12 +332,9 @@ private:
         in.enterRecord(&stored.name, primaryKey);
         ObjectRecord* record = nullptr;
         if (stored.entity) {
-            ObjectRecord r;
-            r.entity = stored.entity;
-            r.primaryKey = primaryKey;
+            ObjectRecord r = contents_.makeRecord(*stored.entity, primaryKey);
             r.version = version;
-            for (const auto& a : stored.entity->attributes()) r.attributeValues.push_back(a.defaultValue);
-            r.relationshipValues.resize(stored.entity->relationships().size());
+            for (const auto& a : stored.entity->attributes()) r.attributeValues[a.index] = StoredValue(a.defaultValue);
             positions.push_back(contents_.objects.size());
             contents_.objects.push_back(std::move(r));
             record = &contents_.objects.back();
@@ -346,7 +343,7 @@ private:
         }
         for (const AttributeDescription* a : stored.attributes) {
             AttributeValue value = readValue(in);
-            if (record && a) record->attributeValues[a->index] = std::move(value);
+            if (record && a) record->attributeValues[a->index] = StoredValue(value);
         }
         for (const RelationshipDescription* rel : stored.relationships) {
             const std::uint64_t count = in.u64("a reference count");
@@ -404,7 +401,7 @@ std::optional<std::string> refusedArchivedValue(const StoreContents& contents, c
         if (!r.entity) continue;
         for (const AttributeDescription& a : r.entity->attributes()) {
             if (!holdsKeyedArchives(a) || a.index >= r.attributeValues.size()) continue;
-            const AttributeValue value = r.attributeValues.valueAt(a.index);
+            const AttributeValue value = r.attributeValues[a.index].value();
             const auto* bytes = std::get_if<Bytes>(&value);
             if (!bytes) continue;
             if (auto error = checkArchivedObject(*bytes, classes))
@@ -489,7 +486,7 @@ Bytes encodeBinaryStore(const ManagedObjectModel& model, const StoreContents& co
             const ObjectRecord& r = objects[i];
             out.i64(r.primaryKey);
             out.i64(r.version);
-            r.attributeValues.forEachValue([&](const AttributeValue& value) { writeValue(out, value); });
+            for (const StoredValue& value : r.attributeValues) writeValue(out, value.value());
             for (const auto& rel : e.relationships()) {
                 if (!rel.isPersisted) continue;
                 const auto& targets = r.relationshipValues[rel.index];

@@ -481,9 +481,11 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
 
     contents.objects.reserve(saved.size());
     for (ManagedObject* o : saved) {
-        ObjectRecord r;
-        r.entity = o->entity_;
-        r.primaryKey = o->stored().primaryKey;
+        ObjectRecord r{.entity = o->entity_,
+                       .primaryKey = o->stored().primaryKey,
+                       // Writers only read them.
+                       .attributeValues = o->allValues(),
+                       .relationshipValues = contents.references.makeReferences(o->entity_->relationships().size())};
         if (r.primaryKey == 0) {
             std::int64_t& max = maxima[o->entity_->index()];
             if (max == std::numeric_limits<std::int64_t>::max())
@@ -493,9 +495,6 @@ StoreContents ManagedObjectContext::contentsForSaving(PersistentStore& store, bo
         r.version = o->inserted_ ? 1
                     : o->updated_ ? (o->version() == std::numeric_limits<std::int64_t>::max() ? 1 : o->version() + 1)
                                   : o->version();
-        const std::vector<AttributeValue> values = valuesOf(*o);
-        r.attributeValues.assign(values.begin(), values.end());
-        r.relationshipValues.resize(o->entity_->relationships().size());
         for (const auto& rel : o->entity_->relationships()) {
             auto& targets = r.relationshipValues[rel.index];
             auto add = [&](ManagedObject* t) {
@@ -669,7 +668,6 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     validateStoreContents(*model_, contents, store.url());
     // Before any object takes its values from it.
     readValueArenas_.push_back(std::move(contents.values));
-    ValueArena& arena = readValueArenas_.back();
 
     // The records go before the objects are made, so that a large store is not held twice: what
     // making and linking the objects needs of them is kept in a compact form first. Per object, its
@@ -689,16 +687,7 @@ void ManagedObjectContext::loadObjects(PersistentStore& store, StoreContents con
     offerLargePages(loaded.data(), count * sizeof(Loaded));
     std::vector<std::uint32_t> links;
     for (ObjectRecord& r : contents.objects) {
-        RecordValues& read = r.attributeValues;
-        StoredValue* values = nullptr;
-        if (read.isStored()) {
-            values = read.stored().data();
-        } else if (!read.empty()) {
-            const std::span<StoredValue> placed = arena.makeStored(read.size());
-            std::ranges::transform(read, placed.begin(), [](const AttributeValue& v) { return StoredValue(v); });
-            values = placed.data();
-        }
-        loaded.push_back({r.entity, r.primaryKey, r.version, values});
+        loaded.push_back({r.entity, r.primaryKey, r.version, r.attributeValues.data()});
         for (const auto& rel : r.entity->relationships()) {
             if (!rel.isPersisted) continue;
             const References& targets = r.relationshipValues[rel.index];

@@ -47,16 +47,16 @@ StoreContents MigrationManager::mapContents(StoreContents source, const MappingM
         for (std::size_t i = 0; i < source.objects.size(); ++i) {
             const ObjectRecord& from = source.objects[i];
             if (from.entity != em.source) continue;
-            ObjectRecord to{.entity = em.destination, .primaryKey = from.primaryKey, .version = from.version};
+            ObjectRecord to = out.makeRecord(*em.destination, from.primaryKey);
+            to.version = from.version;
             for (const AttributeDescription& a : em.destination->attributes()) {
                 const AttributeMapping& am = em.attributes[a.index];
-                AttributeValue value = am.source ? from.attributeValues.valueAt(am.source->index) : am.constant;
+                AttributeValue value = am.source ? from.attributeValues[am.source->index].value() : am.constant;
                 if (auto problem = conformValue(a, value))
                     throw ObjectStoreError::damagedStore({}, from.entity->name() + " " + std::to_string(from.primaryKey) +
                                                                  ": " + a.name + ": " + *problem);
-                to.attributeValues.push_back(std::move(value));
+                to.attributeValues[a.index] = StoredValue(value);
             }
-            to.relationshipValues.resize(em.destination->relationships().size());
             position[i] = out.objects.size();
             out.objects.push_back(std::move(to));
         }

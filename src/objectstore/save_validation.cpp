@@ -60,7 +60,7 @@ std::optional<FrameworkError> validationErrorForSaving(const StoreContents& cont
     std::vector<FrameworkError> errors;
     for (const ObjectRecord& r : contents.objects)
         appendSaveRuleErrors(
-            *r.entity, [&r](std::size_t index) { return r.attributeValues.hasValueAt(index); },
+            *r.entity, [&r](std::size_t index) { return r.attributeValues[index].hasValue(); },
             [&](const RelationshipDescription& rel) { return r.relationshipValues[rel.index].size(); }, nullptr,
             errors);
     return combinedValidationError(std::move(errors));

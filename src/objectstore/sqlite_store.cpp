@@ -445,9 +445,7 @@ private:
             const sqlite::Column pk = st.column(0);
             const std::int64_t primaryKey = pk.type() == SQLITE_INTEGER ? pk.int64() : 0;
             if (primaryKey <= 0) damaged("table " + table + " holds a row without a valid Z_PK");
-            ObjectRecord r;
-            r.entity = &entity;
-            r.primaryKey = primaryKey;
+            ObjectRecord r = contents_.makeRecord(entity, primaryKey);
             // Made only for a damage report: building it for every row costs more than reading it.
             const auto where = [&] { return "table " + table + ", row " + std::to_string(r.primaryKey); };
             if (!keys.empty() && keys.back() >= r.primaryKey) damaged(where() + ": Z_PK is used twice");
@@ -466,8 +464,7 @@ private:
                 else if (type != SQLITE_NULL)
                     damaged(where() + ": Z_OPT is not an integer");
             }
-            r.attributeValues = RecordValues::storedIn(contents_.values, entity.attributes().size());
-            const std::span<StoredValue> values = r.attributeValues.stored();
+            const std::span<StoredValue> values = r.attributeValues;
             for (const auto& a : entity.attributes()) {
                 const int column = attributeColumns[a.index];
                 if (column < 0) {
@@ -476,7 +473,6 @@ private:
                     damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
-            r.relationshipValues = RecordReferences::placedIn(contents_.references, entity.relationships().size());
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
                 if (column < 0) continue;
@@ -651,7 +647,7 @@ private:
             st.bindInt64(p++, r.primaryKey);
             st.bindInt64(p++, numbers_[entity.index()]);
             st.bindInt64(p++, r.version);
-            r.attributeValues.forEachValue([&](const AttributeValue& value) { st.bindValue(p++, value); });
+            for (const StoredValue& value : r.attributeValues) st.bindValue(p++, value.value());
             for (const RelationshipDescription* rel : toOne) {
                 std::optional<std::size_t> target;
                 if (rel->isPersisted) {

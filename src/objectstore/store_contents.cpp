@@ -37,9 +37,7 @@ std::span<Value> madeIn(ObjectArena& memory, std::vector<std::span<Value>>& made
 
 } // namespace
 
-std::span<AttributeValue> ValueArena::make(std::size_t count) { return madeIn(memory_, made_, count); }
-
-std::span<StoredValue> ValueArena::makeStored(std::size_t count) { return madeIn(memory_, stored_, count); }
+std::span<StoredValue> ValueArena::makeValues(std::size_t count) { return madeIn(memory_, values_, count); }
 
 std::span<References> ValueArena::makeReferences(std::size_t count) { return madeIn(memory_, references_, count); }
 
@@ -51,12 +49,22 @@ std::string_view ValueArena::keep(std::string_view bytes) {
 }
 
 void ValueArena::destroyAll() noexcept {
-    for (std::span<AttributeValue> values : made_) std::destroy(values.begin(), values.end());
-    made_.clear();
-    for (std::span<StoredValue> values : stored_) std::destroy(values.begin(), values.end());
-    stored_.clear();
+    for (std::span<StoredValue> values : values_) std::destroy(values.begin(), values.end());
+    values_.clear();
     for (std::span<References> references : references_) std::destroy(references.begin(), references.end());
     references_.clear();
+}
+
+StoreContents::StoreContents(const StoreContents& other)
+    : metadata(other.metadata), primaryKeyMaxima(other.primaryKeyMaxima) {
+    objects.reserve(other.objects.size());
+    for (const ObjectRecord& r : other.objects) {
+        ObjectRecord& copy = objects.emplace_back(r);
+        copy.attributeValues = values.makeValues(r.attributeValues.size());
+        std::ranges::copy(r.attributeValues, copy.attributeValues.begin());
+        copy.relationshipValues = references.makeReferences(r.relationshipValues.size());
+        std::ranges::copy(r.relationshipValues, copy.relationshipValues.begin());
+    }
 }
 
 namespace {
@@ -88,11 +96,9 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
             r.relationshipValues.size() != r.entity->relationships().size())
             throw damaged("an object of " + r.entity->name() + " does not fit its entity");
         if (r.primaryKey <= 0) throw damaged(objectName(r) + ": invalid primary key");
-        // Values a reader placed in compact form were conformed as they were read.
-        if (!r.attributeValues.isStored())
-            for (const AttributeDescription& a : r.entity->attributes())
-                if (auto problem = conformValue(a, r.attributeValues[a.index]))
-                    throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
+        for (const AttributeDescription& a : r.entity->attributes())
+            if (auto problem = conformValue(a, r.attributeValues[a.index]))
+                throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
         std::int64_t& last = lastKey[r.entity->index()];
         ascending = ascending && r.primaryKey > last;
         last = r.primaryKey;

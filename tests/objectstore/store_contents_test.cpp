@@ -1,5 +1,5 @@
 // The containers of store contents: a record's references, kept inside while there is one, and its
-// values and lists of references, held by the record or placed in the contents' arena.
+// values and lists of references, placed in the contents' arenas.
 #include "objectstore/store_contents.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,19 @@ namespace {
 
 std::vector<std::size_t> listed(const References& references) { return {references.begin(), references.end()}; }
 
-std::vector<AttributeValue> listed(const RecordValues& values) { return {values.begin(), values.end()}; }
+std::vector<AttributeValue> listed(std::span<const StoredValue> values) {
+    std::vector<AttributeValue> listed;
+    for (const StoredValue& v : values) listed.push_back(v.value());
+    return listed;
+}
+
+EntityDescription entityWith(std::size_t attributes, std::size_t relationships) {
+    std::vector<AttributeDescription> a(attributes);
+    std::vector<RelationshipDescription> r(relationships);
+    for (std::size_t i = 0; i < attributes; ++i) a[i].name = "a" + std::to_string(i);
+    for (std::size_t i = 0; i < relationships; ++i) r[i].name = "r" + std::to_string(i);
+    return EntityDescription("Thing", std::move(a), std::move(r));
+}
 
 } // namespace
 
@@ -53,76 +65,34 @@ TEST(References, KeepTheirPositionsThroughGrowthCopiesMovesAndErasure) {
     }
 }
 
-TEST(RecordValues, PlacedOnesLiveInTheArenaUntilTheirNumberChanges) {
-    ValueArena arena;
-    RecordValues placed = RecordValues::placedIn(arena, 3);
-    ASSERT_TRUE(placed.isPlaced());
-    EXPECT_EQ(listed(placed), std::vector<AttributeValue>(3));
-    placed[0] = std::string("a text too long to be kept inside a string");
-    placed[2] = std::int64_t{42};
-    const AttributeValue* where = placed.data();
-
-    // Moving a record keeps its values where they are; a copy holds its own.
-    RecordValues moved = std::move(placed);
-    EXPECT_EQ(moved.data(), where);
-    RecordValues copy = moved;
-    EXPECT_FALSE(copy.isPlaced());
-    EXPECT_EQ(listed(copy), listed(moved));
-
-    // Another number of values moves them into the record.
-    moved.push_back(true);
-    EXPECT_FALSE(moved.isPlaced());
-    EXPECT_EQ(listed(moved), (std::vector<AttributeValue>{std::string("a text too long to be kept inside a string"),
-                                                           std::monostate{}, std::int64_t{42}, true}));
-
-    // Contents that are copied or moved take their values along.
+TEST(ObjectRecord, ValuesAndListsLiveInTheArenasOfTheirContentsWhichCopiesDoNotShare) {
+    const EntityDescription entity = entityWith(3, 2);
     StoreContents contents;
-    ObjectRecord record;
-    record.attributeValues = RecordValues::placedIn(contents.values, 1);
-    record.attributeValues[0] = std::string("another text that does not fit inside a string");
-    contents.objects.push_back(std::move(record));
+    ObjectRecord record = contents.makeRecord(entity, 12);
+    EXPECT_EQ(record.primaryKey, 12);
+    EXPECT_EQ(listed(record.attributeValues), std::vector<AttributeValue>(3));
+    ASSERT_EQ(record.relationshipValues.size(), 2u);
+    EXPECT_TRUE(record.relationshipValues[0].empty() && record.relationshipValues[1].empty());
+    record.attributeValues[0] = StoredValue(AttributeValue(std::string("a text too long to be kept inside a string")));
+    record.attributeValues[2] = StoredValue::integer(42);
+    record.relationshipValues[0].push_back(4);
+    for (std::size_t p : {9, 3, 7}) record.relationshipValues[1].push_back(p); // past the one kept inside
+    const StoredValue* values = record.attributeValues.data();
+    const References* lists = record.relationshipValues.data();
+    contents.objects.push_back(record);
+
+    // Moving contents keeps the values and lists where they are; a copy holds its own.
     const StoreContents copied = contents;
     const StoreContents taken = std::move(contents);
-    for (const StoreContents* c : {&copied, &taken})
-        EXPECT_EQ(listed(c->objects.front().attributeValues),
-                  std::vector<AttributeValue>{std::string("another text that does not fit inside a string")});
-}
-
-TEST(RecordReferences, PlacedOnesLiveInTheArenaUntilTheirNumberChanges) {
-    ValueArena arena;
-    RecordReferences placed = RecordReferences::placedIn(arena, 2);
-    ASSERT_EQ(placed.size(), 2u);
-    EXPECT_TRUE(placed[0].empty() && placed[1].empty());
-    placed[0].push_back(4);
-    for (std::size_t p : {9, 3, 7}) placed[1].push_back(p); // past the one kept inside
-    const References* where = placed.begin();
-
-    // Moving a record keeps its lists where they are; a copy holds its own.
-    RecordReferences moved = std::move(placed);
-    EXPECT_EQ(moved.begin(), where);
-    EXPECT_TRUE(placed.empty());
-    RecordReferences copy = moved;
-    EXPECT_NE(copy.begin(), where);
-    ASSERT_EQ(copy.size(), 2u);
-    EXPECT_EQ(listed(copy[0]), std::vector<std::size_t>{4});
-    EXPECT_EQ(listed(copy[1]), (std::vector<std::size_t>{9, 3, 7}));
-
-    // Another number of lists moves them into the record, those kept first.
-    moved.resize(3);
-    EXPECT_NE(moved.begin(), where);
-    EXPECT_EQ(listed(moved[1]), (std::vector<std::size_t>{9, 3, 7}));
-    EXPECT_TRUE(moved[2].empty());
-    moved.resize(1);
-    EXPECT_EQ(listed(moved[0]), std::vector<std::size_t>{4});
-
-    // Contents that are copied or moved take their lists along.
-    StoreContents contents;
-    ObjectRecord record;
-    record.relationshipValues = RecordReferences::placedIn(contents.references, 1);
-    for (std::size_t p : {5, 6}) record.relationshipValues[0].push_back(p);
-    contents.objects.push_back(std::move(record));
-    const StoreContents copied = contents;
-    const StoreContents taken = std::move(contents);
-    for (const StoreContents* c : {&copied, &taken})
-        EXPECT_EQ(listed(c->objects.front().relationshipValues[0]), (std::vector<std::size_t>{5, 6}));
+    EXPECT_EQ(taken.objects.front().attributeValues.data(), values);
+    EXPECT_EQ(taken.objects.front().relationshipValues.data(), lists);
+    EXPECT_NE(copied.objects.front().attributeValues.data(), values);
+    EXPECT_NE(copied.objects.front().relationshipValues.data(), lists);
+    for (const StoreContents* c : {&copied, &taken}) {
+        const ObjectRecord& r = c->objects.front();
+        EXPECT_EQ(listed(r.attributeValues), (std::vector<AttributeValue>{std::string("a text too long to be kept inside a string"),
+                                                                          std::monostate{}, std::int64_t{42}}));
+        EXPECT_EQ(listed(r.relationshipValues[0]), std::vector<std::size_t>{4});
+        EXPECT_EQ(listed(r.relationshipValues[1]), (std::vector<std::size_t>{9, 3, 7}));
+    }
 }
