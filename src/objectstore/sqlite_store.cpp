@@ -7,6 +7,7 @@
 #include "objectstore/uuid.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace objectstore {
 namespace {
@@ -236,9 +238,13 @@ public:
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         db_->execute("PRAGMA cell_size_check=ON");
+        opener_ = std::this_thread::get_id();
     }
 
-    sqlite::Database& db() { return *db_; }
+    sqlite::Database& db() {
+        assert(opener_ == std::this_thread::get_id() && "a connection without SQLite's mutex stays on its thread");
+        return *db_;
+    }
     /// The first path outside its directory that SQLite was refused.
     std::optional<std::string> refusedPath() const { return vfs_ ? vfs_->refusedPath() : std::nullopt; }
 
@@ -247,6 +253,7 @@ private:
     std::optional<TemporaryDirectory> scratch_;
     std::optional<sqlite::ConfinedVfs> vfs_;
     std::unique_ptr<sqlite::Database> db_;
+    std::thread::id opener_;
 };
 
 class Reader {
