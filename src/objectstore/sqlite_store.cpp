@@ -480,6 +480,7 @@ private:
                     damaged(where() + ", column " + layout.attributeColumns[a.index] + ": " + *problem);
                 }
             }
+            r.conformed = true;
             for (const auto& rel : entity.relationships()) {
                 const int column = foreignKeys[rel.index];
                 if (column < 0) continue;

@@ -96,9 +96,10 @@ void validateStoreContents(const ManagedObjectModel& model, StoreContents& conte
             r.relationshipValues.size() != r.entity->relationships().size())
             throw damaged("an object of " + r.entity->name() + " does not fit its entity");
         if (r.primaryKey <= 0) throw damaged(objectName(r) + ": invalid primary key");
-        for (const AttributeDescription& a : r.entity->attributes())
-            if (auto problem = conformValue(a, r.attributeValues[a.index]))
-                throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
+        if (!r.conformed)
+            for (const AttributeDescription& a : r.entity->attributes())
+                if (auto problem = conformValue(a, r.attributeValues[a.index]))
+                    throw damaged(objectName(r) + ": " + a.name + ": " + *problem);
         std::int64_t& last = lastKey[r.entity->index()];
         ascending = ascending && r.primaryKey > last;
         last = r.primaryKey;

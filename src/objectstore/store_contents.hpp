@@ -73,6 +73,9 @@ struct ObjectRecord {
     /// whatever a reader puts there is ignored.
     /// In StoreContents::references.
     std::span<References> relationshipValues{};
+    /// Whether the reader conformed the values as it read them (conformValue): validation then
+    /// takes them as they are.
+    bool conformed = false;
 };
 
 struct StoreContents {
