@@ -1,0 +1,131 @@
+// The writer's service answers as the graph's own lookups do, on random graphs: random types,
+// nested groups, nodes in groups or in none, and values at every level.
+#include "model/effective_values.hpp"
+
+#include "model/graph_export_order_preservation.hpp"
+#include "model/zgraph.hpp"
+
+#include "zgraph_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zgraph;
+using namespace zgraph::testing;
+
+namespace {
+
+const AttributeDefinition& nodeB() {
+    static const AttributeDefinition d = textDefinition("node.b", AttributeTarget::node);
+    return d;
+}
+const AttributeDefinition& edgeB() {
+    static const AttributeDefinition d = textDefinition("edge.b", AttributeTarget::edge);
+    return d;
+}
+
+ZGraph randomGraph(unsigned seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    const std::vector<const AttributeDefinition*> definitions{&nodeA(), &nodeB(), &edgeA(), &edgeB(), &graphA()};
+    // Nodes and edges take values of their own target only; types and groups of any.
+    const auto valued = [&](ZGraph graph, const std::string& where, auto set, std::optional<AttributeTarget> only = std::nullopt) {
+        for (const AttributeDefinition* d : definitions)
+            if ((!only || d->target == *only) && chance(30)) graph = set(std::move(graph), Attribute(*d, where + " " + d->id.id.str()));
+        return graph;
+    };
+    ZGraph g;
+    for (const AttributeDefinition* d : definitions) g = std::move(g).define(*d);
+    std::vector<std::string> nodeTypes;
+    for (std::size_t k = 0, count = 1 + pick(3); k < count; ++k) {
+        nodeTypes.push_back("T" + std::to_string(k));
+        g = std::move(g).add(NT(nodeTypes.back().c_str()));
+        g = valued(std::move(g), nodeTypes.back(), [&](ZGraph graph, const Attribute& a) {
+            return std::move(graph).set(NT(nodeTypes.back().c_str()), a);
+        });
+    }
+    // Some pairs of node types get two edge types.
+    std::vector<EdgeType> edgeTypes;
+    for (std::size_t k = 0, count = 1 + pick(4); k < count; ++k) {
+        const std::string id = "R" + std::to_string(k);
+        edgeTypes.push_back(edgeType(id.c_str(), nodeTypes[pick(nodeTypes.size())].c_str(), nodeTypes[pick(nodeTypes.size())].c_str()));
+        g = std::move(g).add(edgeTypes.back());
+        g = valued(std::move(g), id, [&](ZGraph graph, const Attribute& a) { return std::move(graph).set(edgeTypes.back().id, a); });
+    }
+    g = valued(std::move(g), "root", [](ZGraph graph, const Attribute& a) { return std::move(graph).setGraphAttribute(a); });
+    // Each group under the root or under an earlier one.
+    std::vector<Group> groups;
+    for (std::size_t k = 0, count = pick(6); k < count; ++k) {
+        const Group group(("G" + std::to_string(k)).c_str());
+        g = groups.empty() || chance(30) ? std::move(g).add(group, Group::root()) : std::move(g).add(group, groups[pick(groups.size())]);
+        groups.push_back(group);
+        g = valued(std::move(g), group.id.id.str(), [&](ZGraph graph, const Attribute& a) { return std::move(graph).set(group, a); });
+    }
+    std::vector<std::pair<NodeId, std::string>> nodes;
+    for (std::size_t k = 0, count = 1 + pick(12); k < count; ++k) {
+        const NodeId node(("n" + std::to_string(k)).c_str());
+        nodes.emplace_back(node, nodeTypes[pick(nodeTypes.size())]);
+        g = std::move(g).add(node, NT(nodes.back().second.c_str()));
+        if (!groups.empty() && chance(80)) g = std::move(g).addTo(groups[pick(groups.size())], node);
+        g = valued(std::move(g), node.id.str(), [&](ZGraph graph, const Attribute& a) { return std::move(graph).set(node, a); }, AttributeTarget::node);
+    }
+    for (std::size_t k = 0, count = pick(20); k < count; ++k) {
+        const EdgeType& type = edgeTypes[pick(edgeTypes.size())];
+        std::vector<const NodeId*> from, to;
+        for (const auto& [node, nodeType] : nodes) {
+            if (NT(nodeType.c_str()) == type.from) from.push_back(&node);
+            if (NT(nodeType.c_str()) == type.to) to.push_back(&node);
+        }
+        if (from.empty() || to.empty()) continue;
+        const Edge made(EdgeId(("e" + std::to_string(k)).c_str()), *from[pick(from.size())], *to[pick(to.size())]);
+        g = std::move(g).add(made, type);
+        g = valued(std::move(g), made.id.id.str(), [&](ZGraph graph, const Attribute& a) { return std::move(graph).set(made.id, a); }, AttributeTarget::edge);
+    }
+    return g;
+}
+
+// The entries as a table, each checked against what the type and the element hold themselves.
+ValueTable checkedTable(const std::vector<EffectiveValues::Entry>& entries, const ValueTable& type, const ValueTable& own) {
+    ValueTable table;
+    for (const EffectiveValues::Entry& entry : entries) {
+        EXPECT_TRUE(table.emplace(*entry.id, std::string(entry.value)).second) << entry.id->id;
+        EXPECT_EQ(entry.typeValue.has_value(), type.contains(*entry.id)) << entry.id->id;
+        if (entry.typeValue) {
+            EXPECT_EQ(*entry.typeValue, type.at(*entry.id));
+        }
+        EXPECT_EQ(entry.own, own.contains(*entry.id)) << entry.id->id;
+    }
+    return table;
+}
+
+TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        SCOPED_TRACE(seed);
+        const ZGraph g = randomGraph(seed);
+        EffectiveValues values(g);
+        for (const NodeId& node : g.nodes()) {
+            const NodeTypeId type = g.nodeType(node);
+            EXPECT_EQ(checkedTable(values.of(node, type), g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
+                << node.id;
+        }
+        GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
+            const EdgeType type = g.edgeType(held.edge);
+            EXPECT_EQ(checkedTable(values.of(held, type.id), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
+                      g.getAttributes(held.edge.id))
+                << held.edge.id.id;
+            EXPECT_EQ(values.exactlyOneEdgeType(held), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1) << held.edge.id.id;
+        });
+        for (const AttributeDefinition* d : {&nodeA(), &edgeB()}) {
+            EXPECT_EQ(values.facts(d->id).definition, &g.attributeDefinitions().at(d->id));
+            EXPECT_EQ(values.facts(d->id).key, d->zglKey());
+        }
+        EXPECT_EQ(values.facts(AttributeId("undefined")).definition, nullptr);
+    }
+}
+
+} // namespace
