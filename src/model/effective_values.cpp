@@ -1,5 +1,6 @@
 #include "model/effective_values.hpp"
 
+#include "foundation/zerror.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
@@ -13,19 +14,11 @@ const ItemValues& EffectiveValues::own(std::string_view id) const {
     return item == graph_.ads().items.end() ? none_ : item->second;
 }
 
-const ItemValues& EffectiveValues::typeValues(std::string_view id) {
-    // Elements of one type mostly come one after another.
-    if (lastType_ == nullptr || !text::sameBytes(lastTypeId_, id)) {
-        lastType_ = &own(id);
-        lastTypeId_.assign(id);
-    }
-    return *lastType_;
-}
-
 const EffectiveValues::Facts& EffectiveValues::facts(const AttributeId& id) {
     auto known = facts_.find(id.id.view());
     if (known == facts_.end()) {
         Facts made;
+        made.number = facts_.size();
         if (const auto definition = graph_.attributeDefinitions().find(id); definition != graph_.attributeDefinitions().end()) {
             made.definition = &definition->second;
             made.key = definition->second.zglKey();
@@ -35,39 +28,63 @@ const EffectiveValues::Facts& EffectiveValues::facts(const AttributeId& id) {
     return known->second;
 }
 
-const std::vector<EffectiveValues::Entry>& EffectiveValues::of(const NodeId& node, const NodeTypeId& type) {
-    // A walk asks about the nodes of one group after one another.
-    const std::optional<Group> group = graph_.group(node);
-    if (lastGroupLayer_ == nullptr || group != lastGroup_) {
-        lastGroupLayer_ = &inherited_.groupLayer(group, AttributeTarget::node);
-        lastGroup_ = group;
+EffectiveValues::NodeValues EffectiveValues::of(const NodeId& node, const Group& group) {
+    assert(graph_.group(node) == group);
+    // A type the mapping holds that the metagraph lacks is none, as `ZGraph::nodeType` has it.
+    const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
+    const std::optional<std::uint32_t> slot = held != nullptr ? typeSlot(*held) : std::nullopt;
+    if (!slot) throw ZError::nodeTypeNotFoundForNode(node);
+    const std::optional<std::size_t> at = inherited_.place(group);
+    const ValueTable& groups =
+        at ? inherited_.groupLayer(*at, nullptr, AttributeTarget::node) : inherited_.groupLayer(group, AttributeTarget::node);
+    // What edges ask of the node is found here anyway: kept by the node's place.
+    if (const std::optional<std::int64_t> vertex = graph_.typedGraph().graph().indexOfVertex(node))
+        endAt(static_cast<std::size_t>(*vertex)) =
+            End{*slot, at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none, true};
+    const TypeSlot& type = types_[*slot];
+    return NodeValues{type.id, merge(*type.values, groups, own(node.id))};
+}
+
+std::optional<std::uint32_t> EffectiveValues::typeSlot(const NodeTypeId& type) {
+    // Few types: told apart by order, which tells different words apart without a canonical comparison.
+    auto slot = std::find_if(types_.begin(), types_.end(), [&](const TypeSlot& known) { return (known.id <=> type) == 0; });
+    if (slot == types_.end()) {
+        if (!graph_.typedGraph().has(type)) return std::nullopt;
+        slot = types_.insert(slot, TypeSlot{type, &own(type.id)});
     }
-    return merge(typeValues(type.id), *lastGroupLayer_, own(node.id));
+    return static_cast<std::uint32_t>(slot - types_.begin());
+}
+
+EffectiveValues::End& EffectiveValues::endAt(std::size_t vertex) {
+    if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
+    assert(vertex < ends_.size());
+    return ends_[vertex];
+}
+
+EffectiveValues::End EffectiveValues::found(const NodeId& node) {
+    End made{.known = true};
+    if (const NodeTypeId* type = graph_.typedGraph().nodeTypeMapping().one(node)) made.type = typeSlot(*type).value_or(End::none);
+    if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
+        made.groupAt = static_cast<std::uint32_t>(*at);
+    return made;
+}
+
+EffectiveValues::End EffectiveValues::end(std::int32_t vertex, const NodeId& node) {
+    if (vertex < 0) return found(node);
+    End& known = endAt(static_cast<std::size_t>(vertex));
+    if (!known.known) known = found(node);
+    // What is kept by the place is what the lookups give for the node there.
+    assert(known == found(node));
+    return known;
 }
 
 const std::vector<EffectiveValues::Entry>& EffectiveValues::of(const GraphExportOrderPreservation::HeldEdge& held,
                                                                const EdgeTypeId& type) {
-    const End& from = end(held.from, held.edge.from);
-    const End& to = end(held.to, held.edge.to);
+    const End from = end(held.from, held.edge.from);
+    const End to = end(held.to, held.edge.to);
     const bool placed = from.groupAt != End::none && to.groupAt != End::none;
-    return merge(typeValues(type.id), placed ? inherited_.edgeLayer(from.groupAt, to.groupAt) : inherited_.edgeLayer(held.edge),
+    return merge(own(type.id), placed ? inherited_.edgeLayer(from.groupAt, to.groupAt) : inherited_.edgeLayer(held.edge),
                  held.values);
-}
-
-const EffectiveValues::End& EffectiveValues::end(std::int32_t vertex, const NodeId& node) {
-    if (ends_.empty()) ends_.resize(graph_.typedGraph().graph().vertices().size());
-    assert(vertex < static_cast<std::int64_t>(ends_.size()));
-    End& known = vertex < 0 ? scratchEnd_ : ends_[static_cast<std::size_t>(vertex)];
-    if (known.known && vertex >= 0) return known;
-    known = End{.known = true};
-    if (const std::optional<NodeTypeId> type = graph_.typedGraph().nodeType(node)) {
-        auto slot = std::find(types_.begin(), types_.end(), *type);
-        if (slot == types_.end()) slot = types_.insert(slot, *type);
-        known.type = static_cast<std::uint32_t>(slot - types_.begin());
-    }
-    if (const std::optional<std::size_t> at = inherited_.place(node); at && *at < End::none)
-        known.groupAt = static_cast<std::uint32_t>(*at);
-    return known;
 }
 
 // The three layers walked together by id, as `getAttributes` overlays them: each id under the
@@ -103,7 +120,7 @@ bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::Hel
     if (from == End::none || to == End::none) return graph_.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1;
     auto known = oneEdgeType_.find({from, to});
     if (known == oneEdgeType_.end())
-        known = oneEdgeType_.emplace(std::pair(from, to), graph_.getAllEdgeTypes(types_[from], types_[to]).size() == 1).first;
+        known = oneEdgeType_.emplace(std::pair(from, to), graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1).first;
     return known->second;
 }
 

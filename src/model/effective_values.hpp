@@ -6,7 +6,7 @@
 // come from `InheritedValues`, worked out once per group.
 //
 //     EffectiveValues values(graph);
-//     for (const EffectiveValues::Entry& entry : values.of(node, type)) ...
+//     const auto [type, entries] = values.of(node, group);
 //
 // The graph must outlive the service and must not change while it is used. Not for several threads.
 #include "model/graph_export_order_preservation.hpp"
@@ -29,11 +29,13 @@ class EffectiveValues {
 public:
     explicit EffectiveValues(const ZGraph& graph) : graph_(graph), inherited_(graph) {}
 
-    /// What a writer needs of an attribute id: its definition (nullptr: none) and its written key
-    /// (empty without a definition).
+    /// What a writer needs of an attribute id: its definition (nullptr: none), its written key
+    /// (empty without a definition), and a number of its own among the ids met, equal for
+    /// canonically equal ids, which tells ids apart without comparing their texts.
     struct Facts {
         const AttributeDefinition* definition = nullptr;
         std::string key;
+        std::size_t number = 0;
     };
     /// One effective value, by id in the spelling of the outermost layer that holds it.
     struct Entry {
@@ -44,9 +46,14 @@ public:
         bool own = false; // the element's own value
     };
 
-    /// `graph.getAttributes(node)` for a node of the type, in order of id. Valid until the next call.
-    [[nodiscard]] const std::vector<Entry>& of(const NodeId& node, const NodeTypeId& type);
-    /// `graph.getAttributes(edge.id)` for a held edge of the type.
+    /// A node's type and `graph.getAttributes(node)` in order of id, valid until the next call.
+    struct NodeValues {
+        const NodeTypeId& type;
+        const std::vector<Entry>& entries;
+    };
+    /// For a node in the group (`graph.group(node)`). ZError nodeTypeNotFoundForNode.
+    [[nodiscard]] NodeValues of(const NodeId& node, const Group& group);
+    /// `graph.getAttributes(edge.id)` for a held edge of the type, in order of id.
     [[nodiscard]] const std::vector<Entry>& of(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeId& type);
 
     /// The element's own values; empty when it has no item entry.
@@ -61,15 +68,20 @@ public:
 
 private:
     // What edges ask of an end: its node type (a place in `types_`, or none) and the place of its
-    // group in the structure (none outside it), found once per node by the node's place.
+    // group in the structure (none outside it). Kept by the node's place among the graph's nodes
+    // when the node is asked about, else found when an edge first asks.
     struct End {
         static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
         std::uint32_t type = none;
         std::uint32_t groupAt = none;
         bool known = false;
+        friend bool operator==(const End&, const End&) = default;
     };
-    const End& end(std::int32_t vertex, const NodeId& node);
-    const ItemValues& typeValues(std::string_view id);
+    End found(const NodeId& node);
+    End end(std::int32_t vertex, const NodeId& node);
+    End& endAt(std::size_t vertex);
+    // The type's place in `types_`; none for a type the metagraph lacks.
+    std::optional<std::uint32_t> typeSlot(const NodeTypeId& type);
     const std::vector<Entry>& merge(const ItemValues& type, const ValueTable& groups, const ItemValues& own);
 
     const ZGraph& graph_;
@@ -78,14 +90,12 @@ private:
     // By canonical text, as the definitions are.
     std::unordered_map<std::string, Facts, text::Hash, text::Equal> facts_;
     std::vector<End> ends_;
-    End scratchEnd_;
-    std::vector<NodeTypeId> types_;
+    struct TypeSlot {
+        NodeTypeId id;
+        const ItemValues* values;
+    };
+    std::vector<TypeSlot> types_; // the node types met, with their own values
     std::map<std::pair<std::uint32_t, std::uint32_t>, bool> oneEdgeType_;
-    // The group layer of the nodes of the group the walk was last asked about.
-    std::optional<Group> lastGroup_;
-    const ValueTable* lastGroupLayer_ = nullptr;
-    std::string lastTypeId_;
-    const ItemValues* lastType_ = nullptr;
     std::vector<Entry> entries_;
 };
 

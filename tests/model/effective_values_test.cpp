@@ -1,5 +1,5 @@
 // The writer's service answers as the graph's own lookups do, on random graphs: random types,
-// nested groups, nodes in groups or in none, and values at every level.
+// nested groups, nodes in the root group or in others, and values at every level.
 #include "model/effective_values.hpp"
 
 #include "model/graph_export_order_preservation.hpp"
@@ -71,7 +71,7 @@ ZGraph randomGraph(unsigned seed) {
         const NodeId node(("n" + std::to_string(k)).c_str());
         nodes.emplace_back(node, nodeTypes[pick(nodeTypes.size())]);
         g = std::move(g).add(node, NT(nodes.back().second.c_str()));
-        if (!groups.empty() && chance(80)) g = std::move(g).addTo(groups[pick(groups.size())], node);
+        g = std::move(g).addTo(groups.empty() || chance(20) ? Group::root() : groups[pick(groups.size())], node);
         g = valued(std::move(g), node.id.str(), [&](ZGraph graph, const Attribute& a) { return std::move(graph).set(node, a); }, AttributeTarget::node);
     }
     for (std::size_t k = 0, count = pick(20); k < count; ++k) {
@@ -108,23 +108,40 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         SCOPED_TRACE(seed);
         const ZGraph g = randomGraph(seed);
         EffectiveValues values(g);
-        for (const NodeId& node : g.nodes()) {
-            const NodeTypeId type = g.nodeType(node);
-            EXPECT_EQ(checkedTable(values.of(node, type), g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
-                << node.id;
+        const auto askNodes = [&] {
+            for (const NodeId& node : g.nodes()) {
+                const NodeTypeId type = g.nodeType(node);
+                const EffectiveValues::NodeValues answer = values.of(node, *g.group(node));
+                EXPECT_EQ(answer.type.id.str(), type.id.str());
+                EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
+                    << node.id;
+            }
+        };
+        const auto askEdges = [&] {
+            GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
+                const EdgeType type = g.edgeType(held.edge);
+                EXPECT_EQ(checkedTable(values.of(held, type.id), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
+                          g.getAttributes(held.edge.id))
+                    << held.edge.id.id;
+                EXPECT_EQ(values.exactlyOneEdgeType(held), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1)
+                    << held.edge.id.id;
+            });
+        };
+        // Edges are asked before the nodes too: what the service keeps of an end is then found by the edge.
+        if (seed % 2 == 0) {
+            askNodes();
+            askEdges();
+        } else {
+            askEdges();
+            askNodes();
         }
-        GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
-            const EdgeType type = g.edgeType(held.edge);
-            EXPECT_EQ(checkedTable(values.of(held, type.id), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
-                      g.getAttributes(held.edge.id))
-                << held.edge.id.id;
-            EXPECT_EQ(values.exactlyOneEdgeType(held), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1) << held.edge.id.id;
-        });
         for (const AttributeDefinition* d : {&nodeA(), &edgeB()}) {
             EXPECT_EQ(values.facts(d->id).definition, &g.attributeDefinitions().at(d->id));
             EXPECT_EQ(values.facts(d->id).key, d->zglKey());
         }
         EXPECT_EQ(values.facts(AttributeId("undefined")).definition, nullptr);
+        EXPECT_NE(values.facts(nodeA().id).number, values.facts(nodeB().id).number);
+        EXPECT_EQ(values.facts(nodeA().id).number, values.facts(AttributeId(nodeA().id.id.str())).number);
     }
 }
 
