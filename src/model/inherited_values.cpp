@@ -89,12 +89,15 @@ const ValueTable& InheritedValues::layer(std::optional<std::size_t> at, const It
     if (!at && loose.empty())
         return *root;
     std::vector<std::shared_ptr<const ValueTable>>& known = sized(chains_[slot(target)], graph_);
+    std::vector<std::uint32_t>& numbers = sized(layerNumbers_[slot(target)], graph_);
     const std::optional<std::size_t> first = at;
     std::shared_ptr<const ValueTable> table = root;
+    std::uint32_t number = 0;
     passed_.clear();
     for (; at; at = parentPlace(*at)) {
         if (known[*at]) {
             table = known[*at];
+            number = numbers[*at];
             break;
         }
         passed_.push_back(*at);
@@ -106,12 +109,14 @@ const ValueTable& InheritedValues::layer(std::optional<std::size_t> at, const It
         ValueTable combined = *table;
         overlay(combined, own);
         table = std::make_shared<const ValueTable>(std::move(combined));
+        number = ++numbered_[slot(target)];
     };
     for (auto outer = passed_.rbegin(); outer != passed_.rend(); ++outer) {
         over(own != nullptr && *outer == *first
                  ? graph_.ads().getAllAttributes(*own, target)
                  : graph_.ads().getAllAttributes(graph_.groupStructure().subGroups()[*outer].id.id, target));
         known[*outer] = table;
+        numbers[*outer] = number;
     }
     for (auto outer = loose.rbegin(); outer != loose.rend(); ++outer)
         over(graph_.ads().getAllAttributes(outer->id.id, target));
@@ -120,6 +125,11 @@ const ValueTable& InheritedValues::layer(std::optional<std::size_t> at, const It
     if (table.use_count() == 1)
         loose_.push_back(table);
     return *table;
+}
+
+std::uint32_t InheritedValues::layerNumber(std::size_t at, AttributeTarget target) {
+    if (!sized(chains_[slot(target)], graph_)[at]) (void)groupLayer(at, nullptr, target);
+    return layerNumbers_[slot(target)][at];
 }
 
 void InheritedValues::enter(std::size_t at, std::size_t parentAt) { sized(parents_, graph_)[at] = parentAt + 2; }

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     /// holds them (nullptr: looked up).
     [[nodiscard]] std::string get(std::size_t at, const ItemValues* own, const AttributeDefinition& attribute);
     [[nodiscard]] const ValueTable& groupLayer(std::size_t at, const ItemValues* own, AttributeTarget target);
+    /// A number that the groups whose `groupLayer` of the target is one table share: a group that
+    /// adds nothing for the target has the number of the group around it.
+    [[nodiscard]] std::uint32_t layerNumber(std::size_t at, AttributeTarget target);
     /// `graph.group(edge.id)`: the deepest group that holds both ends.
     [[nodiscard]] std::optional<Group> group(const Edge& edge);
     /// `groupLayer(group(edge), AttributeTarget::edge)`.
@@ -53,6 +57,9 @@ public:
     /// `edgeLayer` of an edge whose ends sit directly in the groups at the places: a writer that
     /// keeps each node's place asks the structure once per node rather than once per edge.
     [[nodiscard]] const ValueTable& edgeLayer(std::size_t fromAt, std::size_t toAt);
+    /// The place of the deepest group that holds the groups at both places; none for groups of
+    /// separate trees.
+    [[nodiscard]] std::optional<std::size_t> meeting(std::size_t fromAt, std::size_t toAt);
 
 private:
     // What a group inherits for one attribute, once worked out.
@@ -73,9 +80,6 @@ private:
         const Group* group = nullptr;
     };
     [[nodiscard]] Meeting meeting(const Edge& edge);
-    // The place of the deepest group that holds the groups at both places; none for groups of
-    // separate trees.
-    [[nodiscard]] std::optional<std::size_t> meeting(std::size_t fromAt, std::size_t toAt);
     // The edge layer of the group at the place.
     [[nodiscard]] const ValueTable& edgeLayerAt(std::size_t at);
 
@@ -96,6 +100,8 @@ private:
     // By target (node, edge): shared by a group with the enclosing group when it adds nothing.
     std::array<std::vector<std::shared_ptr<const ValueTable>>, 2> chains_;
     std::array<std::shared_ptr<const ValueTable>, 2> rootChains_;
+    std::array<std::vector<std::uint32_t>, 2> layerNumbers_; // by place, beside `chains_`
+    std::array<std::uint32_t, 2> numbered_{}; // the last number given
     std::vector<std::shared_ptr<const ValueTable>> loose_; // of groups without a place
     std::vector<std::size_t> depths_; // 0 until known
     std::vector<std::size_t> parents_; // 0 until known, 1 for none, else the parent's place + 2

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,32 @@ TEST(InheritedValues, ByPlaceAsAWalkEntersEachGroupFromItsParent) {
                 EXPECT_EQ(inherited.get(at, own, *d), g.get(G(name), *d)) << name << " " << d->id.id;
             for (const AttributeTarget target : {AttributeTarget::node, AttributeTarget::edge})
                 EXPECT_EQ(inherited.groupLayer(at, own, target), g.groupLayer(G(name), target)) << name;
+        }
+    }
+}
+
+TEST(InheritedValues, GroupsOfOneLayerShareItsNumber) {
+    const ZGraph g = fixture();
+    // By target, the groups whose layers are one: a group that adds nothing has the layer around it.
+    struct Case {
+        AttributeTarget target;
+        std::vector<std::vector<const char*>> layers;
+    };
+    const std::vector<Case> cases{{AttributeTarget::node, {{"G", "K"}, {"H", "J"}, {"U"}}},
+                                  {AttributeTarget::edge, {{"U"}, {"J", "G", "H"}, {"K"}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target == AttributeTarget::node ? "node" : "edge");
+        InheritedValues inherited(g);
+        std::vector<std::uint32_t> numbers;
+        for (const auto& layer : c.layers) {
+            const std::uint32_t number = inherited.layerNumber(*inherited.place(G(layer.front())), c.target);
+            for (const char* group : layer) {
+                const std::size_t at = *inherited.place(G(group));
+                EXPECT_EQ(inherited.layerNumber(at, c.target), number) << group;
+                EXPECT_EQ(inherited.groupLayer(at, nullptr, c.target), g.groupLayer(G(group), c.target)) << group;
+            }
+            EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 0) << layer.front();
+            numbers.push_back(number);
         }
     }
 }
