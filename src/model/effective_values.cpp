@@ -9,6 +9,32 @@
 
 namespace zgraph {
 
+EffectiveValues::EffectiveValues(const ZGraph& graph)
+    : graph_(graph), inherited_(graph), walk_{Walked{Group::root(), inherited_.place(Group::root()), nullptr}} {}
+
+const ItemValues& EffectiveValues::enter(const Group& group) {
+    const std::optional<std::size_t> at = inherited_.place(group);
+    if (at && walk_.back().at) inherited_.enter(*at, *walk_.back().at);
+    const Walked& entered = walk_.emplace_back(Walked{group, at, &own(group.id.id)});
+    // Both layers are worked out while the group's values are at hand: its nodes ask the one,
+    // edges meeting in it the other, and those come after every group.
+    if (at)
+        for (const AttributeTarget target : {AttributeTarget::node, AttributeTarget::edge})
+            (void)inherited_.groupLayer(*at, entered.own, target);
+    return *entered.own;
+}
+
+void EffectiveValues::leave() {
+    assert(walk_.size() > 1);
+    walk_.pop_back();
+}
+
+std::string EffectiveValues::walked(const AttributeDefinition& attribute, bool around) {
+    assert(walk_.size() > (around ? 2U : 1U));
+    const Walked& group = walk_[walk_.size() - (around ? 2 : 1)];
+    return group.at ? inherited_.get(*group.at, group.own, attribute) : inherited_.get(group.group, attribute);
+}
+
 const ItemValues& EffectiveValues::own(std::string_view id) const {
     const auto item = graph_.ads().items.find(id);
     return item == graph_.ads().items.end() ? none_ : item->second;
@@ -34,20 +60,24 @@ EffectiveValues::NodeValues EffectiveValues::of(const NodeId& node, const Group&
     const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
     const std::optional<std::uint32_t> slot = held != nullptr ? typeSlot(*held) : std::nullopt;
     if (!slot) throw ZError::nodeTypeNotFoundForNode(node);
-    const std::optional<std::size_t> at = inherited_.place(group);
-    const ValueTable& groups =
-        at ? inherited_.groupLayer(*at, nullptr, AttributeTarget::node) : inherited_.groupLayer(group, AttributeTarget::node);
+    const bool walking = text::sameBytes(walk_.back().group.id.id, group.id.id);
+    assert(!walking || walk_.back().group == group);
+    const std::optional<std::size_t> at = walking ? walk_.back().at : inherited_.place(group);
     // What edges ask of the node is found here anyway: kept by the node's place.
     if (const std::optional<std::int64_t> vertex = graph_.typedGraph().graph().indexOfVertex(node))
         endAt(static_cast<std::size_t>(*vertex)) =
             End{*slot, at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none, true};
     const TypeSlot& type = types_[*slot];
-    return NodeValues{type.id, merge(*type.values, groups, own(node.id))};
+    const std::optional<std::uint32_t> layer = at ? std::optional(inherited_.layerNumber(*at, AttributeTarget::node)) : std::nullopt;
+    const std::vector<Entry>& outer = layers(nodeLayers_, *slot, layer, *type.values, [&]() -> const ValueTable& {
+        return at ? inherited_.groupLayer(*at, nullptr, AttributeTarget::node) : inherited_.groupLayer(group, AttributeTarget::node);
+    });
+    return NodeValues{type.id, merge(outer, own(node.id))};
 }
 
 std::optional<std::uint32_t> EffectiveValues::typeSlot(const NodeTypeId& type) {
-    // Few types: told apart by order, which tells different words apart without a canonical comparison.
-    auto slot = std::find_if(types_.begin(), types_.end(), [&](const TypeSlot& known) { return (known.id <=> type) == 0; });
+    // Few types, told apart by their bytes: a type of two spellings takes two places.
+    auto slot = std::find_if(types_.begin(), types_.end(), [&](const TypeSlot& known) { return text::sameBytes(known.id.id, type.id); });
     if (slot == types_.end()) {
         if (!graph_.typedGraph().has(type)) return std::nullopt;
         slot = types_.insert(slot, TypeSlot{type, &own(type.id)});
@@ -78,37 +108,84 @@ EffectiveValues::End EffectiveValues::end(std::int32_t vertex, const NodeId& nod
     return known;
 }
 
+EffectiveValues::EdgeTypeOf EffectiveValues::edgeType(const GraphExportOrderPreservation::HeldEdge& held) {
+    const EdgeTypeId* type = graph_.typedGraph().edgeTypeMapping().one(held.edge.id);
+    if (type == nullptr) throw ZError::edgeTypeNotFoundForEdge(held.edge.id);
+    // Few types, told apart as `typeSlot` tells node types apart; the metagraph's spelling is kept.
+    auto slot = std::find_if(edgeTypes_.begin(), edgeTypes_.end(),
+                             [&](const EdgeTypeSlot& known) { return text::sameBytes(known.held.id, type->id); });
+    if (slot == edgeTypes_.end()) {
+        std::optional<EdgeType> found = graph_.typedGraph().edgeType(held.edge.id);
+        if (!found) throw ZError::edgeTypeNotFoundForEdge(held.edge.id);
+        const ItemValues* values = &own(found->id.id);
+        slot = edgeTypes_.insert(slot, EdgeTypeSlot{*type, std::move(*found), values});
+    }
+    return EdgeTypeOf{slot->type.id, static_cast<std::uint32_t>(slot - edgeTypes_.begin())};
+}
+
 const std::vector<EffectiveValues::Entry>& EffectiveValues::of(const GraphExportOrderPreservation::HeldEdge& held,
-                                                               const EdgeTypeId& type) {
+                                                               const EdgeTypeOf& type) {
+    assert(&edgeTypes_.at(type.number).type.id == &type.id);
     const End from = end(held.from, held.edge.from);
     const End to = end(held.to, held.edge.to);
     const bool placed = from.groupAt != End::none && to.groupAt != End::none;
-    return merge(own(type.id), placed ? inherited_.edgeLayer(from.groupAt, to.groupAt) : inherited_.edgeLayer(held.edge),
-                 held.values);
+    // Ends in separate trees meet in no group: the root group's layer, which no place stands for.
+    const std::optional<std::size_t> met = placed ? inherited_.meeting(from.groupAt, to.groupAt) : std::nullopt;
+    const std::optional<std::uint32_t> layer = met ? std::optional(inherited_.layerNumber(*met, AttributeTarget::edge)) : std::nullopt;
+    const std::vector<Entry>& outer =
+        layers(edgeLayers_, type.number, layer, *edgeTypes_[type.number].values, [&]() -> const ValueTable& {
+            return placed ? inherited_.edgeLayer(from.groupAt, to.groupAt) : inherited_.edgeLayer(held.edge);
+        });
+    return merge(outer, held.values);
 }
 
-// The three layers walked together by id, as `getAttributes` overlays them: each id under the
-// spelling of the first layer that holds it, with the value of the last.
-const std::vector<EffectiveValues::Entry>& EffectiveValues::merge(const ItemValues& type, const ValueTable& groups,
-                                                                  const ItemValues& own) {
-    entries_.clear();
-    auto t = type.begin();
-    auto g = groups.begin();
-    auto o = own.begin();
-    while (t != type.end() || g != groups.end() || o != own.end()) {
-        const AttributeId* least = nullptr;
-        for (const AttributeId* id : {t != type.end() ? &t->first : nullptr, g != groups.end() ? &g->first : nullptr,
-                                      o != own.end() ? &o->first : nullptr})
-            if (id != nullptr && (least == nullptr || *id < *least)) least = id;
-        Entry entry{least, &facts(*least), {}, std::nullopt, false};
-        // By order: ids of other bytes are told apart by their words, without a canonical comparison.
-        const auto at = [least](const AttributeId& id) { return (id <=> *least) == 0; };
-        if (t != type.end() && at(t->first)) entry.value = *(entry.typeValue = (t++)->second.view());
-        if (g != groups.end() && at(g->first)) entry.value = (g++)->second;
-        if (o != own.end() && at(o->first)) {
-            entry.value = (o++)->second.view();
-            entry.own = true;
+// The type's values and the group layer walked together by id, as `getAttributes` overlays them:
+// each id under the type's spelling where it holds it, with the group's value where it holds one.
+template <typename Groups>
+const std::vector<EffectiveValues::Entry>& EffectiveValues::layers(Layers& known, std::uint32_t type,
+                                                                   std::optional<std::uint32_t> layer,
+                                                                   const ItemValues& typeValues, const Groups& groups) {
+    std::optional<std::vector<Entry>>* kept = layer ? &known(type, *layer) : nullptr;
+    if (kept != nullptr && *kept) return **kept;
+    std::vector<Entry>& merged = kept != nullptr ? kept->emplace() : scratch_;
+    merged.clear();
+    const ValueTable& group = groups();
+    auto t = typeValues.begin();
+    auto g = group.begin();
+    while (t != typeValues.end() || g != group.end()) {
+        const std::weak_ordering order = t == typeValues.end() ? std::weak_ordering::greater
+                                         : g == group.end()    ? std::weak_ordering::less
+                                                               : t->first <=> g->first;
+        if (order > 0) {
+            merged.push_back(Entry{&g->first, &facts(g->first), g->second, std::nullopt, false});
+            ++g;
+            continue;
         }
+        Entry entry{&t->first, &facts(t->first), t->second.view(), t->second.view(), false};
+        ++t;
+        if (order == 0) entry.value = (g++)->second;
+        merged.push_back(entry);
+    }
+    return merged;
+}
+
+// The element's own values over the outer layers, by id: the outer layers' spelling of an id where
+// they hold it, with the element's own value.
+const std::vector<EffectiveValues::Entry>& EffectiveValues::merge(const std::vector<Entry>& layers, const ItemValues& own) {
+    entries_.clear();
+    auto l = layers.begin();
+    auto o = own.begin();
+    while (l != layers.end() || o != own.end()) {
+        const std::weak_ordering order = l == layers.end() ? std::weak_ordering::greater
+                                         : o == own.end()  ? std::weak_ordering::less
+                                                           : *l->id <=> o->first;
+        if (order < 0) {
+            entries_.push_back(*l++);
+            continue;
+        }
+        Entry entry = order > 0 ? Entry{&o->first, &facts(o->first), {}, std::nullopt, false} : *l++;
+        entry.value = (o++)->second.view();
+        entry.own = true;
         entries_.push_back(entry);
     }
     return entries_;
@@ -118,10 +195,9 @@ bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::Hel
     const std::uint32_t from = end(held.from, held.edge.from).type;
     const std::uint32_t to = end(held.to, held.edge.to).type;
     if (from == End::none || to == End::none) return graph_.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1;
-    auto known = oneEdgeType_.find({from, to});
-    if (known == oneEdgeType_.end())
-        known = oneEdgeType_.emplace(std::pair(from, to), graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1).first;
-    return known->second;
+    std::optional<bool>& known = oneEdgeType_(from, to);
+    if (!known) known = graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1;
+    return *known;
 }
 
 } // namespace zgraph

@@ -3,7 +3,8 @@
 // `ZGraph::getAttributes` gives them (its own over its groups' over its type's), each with what the
 // type holds itself, the id's definition and the key it is written under; and the type facts a
 // document may leave out (a pair of node types joined by exactly one edge type). The group layers
-// come from `InheritedValues`, worked out once per group.
+// come from `InheritedValues`, worked out once per group; a type's values over a group's are
+// merged once for the elements of the type that take that group's values.
 //
 //     EffectiveValues values(graph);
 //     const auto [type, entries] = values.of(node, group);
@@ -15,7 +16,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +27,15 @@ namespace zgraph {
 
 class EffectiveValues {
 public:
-    explicit EffectiveValues(const ZGraph& graph) : graph_(graph), inherited_(graph) {}
+    explicit EffectiveValues(const ZGraph& graph);
+
+    /// Where a walk is that enters each group from the group it is in, starting at the root group:
+    /// the group's values are then found by the walk's place rather than asked of the structure.
+    /// Gives the group's own values (`own(group.id.id)`).
+    const ItemValues& enter(const Group& group);
+    void leave();
+    /// `graph.get(group, attribute)` of the group the walk is in, respectively of the group around it.
+    [[nodiscard]] std::string walked(const AttributeDefinition& attribute, bool around = false);
 
     /// What a writer needs of an attribute id: its definition (nullptr: none), its written key
     /// (empty without a definition), and a number of its own among the ids met, equal for
@@ -51,10 +59,18 @@ public:
         const NodeTypeId& type;
         const std::vector<Entry>& entries;
     };
-    /// For a node in the group (`graph.group(node)`). ZError nodeTypeNotFoundForNode.
+    /// For a node in the group (`graph.group(node)`), found by the walk's place where the walk is
+    /// in the group. ZError nodeTypeNotFoundForNode.
     [[nodiscard]] NodeValues of(const NodeId& node, const Group& group);
+    /// An edge's type as `graph.edgeType(edge)` gives it, and its number among the edge types met.
+    struct EdgeTypeOf {
+        const EdgeTypeId& id;
+        std::uint32_t number;
+    };
+    /// ZError edgeTypeNotFoundForEdge.
+    [[nodiscard]] EdgeTypeOf edgeType(const GraphExportOrderPreservation::HeldEdge& edge);
     /// `graph.getAttributes(edge.id)` for a held edge of the type, in order of id.
-    [[nodiscard]] const std::vector<Entry>& of(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeId& type);
+    [[nodiscard]] const std::vector<Entry>& of(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeOf& type);
 
     /// The element's own values; empty when it has no item entry.
     [[nodiscard]] const ItemValues& own(std::string_view id) const;
@@ -62,8 +78,6 @@ public:
     /// Whether `graph.getAllEdgeTypes(edge.from, edge.to)` holds exactly one type, with its failures.
     [[nodiscard]] bool exactlyOneEdgeType(const GraphExportOrderPreservation::HeldEdge& edge);
 
-    /// What groups inherit, for the group lines.
-    [[nodiscard]] InheritedValues& inherited() { return inherited_; }
     [[nodiscard]] const ZGraph& graph() const { return graph_; }
 
 private:
@@ -82,10 +96,33 @@ private:
     End& endAt(std::size_t vertex);
     // The type's place in `types_`; none for a type the metagraph lacks.
     std::optional<std::uint32_t> typeSlot(const NodeTypeId& type);
-    const std::vector<Entry>& merge(const ItemValues& type, const ValueTable& groups, const ItemValues& own);
+    // A type's values and a group layer merged; kept by the type's number and the layer's
+    // (`InheritedValues::layerNumber`) where it has one, else made in `scratch_`.
+    // What is known by a pair of numbers that count from 0: a row per first number, each grown as asked.
+    template <typename T> struct ByPair {
+        std::vector<std::vector<std::optional<T>>> rows;
+        std::optional<T>& operator()(std::uint32_t first, std::uint32_t second) {
+            if (first >= rows.size()) rows.resize(first + 1);
+            std::vector<std::optional<T>>& row = rows[first];
+            if (second >= row.size()) row.resize(second + 1);
+            return row[second];
+        }
+    };
+    using Layers = ByPair<std::vector<Entry>>;
+    // `groups()` gives the group layer.
+    template <typename Groups>
+    const std::vector<Entry>& layers(Layers& known, std::uint32_t type, std::optional<std::uint32_t> layer,
+                                     const ItemValues& typeValues, const Groups& groups);
+    const std::vector<Entry>& merge(const std::vector<Entry>& layers, const ItemValues& own);
 
     const ZGraph& graph_;
     InheritedValues inherited_;
+    struct Walked {
+        Group group;
+        std::optional<std::size_t> at; // the place in the structure
+        const ItemValues* own;
+    };
+    std::vector<Walked> walk_; // innermost last
     const ItemValues none_;
     // By canonical text, as the definitions are.
     std::unordered_map<std::string, Facts, text::Hash, text::Equal> facts_;
@@ -95,7 +132,16 @@ private:
         const ItemValues* values;
     };
     std::vector<TypeSlot> types_; // the node types met, with their own values
-    std::map<std::pair<std::uint32_t, std::uint32_t>, bool> oneEdgeType_;
+    struct EdgeTypeSlot {
+        EdgeTypeId held; // as the edge type mapping holds it
+        EdgeType type;
+        const ItemValues* values;
+    };
+    std::vector<EdgeTypeSlot> edgeTypes_;
+    Layers nodeLayers_;
+    Layers edgeLayers_;
+    std::vector<Entry> scratch_;
+    ByPair<bool> oneEdgeType_; // by the node types' places in `types_`
     std::vector<Entry> entries_;
 };
 

@@ -137,7 +137,9 @@ ElementTexts elementTexts(const std::vector<EffectiveValues::Entry>& entries, co
 // Appends " [key: value, ...]" for the effective values a document must carry against the type,
 // sorted by key (equal keys by id), or nothing.
 void appendAttributeList(std::string& out, const std::vector<EffectiveValues::Entry>& entries, const WrittenApart& apart) {
-    std::vector<const EffectiveValues::Entry*> kept;
+    // Reused from element to element.
+    static thread_local std::vector<const EffectiveValues::Entry*> kept;
+    kept.clear();
     for (const EffectiveValues::Entry& entry : entries)
         if (AttributeExportFilter::worthWriting(entry.facts->definition, apart.holds(*entry.facts), entry.value, entry.typeValue))
             kept.push_back(&entry);
@@ -156,16 +158,15 @@ void appendAttributeList(std::string& out, const std::vector<EffectiveValues::En
     out += ']';
 }
 
-// The group, entered from `parent`, the group the walk is in.
+// The group the walk enters, from `parent`.
 void writeGroupEnter(std::string& out, const Group& group, const Group& parent, int indent, EffectiveValues& values) {
     const ZGraph& graph = values.graph();
-    InheritedValues& inherited = values.inherited();
+    const ItemValues& own = values.enter(group);
     const std::string_view indentation = tabs(indent);
-    const ItemValues& own = values.own(group.id.id);
     // A group's own value is what it inherits: only a group without one asks the groups around it.
     const auto effective = [&](const AttributeDefinition& definition) {
         const auto found = own.find(definition.id);
-        return found != own.end() ? found->second.str() : inherited.get(group, definition);
+        return found != own.end() ? found->second.str() : values.walked(definition);
     };
     const std::string label = effective(untypedDefinition<&Attributes::Group::label>());
     const bool folded = text::lowercased(effective(untypedDefinition<&Attributes::Group::isFolded>())) == "true";
@@ -193,7 +194,7 @@ void writeGroupEnter(std::string& out, const Group& group, const Group& parent, 
             !AttributeExportFilter::writable(definition, groupExcluded().contains(id)))
             continue;
         const std::string reference =
-            parent == Group::root() ? graph.getGraphAttribute(*definition) : inherited.get(parent, *definition);
+            parent == Group::root() ? graph.getGraphAttribute(*definition) : values.walked(*definition, true);
         if (AttributeExportFilter::worthWriting(definition, false, value.view(), reference)) kept.emplace(id, value.str());
     }
     appendAttributeLines(out, kept, graph, tabs(indent + 1));
@@ -219,11 +220,11 @@ void writeNode(std::string& out, const NodeId& node, const Group& group, Effecti
 
 void writeEdge(std::string& out, const HeldEdge& held, EffectiveValues& values, const WrittenApart& apart) {
     const Edge& edge = held.edge;
-    const EdgeType type = values.graph().edgeType(edge);
+    const EffectiveValues::EdgeTypeOf type = values.edgeType(held);
     // A fallback type is recreated by the reader; it has no identifier form.
     const bool needsType = !type.id.id.starts_with(unknownEdgeTypePrefix) && !values.exactlyOneEdgeType(held);
     if (needsType) ZGLExportText::requireIdentifier(type.id.id);
-    const std::vector<EffectiveValues::Entry>& entries = values.of(held, type.id);
+    const std::vector<EffectiveValues::Entry>& entries = values.of(held, type);
     const ElementTexts texts = elementTexts(entries, apart);
     ZGLExportText::appendLeadingComment(out, texts.comment, "\t");
     // Its ends passed the check as nodes: the walk writes every node before any edge.
@@ -334,6 +335,7 @@ void writeDocument(const ZGraph& original, std::string& document, const std::fun
         },
         [&](const Group&, const ZGraph&, int depth) {
             open.pop_back();
+            values.leave();
             document.append(tabs(depth + 1)).append("}\n");
             handOn();
         },

@@ -120,7 +120,9 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         const auto askEdges = [&] {
             GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
                 const EdgeType type = g.edgeType(held.edge);
-                EXPECT_EQ(checkedTable(values.of(held, type.id), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
+                const EffectiveValues::EdgeTypeOf answer = values.edgeType(held);
+                EXPECT_EQ(answer.id.id.str(), type.id.id.str());
+                EXPECT_EQ(checkedTable(values.of(held, answer), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
                           g.getAttributes(held.edge.id))
                     << held.edge.id.id;
                 EXPECT_EQ(values.exactlyOneEdgeType(held), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1)
