@@ -195,7 +195,9 @@ bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::Hel
     const std::uint32_t from = end(held.from, held.edge.from).type;
     const std::uint32_t to = end(held.to, held.edge.to).type;
     if (from == End::none || to == End::none) return graph_.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1;
-    return graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1;
+    std::optional<bool>& known = oneEdgeType_(from, to);
+    if (!known) known = graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1;
+    return *known;
 }
 
 } // namespace zgraph

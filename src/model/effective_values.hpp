@@ -141,6 +141,7 @@ private:
     Layers nodeLayers_;
     Layers edgeLayers_;
     std::vector<Entry> scratch_;
+    ByPair<bool> oneEdgeType_; // by the node types' places in `types_`
     std::vector<Entry> entries_;
 };
 
