@@ -61,11 +61,11 @@ template <typename Elements> auto inOrder(Elements&& elements, const std::vector
 }
 
 template <typename T> std::vector<T> sortedThenById(std::vector<T> elements, const ZGraph& graph) {
-    const std::vector<const T*> places = heldByItemOrderThenId(elements, graph);
-    if (places.empty()) return elements;
+    const std::optional<std::vector<const T*>> places = heldByItemOrderThenId(elements, graph);
+    if (!places) return elements;
     std::vector<T> sorted;
-    sorted.reserve(places.size());
-    for (const T* element : places)
+    sorted.reserve(places->size());
+    for (const T* element : *places)
         sorted.push_back(std::move(elements[static_cast<std::size_t>(element - elements.data())]));
     return sorted;
 }

@@ -64,10 +64,10 @@ void visitEdgesByItemOrder(const ZGraph& graph, const std::function<void(const H
 [[nodiscard]] std::int64_t itemOrderNumber(const Group& group, const ZGraph& graph);
 
 /// The order `sortByItemOrderThenId` gives elements held elsewhere, as pointers to where they
-/// are held; empty, taking no room, when they come in that order already. Every number is read
+/// are held; none, taking no room, when they come in that order already. Every number is read
 /// before anything is ordered. Same failures.
 template <std::ranges::forward_range Elements>
-[[nodiscard]] std::vector<const std::ranges::range_value_t<Elements>*>
+[[nodiscard]] std::optional<std::vector<const std::ranges::range_value_t<Elements>*>>
 heldByItemOrderThenId(const Elements& elements, const ZGraph& graph) {
     using T = std::ranges::range_value_t<Elements>;
     using Keyed = std::pair<std::int64_t, const T*>;
@@ -75,7 +75,6 @@ heldByItemOrderThenId(const Elements& elements, const ZGraph& graph) {
         if (a.first != b.first) return a.first < b.first;
         return *a.second < *b.second;
     };
-    std::vector<const T*> places;
     // Elements mostly come in the order they were added: then one pass reads every number and
     // finds nothing to order.
     std::optional<Keyed> last;
@@ -88,12 +87,13 @@ heldByItemOrderThenId(const Elements& elements, const ZGraph& graph) {
         }
         last = keyed;
     }
-    if (ordered) return places;
+    if (ordered) return std::nullopt;
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(std::ranges::distance(elements)));
     for (const T& element : elements)
         keyed.emplace_back(itemOrderNumber(element, graph), &element);
     std::sort(keyed.begin(), keyed.end(), less);
+    std::vector<const T*> places;
     places.reserve(keyed.size());
     for (const Keyed& entry : keyed)
         places.push_back(entry.second);

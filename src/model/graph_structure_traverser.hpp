@@ -33,6 +33,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -65,8 +66,8 @@ private:
     OrderedLevel(const ZGraph& graph, GroupStructure::HeldEntries held);
 
     struct Sorted {
-        std::vector<const Group*> groups; // empty: the structure's own order
-        std::vector<const NodeId*> nodes;
+        std::optional<std::vector<const Group*>> groups; // none: the structure's own order
+        std::optional<std::vector<const NodeId*>> nodes;
     };
 
     const GroupStructure::GroupEntries* groups_;

@@ -234,27 +234,25 @@ TEST(ExportOrder, TiesByIdAndEdgesHeldElsewhere) {
                 ZError::nodeNotFound(N("none")));
 
     // Elements held elsewhere come in that order as pointers to them; none while they are in order.
-    const struct {
-        std::vector<NodeId> input;
-        bool inOrder;
-    } held[] = {
-        {{N("q"), N("r"), N("p")}, true},
-        {{N("p"), N("r"), N("q")}, false},
-        {{N("r"), N("q"), N("p")}, false}, // equal numbers out of id order
-        {{N("q"), N("p"), N("r")}, false},
-        {{}, true},
+    const std::vector<NodeId> held[] = {
+        {N("q"), N("r"), N("p")},
+        {N("p"), N("r"), N("q")},
+        {N("r"), N("q"), N("p")}, // equal numbers out of id order
+        {N("q"), N("p"), N("r")},
+        {},
     };
-    for (const auto& c : held) {
-        const std::vector<const NodeId*> places = heldByItemOrderThenId(c.input, unstamped);
-        EXPECT_EQ(places.empty(), c.inOrder) << c.input.size();
-        if (c.inOrder)
-            continue;
+    for (const std::vector<NodeId>& input : held) {
+        const std::vector<NodeId> expected = sortByItemOrderThenId(input, unstamped);
+        const auto places = heldByItemOrderThenId(input, unstamped);
+        // None exactly when the input is in that order already.
+        EXPECT_EQ(!places, expected == input) << input.size();
+        if (!places) continue;
         std::vector<NodeId> ordered;
-        for (const NodeId* place : places) {
-            EXPECT_TRUE(place >= c.input.data() && place < c.input.data() + c.input.size());
+        for (const NodeId* place : *places) {
+            EXPECT_TRUE(place >= input.data() && place < input.data() + input.size());
             ordered.push_back(*place);
         }
-        EXPECT_EQ(ordered, sortByItemOrderThenId(c.input, unstamped));
+        EXPECT_EQ(ordered, expected) << input.size();
     }
     expectError([&] { (void)heldByItemOrderThenId(std::vector<NodeId>{N("q"), N("none")}, unstamped); },
                 ZError::nodeNotFound(N("none")));
