@@ -222,6 +222,8 @@ public:
 
     iterator find(std::string_view id) { return begin() + offset(positionOf(id)); }
     [[nodiscard]] const_iterator find(std::string_view id) const { return begin() + offset(positionOf(id)); }
+    /// The same, given the id's key.
+    [[nodiscard]] const_iterator find(IdKey id) const { return begin() + offset(positionOf(id)); }
     [[nodiscard]] bool contains(std::string_view id) const { return positionOf(id) != size(); }
     /// The id's values; std::out_of_range when it has no entry.
     ItemValues& at(std::string_view id);

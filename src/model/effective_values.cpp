@@ -10,7 +10,8 @@
 namespace zgraph {
 
 EffectiveValues::EffectiveValues(const ZGraph& graph)
-    : graph_(graph), inherited_(graph), walk_{Walked{Group::root(), inherited_.place(Group::root()), nullptr}} {}
+    : graph_(graph), inherited_(graph), walk_{Walked{Group::root(), inherited_.place(Group::root()), nullptr}},
+      edgeTypeEntries_(graph.typedGraph().edgeTypeMapping().manyToOne()) {}
 
 const ItemValues& EffectiveValues::enter(const Group& group) {
     const std::optional<std::size_t> at = inherited_.place(group);
@@ -35,7 +36,7 @@ std::string EffectiveValues::walked(const AttributeDefinition& attribute, bool a
     return group.at ? inherited_.get(*group.at, group.own, attribute) : inherited_.get(group.group, attribute);
 }
 
-const ItemValues& EffectiveValues::own(std::string_view id) const {
+const ItemValues& EffectiveValues::own(IdKey id) const {
     const auto item = graph_.ads().items.find(id);
     return item == graph_.ads().items.end() ? none_ : item->second;
 }
@@ -57,14 +58,15 @@ const EffectiveValues::Facts& EffectiveValues::facts(const AttributeId& id) {
 EffectiveValues::NodeValues EffectiveValues::of(const NodeId& node, const Group& group) {
     assert(graph_.group(node) == group);
     // A type the mapping holds that the metagraph lacks is none, as `ZGraph::nodeType` has it.
-    const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(node);
+    const IdKey key(node); // for the three tables that hold the node
+    const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(key);
     const std::optional<std::uint32_t> slot = held != nullptr ? typeSlot(*held) : std::nullopt;
     if (!slot) throw ZError::nodeTypeNotFoundForNode(node);
     const bool walking = text::sameBytes(walk_.back().group.id.id, group.id.id);
     assert(!walking || walk_.back().group == group);
     const std::optional<std::size_t> at = walking ? walk_.back().at : inherited_.place(group);
     // What edges ask of the node is found here anyway: kept by the node's place.
-    if (const std::optional<std::int64_t> vertex = graph_.typedGraph().graph().indexOfVertex(node))
+    if (const std::optional<std::int64_t> vertex = graph_.typedGraph().graph().indexOfVertex(key))
         endAt(static_cast<std::size_t>(*vertex)) =
             End{*slot, at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none, true};
     const TypeSlot& type = types_[*slot];
@@ -72,7 +74,7 @@ EffectiveValues::NodeValues EffectiveValues::of(const NodeId& node, const Group&
     const std::vector<Entry>& outer = layers(nodeLayers_, *slot, layer, *type.values, [&]() -> const ValueTable& {
         return at ? inherited_.groupLayer(*at, nullptr, AttributeTarget::node) : inherited_.groupLayer(group, AttributeTarget::node);
     });
-    return NodeValues{type.id, merge(outer, own(node.id))};
+    return NodeValues{type.id, merge(outer, own(key))};
 }
 
 std::optional<std::uint32_t> EffectiveValues::typeSlot(const NodeTypeId& type) {
@@ -109,7 +111,7 @@ EffectiveValues::End EffectiveValues::end(std::int32_t vertex, const NodeId& nod
 }
 
 EffectiveValues::EdgeTypeOf EffectiveValues::edgeType(const GraphExportOrderPreservation::HeldEdge& held) {
-    const EdgeTypeId* type = graph_.typedGraph().edgeTypeMapping().one(held.edge.id);
+    const EdgeTypeId* type = edgeTypeEntries_.find(held.edge.id);
     if (type == nullptr) throw ZError::edgeTypeNotFoundForEdge(held.edge.id);
     // Few types, told apart as `typeSlot` tells node types apart; the metagraph's spelling is kept.
     auto slot = std::find_if(edgeTypes_.begin(), edgeTypes_.end(),
@@ -120,14 +122,15 @@ EffectiveValues::EdgeTypeOf EffectiveValues::edgeType(const GraphExportOrderPres
         const ItemValues* values = &own(found->id.id);
         slot = edgeTypes_.insert(slot, EdgeTypeSlot{*type, std::move(*found), values});
     }
-    return EdgeTypeOf{slot->type.id, static_cast<std::uint32_t>(slot - edgeTypes_.begin())};
+    return EdgeTypeOf{slot->type.id, static_cast<std::uint32_t>(slot - edgeTypes_.begin()), end(held.from, held.edge.from),
+                      end(held.to, held.edge.to)};
 }
 
 const std::vector<EffectiveValues::Entry>& EffectiveValues::of(const GraphExportOrderPreservation::HeldEdge& held,
                                                                const EdgeTypeOf& type) {
     assert(&edgeTypes_.at(type.number).type.id == &type.id);
-    const End from = end(held.from, held.edge.from);
-    const End to = end(held.to, held.edge.to);
+    const End& from = type.from;
+    const End& to = type.to;
     const bool placed = from.groupAt != End::none && to.groupAt != End::none;
     // Ends in separate trees meet in no group: the root group's layer, which no place stands for.
     const std::optional<std::size_t> met = placed ? inherited_.meeting(from.groupAt, to.groupAt) : std::nullopt;
@@ -191,9 +194,9 @@ const std::vector<EffectiveValues::Entry>& EffectiveValues::merge(const std::vec
     return entries_;
 }
 
-bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::HeldEdge& held) {
-    const std::uint32_t from = end(held.from, held.edge.from).type;
-    const std::uint32_t to = end(held.to, held.edge.to).type;
+bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::HeldEdge& held, const EdgeTypeOf& type) {
+    const std::uint32_t from = type.from.type;
+    const std::uint32_t to = type.to.type;
     if (from == End::none || to == End::none) return graph_.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1;
     std::optional<bool>& known = oneEdgeType_(from, to);
     if (!known) known = graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1;

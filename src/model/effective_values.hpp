@@ -11,6 +11,7 @@
 //
 // The graph must outlive the service and must not change while it is used. Not for several threads.
 #include "model/graph_export_order_preservation.hpp"
+#include "model/in_order_cursor.hpp"
 #include "model/inherited_values.hpp"
 #include "model/zgraph.hpp"
 
@@ -62,23 +63,6 @@ public:
     /// For a node in the group (`graph.group(node)`), found by the walk's place where the walk is
     /// in the group. ZError nodeTypeNotFoundForNode.
     [[nodiscard]] NodeValues of(const NodeId& node, const Group& group);
-    /// An edge's type as `graph.edgeType(edge)` gives it, and its number among the edge types met.
-    struct EdgeTypeOf {
-        const EdgeTypeId& id;
-        std::uint32_t number;
-    };
-    /// ZError edgeTypeNotFoundForEdge.
-    [[nodiscard]] EdgeTypeOf edgeType(const GraphExportOrderPreservation::HeldEdge& edge);
-    /// `graph.getAttributes(edge.id)` for a held edge of the type, in order of id.
-    [[nodiscard]] const std::vector<Entry>& of(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeOf& type);
-
-    /// The element's own values; empty when it has no item entry.
-    [[nodiscard]] const ItemValues& own(std::string_view id) const;
-    [[nodiscard]] const Facts& facts(const AttributeId& id);
-    /// Whether `graph.getAllEdgeTypes(edge.from, edge.to)` holds exactly one type, with its failures.
-    [[nodiscard]] bool exactlyOneEdgeType(const GraphExportOrderPreservation::HeldEdge& edge);
-
-    [[nodiscard]] const ZGraph& graph() const { return graph_; }
 
 private:
     // What edges ask of an end: its node type (a place in `types_`, or none) and the place of its
@@ -91,6 +75,32 @@ private:
         bool known = false;
         friend bool operator==(const End&, const End&) = default;
     };
+
+public:
+    /// An edge's type as `graph.edgeType(edge)` gives it, its number among the edge types met, and
+    /// what the other questions about the edge ask of its ends.
+    struct EdgeTypeOf {
+        const EdgeTypeId& id;
+        std::uint32_t number;
+        End from;
+        End to;
+    };
+    /// ZError edgeTypeNotFoundForEdge.
+    [[nodiscard]] EdgeTypeOf edgeType(const GraphExportOrderPreservation::HeldEdge& edge);
+    /// `graph.getAttributes(edge.id)` for a held edge, given what `edgeType(edge)` gave, in order of id.
+    [[nodiscard]] const std::vector<Entry>& of(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeOf& type);
+
+    /// The element's own values; empty when it has no item entry.
+    [[nodiscard]] const ItemValues& own(std::string_view id) const { return own(IdKey(id)); }
+    [[nodiscard]] const ItemValues& own(IdKey id) const;
+    [[nodiscard]] const Facts& facts(const AttributeId& id);
+    /// Whether `graph.getAllEdgeTypes(edge.from, edge.to)` holds exactly one type, with its failures;
+    /// `type` is what `edgeType(edge)` gave.
+    [[nodiscard]] bool exactlyOneEdgeType(const GraphExportOrderPreservation::HeldEdge& edge, const EdgeTypeOf& type);
+
+    [[nodiscard]] const ZGraph& graph() const { return graph_; }
+
+private:
     End found(const NodeId& node);
     End end(std::int32_t vertex, const NodeId& node);
     End& endAt(std::size_t vertex);
@@ -138,6 +148,9 @@ private:
         const ItemValues* values;
     };
     std::vector<EdgeTypeSlot> edgeTypes_;
+    // `one(edge)` of the edge type mapping, whose entries edges visited in the order they were
+    // added meet one after another.
+    InOrderCursor<TypedGraph::EdgeTypeMapping::BackView> edgeTypeEntries_;
     Layers nodeLayers_;
     Layers edgeLayers_;
     std::vector<Entry> scratch_;

@@ -98,6 +98,20 @@ const std::set<AttributeId>& groupExcluded() {
     return excluded;
 }
 
+// Ids told apart by their numbers among the ids the values service met, not by their texts.
+class NumberedIds {
+public:
+    template <typename Ids> NumberedIds(EffectiveValues& values, const Ids& ids) {
+        for (const AttributeId& id : ids) numbers_.push_back(values.facts(id).number);
+    }
+    [[nodiscard]] bool holds(const EffectiveValues::Facts& facts) const {
+        return std::ranges::find(numbers_, facts.number) != numbers_.end();
+    }
+
+private:
+    std::vector<std::size_t> numbers_;
+};
+
 // The ids a node, respectively an edge, writes apart from its values, by their numbers.
 struct WrittenApart {
     std::size_t comment;
@@ -106,52 +120,51 @@ struct WrittenApart {
     WrittenApart(EffectiveValues& values, const AttributeId& comment, const AttributeId& trailingComment, const AttributeId& label)
         : comment(values.facts(comment).number), trailingComment(values.facts(trailingComment).number),
           label(values.facts(label).number) {}
-    [[nodiscard]] bool holds(const EffectiveValues::Facts& facts) const {
-        return facts.number == comment || facts.number == trailingComment || facts.number == label;
-    }
 };
 
-// What an element writes apart from its values: its own comments and label, and its effective label.
+// What an element writes: its own comments and label, its effective label, and the effective
+// values a document must carry against the type, sorted by key (equal keys by id).
 struct ElementTexts {
-    std::string_view comment;
-    std::string_view trailingComment;
-    std::optional<std::string_view> label;
-    std::optional<std::string_view> effectiveLabel;
+    const std::vector<const EffectiveValues::Entry*>& listed;
+    std::string_view comment = {};
+    std::string_view trailingComment = {};
+    std::optional<std::string_view> label = {};
+    std::optional<std::string_view> effectiveLabel = {};
 };
 
 ElementTexts elementTexts(const std::vector<EffectiveValues::Entry>& entries, const WrittenApart& apart) {
-    ElementTexts texts;
+    // Reused from element to element.
+    static thread_local std::vector<const EffectiveValues::Entry*> listed;
+    listed.clear();
+    ElementTexts texts{listed};
     for (const EffectiveValues::Entry& entry : entries) {
-        if (entry.facts->number == apart.label) {
+        const std::size_t number = entry.facts->number;
+        const bool isApart = number == apart.label || number == apart.comment || number == apart.trailingComment;
+        if (number == apart.label) {
             texts.effectiveLabel = entry.value;
             if (entry.own) texts.label = entry.value;
-        } else if (entry.own && entry.facts->number == apart.comment) {
+        } else if (entry.own && number == apart.comment) {
             texts.comment = entry.value;
-        } else if (entry.own && entry.facts->number == apart.trailingComment) {
+        } else if (entry.own && number == apart.trailingComment) {
             texts.trailingComment = entry.value;
         }
+        if (AttributeExportFilter::worthWriting(entry.facts->definition, isApart, entry.value, entry.typeValue))
+            listed.push_back(&entry);
     }
-    return texts;
-}
-
-// Appends " [key: value, ...]" for the effective values a document must carry against the type,
-// sorted by key (equal keys by id), or nothing.
-void appendAttributeList(std::string& out, const std::vector<EffectiveValues::Entry>& entries, const WrittenApart& apart) {
-    // Reused from element to element.
-    static thread_local std::vector<const EffectiveValues::Entry*> kept;
-    kept.clear();
-    for (const EffectiveValues::Entry& entry : entries)
-        if (AttributeExportFilter::worthWriting(entry.facts->definition, apart.holds(*entry.facts), entry.value, entry.typeValue))
-            kept.push_back(&entry);
-    if (kept.empty()) return;
-    std::sort(kept.begin(), kept.end(), [](const EffectiveValues::Entry* a, const EffectiveValues::Entry* b) {
+    std::sort(listed.begin(), listed.end(), [](const EffectiveValues::Entry* a, const EffectiveValues::Entry* b) {
         if (a->facts->key != b->facts->key) return a->facts->key < b->facts->key;
         return *a->id < *b->id;
     });
-    for (const EffectiveValues::Entry* entry : kept) ZGLExportText::requireIdentifier(entry->facts->key);
+    return texts;
+}
+
+// Appends " [key: value, ...]" for the listed values, or nothing.
+void appendAttributeList(std::string& out, const std::vector<const EffectiveValues::Entry*>& listed) {
+    if (listed.empty()) return;
+    for (const EffectiveValues::Entry* entry : listed) ZGLExportText::requireIdentifier(entry->facts->key);
     out += " ["sv;
-    for (const EffectiveValues::Entry* entry : kept) {
-        if (entry != kept.front()) out += ", "sv;
+    for (const EffectiveValues::Entry* entry : listed) {
+        if (entry != listed.front()) out += ", "sv;
         out.append(entry->facts->key).append(": "sv);
         ZGLExportText::appendValue(out, entry->value);
     }
@@ -159,7 +172,8 @@ void appendAttributeList(std::string& out, const std::vector<EffectiveValues::En
 }
 
 // The group the walk enters, from `parent`.
-void writeGroupEnter(std::string& out, const Group& group, const Group& parent, int indent, EffectiveValues& values) {
+void writeGroupEnter(std::string& out, const Group& group, const Group& parent, int indent, EffectiveValues& values,
+                     const NumberedIds& excluded) {
     const ZGraph& graph = values.graph();
     const ItemValues& own = values.enter(group);
     const std::string_view indentation = tabs(indent);
@@ -189,9 +203,10 @@ void writeGroupEnter(std::string& out, const Group& group, const Group& parent, 
     // group's is kept even when it equals the default.
     ValueTable kept;
     for (const auto& [id, value] : own) {
-        const AttributeDefinition* definition = values.facts(id).definition;
+        const EffectiveValues::Facts& facts = values.facts(id);
+        const AttributeDefinition* definition = facts.definition;
         if (definition == nullptr || definition->target != AttributeTarget::graph ||
-            !AttributeExportFilter::writable(definition, groupExcluded().contains(id)))
+            !AttributeExportFilter::writable(definition, excluded.holds(facts)))
             continue;
         const std::string reference =
             parent == Group::root() ? graph.getGraphAttribute(*definition) : values.walked(*definition, true);
@@ -213,7 +228,7 @@ void writeNode(std::string& out, const NodeId& node, const Group& group, Effecti
         out += ' ';
         ZGLExportText::appendQuoted(out, *texts.label);
     }
-    appendAttributeList(out, entries, apart);
+    appendAttributeList(out, texts.listed);
     ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
@@ -222,7 +237,7 @@ void writeEdge(std::string& out, const HeldEdge& held, EffectiveValues& values, 
     const Edge& edge = held.edge;
     const EffectiveValues::EdgeTypeOf type = values.edgeType(held);
     // A fallback type is recreated by the reader; it has no identifier form.
-    const bool needsType = !type.id.id.starts_with(unknownEdgeTypePrefix) && !values.exactlyOneEdgeType(held);
+    const bool needsType = !type.id.id.starts_with(unknownEdgeTypePrefix) && !values.exactlyOneEdgeType(held, type);
     if (needsType) ZGLExportText::requireIdentifier(type.id.id);
     const std::vector<EffectiveValues::Entry>& entries = values.of(held, type);
     const ElementTexts texts = elementTexts(entries, apart);
@@ -234,7 +249,7 @@ void writeEdge(std::string& out, const HeldEdge& held, EffectiveValues& values, 
         out += ' ';
         ZGLExportText::appendQuoted(out, *texts.effectiveLabel);
     }
-    appendAttributeList(out, entries, apart);
+    appendAttributeList(out, texts.listed);
     ZGLExportText::appendTrailingComment(out, texts.trailingComment);
     out += '\n';
 }
@@ -326,11 +341,12 @@ void writeDocument(const ZGraph& original, std::string& document, const std::fun
                                  Attributes::Node::label().id);
     const WrittenApart edgeApart(values, Attributes::Edge::comment().id, Attributes::Edge::trailingComment().id,
                                  Attributes::Edge::label().id);
+    const NumberedIds groupApart(values, groupExcluded());
     // The groups the walk is in, innermost last.
     std::vector<Group> open{Group::root()};
     const auto writer = GraphStructureTraverser<std::monostate>::forSideEffects(
         [&](const Group& group, const ZGraph&, int depth) {
-            writeGroupEnter(document, group, open.back(), depth + 1, values);
+            writeGroupEnter(document, group, open.back(), depth + 1, values, groupApart);
             open.push_back(group);
         },
         [&](const Group&, const ZGraph&, int depth) {

@@ -125,7 +125,7 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
                 EXPECT_EQ(checkedTable(values.of(held, answer), g.getAllAttributes(type.id), g.getOwnAttributes(held.edge.id)),
                           g.getAttributes(held.edge.id))
                     << held.edge.id.id;
-                EXPECT_EQ(values.exactlyOneEdgeType(held), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1)
+                EXPECT_EQ(values.exactlyOneEdgeType(held, answer), g.getAllEdgeTypes(held.edge.from, held.edge.to).size() == 1)
                     << held.edge.id.id;
             });
         };
