@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -364,7 +365,11 @@ public:
         return place;
     }
     /// The place of one of the database's nodes.
-    std::uint32_t placeOf(const Node& node) const { return places_.find(&node)->second; }
+    std::uint32_t placeOf(const Node& node) const {
+        const auto known = places_.find(&node);
+        assert(known != places_.end());
+        return known->second;
+    }
 
     const NodeType* type(std::uint32_t place) const { return nodes_[place].type; }
     const NodeType* of(const Node& node) const { return type(placeOf(node)); }
