@@ -311,7 +311,7 @@ void ItemTable::reserve(std::size_t n) {
 }
 
 void ItemTable::checkInvariants() const {
-    constexpr std::string_view name = "ItemTable";
+    static constexpr std::string_view name = "ItemTable";
     checkPart(name, "index", [&] { index_.checkInvariants(); });
     if (index_.size() != size())
         invariantBroken(name,
@@ -530,7 +530,7 @@ std::vector<std::string> AttributeStore::sort(std::vector<std::string> nodes, co
 }
 
 void AttributeStore::checkInvariants() const {
-    constexpr std::string_view name = "AttributeStore";
+    static constexpr std::string_view name = "AttributeStore";
     checkPart(name, "items", [&] { items.checkInvariants(); });
     // Readers find a definition by an id and then the values under the definition's own id. Not
     // every id in `used` has a definition: the set is open to callers.

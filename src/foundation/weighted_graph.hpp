@@ -1216,7 +1216,7 @@ private:
 };
 
 template <typename T> void WeightedGraph<T>::checkInvariants() const {
-    constexpr std::string_view name = "WeightedGraph";
+    static constexpr std::string_view name = "WeightedGraph";
     auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
     auto number = [](auto n) { return std::to_string(n); };
     checkPart(name, "vertex index", [&] { vertexIndex_.checkInvariants(); });

@@ -154,7 +154,7 @@ GroupStructure::Counts GroupStructure::counts() const {
 }
 
 void GroupStructure::checkInvariants() const {
-    constexpr std::string_view name = "GroupStructure";
+    static constexpr std::string_view name = "GroupStructure";
     auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
     checkPart(name, "group index", [&] { groupIndex_.checkInvariants(); });
     checkPart(name, "nodes", [&] { nodes_.checkInvariants(); });

@@ -888,7 +888,7 @@ private:
 };
 
 template <typename One, typename Many> void OneToManyLookup<One, Many>::checkInvariants() const {
-    constexpr std::string_view name = "OneToManyLookup";
+    static constexpr std::string_view name = "OneToManyLookup";
     auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
     auto number = [](auto n) { return std::to_string(n); };
     const Store& s = read();

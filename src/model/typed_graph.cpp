@@ -609,7 +609,7 @@ TypedGraph TypedGraph::delete_(const Notation&) && {
 }
 
 void TypedGraph::checkInvariants() const {
-    constexpr std::string_view name = "TypedGraph";
+    static constexpr std::string_view name = "TypedGraph";
     checkPart(name, "instance graph", [&] { graph_->checkInvariants(); });
     checkPart(name, "metagraph", [&] { metagraph_->checkInvariants(); });
     checkPart(name, "node type mapping", [&] { nodeTypeMapping_->checkInvariants(); });

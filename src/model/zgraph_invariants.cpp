@@ -15,7 +15,7 @@
 namespace zgraph {
 
 void ZGraph::checkInvariants() const {
-    constexpr std::string_view name = "ZGraph";
+    static constexpr std::string_view name = "ZGraph";
     auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
     checkPart(name, "typed graph", [&] { graph_.checkInvariants(); });
     checkPart(name, "attribute store", [&] { ads_->checkInvariants(); });
