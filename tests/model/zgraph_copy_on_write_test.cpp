@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,11 +120,14 @@ TEST(ZGraphCopyOnWrite, EditsOfACopyAndOfItsOriginalStayApart) {
         SCOPED_TRACE(e.name);
         const ZGraph expected = e.inPlace(sample());
         ASSERT_NE(expected, fresh) << "the edit changes nothing";
+        ASSERT_TRUE(invariantsHold(expected));
 
         // A copying edit of a graph that shares everything with another.
         ZGraph original = sample();
         const ZGraph copy = original;
-        EXPECT_EQ(e.copying(copy), expected);
+        const ZGraph copied = e.copying(copy);
+        EXPECT_EQ(copied, expected);
+        EXPECT_TRUE(invariantsHold(copied));
         EXPECT_EQ(copy, fresh);
         EXPECT_EQ(original, fresh);
 
@@ -140,6 +144,8 @@ TEST(ZGraphCopyOnWrite, EditsOfACopyAndOfItsOriginalStayApart) {
         EXPECT_EQ(original, expected);
         EXPECT_EQ(edited, expected);
         EXPECT_TRUE(later.has(N("y")));
+        for (const ZGraph* g : std::initializer_list<const ZGraph*>{&copy, &edited, &original, &later})
+            EXPECT_TRUE(invariantsHold(*g));
     }
 }
 
@@ -153,8 +159,12 @@ TEST(ZGraphCopyOnWrite, FailedEditsOfASharedGraphChangeNeitherGraph) {
         EXPECT_THROW((void)e.inPlace(std::move(copy)), ZError);
         EXPECT_EQ(copy, fresh);
         EXPECT_EQ(original, fresh);
+        EXPECT_TRUE(invariantsHold(copy));
+        EXPECT_TRUE(invariantsHold(original));
         // And the graph that failed still takes edits as a fresh one does.
-        EXPECT_EQ(std::move(copy).add(N("x"), NT("A")), sample().add(N("x"), NT("A")));
+        const ZGraph after = std::move(copy).add(N("x"), NT("A"));
+        EXPECT_EQ(after, sample().add(N("x"), NT("A")));
+        EXPECT_TRUE(invariantsHold(after));
     }
 }
 
@@ -208,6 +218,7 @@ TEST(ZGraphCopyOnWrite, InPlaceEditsOfAGraphThatSharesNothingCopyNothing) {
     g = std::move(g).add(NT("X")).add(edgeType("xa", "X", "A")).add(G("h"), G("g"));
     g = std::move(g).set(N("x"), Attributes::Node::label().attribute(std::string("x")));
     g = std::move(g).delete_(N("b")).delete_(ET("xa")).delete_(G("h"));
+    EXPECT_TRUE(invariantsHold(g));
     const Collections after = collections(g);
     EXPECT_EQ(after.instances, before.instances);
     EXPECT_EQ(after.metagraph, before.metagraph);
@@ -227,10 +238,12 @@ TEST(ZGraphCopyOnWrite, KeptVersionsOfADocumentStayAsTheyWere) {
             g = g.add(Edge(EdgeId("e" + std::to_string(i)), NodeId("n" + std::to_string(i - 1)),
                            NodeId("n" + std::to_string(i))),
                       edgeType("next", "T", "T"));
+        ASSERT_TRUE(invariantsHold(g)) << "step " << i;
         if (i % 10 == 9)
             kept.push_back(g);
     }
     for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_TRUE(invariantsHold(kept[k])) << "version " << k;
         const std::size_t nodes = 10 * (k + 1);
         EXPECT_EQ(kept[k].nodes().size(), nodes);
         EXPECT_EQ(kept[k].edges().size(), nodes - 1);

@@ -215,14 +215,21 @@ TEST(ZGraphVersions, RandomEditsOnSharedVersionsMatchAPlainModel) {
             ++failures;
         }
         expectMatches(versions[into].graph, versions[into].model);
+        ASSERT_TRUE(invariantsHold(versions[into].graph)) << "step " << step << ", edit " << kind;
+        // A failed in-place edit leaves its version as it was, rules and all.
+        ASSERT_TRUE(invariantsHold(from.graph)) << "step " << step << ", edit " << kind << ", its start";
         if (step % 100 == 0)
-            for (const Version& v : versions)
+            for (const Version& v : versions) {
                 expectMatches(v.graph, v.model);
+                ASSERT_TRUE(invariantsHold(v.graph)) << "step " << step;
+            }
         if (::testing::Test::HasFatalFailure())
             return;
     }
-    for (const Version& v : versions)
+    for (const Version& v : versions) {
         expectMatches(v.graph, v.model);
+        EXPECT_TRUE(invariantsHold(v.graph));
+    }
     EXPECT_GT(failures, 300);
 }
 
