@@ -23,9 +23,10 @@ void ZGraph::checkInvariants() const {
 
     // Every element has its item entry under its bare id, and no two share one: an add takes an id
     // only when it has no entry, a delete takes the entries of what goes, and the root group is
-    // never deleted. The converse does not hold: a group type has an entry too, and its name lies
-    // in a value of the root group that a setter may rewrite. The item-order numbers are not
-    // checked against nextItemOrder either: a setter may write or delete them as any value.
+    // never deleted. The owners are the nodes, edges, node types, edge types, registered groups
+    // (the root group among them) and the group types the root group lists; every entry belongs
+    // to one of them, so an edit that leaves an entry behind is caught. The item-order numbers are
+    // not checked against nextItemOrder: a setter may write or delete them as any value.
     const ItemTable& items = ads_->items;
     std::vector<const char*> servedBy(items.size(), nullptr);
     auto entered = [&](const char* kind, std::string_view id) {
@@ -75,6 +76,15 @@ void ZGraph::checkInvariants() const {
                     broken("group " + std::string(group.id.id) + " holds group " +
                            std::string(subgroup.id.id) + ", which is not registered");
     }
+
+    // Every entry has its owner. A group type's name joins the root group's list with its entry,
+    // in one step.
+    for (const std::string& groupType : groupTypeNames())
+        entered("group type", groupType);
+    for (std::size_t at = 0; at < servedBy.size(); ++at)
+        if (!servedBy[at])
+            broken("item entry " + std::string((items.begin() + static_cast<std::ptrdiff_t>(at))->first) +
+                   " belongs to no element, type, group or listed group type");
 
     // What the graph remembers of its store, so that an add or a set skips looking it up: only
     // while the store is this graph's (a store put in its place clears both), and a store only

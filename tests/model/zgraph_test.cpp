@@ -475,6 +475,12 @@ TEST(ZGraph, CheckNamesPartsThatDoNotFit) {
          "ZGraph: group g holds node x, which the graph lacks"},
         {assembled(base.ads(), base.groupStructure().remove(Group::root())),
          "ZGraph: the root group is not registered"},
+        // What an edit most easily leaves behind: an entry without its element, a listed group
+        // type without its entry.
+        {assembled(base.ads().createItem("left"), base.groupStructure()),
+         "ZGraph: item entry left belongs to no element, type, group or listed group type"},
+        {assembled(base.add(GroupTypeId("Listed")).ads().deleteItem("Listed"), base.groupStructure()),
+         "ZGraph: group type Listed has no item entry"},
     };
     for (const auto& [graph, rule] : cases) {
         const ::testing::AssertionResult held = invariantsHold(graph);
