@@ -294,6 +294,7 @@ std::size_t ItemTable::erase(std::string_view id) {
         at = positionOf(key);
     if (at == size())
         return 0;
+    edits_.advance();
     eraseAt(at);
     return 1;
 }

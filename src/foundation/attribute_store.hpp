@@ -19,6 +19,7 @@
 #include "foundation/attribute_target.hpp"
 #include "foundation/attribute_type.hpp"
 #include "foundation/chunked_vector.hpp"
+#include "foundation/edit_count.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/identifier.hpp"
 #include "foundation/id_key.hpp"
@@ -27,6 +28,7 @@
 #include "text/small_text.hpp"
 #include "text/text.hpp"
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,8 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -251,28 +255,55 @@ public:
     /// prepared entry unmakes the entry.
     class PreparedEntry {
     public:
-        PreparedEntry(PreparedEntry&& other) noexcept : table_(std::exchange(other.table_, nullptr)), key_(other.key_) {}
+        /// The most entries one prepared change makes: a placeholder edge type's, with its ends'.
+        static constexpr std::size_t most = 3;
+
+        PreparedEntry(PreparedEntry&& other) noexcept
+            : table_(std::exchange(other.table_, nullptr)), at_(other.at_), count_(other.count_), hashes_(other.hashes_) {}
         PreparedEntry& operator=(PreparedEntry&&) = delete;
         ~PreparedEntry() {
             if (table_)
-                table_->entries_.dropAside();
+                for (std::size_t k = 0; k < count_; ++k)
+                    table_->entries_.dropAside();
         }
 
     private:
         friend class ItemTable;
-        PreparedEntry(ItemTable* table, IdKey key) noexcept : table_(table), key_(key) {}
+        PreparedEntry(ItemTable* table, std::uint64_t at) noexcept : table_(table), at_(at) {}
         ItemTable* table_; // null once committed or moved from
-        IdKey key_;
+        std::uint64_t at_; // the table's edit count when prepared
+        std::size_t count_ = 0;
+        std::array<std::size_t, most> hashes_{}; // of the ids, in the order their entries were made
     };
     template <typename... Args> [[nodiscard]] PreparedEntry prepareNew(IdKey id, Args&&... args) {
         index_.reserve(1);
         entries_.emplaceAside(std::piecewise_construct, std::forward_as_tuple(id.text()),
                               std::forward_as_tuple(std::forward<Args>(args)...));
-        return PreparedEntry(this, id);
+        PreparedEntry made(this, edits_.now());
+        made.hashes_[made.count_++] = id.hash();
+        return made;
+    }
+    /// `prepareNew` of several free ids (at most `PreparedEntry::most`) as one change, the k-th
+    /// entry with the values `values(k)`; their commit appends them in the order given.
+    template <typename Values> [[nodiscard]] PreparedEntry prepareNewEach(std::span<const IdKey> ids, Values&& values) {
+        if (ids.size() > PreparedEntry::most)
+            throw std::length_error("ItemTable: too many entries in one change");
+        index_.reserve(ids.size());
+        PreparedEntry made(this, edits_.now()); // unmakes the entries made so far if one fails
+        for (const IdKey& id : ids) {
+            entries_.emplaceAside(std::piecewise_construct, std::forward_as_tuple(id.text()),
+                                  std::forward_as_tuple(values(made.count_)));
+            made.hashes_[made.count_++] = id.hash();
+        }
+        return made;
     }
     void commit(PreparedEntry&& made) noexcept {
-        entries_.keepAside();
-        index_.push(made.key_.hash());
+        edits_.expect(made.at_, "ItemTable");
+        edits_.advance();
+        for (std::size_t k = 0; k < made.count_; ++k) {
+            entries_.keepAside();
+            index_.push(made.hashes_[k]);
+        }
         made.table_ = nullptr;
     }
 
@@ -294,18 +325,24 @@ public:
         text::SmallText id;      // as the entry holds it
         PositionIndex::Kept hash; // found again without hashing the text
     };
-    using PreparedErasure = std::vector<Held>;
+    struct PreparedErasure {
+        std::vector<Held> held;
+        std::uint64_t at = 0; // the table's edit count when prepared
+    };
     template <typename KeyAt> [[nodiscard]] PreparedErasure prepareEraseEach(std::size_t count, KeyAt&& keyAt) const {
-        PreparedErasure held;
+        PreparedErasure prepared{{}, edits_.now()};
         for (std::size_t i = 0; i < count; ++i)
             if (const std::size_t at = positionOf(keyAt(i)); at != size())
-                held.push_back(Held{i, entries_[at].first, index_.keptAt(static_cast<std::uint32_t>(at))});
-        return held;
+                prepared.held.push_back(Held{i, entries_[at].first, index_.keptAt(static_cast<std::uint32_t>(at))});
+        return prepared;
     }
     template <typename Erased = void (*)(std::size_t)>
-    std::size_t commit(const PreparedErasure& held, Erased&& erased = [](std::size_t) {}) noexcept {
+    std::size_t commit(const PreparedErasure& prepared, Erased&& erased = [](std::size_t) {}) noexcept {
+        edits_.expect(prepared.at, "ItemTable");
+        if (!prepared.held.empty())
+            edits_.advance();
         std::size_t done = 0;
-        for (const auto& [i, id, hash] : held)
+        for (const auto& [i, id, hash] : prepared.held)
             if (const std::size_t at = positionOfBytes(id, hash); at != size()) { // gone when met again
                 eraseAt(at);
                 erased(i);
@@ -337,6 +374,8 @@ private:
 
     ChunkedVector<value_type> entries_;
     PositionIndex index_; // by the entries' positions
+    // Of the entries, not of their values; no part of equality.
+    EditCount edits_;
 };
 
 struct AttributeStore {

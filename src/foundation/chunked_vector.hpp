@@ -3,8 +3,9 @@
 // thousands of entries grows without copying itself into a block twice its size (and holding both
 // at once). Positions and random-access iterators work as a vector's; only the end of the sequence
 // changes (`emplace_back`, `pop_back`). Every chunk before the one that holds the last element is
-// full; chunks after it, made by `reserveMore`, are empty. An element made aside (`emplaceAside`)
-// lies past the last, where no reader sees it, until it is kept or dropped.
+// full; chunks after it, made by `reserveMore`, are empty. Elements made aside (`emplaceAside`)
+// lie past the last, in the order they were made, where no reader sees them, until each is kept
+// or dropped.
 //
 // The chunks hold 64, 64, 128, ... 2048 elements (4096 together), then 4096 each: a small table,
 // as most graphs have, takes little memory, and a large one still grows in big steps.
@@ -85,7 +86,7 @@ public:
             chunks_.back().reserve(capacityOf(used - 1));
     }
     ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {
+        : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)), aside_(std::exchange(other.aside_, 0)) {
         other.chunks_.clear();
     }
     ChunkedVector& operator=(const ChunkedVector& other) {
@@ -97,6 +98,7 @@ public:
         chunks_ = std::move(other.chunks_);
         other.chunks_.clear();
         size_ = std::exchange(other.size_, 0);
+        aside_ = std::exchange(other.aside_, 0);
         return *this;
     }
 
@@ -133,20 +135,26 @@ public:
         return back();
     }
     /// `emplace_back` in two steps, for an edit of several structures that changes all or none:
-    /// `emplaceAside` makes the element in its place past the last, unseen, with the same
-    /// guarantee; `keepAside` appends it and `dropAside` unmakes it, neither of which can fail.
-    /// Until one of them, nothing else may change the vector.
+    /// `emplaceAside` makes the element in its place past the last and those made aside before,
+    /// unseen, with the same guarantee; `keepAside` appends the first made and `dropAside` unmakes
+    /// the last made, neither of which can fail. Until every one is kept or dropped, nothing else
+    /// may change the vector.
     template <typename... Args> void emplaceAside(Args&&... args) {
-        assert(!holdsAside()); // a second would not fit a full chunk
-        reserveMore(1);
-        chunks_[placeOf(size_).chunk].emplace_back(std::forward<Args>(args)...);
+        reserveMore(aside_ + 1);
+        chunks_[placeOf(size_ + aside_).chunk].emplace_back(std::forward<Args>(args)...);
+        ++aside_;
     }
-    void keepAside() noexcept { ++size_; }
-    void dropAside() noexcept { chunks_[placeOf(size_).chunk].pop_back(); }
-    [[nodiscard]] bool holdsAside() const noexcept {
-        const Place place = placeOf(size_);
-        return place.chunk < chunks_.size() && chunks_[place.chunk].size() > place.offset;
+    void keepAside() noexcept {
+        assert(aside_ > 0);
+        ++size_;
+        --aside_;
     }
+    void dropAside() noexcept {
+        assert(aside_ > 0);
+        --aside_;
+        chunks_[placeOf(size_ + aside_).chunk].pop_back();
+    }
+    [[nodiscard]] bool holdsAside() const noexcept { return aside_ > 0; }
     /// Removes the last element (there must be one). One empty chunk is kept for the next append.
     void pop_back() noexcept {
         assert(!holdsAside());
@@ -195,6 +203,7 @@ private:
 
     std::vector<Chunk> chunks_;
     std::size_t size_ = 0;
+    std::size_t aside_ = 0; // elements made past the last
 };
 
 } // namespace zgraph

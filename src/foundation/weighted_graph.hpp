@@ -16,6 +16,7 @@
 // aside and reserves a slot in each list and index it joins; preparing a removal finds every
 // record and id entry that goes and copies the records' ids. Neither changes what a reader sees.
 #include "foundation/base_edge.hpp"
+#include "foundation/edit_count.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
 #include "foundation/identifier.hpp"
@@ -415,17 +416,19 @@ public:
         Vertex vertex;
         IdKey key;
         std::uint32_t first; // the id's first vertex, none when the id is new
+        std::uint64_t at;    // the store's edit count when prepared
     };
     struct PreparedLine {
         IdKey key;
         std::optional<Record> record;    // none when an end is no vertex index
         std::optional<Spelled> spelling; // the ends as given, where they are not the vertices' bytes
         std::uint32_t found = PositionIndex::none; // the id's handle, none when the id is new
+        std::uint64_t at = 0;
     };
     [[nodiscard]] PreparedVertex prepareVertex(IdKey key) { return prepareVertex(Vertex(key.text()), key); }
     [[nodiscard, gnu::flatten]] PreparedLine prepareLine(Index from, Index to, const Weight& weight, IdKey id) {
         assert(text::sameBytes(id.text(), weight.id.id));
-        PreparedLine line{id, std::nullopt, std::nullopt, PositionIndex::none};
+        PreparedLine line{id, std::nullopt, std::nullopt, PositionIndex::none, edits_.now()};
         if (!valid(from) || !valid(to))
             return line;
         if (!spelledAsVertices(from, to, weight)) [[unlikely]] {
@@ -438,6 +441,8 @@ public:
     }
     /// True when the vertex's id was new to the graph.
     bool commit(PreparedVertex&& prepared) noexcept {
+        edits_.expect(prepared.at, "WeightedGraph");
+        edits_.advance();
         const auto index = static_cast<std::uint32_t>(vertices_.size());
         vertexIndex_.push(prepared.key.hash());
         firstEqual_.push_back(prepared.first == PositionIndex::none ? index : prepared.first);
@@ -446,8 +451,10 @@ public:
         return prepared.first == PositionIndex::none;
     }
     void commit(PreparedLine&& prepared) noexcept {
+        edits_.expect(prepared.at, "WeightedGraph");
         if (!prepared.record)
             return;
+        edits_.advance();
         pushRecord(std::move(*prepared.record), prepared.found, prepared.key);
         if (prepared.spelling)
             keepSpelling(std::move(*prepared.spelling), prepared.key);
@@ -522,6 +529,7 @@ public:
         Record record(line.u, line.v, line.weight.id);
         const auto behind = recordsBehind(gone);
         // Nothing below can fail.
+        edits_.advance();
         dropSpellings(gone);
         closeUp(gone);
         moveFirsts(behind, Shrunk{gone});
@@ -630,9 +638,12 @@ public:
     /// `removeEdge` in place in the same two steps; `edges` stays empty.
     [[nodiscard]] PreparedRemoval prepareRemoveEdge(const EdgeIdentifier& id) {
         const std::uint32_t handle = handleOf(id);
-        return handle == PositionIndex::none ? PreparedRemoval() : prepareRecords({edgeIdEntries_[handle].first()});
+        return handle == PositionIndex::none ? prepareRecords({}) : prepareRecords({edgeIdEntries_[handle].first()});
     }
-    void commit(PreparedRemoval&& removal) noexcept { commitErase(removal); }
+    void commit(PreparedRemoval&& removal) noexcept {
+        edits_.expect(removal.at, "WeightedGraph");
+        commitErase(removal);
+    }
 
     /// Throws std::logic_error naming the first broken rule: for the tests, after every edit.
     void checkInvariants() const;
@@ -706,6 +717,7 @@ public:
 
     private:
         friend class WeightedGraph;
+        std::uint64_t at = 0; // the store's edit count when prepared
         std::vector<std::uint32_t> positions; // of the vertices that go, ascending
         std::vector<bool> goneVertex;
         std::vector<Index> renumbered;        // each vertex's index once they have gone, -1 for one that goes
@@ -739,7 +751,7 @@ private:
         makeRoom(edges_, 1);
         makeRoom(firstEqual_, 1);
         vertexIndex_.reserve(1);
-        return PreparedVertex{std::move(vertex), key, first};
+        return PreparedVertex{std::move(vertex), key, first, edits_.now()};
     }
 
     // Room for a record in list u and for its id's entry; the id's handle, none when it is new.
@@ -886,6 +898,7 @@ private:
     }
     PreparedRemoval prepareRecords(const std::vector<Location>& going) {
         PreparedRemoval p;
+        p.at = edits_.now();
         if (going.empty())
             return p;
         p.gone = going;
@@ -1009,6 +1022,7 @@ private:
         }
         roomForSpelling(spellings.size());
         // Nothing below can fail. The ids keep their entries; each names its record's new place.
+        edits_.advance();
         dropSpellings(gone);
         closeUp(gone);
         moveFirsts(behind, Shrunk{gone});
@@ -1080,6 +1094,7 @@ private:
     }
     PreparedRemoval prepareErase(const std::vector<Index>& indices) {
         PreparedRemoval p;
+        p.at = edits_.now();
         if (indices.empty())
             return p;
         const std::size_t count = vertices_.size();
@@ -1102,10 +1117,13 @@ private:
 
     void commitErase(PreparedRemoval& p) noexcept {
         if (p.positions.empty()) {
-            if (!p.gone.empty())
+            if (!p.gone.empty()) {
+                edits_.advance();
                 commitRecords(p);
+            }
             return;
         }
+        edits_.advance();
         const std::size_t count = vertices_.size();
         const std::vector<bool>& goneVertex = p.goneVertex;
         const std::vector<Index>& renumbered = p.renumbered;
@@ -1213,6 +1231,8 @@ private:
     // found by its record's ends and id through the hash of the id.
     std::vector<Spelled> spelled_;
     PositionIndex spelledIndex_;
+    // Derived like the indexes, and no part of equality.
+    EditCount edits_;
 };
 
 template <typename T> void WeightedGraph<T>::checkInvariants() const {

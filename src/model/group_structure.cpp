@@ -233,13 +233,15 @@ void GroupStructure::addInPlace(Group group) {
 }
 
 GroupStructure::PreparedGroup GroupStructure::prepareGroup(const Group& group) {
-    PreparedGroup prepared{group, IdKey(group.id)};
+    PreparedGroup prepared{group, IdKey(group.id), edits_.now()};
     makeRoom(subGroups_, 1);
     groupIndex_.reserve(1);
     return prepared;
 }
 
 void GroupStructure::commit(PreparedGroup&& prepared) noexcept {
+    edits_.expect(prepared.at, "GroupStructure");
+    edits_.advance();
     groupIndex_.push(prepared.key.hash());
     subGroups_.push_back(std::move(prepared.group));
 }
@@ -255,6 +257,7 @@ void GroupStructure::removeInPlace(Group group) {
         children = std::move(children).remove(group, *parent);
     nodes_ = std::move(nodes_).remove(group);
     children_ = std::move(children);
+    edits_.advance();
     groupIndex_.erase(at);
     subGroups_.erase(subGroups_.begin() + at);
 }

@@ -15,6 +15,7 @@
 // included, leaves the receiver as it was. The graph document's adds come in two steps: preparing
 // a group copies it and reserves its slot in the list and the index; preparing a node's or a
 // group's place is the nesting lookup's prepared join.
+#include "foundation/edit_count.hpp"
 #include "foundation/group.hpp"
 #include "foundation/id_key.hpp"
 #include "foundation/hash.hpp"
@@ -106,6 +107,7 @@ public:
     struct PreparedGroup {
         Group group;
         IdKey key;
+        std::uint64_t at; // the group list's edit count when prepared
     };
     using PreparedNode = OneToManyLookup<Group, NodeId>::PreparedJoin;
     using PreparedNesting = OneToManyLookup<Group, Group>::PreparedJoin;
@@ -179,6 +181,8 @@ private:
     // entries hold its id alone: a node entry and a subgroup entry of one id text stay distinct.
     OneToManyLookup<Group, NodeId> nodes_;
     OneToManyLookup<Group, Group> children_;
+    // Of the group list; the lookups count their own. No part of equality.
+    EditCount edits_;
 };
 
 } // namespace zgraph

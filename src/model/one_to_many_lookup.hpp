@@ -18,6 +18,7 @@
 // set and in the owners' list where it joins them; preparing a removal copies the texts that find
 // each entry again without hashing.
 #include "foundation/chunked_vector.hpp"
+#include "foundation/edit_count.hpp"
 #include "foundation/hash.hpp"
 #include "foundation/id_key.hpp"
 #include "foundation/invariants.hpp"
@@ -230,8 +231,10 @@ public:
     OneToManyLookup(const OneToManyLookup& other) : store_(other.store_ ? std::make_unique<Store>(*other.store_) : nullptr) {}
     OneToManyLookup(OneToManyLookup&&) noexcept = default;
     OneToManyLookup& operator=(const OneToManyLookup& other) {
-        if (this != &other)
+        if (this != &other) {
             store_ = other.store_ ? std::make_unique<Store>(*other.store_) : nullptr;
+            edits_.advance();
+        }
         return *this;
     }
     OneToManyLookup& operator=(OneToManyLookup&&) noexcept = default;
@@ -364,8 +367,9 @@ public:
     /// `prepare` alone.
     class PreparedJoin {
         friend class OneToManyLookup;
-        explicit PreparedJoin(IdKey key) : key_(key) {}
+        PreparedJoin(IdKey key, std::uint64_t at) : key_(key), at_(at) {}
         IdKey key_;                      // the member's
+        std::uint64_t at_;               // the lookup's edit count when prepared
         bool moves_ = false;             // `reassign`: the member leaves its old owner's set
         bool unchanged_ = false;         // `reassign` to the owner the member names
         bool renames_ = false;           // `insert` to that owner: `named_` is its text as given
@@ -382,9 +386,11 @@ public:
     [[nodiscard]] PreparedJoin prepareInsert(Key<Many> many, Key<One> one) { return prepare(many, one, false); }
     [[nodiscard]] PreparedJoin prepareReassign(Key<Many> many, Key<One> one) { return prepare(many, one, true); }
     [[gnu::flatten]] void commit(PreparedJoin&& p) noexcept {
+        edits_.expect(p.at_, "OneToManyLookup");
         Store& s = *store_;
         if (p.unchanged_)
             return;
+        edits_.advance();
         if (p.renames_) {
             s.setNamed(p.back_, std::move(p.named_));
             return;
@@ -433,8 +439,10 @@ public:
     /// What `remove(manyAt(i), oneAt(i))` for every i below `count`, in order, gives.
     template <typename ManyAt, typename OneAt>
     [[nodiscard]] OneToManyLookup removeEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) && {
-        if (store_ && count > 0)
+        if (store_ && count > 0) {
             store_->removeAll(count, manyAt, oneAt);
+            edits_.advance();
+        }
         return std::move(*this);
     }
 
@@ -449,14 +457,23 @@ public:
         PositionIndex::Kept memberHash;
         std::optional<Many> stray; // the text of the owner's set's own entry of the member
     };
-    using PreparedRemoval = std::vector<Removal>;
+    struct PreparedRemoval {
+        std::vector<Removal> removals;
+        std::uint64_t at = 0; // the lookup's edit count when prepared
+    };
     template <typename ManyAt, typename OneAt>
     [[nodiscard]] PreparedRemoval prepareRemoveEach(std::size_t count, ManyAt&& manyAt, OneAt&& oneAt) {
-        return count == 0 ? PreparedRemoval() : store().prepareRemoval(count, manyAt, oneAt);
+        PreparedRemoval prepared{{}, edits_.now()};
+        if (count > 0)
+            prepared.removals = store().prepareRemoval(count, manyAt, oneAt);
+        return prepared;
     }
     void commit(PreparedRemoval& removal) noexcept {
-        if (!removal.empty())
-            store_->commitRemoval(removal);
+        edits_.expect(removal.at, "OneToManyLookup");
+        if (removal.removals.empty())
+            return;
+        edits_.advance();
+        store_->commitRemoval(removal.removals);
     }
 
     /// What remove(many, its owner) then add(many, one) give, the back entry changed in place
@@ -484,8 +501,10 @@ public:
     /// The owner's entry goes, with the back entries of all its members, whatever owner those name.
     [[nodiscard]] OneToManyLookup remove(const One& one) const& { return OneToManyLookup(*this).remove(one); }
     [[nodiscard]] OneToManyLookup remove(const One& one) && {
-        if (store_)
+        if (store_) {
             store_->removeOwner(one);
+            edits_.advance();
+        }
         return std::move(*this);
     }
 
@@ -842,7 +861,7 @@ private:
 
     [[gnu::flatten]] PreparedJoin prepare(Key<Many> many, Key<One> one, bool moves) {
         Store& s = store();
-        PreparedJoin p(many);
+        PreparedJoin p(many, edits_.now());
         p.moves_ = moves;
         p.back_ = s.findBack(many);
         const std::uint32_t owner = s.findOwner(one);
@@ -885,6 +904,8 @@ private:
 
     // On the heap, so that the sets' pointers to it survive moving the lookup.
     std::unique_ptr<Store> store_;
+    // No part of equality.
+    EditCount edits_;
 };
 
 template <typename One, typename Many> void OneToManyLookup<One, Many>::checkInvariants() const {

@@ -9,9 +9,13 @@
 // changes anything, so a failed edit leaves the receiver as it was, took no id and used no item
 // order number; so does one that runs out of memory. An edit that changes several stores checks,
 // then has each store prepare its change (which unshares what the edit changes and may fail, but
-// changes nothing a reader sees), then commits every prepared change, which cannot fail. Copies share their
-// collections (copy on write): a copy costs the same whatever the size, and an edit copies only
-// the collections it changes while another graph shares them.
+// changes nothing a reader sees), then commits every prepared change, which cannot fail. No edit
+// replaces a store or makes an entry before a later step that can still fail. A store holds at
+// most one prepared change at a time, committed before its next change: a prepared change keeps
+// the store's edit count (foundation/edit_count.hpp), and committing it on a store that changed
+// since stops the program in every build. Copies share their collections (copy on write): a copy
+// costs the same whatever the size, and an edit copies only the collections it changes while
+// another graph shares them.
 // `const&` edits work on such a copy; `&&` edits change in place and move out, so a document built
 // by a chain of edits costs what the edits change and copies nothing:
 //     g = std::move(g).add(NodeId("a"), NodeTypeId("T"), Group::root());

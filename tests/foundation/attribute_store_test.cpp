@@ -959,3 +959,45 @@ TEST(AttributesModule, StartsEmptyTakesDefinitionsAndRegistersLikeAnyModule) {
     // The store is a module too: its table registers in another store.
     EXPECT_EQ(AttributeStore().define(store).counts().definitions, 2);
 }
+
+// Several entries made as one change (a placeholder edge type with its two end types): dropped,
+// they leave the table as it was; committed, they come in the order given. A table takes one
+// prepared change at a time, and a second one committed after the first stops the program.
+TEST(ItemTable, SeveralEntriesPreparedAsOneChange) {
+    const AttributeStore fixture = allocationFixture();
+    const std::string ids[] = {"first.of.the.three.with.a.long.id", "second", "third.cafe\u0301.of.a.long.id"};
+    const IdKey keys[] = {IdKey(ids[0]), IdKey(ids[1]), IdKey(ids[2])};
+    AttributeStore store = fixture;
+    (void)store.items.prepareNewEach(keys, [](std::size_t) { return ItemValues(); });
+    EXPECT_TRUE(invariantsHold(store));
+    EXPECT_EQ(layout(store), layout(fixture));
+    ItemTable::PreparedEntry made = store.items.prepareNewEach(keys, [&](std::size_t k) {
+        return k == 2 ? ItemValues(label.id, [] { return std::string(40, 'x'); }) : ItemValues();
+    });
+    {
+        test_support::FailingAllocations failing(0);
+        store.items.commit(std::move(made));
+    }
+    EXPECT_TRUE(invariantsHold(store));
+    AttributeStore expected = fixture.createItem(ids[0]).createItem(ids[1]).createItem(ids[2]);
+    expected.items.at(ids[2]).insert_or_assign(label.id, std::string(40, 'x'));
+    EXPECT_EQ(layout(store), layout(expected));
+}
+
+TEST(ItemTableDeathTest, RefusesAPreparedChangeCommittedAfterAnother) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AttributeStore store = allocationFixture();
+    {
+        ItemTable::PreparedEntry first = store.items.prepareNew(IdKey(std::string_view("one")));
+        ItemTable::PreparedEntry second = store.items.prepareNew(IdKey(std::string_view("two")));
+        store.items.commit(std::move(first));
+        EXPECT_DEATH(store.items.commit(std::move(second)), "ItemTable: a prepared change was committed after another");
+    } // the second entry, dropped, unmakes its entry
+    EXPECT_TRUE(invariantsHold(store));
+    const ItemTable::PreparedErasure erasure =
+        store.items.prepareEraseEach(1, [](std::size_t) -> std::string_view { return "n1"; });
+    store.items.commit(store.items.prepareNew(IdKey(std::string_view("three"))));
+    EXPECT_DEATH((void)store.items.commit(erasure), "ItemTable: a prepared change was committed after another");
+    EXPECT_TRUE(invariantsHold(store));
+    EXPECT_EQ(layout(store), layout(allocationFixture().createItem("one").createItem("three")));
+}

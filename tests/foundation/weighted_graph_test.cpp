@@ -710,3 +710,21 @@ TEST(WeightedGraph, APreparedAppendCommitsWithoutAllocating) {
         EXPECT_NE(answers(store), before) << name;
     }
 }
+
+// The store takes one prepared change at a time: a prepare reserves room for its own change only,
+// so a second one, committed after the first, would write past that room or through moved
+// positions. It stops the program instead, in every build.
+TEST(WeightedGraphDeathTest, RefusesAPreparedChangeCommittedAfterAnother) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Store store = Store().addVertex(NodeId("a")).addVertex(NodeId("b"));
+    Store::PreparedVertex first = store.prepareVertex(IdKey(NodeId("c")));
+    Store::PreparedVertex second = store.prepareVertex(IdKey(NodeId("d")));
+    (void)store.commit(std::move(first));
+    EXPECT_DEATH((void)store.commit(std::move(second)), "WeightedGraph: a prepared change was committed after another");
+    const Edge e(EdgeId("e"), NodeId("a"), NodeId("b"));
+    Store::PreparedLine line = store.prepareLine(0, 1, e, IdKey(e.id));
+    Store::PreparedRemoval removal = store.prepareRemoveVerticesAt({2});
+    store.commit(std::move(line));
+    EXPECT_DEATH(store.commit(std::move(removal)), "WeightedGraph: a prepared change was committed after another");
+    EXPECT_TRUE(invariantsHold(store));
+}

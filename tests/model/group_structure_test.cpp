@@ -507,3 +507,14 @@ TEST(GroupStructure, CheckNamesAGroupThatHoldsEntriesUnregistered) {
     EXPECT_EQ(held.message(),
               std::string("GroupStructure: group g, which holds a subgroup, is not registered"));
 }
+
+// The group list takes one prepared change at a time, as every store of the graph core does.
+TEST(GroupStructureDeathTest, RefusesAPreparedChangeCommittedAfterAnother) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GroupStructure structure;
+    GroupStructure::PreparedGroup first = structure.prepareGroup(Group("g"));
+    GroupStructure::PreparedGroup second = structure.prepareGroup(Group("h"));
+    structure.commit(std::move(first));
+    EXPECT_DEATH(structure.commit(std::move(second)), "GroupStructure: a prepared change was committed after another");
+    EXPECT_TRUE(invariantsHold(structure));
+}

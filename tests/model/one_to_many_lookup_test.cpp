@@ -589,6 +589,28 @@ TEST(OneToManyLookup, APreparedJoinChangesNothingUntilCommitted) {
     }
 }
 
+// A lookup takes one prepared change at a time: the first commit of two outstanding ones drops the
+// emptied owner A and moves owner B into its place, where the second one's prepared join still
+// names A. Committing that stale join would give a -> B and b -> B with every rule kept, so it
+// stops the program instead.
+TEST(OneToManyLookupDeathTest, RefusesASecondPreparedChangeAfterTheFirstCommit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const NodeId a("a");
+    const NodeId b("b");
+    const NodeTypeId typeA("A");
+    const NodeTypeId typeB("B");
+    Lookup lookup = Lookup().add(a, typeA).add(b, typeB);
+    Lookup::PreparedJoin first = lookup.prepareReassign(Key<NodeId>(a), Key<NodeTypeId>(typeB));
+    Lookup::PreparedJoin second = lookup.prepareReassign(Key<NodeId>(b), Key<NodeTypeId>(typeA));
+    lookup.commit(std::move(first));
+    EXPECT_DEATH(lookup.commit(std::move(second)), "OneToManyLookup: a prepared change was committed after another change");
+    // Prepared again, the swap comes out right.
+    lookup.commit(lookup.prepareReassign(Key<NodeId>(b), Key<NodeTypeId>(typeA)));
+    EXPECT_EQ(*lookup.one(a), typeB);
+    EXPECT_EQ(*lookup.one(b), typeA);
+    EXPECT_TRUE(invariantsHold(lookup));
+}
+
 namespace {
 
 // Copies of a Flaky id fail with std::bad_alloc once `copiesLeft` more have been made (negative:
