@@ -33,14 +33,9 @@ TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) const& {
 }
 
 TypedGraph TypedGraph::updatedSelfWith(Replacements replacements) && {
-    if (replacements.graph)
-        graph_ = std::move(*replacements.graph);
-    if (replacements.metagraph)
-        metagraph_ = std::move(*replacements.metagraph);
-    if (replacements.nodeTypes)
-        nodeTypeMapping_ = std::move(*replacements.nodeTypes);
-    if (replacements.edgeTypes)
-        edgeTypeMapping_ = std::move(*replacements.edgeTypes);
+    // Made apart first: the new collections take their places without failing.
+    TypedGraph replaced(*this, std::move(replacements));
+    *this = std::move(replaced);
     return std::move(*this);
 }
 
@@ -469,13 +464,23 @@ EdgeType TypedGraph::ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to
     EdgeType fallback = unknownEdgeType(from, to);
     if (const WeightedGraph<NodeType_>::Record* existing = metagraph_->findRecord(fallback.id))
         return metagraph_->edgeOf(*existing);
-    // The to type is looked for after the from type is added, so a loop adds its type once.
-    if (!metagraph_->has(from))
-        addNodeTypeInPlace(from);
-    if (!metagraph_->has(to))
-        addNodeTypeInPlace(to);
-    addEdgeTypeInPlace(fallback);
+    commit(prepareUnknownEdgeType(fallback));
     return fallback;
+}
+
+TypedGraph::PreparedMetagraph TypedGraph::prepareUnknownEdgeType(const EdgeType& fallback) {
+    WeightedGraph<NodeType_> metagraph = *metagraph_;
+    // The to type is looked for after the from type is added, so a loop adds its type once.
+    if (!metagraph.has(fallback.from))
+        metagraph = std::move(metagraph).addVertex(fallback.from);
+    if (!metagraph.has(fallback.to))
+        metagraph = std::move(metagraph).addVertex(fallback.to);
+    metagraph = std::move(metagraph).addLine(fallback.from, fallback.to, fallback);
+    return PreparedMetagraph{this, CopyOnWrite<WeightedGraph<NodeType_>>(std::move(metagraph))};
+}
+
+void TypedGraph::commit(PreparedMetagraph&& prepared) noexcept {
+    prepared.graph->metagraph_ = std::move(prepared.metagraph);
 }
 
 // ---- The value forms of the edits ----

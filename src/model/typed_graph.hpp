@@ -290,6 +290,14 @@ private:
     void setEdgeTypeInPlace(EdgeId edge, EdgeTypeId type);
     void ensureUnknownNodeTypeInPlace();
     EdgeType ensureUnknownEdgeTypeInPlace(NodeTypeId from, NodeTypeId to);
+    // The placeholder edge type, which the metagraph lacks, with either end type it lacks: made on
+    // a copy of the metagraph (types are few), which takes the metagraph's place without failing.
+    struct PreparedMetagraph {
+        TypedGraph* graph;
+        CopyOnWrite<WeightedGraph<NodeType_>> metagraph;
+    };
+    [[nodiscard]] PreparedMetagraph prepareUnknownEdgeType(const EdgeType& fallback);
+    static void commit(PreparedMetagraph&& prepared) noexcept;
 
     // Each shared between copies until an edit changes it: adding a node copies neither the
     // metagraph nor the edge mapping.

@@ -50,6 +50,20 @@ const CopyOnWrite<AttributeStore>& standardDocumentStore() {
     return store;
 }
 
+// The three catalogues' definitions in one table, the node catalogue's first, then the edge's,
+// then the group's: a store takes them in one change as it would take the catalogues in turn.
+const DefinitionTable& standardDefinitions() {
+    static const DefinitionTable table = [] {
+        DefinitionTable all;
+        for (const DefinitionTable* catalogue :
+             {&nodeCatalogue().definitions, &edgeCatalogue().definitions, &groupCatalogue().definitions})
+            for (const auto& [id, definition] : *catalogue)
+                (void)all.try_emplace(definition.id, definition);
+        return all;
+    }();
+    return table;
+}
+
 } // namespace
 
 ZGraph::ZGraph() : ads_(emptyDocumentStore()) {}
@@ -64,7 +78,8 @@ ZGraph ZGraph::defineStandardAttributes() && {
         settled_ = {};
         return std::move(*this);
     }
-    return std::move(*this).defineAll(nodeCatalogue()).defineAll(edgeCatalogue()).defineAll(groupCatalogue());
+    ads_ = std::move(ads_.edit()).define(standardDefinitions());
+    return std::move(*this);
 }
 
 ZGraph::ZGraph(TypedGraph graph, AttributeStore ads, GroupStructure groupStructure, std::int64_t nextItemOrder)
@@ -85,15 +100,22 @@ ZGraph ZGraph::updatedSelfWith(Replacements replacements) const& {
 }
 
 ZGraph ZGraph::updatedSelfWith(Replacements replacements) && {
+    // The new stores' holders are made first; taking their places then cannot fail.
+    std::optional<CopyOnWrite<AttributeStore>> ads;
+    std::optional<CopyOnWrite<GroupStructure>> groupStructure;
+    if (replacements.ads)
+        ads.emplace(std::move(*replacements.ads));
+    if (replacements.groupStructure)
+        groupStructure.emplace(std::move(*replacements.groupStructure));
     if (replacements.graph)
         graph_ = std::move(*replacements.graph);
-    if (replacements.ads) {
-        ads_ = std::move(*replacements.ads);
+    if (ads) {
+        ads_ = std::move(*ads);
         stampReady_ = 0;
         settled_ = {};
     }
-    if (replacements.groupStructure)
-        groupStructure_ = std::move(*replacements.groupStructure);
+    if (groupStructure)
+        groupStructure_ = std::move(*groupStructure);
     if (replacements.nextItemOrder)
         nextItemOrder_ = *replacements.nextItemOrder;
     return std::move(*this);

@@ -32,6 +32,7 @@
 #include "foundation/base_edge.hpp"
 #include "foundation/copy_on_write.hpp"
 #include "foundation/font.hpp"
+#include "foundation/geometry.hpp"
 #include "foundation/group.hpp"
 #include "foundation/icon.hpp"
 #include "foundation/identifier.hpp"
@@ -598,9 +599,25 @@ private:
     // Without a target, none is checked.
     void setValuesInPlace(std::string_view id, std::optional<AttributeTarget> target,
                           std::span<const ValueText> values);
+    // What storing values registers in the store, which the edit has unshared: the definitions it
+    // lacks (a registered one stays, also when it differs) and the marks of use, made aside by
+    // `prepareUse` and taken in by `commit`, which cannot fail and remembers the ids as settled.
+    struct PreparedUse {
+        AttributeStore* store;
+        DefinitionTable defined;
+        std::set<AttributeId> marked;
+    };
+    [[nodiscard]] PreparedUse prepareUse(AttributeStore& store, std::span<const ValueText> values) const;
+    // The element's values with these set over them, made aside.
+    [[nodiscard]] static ItemValues withValues(const ItemValues& values, std::span<const ValueText> set);
+    void commit(PreparedUse&& use, std::span<const ValueText> values) noexcept;
+    // Registers the group type with its item entry holding `own`, and lists it on the root group,
+    // in one step. ZError as `add(groupType)`.
+    void addGroupTypeInPlace(const GroupTypeId& type, std::span<const ValueText> own);
     // The group and its enclosing groups, outermost first, each with its folding state.
     [[nodiscard]] std::vector<std::pair<Group, FoldingState>> foldingStates(const Group& group) const;
-    void setNodeSizeInPlace(const NodeId& node);
+    // The node's width and height as `calculateNodeSize` works them out.
+    [[nodiscard]] ZSize nodeSize(const NodeId& node) const;
     [[nodiscard]] IconRegistry declaredIconRegistry() const;
 
     // Copies share the typed graph's collections, the store and the group structure; an edit

@@ -20,6 +20,14 @@ void checkTarget(const AttributeDefinition& definition, AttributeTarget expected
 
 } // namespace
 
+ItemValues ZGraph::withValues(const ItemValues& values, std::span<const ValueText> set) {
+    ItemValues updated(values);
+    updated.reserve(updated.size() + set.size());
+    for (const auto& [definition, text] : set)
+        (void)updated.insert_or_assign(definition->id, text);
+    return updated;
+}
+
 // ---- Setters ----
 // Only the attribute store changes, and its item table only by the one value, so an argument that
 // refers into the graph stays valid; the deletes copy the attribute id, which may be the very key
@@ -48,34 +56,37 @@ void ZGraph::setValuesInPlace(std::string_view id, std::optional<AttributeTarget
 
     // A value of an attribute met before, as most are, is stored in place, which changes
     // nothing when it fails.
-    const auto settled = [this](const ValueText& value) { return settled_.holds(value.definition->id.id); };
-    if (values.size() == 1 && settled(values[0])) {
+    if (values.size() == 1 && settled_.holds(values[0].definition->id.id)) {
         (void)found->second.insert_or_assign(values[0].definition->id, values[0].text);
         return;
     }
-    // Otherwise everything that allocates is made aside: for an attribute first met here its
-    // definition (a registered one stays, also when it differs) and its mark as used, and the
-    // element's new values. They take their places without allocating.
-    DefinitionTable defined;
-    std::set<AttributeId> marked;
+    // Otherwise everything that allocates is made aside: what the store registers for attributes
+    // first met here, and the element's new values. They take their places without allocating.
+    PreparedUse use = prepareUse(store, values);
+    ItemValues updated = withValues(found->second, values);
+    found->second = std::move(updated);
+    commit(std::move(use), values);
+}
+
+ZGraph::PreparedUse ZGraph::prepareUse(AttributeStore& store, std::span<const ValueText> values) const {
+    PreparedUse use{&store, {}, {}};
     for (const ValueText& value : values) {
         const AttributeDefinition& definition = *value.definition;
-        if (settled(value))
+        if (settled_.holds(definition.id.id))
             continue;
         if (!store.definitions.contains(definition.id))
-            (void)defined.try_emplace(definition.id, definition);
+            (void)use.defined.try_emplace(definition.id, definition);
         if (!store.used.contains(definition.id))
-            marked.insert(definition.id);
+            use.marked.insert(definition.id);
     }
-    ItemValues updated(found->second);
-    updated.reserve(updated.size() + values.size());
-    for (const auto& [definition, text] : values)
-        (void)updated.insert_or_assign(definition->id, text);
-    found->second = std::move(updated);
-    store.definitions.merge(defined);
-    store.used.merge(marked);
+    return use;
+}
+
+void ZGraph::commit(PreparedUse&& use, std::span<const ValueText> values) noexcept {
+    use.store->definitions.merge(use.defined);
+    use.store->used.merge(use.marked);
     for (const ValueText& value : values)
-        if (!settled(value))
+        if (!settled_.holds(value.definition->id.id))
             settled_.add(value.definition->id.id);
 }
 

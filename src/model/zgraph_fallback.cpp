@@ -62,15 +62,28 @@ std::pair<ZGraph, EdgeType> ZGraph::ensureUnknownEdgeType(const NodeTypeId& from
         if (!ads_->definitions.contains(*id))
             throw ZError::attributeNotFound(*id);
 
-    graph_ = std::move(graph_).ensureUnknownEdgeType(fallback.from, fallback.to).first;
+    // The metagraph with the new types, the item entries with the placeholder's values and the
+    // marks of use are made aside; then they take their places without failing.
+    const Attribute drawnRed = color.attribute(ZColor::red());
+    const Attribute drawnWide = penwidth.attribute(3.0);
+    const ValueText drawn[] = {{&drawnRed.definition(), drawnRed.stringValue()},
+                               {&drawnWide.definition(), drawnWide.stringValue()}};
+    std::vector<IdKey> keys;
     if (addsFrom)
-        ads_ = std::move(ads_.edit()).createItem(fallback.from.id);
+        keys.emplace_back(fallback.from.id);
     if (addsTo)
-        ads_ = std::move(ads_.edit()).createItem(fallback.to.id);
-    ads_ = std::move(ads_.edit())
-               .createItem(fallback.id.id)
-               .setAttribute(fallback.id.id, color.attribute(ZColor::red()))
-               .setAttribute(fallback.id.id, penwidth.attribute(3.0));
+        keys.emplace_back(fallback.to.id);
+    keys.emplace_back(fallback.id.id);
+    AttributeStore& store = ads_.edit();
+    TypedGraph::PreparedMetagraph types = graph_.prepareUnknownEdgeType(fallback);
+    ItemTable::PreparedEntry entries = store.items.prepareNewEach(keys, [&](std::size_t k) {
+        return k + 1 == keys.size() ? withValues(ItemValues(), drawn) : ItemValues();
+    });
+    PreparedUse use = prepareUse(store, drawn);
+    // Nothing below can fail.
+    TypedGraph::commit(std::move(types));
+    store.items.commit(std::move(entries));
+    commit(std::move(use), drawn);
     return {std::move(*this), std::move(fallback)};
 }
 

@@ -7,8 +7,11 @@
 #include "model/type_definitions.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -32,18 +35,34 @@ ZGraph ZGraph::add(const GroupTypeId& groupType) const& {
     return ZGraph(*this).add(groupType);
 }
 ZGraph ZGraph::add(const GroupTypeId& groupType) && {
-    GroupTypeId type = groupType;
-    checkId(type.id);
+    addGroupTypeInPlace(GroupTypeId(groupType), {});
+    return std::move(*this);
+}
+
+void ZGraph::addGroupTypeInPlace(const GroupTypeId& type, std::span<const ValueText> own) {
+    const IdKey key(type.id);
+    checkId(key);
     if (!ads_->items.contains(rootGroup))
         throw ZError::unknownItem(std::string(rootGroup));
     // An unreadable stored list is reported, not taken as empty: rewriting it would drop every
     // registered name.
     std::vector<std::string> names = storedGroupTypeNames(*ads_);
     names.push_back(type.id);
+    const Attribute list = Attributes::Group::groupTypes().attribute(names);
+    std::vector<ValueText> values{{&list.definition(), list.stringValue()}};
+    values.insert(values.end(), own.begin(), own.end());
 
-    ads_ = std::move(ads_.edit()).createItem(type.id);
-    setInPlace(rootGroup, Attributes::Group::groupTypes().attribute(names));
-    return std::move(*this);
+    // The entry, the root group's new list and what the store registers are made aside, so that
+    // no entry is left without its name listed.
+    AttributeStore& store = ads_.edit();
+    ItemTable::PreparedEntry entry = store.items.prepareNew(key, withValues(ItemValues(), own));
+    ItemValues& root = store.items.find(rootGroup)->second;
+    ItemValues listed = withValues(root, {values.data(), 1});
+    PreparedUse use = prepareUse(store, values);
+    // Nothing below can fail.
+    store.items.commit(std::move(entry));
+    root = std::move(listed);
+    commit(std::move(use), values);
 }
 
 std::vector<std::string> ZGraph::groupTypeNames() const {
@@ -72,10 +91,12 @@ ZGraph ZGraph::ensureUnknownGroupType() const& {
 ZGraph ZGraph::ensureUnknownGroupType() && {
     if (hasGroupTypeName(unknownGroupTypePrefix))
         return std::move(*this);
-    // Once the type is added its item entry exists, so storing its style cannot fail.
-    ZGraph added = std::move(*this).add(unknownGroupType());
+    // The style joins the type's entry as the entry is made.
     const GroupStyle style{NodeStyleLayout::empty(), unknownGroupTypeChrome()};
-    return std::move(added).set(unknownGroupType(), Attributes::Group::groupStyle().attribute(style));
+    const Attribute styled = Attributes::Group::groupStyle().attribute(style);
+    const ValueText own[] = {{&styled.definition(), styled.stringValue()}};
+    addGroupTypeInPlace(unknownGroupType(), own);
+    return std::move(*this);
 }
 
 // ---- Folding and visibility ----

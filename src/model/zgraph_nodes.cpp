@@ -5,7 +5,11 @@
 #include "style/node_shape.hpp"
 #include "style/node_style_layout.hpp"
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace zgraph {
 
@@ -22,9 +26,8 @@ const NodeStyleLayout& fallbackLayout() {
 
 } // namespace
 
-// Reads never fail the calculation: a text size or layout that does not read falls back. The
-// caller has checked that the node has an item entry, so the two setters cannot fail.
-void ZGraph::setNodeSizeInPlace(const NodeId& node) {
+// Reads never fail the calculation: a text size or layout that does not read falls back.
+ZSize ZGraph::nodeSize(const NodeId& node) const {
     ZSize text;
     try {
         text = zgraph::get(*this, node, Attributes::Node::nodeTextSize());
@@ -38,10 +41,23 @@ void ZGraph::setNodeSizeInPlace(const NodeId& node) {
         } catch (const ZError&) {
         }
     }
-    const ZSize size = layout.calculateSizeWithText(text);
-    setInPlace(node.id, Attributes::Node::width().attribute(size.width));
-    setInPlace(node.id, Attributes::Node::height().attribute(size.height));
+    return layout.calculateSizeWithText(text);
 }
+
+namespace {
+
+// A node's "node.width" and "node.height", as values to set.
+struct SizeValues {
+    Attribute width;
+    Attribute height;
+    explicit SizeValues(ZSize size)
+        : width(Attributes::Node::width().attribute(size.width)), height(Attributes::Node::height().attribute(size.height)) {}
+    [[nodiscard]] std::array<ZGraph::ValueText, 2> texts() const {
+        return {{{&width.definition(), width.stringValue()}, {&height.definition(), height.stringValue()}}};
+    }
+};
+
+} // namespace
 
 ZGraph ZGraph::calculateNodeSize(const NodeId& node) const& {
     return ZGraph(*this).calculateNodeSize(node);
@@ -50,7 +66,8 @@ ZGraph ZGraph::calculateNodeSize(const NodeId& node) && {
     NodeId sized = node;
     if (!ads_->items.contains(sized.id))
         throw ZError::unknownItem(sized.id);
-    setNodeSizeInPlace(sized);
+    const SizeValues values(nodeSize(sized));
+    setValuesInPlace(sized.id, std::nullopt, values.texts());
     return std::move(*this);
 }
 
@@ -62,8 +79,27 @@ ZGraph ZGraph::calculateNodeSizes() && {
     for (const NodeId& node : graph_.nodes())
         if (!ads_->items.contains(node.id))
             throw ZError::unknownItem(node.id);
-    for (const NodeId& node : graph_.nodes())
-        setNodeSizeInPlace(node);
+    const std::vector<NodeId>& nodes = graph_.nodes();
+    if (nodes.empty())
+        return std::move(*this);
+    // Every node's new values are made aside before any is stored: no size depends on another
+    // node's width or height, so each is worked out from the graph as it stands.
+    AttributeStore& store = ads_.edit();
+    std::vector<ItemValues*> items;
+    std::vector<ItemValues> sized;
+    items.reserve(nodes.size());
+    sized.reserve(nodes.size());
+    std::optional<SizeValues> values;
+    for (const NodeId& node : nodes) {
+        values.emplace(nodeSize(node));
+        items.push_back(&store.items.find(node.id)->second);
+        sized.push_back(withValues(*items.back(), values->texts()));
+    }
+    PreparedUse use = prepareUse(store, values->texts());
+    // Nothing below can fail.
+    for (std::size_t k = 0; k < items.size(); ++k)
+        *items[k] = std::move(sized[k]);
+    commit(std::move(use), values->texts());
     return std::move(*this);
 }
 
@@ -82,10 +118,12 @@ ZGraph ZGraph::setFont(const ZFont& font, const NodeId& node) const& {
     return ZGraph(*this).setFont(font, node);
 }
 ZGraph ZGraph::setFont(const ZFont& font, const NodeId& node) && {
-    // The first setter checks the node's entry; after it the second cannot fail.
-    const ZFont set = font;
-    ZGraph changed = std::move(*this).set(node, Attributes::Node::fontname().attribute(set.family));
-    return std::move(changed).set(node, Attributes::Node::fontsize().attribute(set.size));
+    // Both values are stored in one step, as two node setters would check them.
+    const Attribute name = Attributes::Node::fontname().attribute(font.family);
+    const Attribute size = Attributes::Node::fontsize().attribute(font.size);
+    const ValueText values[] = {{&name.definition(), name.stringValue()}, {&size.definition(), size.stringValue()}};
+    setValuesInPlace(node.id, AttributeTarget::node, values);
+    return std::move(*this);
 }
 
 } // namespace zgraph
