@@ -1,7 +1,12 @@
-// Every edit of the graph document either completes or, when memory runs out part way, leaves the
-// graph as it was: each edit is run with the k-th allocation failing, for k = 1, 2, ... until it
-// completes, and after each failure the graph must equal its former self, be consistent, and take
-// the same edit again.
+// Every public edit of the graph document either completes or, when memory runs out part way,
+// leaves the graph as it was: each edit is run with the k-th allocation failing, for k = 1, 2, ...
+// until it completes, and after each failure the graph must equal its former self, be consistent,
+// and take the same edit again. What the graphs are compared with is built apart, never taken from
+// a graph an edit has touched: a faulty edit that wrote through a part it shares would change
+// both sides of the comparison alike.
+#include "foundation/icon.hpp"
+#include "model/attributes_edge.hpp"
+#include "model/attributes_group.hpp"
 #include "model/attributes_node.hpp"
 #include "model/zgraph_checks.hpp"
 #include "support/failing_allocations.hpp"
@@ -69,6 +74,36 @@ ZGraph nodesOnly() {
     return typesOnly().add(node(0), task).add(N("n1"), task);
 }
 
+ZGraph empty() {
+    return ZGraph();
+}
+
+// With the standard catalogues, whose colour and pen width a placeholder edge type takes.
+ZGraph standard() {
+    return base().defineStandardAttributes();
+}
+
+// The smallest document that takes a placeholder edge type between two types it has.
+ZGraph twoTypes() {
+    return ZGraph().defineStandardAttributes().add(NT("T")).add(NT("U"));
+}
+
+// With a group type registered, whose entry takes values.
+ZGraph withGroupType() {
+    return base().add(GroupTypeId("a-group-type-of-a-long-name"));
+}
+
+const IconArtwork& artwork() {
+    static const IconArtwork made = *IconArtwork::make("0 0 24 24", "M2 2h20v20H2z");
+    return made;
+}
+
+// Stores equal to the base graph's but for one definition more, in holders of their own.
+ZGraph::Replacements replacements() {
+    const ZGraph source = base().define(textDefinition("replaced-with-a-long-id", AttributeTarget::node));
+    return {.graph = source.typedGraph(), .ads = source.ads(), .groupStructure = source.groupStructure(), .nextItemOrder = 90};
+}
+
 const AttributeDefinition mood = textDefinition("mood-of-a-long-name", AttributeTarget::node);
 const AttributeDefinition size = textDefinition("size", AttributeTarget::node);
 const ZGraph::ValueText severalValues[] = {{&note, "one"}, {&note, "two, set over the first"}};
@@ -95,6 +130,25 @@ struct Edit {
 #define EDIT_IN_PLACE(name, ...)                                                                                   \
     Edit {                                                                                                         \
         name, [](const ZGraph& g) { return ZGraph(g).__VA_ARGS__; }, [](ZGraph&& g) { return std::move(g).__VA_ARGS__; } \
+    }
+// An edit whose result is its pair's graph.
+#define EDIT_PAIR_ON(start, name, ...)                                                                             \
+    Edit {                                                                                                         \
+        name, [](const ZGraph& g) { return g.__VA_ARGS__.first; },                                                 \
+            [](ZGraph&& g) { return std::move(g).__VA_ARGS__.first; }, start                                       \
+    }
+// An edit that fills a list of the caller's.
+#define EDIT_FILLING(name, ...)                                                                                    \
+    Edit {                                                                                                         \
+        name,                                                                                                      \
+            [](const ZGraph& g) {                                                                                  \
+                std::vector<EdgeType> fitting;                                                                     \
+                return g.__VA_ARGS__;                                                                              \
+            },                                                                                                     \
+            [](ZGraph&& g) {                                                                                       \
+                std::vector<EdgeType> fitting;                                                                     \
+                return std::move(g).__VA_ARGS__;                                                                   \
+            }                                                                                                      \
     }
 
 const std::vector<Edit>& edits() {
@@ -140,6 +194,46 @@ const std::vector<Edit>& edits() {
         EDIT("delete a node by its other spelling", delete_(cafeDecomposed)),
         EDIT("set a value by the other spelling", set(cafeDecomposed, Attribute(note, "a text of some length, on the heap"))),
         EDIT("move a node by its other spelling", addTo(G("g1"), cafeDecomposed)),
+        EDIT("add node type for a notation", add(NT("a-notation-type-of-a-long-name"), Notation(NotationId("IBIS")))),
+        EDIT("add node type by its name", addNodeType("a-named-node-type-of-a-long-name")),
+        EDIT("add edge type by its names", addEdgeType("a-named-edge-type-of-a-long-name", "Task", "Milestone-of-the-long-kind")),
+        EDIT("add a notation", add(Notation(NotationId("IBIS")))),
+        EDIT("add an edge by its names", addEdge("an-edge-added-by-names", "dependsOn", "n1", "n2")),
+        EDIT_FILLING("add an edge with its only fitting type", addWithOnlyFittingType(edge("an-edge-of-the-only-type", "n1", "n2"), fitting)),
+        EDIT("placeholder node type", ensureUnknownNodeType()),
+        EDIT_PAIR_ON(standard, "placeholder edge type between types the graph has", ensureUnknownEdgeType(task, milestone)),
+        EDIT_PAIR_ON(standard, "placeholder edge type with a new end type", ensureUnknownEdgeType(task, NT("a-new-end-type-of-a-long-name"))),
+        EDIT_PAIR_ON(standard, "placeholder edge type with two new end types",
+                     ensureUnknownEdgeType(NT("a-new-start-type-of-a-long-name"), NT("a-new-end-type-of-a-long-name"))),
+        // A ring above and the Angstrom sign: one new type, its placeholder a loop.
+        EDIT_PAIR_ON(standard, "placeholder edge type on one new type spelled two ways",
+                     ensureUnknownEdgeType(NT("A\xCC\x8A-a-type-of-a-long-name"), NT("\xE2\x84\xAB-a-type-of-a-long-name"))),
+        EDIT_PAIR_ON(twoTypes, "placeholder edge type on the smallest document", ensureUnknownEdgeType(NT("T"), NT("U"))),
+        EDIT("add group type", add(GroupTypeId("a-new-group-type-of-a-long-name"))),
+        EDIT_ON(empty, "add the first group type of an empty document", add(GroupTypeId("SB"))),
+        EDIT("placeholder group type", ensureUnknownGroupType()),
+        EDIT("define a catalogue", defineAll(Attributes::Edge::Module())),
+        EDIT("define the standard attributes", defineStandardAttributes()),
+        EDIT_ON(empty, "define the standard attributes on an empty document", defineStandardAttributes()),
+        EDIT("update a node's value", update(node(1), Attribute(note, "a text of some length, on the heap"))),
+        EDIT("update an edge's value", update(E("e1"), Attribute(weight, "a text of some length, on the heap"))),
+        EDIT("delete an edge's value", delete_(E("e1"), weight.id)),
+        EDIT("delete an edge's value given as a value", delete_(E("e1"), Attribute(weight, "3"))),
+        EDIT("delete a group's value", delete_(G("g1"), colour.id)),
+        EDIT("set a value of an edge given whole", set(edge("e2", "n0", "n1"), Attribute(weight, "a text of some length, on the heap"))),
+        EDIT("set a node type's value", set(task, Attribute(note, "a text of some length, on the heap"))),
+        EDIT("set an edge type's value", set(EdgeTypeId("dependsOn"), Attribute(weight, "a text of some length, on the heap"))),
+        EDIT("set an edge type's value, the type given whole", set(dependsOn, Attribute(weight, "9"))),
+        EDIT_ON(withGroupType, "set a group type's value",
+                set(GroupTypeId("a-group-type-of-a-long-name"), Attribute(colour, "a text of some length, on the heap"))),
+        EDIT("set a value without a group: the graph's", set(std::optional<Group>(), Attribute(title, "a text of some length, on the heap"))),
+        EDIT("move a group out of its group", addTo(std::nullopt, G("g2"))),
+        EDIT("remove a group from its group", removeFromSubgraph(G("g2"))),
+        EDIT("size a node", calculateNodeSize(node(2))),
+        EDIT_ON(nodesOnly, "size every node", calculateNodeSizes()),
+        EDIT("set a node's font", setFont(ZFont{FontFamily::helvetica, 13.5}, node(2))),
+        EDIT("declare an icon", add("an-icon-of-a-long-name", artwork())),
+        EDIT("replace the stores", updatedSelfWith(replacements())),
     };
     return all;
 }
@@ -190,8 +284,12 @@ class EditsUnderAllocationFailure : public ::testing::TestWithParam<std::size_t>
 TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
     const Edit& edit = edits()[GetParam()];
     SCOPED_TRACE(edit.name);
+    // Three graphs built apart: the one each attempt copies, the one every graph that failed or
+    // was copied from is compared with, and the one the expected result is made from.
     const ZGraph before = edit.start();
-    const ZGraph expected = edit.copying(before);
+    const ZGraph untouched = edit.start();
+    const ZGraph expected = edit.copying(edit.start());
+    ASSERT_TRUE(invariantsHold(expected));
     // In place on a graph of its own, and on one whose parts a live copy shares, which the edit
     // must unshare before it changes them.
     enum class Form { copying, inPlace, inPlaceShared };
@@ -209,15 +307,19 @@ TEST_P(EditsUnderAllocationFailure, CompleteOrLeaveTheGraphAsItWas) {
             }
             const std::string context = "allocation " + std::to_string(k);
             if (live) {
-                EXPECT_EQ(*live, before) << context << ": the copy";
+                EXPECT_EQ(*live, untouched) << context << ": the copy";
+                EXPECT_TRUE(invariantsHold(*live)) << context << ": the copy";
             }
             if (result) {
                 EXPECT_EQ(*result, expected) << context;
                 EXPECT_TRUE(invariantsHold(*result)) << context;
+                if (form == Form::copying) {
+                    EXPECT_EQ(g, untouched) << context << ": the receiver of the copying edit";
+                }
                 completed = true;
                 continue;
             }
-            EXPECT_EQ(g, before) << context;
+            EXPECT_EQ(g, untouched) << context;
             EXPECT_TRUE(invariantsHold(g)) << context;
             expectConsistent(g, context);
             try {
