@@ -3,7 +3,8 @@
 // the records leaving it in insertion order. A record points from one vertex index to another and
 // carries the edge's id as its weight: the ends' ids are the vertices' own, and an edge is made
 // from the record when a caller asks for one. Ends given in other bytes than their vertices' ids
-// (another spelling of the same id) are kept aside, by record, for the few records that have them.
+// (another spelling of the same id) are kept aside, by the record's place, for the few records
+// that have them: each record keeps its own, whatever other records share its vertices and id.
 //
 // Indices are positions, so removing a vertex renumbers every later one. A vertex id is found
 // as the index of its first vertex, and an edge id as a dense handle that names its entry (its
@@ -399,9 +400,16 @@ public:
     }
 
 private:
-    // A record with its ends as given, where they are not its vertices' bytes.
+    // A record's place: its list (its u) and its position there.
+    struct Location {
+        Index u = 0;
+        Index pos = 0;
+        friend auto operator<=>(const Location&, const Location&) = default;
+    };
+    // A record's ends as given, where they are not its vertices' bytes; `at` follows the record as
+    // it moves.
     struct Spelled {
-        Record record;
+        Location at;
         Vertex from;
         Vertex to;
     };
@@ -432,7 +440,7 @@ public:
         if (!valid(from) || !valid(to))
             return line;
         if (!spelledAsVertices(from, to, weight)) [[unlikely]] {
-            line.spelling.emplace(Spelled{Record(from, to, weight.id), weight.from, weight.to});
+            line.spelling.emplace(Spelled{Location{}, weight.from, weight.to}); // placed by the commit
             roomForSpelling(1);
         }
         line.found = roomForRecord(from, id);
@@ -455,9 +463,9 @@ public:
         if (!prepared.record)
             return;
         edits_.advance();
-        pushRecord(std::move(*prepared.record), prepared.found, prepared.key);
+        const Location at = pushRecord(std::move(*prepared.record), prepared.found, prepared.key);
         if (prepared.spelling)
-            keepSpelling(std::move(*prepared.spelling), prepared.key);
+            keepSpelling(std::move(*prepared.spelling), at, prepared.key.hash());
     }
     bool appendVertex(IdKey vertex) { return commit(prepareVertex(vertex)); }
     void appendLine(Index from, Index to, const Weight& weight, IdKey id) { commit(prepareLine(from, to, weight, id)); }
@@ -520,8 +528,7 @@ public:
         EdgeIdEntry& entry = edgeIdEntries_[handle];
         const std::vector<Location> gone{entry.first()};
         const IdKey key(line.weight.id); // the bytes the store holds
-        // The new record's spelling joins once the old record has gone with its own, which the
-        // store finds by the same record when the ends stay.
+        // The new record's spelling joins once the old record has gone with its own.
         std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight);
         roomForSpelling(spelling ? 1 : 0);
         auto& list = edges_[static_cast<std::size_t>(line.u)];
@@ -530,13 +537,14 @@ public:
         const auto behind = recordsBehind(gone);
         // Nothing below can fail.
         edits_.advance();
-        dropSpellings(gone);
+        moveSpellings(Shrunk{gone});
         closeUp(gone);
         moveFirsts(behind, Shrunk{gone});
-        entry.setFirst(Location{line.u, static_cast<Index>(list.size())});
+        const Location at{line.u, static_cast<Index>(list.size())};
+        entry.setFirst(at);
         list.push_back(std::move(record));
         if (spelling)
-            keepSpelling(std::move(*spelling), key);
+            keepSpelling(std::move(*spelling), at, key.hash());
         return true;
     }
 
@@ -666,11 +674,6 @@ public:
     }
 
 private:
-    struct Location {
-        Index u = 0;
-        Index pos = 0;
-        friend auto operator<=>(const Location&, const Location&) = default;
-    };
     // An edge id's entry: where its first record (in edgeList() order) stands, how many records
     // carry the id (callers keep ids unique, but the store does not enforce it), and the entry's
     // place in forEachEdgeId's order.
@@ -764,8 +767,8 @@ private:
         edgeIndex_.reserve(1);
         return found;
     }
-    // Appends the record, with room made by roomForRecord.
-    void pushRecord(Record&& record, std::uint32_t found, IdKey key) noexcept {
+    // Appends the record, with room made by roomForRecord; its place.
+    Location pushRecord(Record&& record, std::uint32_t found, IdKey key) noexcept {
         auto& list = edges_[static_cast<std::size_t>(record.u)];
         const Location at{record.u, static_cast<Index>(list.size())};
         list.push_back(std::move(record));
@@ -778,19 +781,20 @@ private:
             made.count = 1;
             made.order = static_cast<std::uint32_t>(edgeIdOrder_.size());
             edgeIdOrder_.push_back(handle);
-            return;
+            return at;
         }
         EdgeIdEntry& e = edgeIdEntries_[found];
         ++e.count;
         if (at < e.first())
             e.setFirst(at);
+        return at;
     }
 
     // The line's ends as the store keeps them aside, or none when they are its vertices' bytes.
     [[nodiscard]] std::optional<Spelled> spellingFor(Index u, Index v, const Weight& weight) const {
         if (spelledAsVertices(u, v, weight)) [[likely]]
             return std::nullopt;
-        return Spelled{Record(u, v, weight.id), weight.from, weight.to};
+        return Spelled{Location{}, weight.from, weight.to};
     }
     [[nodiscard, gnu::always_inline]] bool spelledAsVertices(Index u, Index v, const Weight& weight) const noexcept {
         return text::SmallText::sameBytes(weight.from.id, vertices_[static_cast<std::size_t>(u)].id) &&
@@ -802,22 +806,39 @@ private:
         makeRoom(spelled_, extra);
         spelledIndex_.reserve(extra);
     }
-    // After roomForSpelling; `hash` is the record's id's.
-    void keepSpelling(Spelled&& spelling, IdKey key) noexcept {
-        spelledIndex_.push(key.hash());
+    // After roomForSpelling, for the record at `at`; `hash` is the record's id's.
+    void keepSpelling(Spelled&& spelling, Location at, std::size_t hash) noexcept {
+        spelling.at = at;
+        spelledIndex_.push(hash);
         spelled_.push_back(std::move(spelling));
     }
     // The place of the record's ends kept aside, or none.
     [[nodiscard]] std::uint32_t spellingOf(const Record& record) const noexcept {
-        return spelledIndex_.find(std::hash<EdgeIdentifier>{}(record.weight), [&](std::uint32_t at) {
-            const Record& kept = spelled_[at].record;
-            return kept.u == record.u && kept.v == record.v && text::SmallText::sameBytes(kept.weight.id, record.weight.id);
-        });
+        return spelledIndex_.find(std::hash<EdgeIdentifier>{}(record.weight),
+                                  [&](std::uint32_t k) { return spelled_[k].at == placeOf(record); });
     }
-    // Forgets the ends kept for a record that goes, if any.
-    void dropSpelling(const Record& record) noexcept {
-        if (const std::uint32_t at = spellingOf(record); at != PositionIndex::none)
-            forgetSpelling(at);
+    // The place of a record of the lists. A copy of one is taken for the first record of its list
+    // with its end and its id's bytes: records that share both are told apart only in place.
+    [[nodiscard]] Location placeOf(const Record& record) const noexcept {
+        if (!valid(record.u))
+            return Location{-1, -1};
+        const auto& list = edges_[static_cast<std::size_t>(record.u)];
+        const Record* first = list.data();
+        if (std::less_equal<const Record*>{}(first, &record) && std::less<const Record*>{}(&record, first + list.size()))
+            return Location{record.u, &record - first};
+        for (std::size_t p = 0; p < list.size(); ++p)
+            if (list[p].v == record.v && text::SmallText::sameBytes(list[p].weight.id, record.weight.id))
+                return Location{record.u, static_cast<Index>(p)};
+        return Location{-1, -1};
+    }
+    // Ends kept aside follow their records as gaps close; those of records that go are forgotten.
+    void moveSpellings(const Shrunk& shrunk) noexcept {
+        for (auto k = static_cast<std::uint32_t>(spelled_.size()); k-- > 0;) {
+            if (shrunk.goes(spelled_[k].at))
+                forgetSpelling(k); // the last, already moved, takes its place
+            else
+                spelled_[k].at = shrunk.after(spelled_[k].at);
+        }
     }
     void forgetSpelling(std::uint32_t at) noexcept {
         spelledIndex_.swapRemove(at);
@@ -850,18 +871,6 @@ private:
         return edgeIndex_.find(text::hash(bytes), [&](std::uint32_t handle) {
             return text::sameBytes(recordAt(edgeIdEntries_[handle].first()).weight.id, bytes);
         });
-    }
-    // The handle of the id of the record at `at`, found without allocating where that can be: by
-    // the record's spelling, else as the id whose first record it is. Other spellings of an id
-    // that occurs more than once are compared as ids.
-    [[nodiscard]] std::uint32_t handleOfRecord(Location at) noexcept {
-        const EdgeIdentifier& id = recordAt(at).weight;
-        if (const std::uint32_t handle = handleSpelled(id.id); handle != PositionIndex::none)
-            return handle;
-        for (std::size_t h = 0; h < edgeIdEntries_.size(); ++h)
-            if (edgeIdEntries_[h].first() == at)
-                return static_cast<std::uint32_t>(h);
-        return handleOf(id);
     }
 
     // The first record with the id, from `from` on, that `goes` does not take.
@@ -909,7 +918,7 @@ private:
     }
     void commitRecords(PreparedRemoval& p) noexcept {
         const Shrunk shrunk{p.gone};
-        dropSpellings(p.gone);
+        moveSpellings(shrunk);
         closeUp(p.gone);
         edgeCount_ -= static_cast<Index>(p.gone.size());
         moveFirsts(p.behind, shrunk);
@@ -981,13 +990,6 @@ private:
         }
     }
 
-    // Before the records at `gone` leave their lists.
-    void dropSpellings(const std::vector<Location>& gone) noexcept {
-        if (!spelled_.empty())
-            for (const Location& at : gone)
-                dropSpelling(recordAt(at));
-    }
-
     void moveFirsts(const HandlePlaces& behind, const Shrunk& shrunk) noexcept {
         for (const auto& [handle, at] : behind)
             if (edgeIdEntries_[handle].first() == at)
@@ -1014,25 +1016,36 @@ private:
         makeRoomFor(lines);
         std::vector<Record> records;
         records.reserve(lines.size());
-        std::vector<Spelled> spellings;
-        for (const auto& line : lines) {
+        // The ends kept aside for the k-th record, in the order of the records, with its id's hash.
+        struct Pending {
+            std::size_t k;
+            Spelled spelling;
+            std::size_t hash;
+        };
+        std::vector<Pending> spellings;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const Line& line = lines[k];
             records.emplace_back(line.u, line.v, line.weight.id);
             if (std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight))
-                spellings.push_back(std::move(*spelling));
+                spellings.push_back(Pending{k, std::move(*spelling), IdKey(line.weight.id).hash()});
         }
         roomForSpelling(spellings.size());
         // Nothing below can fail. The ids keep their entries; each names its record's new place.
         edits_.advance();
-        dropSpellings(gone);
+        moveSpellings(Shrunk{gone});
         closeUp(gone);
         moveFirsts(behind, Shrunk{gone});
+        auto pending = spellings.begin();
         for (std::size_t k = 0; k < records.size(); ++k) {
             auto& list = edges_[static_cast<std::size_t>(records[k].u)];
-            edgeIdEntries_[handles[k]].setFirst(Location{records[k].u, static_cast<Index>(list.size())});
+            const Location at{records[k].u, static_cast<Index>(list.size())};
+            edgeIdEntries_[handles[k]].setFirst(at);
             list.push_back(std::move(records[k]));
+            if (pending != spellings.end() && pending->k == k) {
+                keepSpelling(std::move(pending->spelling), at, pending->hash);
+                ++pending;
+            }
         }
-        for (auto& spelling : spellings)
-            keepSpelling(std::move(spelling), IdKey(spelling.record.weight));
         return true;
     }
 
@@ -1164,18 +1177,8 @@ private:
         firstEqual_.erase(firstEqual_.begin() + static_cast<std::ptrdiff_t>(kept), firstEqual_.end());
         edgeCount_ -= static_cast<Index>(p.gone.size());
         vertexIndex_.erase(p.positions);
-        for (auto at = static_cast<std::uint32_t>(spelled_.size()); at-- > 0;) {
-            Record& kept = spelled_[at].record;
-            const Index u = renumbered[static_cast<std::size_t>(kept.u)];
-            const Index v = renumbered[static_cast<std::size_t>(kept.v)];
-            if (u < 0 || v < 0) {
-                forgetSpelling(at); // its record went with its end
-                continue;
-            }
-            kept.u = static_cast<std::int32_t>(u);
-            kept.v = static_cast<std::int32_t>(v);
-        }
         const Shrunk shrunk{p.gone, &p.renumbered};
+        moveSpellings(shrunk); // a record that went with its end takes its ends kept aside along
         for (EdgeIdEntry& e : edgeIdEntries_)
             e.setFirst(shrunk.after(e.first()));
         apply(p.release);
@@ -1316,32 +1319,27 @@ template <typename T> void WeightedGraph<T>::checkInvariants() const {
                    " in the id order, which holds another entry");
     }
 
-    // Ends kept aside are found by their record's ends and id, so no more of them are kept than
-    // records with those: a record that goes drops one.
+    // Ends kept aside name their record by its place, one record at most each, are found under
+    // its id's hash and spell what its vertices do not.
     if (spelledIndex_.size() != spelled_.size())
         broken(number(spelled_.size()) + " spellings, " + number(spelledIndex_.size()) + " indexed");
+    std::map<Location, std::uint32_t> spelledAt;
     for (std::uint32_t k = 0; k < spelled_.size(); ++k) {
-        const Record& record = spelled_[k].record;
-        auto at = [&] { return "spelling " + number(k) + " (" + std::string(record.weight.id) + ")"; };
-        if (!valid(record.u) || !valid(record.v))
-            broken(at() + " is of a record from vertex " + number(record.u) + " to " + number(record.v) +
-                   " of " + number(count));
+        const Location place = spelled_[k].at;
+        auto at = [&] { return "spelling " + number(k); };
+        if (!valid(place.u) || place.pos < 0 ||
+            static_cast<std::size_t>(place.pos) >= edges_[static_cast<std::size_t>(place.u)].size())
+            broken(at() + " names record " + number(place.pos) + " of list " + number(place.u) + ", which is none");
+        const Record& record = recordAt(place);
         if (!spelledIndex_.keeps(k, std::hash<EdgeIdentifier>{}(record.weight)))
-            broken(at() + " is indexed under another hash than its id's");
+            broken(at() + " (" + std::string(record.weight.id) + ") is indexed under another hash than its record's id");
         if (text::SmallText::sameBytes(spelled_[k].from.id,
                                        vertices_[static_cast<std::size_t>(record.u)].id) &&
             text::SmallText::sameBytes(spelled_[k].to.id, vertices_[static_cast<std::size_t>(record.v)].id))
-            broken(at() + " spells its ends as their vertices do");
-        auto same = [&](const Record& other) {
-            return other.u == record.u && other.v == record.v &&
-                   text::SmallText::sameBytes(other.weight.id, record.weight.id);
-        };
-        const auto kept =
-            std::count_if(spelled_.begin(), spelled_.end(), [&](const Spelled& s) { return same(s.record); });
-        const auto& list = edges_[static_cast<std::size_t>(record.u)];
-        const auto held = std::count_if(list.begin(), list.end(), same);
-        if (kept > held)
-            broken(at() + " is one of " + number(kept) + " spellings kept for " + number(held) + " records");
+            broken(at() + " (" + std::string(record.weight.id) + ") spells its ends as their vertices do");
+        if (const auto [other, first] = spelledAt.try_emplace(place, k); !first)
+            broken(at() + " and spelling " + number(other->second) + " name the same record, " +
+                   number(place.pos) + " of list " + number(place.u));
     }
 }
 

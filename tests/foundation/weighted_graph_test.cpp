@@ -462,6 +462,43 @@ TEST(WeightedGraph, EdgesKeepTheSpellingOfTheirEnds) {
     EXPECT_EQ(bytesOf(store.get(EdgeId("spelled"))), std::string(nfd) + ">y");
 }
 
+// Records between the same vertices under the same id keep their own ends, as given, whichever is
+// spelled apart; removing one leaves the other's ends as they were.
+TEST(WeightedGraph, RecordsOfOneIdBetweenTheSameVerticesKeepTheirOwnEnds) {
+    auto ends = [](const std::vector<Edge>& edges) {
+        std::vector<std::string> out;
+        for (const Edge& e : edges)
+            out.push_back(std::string(e.id.id) + ": " + std::string(e.from.id) + "->" + std::string(e.to.id));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    for (const bool spelledFirst : {false, true}) {
+        SCOPED_TRACE(spelledFirst ? "spelled first" : "spelled second");
+        const Edge plain = edge("x", "a", "b");
+        const Edge spelled = edge("x", "q", "r");
+        const Edge& first = spelledFirst ? spelled : plain;
+        const Edge& second = spelledFirst ? plain : spelled;
+        const Store store = withVertices({"a", "b"}).addLine(0, 1, first).addLine(0, 1, second);
+        ASSERT_TRUE(invariantsHold(store));
+        const Texts both = spelledFirst ? Texts{"x: q->r", "x: a->b"} : Texts{"x: a->b", "x: q->r"};
+        EXPECT_EQ(ends(store.getEdges()), both);
+        EXPECT_EQ(ends(store.weights(0, 1)), both);
+        EXPECT_TRUE(store.edgeExists(Line(0, 1, plain)));
+        EXPECT_TRUE(store.edgeExists(Line(0, 1, spelled)));
+        // Either goes by its line, the other stays with its own ends.
+        const Store withoutPlain = store.removeLine(Line(0, 1, plain));
+        EXPECT_TRUE(invariantsHold(withoutPlain));
+        EXPECT_EQ(ends(withoutPlain.getEdges()), Texts{"x: q->r"});
+        const Store withoutSpelled = store.removeLine(Line(0, 1, spelled));
+        EXPECT_TRUE(invariantsHold(withoutSpelled));
+        EXPECT_EQ(ends(withoutSpelled.getEdges()), Texts{"x: a->b"});
+        // A vertex before them goes: both move, each with its own ends.
+        const Store moved = withVertices({"z", "a", "b"}).addLine(1, 2, first).addLine(1, 2, second).removeVertex(NodeId("z"));
+        EXPECT_TRUE(invariantsHold(moved));
+        EXPECT_EQ(ends(moved.getEdges()), both);
+    }
+}
+
 // Moving many edges at once must leave the lists and the id index as removing each edge by id and
 // adding its new record one after the other does: with distinct ids (the one-pass form) and with
 // an id listed twice, an id the store holds twice or lacks, or an end outside the store.
