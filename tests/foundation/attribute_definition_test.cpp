@@ -110,7 +110,7 @@ TEST(AttributeDefinition, TypedDefaultsAndNormalisedTexts) {
     EXPECT_EQ(dashed.attributeFromString("yes").stringValue(), "false");
     EXPECT_EQ(dashed.attributeFromString("TRUE").stringValue(), "true");
     EXPECT_EQ(width.valueFromString("2.5"), 2.5);
-    EXPECT_THROW(width.attributeFromString("wide"), ZError);
+    EXPECT_THROW((void)width.attributeFromString("wide"), ZError);
     EXPECT_EQ(width.attribute(3).stringValue(), "3.0");
 
     // The untyped forms keep the text as given.

@@ -131,7 +131,7 @@ TEST(AttributeStore, SettingGettingDeleting) {
     EXPECT_EQ(store.deleteAttribute("later", "node.label"), store);
     expectError([&] { (void)store.deleteAttribute("later", "node.label").getAttribute("later", "node.label"); },
                 ZError::unknownItem("later"));
-    EXPECT_NO_THROW(store.deleteAttribute("later", "node.label").createItem("later"));
+    EXPECT_NO_THROW((void)store.deleteAttribute("later", "node.label").createItem("later"));
 }
 
 // The edit of a holder that defines on first use: the element is checked before anything is

@@ -107,7 +107,7 @@ TEST(PositionIndex, EveryEditKeepsEveryOtherPositionFindable) {
             EXPECT_EQ(x.find(id, x.index.keptAt(at)), at) << id;
         }
         for (const auto& [id, hash] : before.entries) {
-            if (std::none_of(x.entries.begin(), x.entries.end(), [&](const auto& e) { return e.first == id; })) {
+            if (std::none_of(x.entries.begin(), x.entries.end(), [&id = id](const auto& e) { return e.first == id; })) {
                 EXPECT_EQ(x.find(id, hash), PositionIndex::none) << id;
             }
         }

@@ -42,7 +42,7 @@ std::optional<std::string> own(const ZGraph& graph, const std::string& id, const
 }
 
 EdgeLayoutData path(double x) {
-    return EdgeLayoutData{.splinePoints = {ZPoint(x, 0), ZPoint(x, 10)}};
+    return EdgeLayoutData{.splinePoints = {ZPoint{x, 0}, ZPoint{x, 10}}};
 }
 
 } // namespace
@@ -61,12 +61,12 @@ TEST(ApplyLayoutData, AnEmptyLayoutNamesEveryNodeThenEveryEdgeAndChangesNothing)
 }
 
 TEST(ApplyLayoutData, WritesPositionsPathsAndGroupFramesAsTheirTextForms) {
-    const ZGraph graph = set(sample(), std::optional<Group>(G("G")), Attributes::Group::labelLayoutedSize(), ZSize(1, 2));
+    const ZGraph graph = set(sample(), std::optional<Group>(G("G")), Attributes::Group::labelLayoutedSize(), ZSize{1, 2});
     GraphLayoutData layout;
-    layout.nodePositions = {{"a", ZPoint(10, 20)}, {"b", ZPoint(0, 0)}, {"c", ZPoint(1.5, -2)}, {"ghost", ZPoint(9, 9)}};
+    layout.nodePositions = {{"a", ZPoint{10, 20}}, {"b", ZPoint{0, 0}}, {"c", ZPoint{1.5, -2}}, {"ghost", ZPoint{9, 9}}};
     layout.edgeLayouts = {{"ab", path(1)}, {"bc", path(2)}, {"nowhere", path(3)}};
     layout.rootLayout = GroupLayoutData{ZRect(0, 0, 100, 50)};
-    layout.groupLayouts = {{"G", GroupLayoutData{ZRect(1, 2, 3, 4), ZPoint(5, 6)}}};
+    layout.groupLayouts = {{"G", GroupLayoutData{ZRect(1, 2, 3, 4), ZPoint{5, 6}}}};
     Recorder logger;
     const ZGraph applied = applyLayoutData(layout, graph, logger);
 
@@ -93,7 +93,7 @@ TEST(ApplyLayoutData, AGroupKeyThatNamesNoGroupFailsBeforeAnythingIsWritten) {
     // "a" is a node: setting a group value would accept its item entry.
     for (const char* key : {"missing", "a", "ab", "T"}) {
         GraphLayoutData layout;
-        layout.nodePositions = {{"a", ZPoint(1, 1)}};
+        layout.nodePositions = {{"a", ZPoint{1, 1}}};
         layout.rootLayout = GroupLayoutData{ZRect(0, 0, 1, 1)};
         layout.groupLayouts = {{"G", GroupLayoutData{ZRect(0, 0, 2, 2)}}, {key, GroupLayoutData{ZRect(0, 0, 3, 3)}}};
         Recorder logger;
@@ -109,12 +109,12 @@ TEST(ApplyLayoutData, AGroupKeyThatNamesNoGroupFailsBeforeAnythingIsWritten) {
 
 TEST(GraphLayoutData, EqualityAndHashingAreMemberwise) {
     GraphLayoutData a;
-    a.nodePositions = {{"a", ZPoint(1, 2)}};
-    a.groupLayouts = {{"G", GroupLayoutData{ZRect(0, 0, 1, 1), std::nullopt, ZSize(2, 3)}}};
+    a.nodePositions = {{"a", ZPoint{1, 2}}};
+    a.groupLayouts = {{"G", GroupLayoutData{ZRect(0, 0, 1, 1), std::nullopt, ZSize{2, 3}}}};
     GraphLayoutData b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<GraphLayoutData>{}(a), std::hash<GraphLayoutData>{}(b));
-    b.groupLayouts.at("G").labelSize = ZSize(2, 4);
+    b.groupLayouts.at("G").labelSize = ZSize{2, 4};
     EXPECT_NE(a, b);
     b = a;
     b.rootLayout = GroupLayoutData{};

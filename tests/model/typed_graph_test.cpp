@@ -363,7 +363,7 @@ TEST(TypedGraph, RedirectingManyEqualsRetypingAndRedirectingEach) {
     };
     for (const auto& [moves, error] : failures)
         expectFailure(
-            g, [&moves](TypedGraph&& t) { return std::move(t).redirect(moves); }, error);
+            g, [&moves = moves](TypedGraph&& t) { return std::move(t).redirect(moves); }, error);
 }
 
 TEST(TypedGraph, Retyping) {

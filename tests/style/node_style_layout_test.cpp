@@ -172,7 +172,7 @@ TEST(NodeStyleLayout, TextFieldsKeepTheStoredFormAndAreEscapedOnlyWhereItCannotC
         {L::dashedFrame(1, 1, red(), "3|3"), "dfr{1.0|1.0|#ff0000ff|3|3}"},
         {L::subtitleText("x}|{y", black()), "stxt{x}|{y|#000000ff}"},
         // A glyph whose text is one backslash, a dash ending in one.
-        {L::centeredGlyph("\\", ZFont(FontFamily::dmSans, 13), black()), "cglyph{\\|DM Sans;13.0|#000000ff}"},
+        {L::centeredGlyph("\\", ZFont{FontFamily::dmSans, 13}, black()), "cglyph{\\|DM Sans;13.0|#000000ff}"},
         {L::dashedFrame(1, 1, red(), "6 3\\"), "dfr{1.0|1.0|#ff0000ff|6 3\\}"},
         {L::typeBadge("\\", "\\\\", red()), "tbdg{\\|\\\\|#ff0000ff}"},
         {L::pillBadge("a\\", red(), white()), "pill{a\\|#ff0000ff|#ffffffff}"},
@@ -229,7 +229,7 @@ TEST(NodeStyleLayout, DeepNestingFailsInsteadOfOverflowing) {
             text += "sz{1|";
         return text + "empty";
     };
-    EXPECT_NO_THROW(L::fromString(nested(L::Parser::maxNestingDepth)));
+    EXPECT_NO_THROW((void)L::fromString(nested(L::Parser::maxNestingDepth)));
     std::string tooDeep = nested(L::Parser::maxNestingDepth + 1);
     expectError(reading(tooDeep), notALayout(tooDeep));
     for (std::string_view opening : {"o{", "v{1|", "bg{clear|", "pad{0,0,0,0|"}) {

@@ -99,15 +99,20 @@ ManagedObject& DocumentWriter::attribute(ManagedObject& owner, const std::string
 }
 
 void DocumentWriter::write(const std::filesystem::path& url, std::string_view storeType) {
+    addNewStore(*container_, url, storeType);
+    context().save();
+}
+
+void addNewStore(objectstore::PersistentContainer& container, const std::filesystem::path& url,
+                 std::string_view storeType) {
     std::error_code ec;
     if (std::filesystem::exists(url, ec)) throw std::runtime_error("refusing to overwrite " + url.string());
-    container_->setPersistentStoreDescriptions({{.url = url, .type = std::string(storeType)}});
+    container.setPersistentStoreDescriptions({{.url = url, .type = std::string(storeType)}});
     std::string failure;
-    container_->loadPersistentStores([&](const auto&, const objectstore::ObjectStoreError* error) {
+    container.loadPersistentStores([&](const auto&, const objectstore::ObjectStoreError* error) {
         if (error) failure = error->description();
     });
     if (!failure.empty()) throw std::runtime_error(failure);
-    context().save();
 }
 
 } // namespace zgtest

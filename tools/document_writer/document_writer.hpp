@@ -62,4 +62,9 @@ private:
     objectstore::ManagedObject* canvas_ = nullptr;
 };
 
+/// Adds a new store file of the given kind (SQLiteStoreType or BinaryStoreType; the file must not
+/// exist) to the container, so that the next save of its view context writes it. Throws on failure.
+void addNewStore(objectstore::PersistentContainer& container, const std::filesystem::path& url,
+                 std::string_view storeType);
+
 } // namespace zgtest

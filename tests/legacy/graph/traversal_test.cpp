@@ -17,6 +17,7 @@
 #include <random>
 #include <ranges>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -55,8 +56,8 @@ struct Walks : zgtest::InMemoryDocument {
     }
     /// Edges written "A>B" apart by blanks.
     void edges(const std::string& list) {
-        for (const auto part : list | std::views::split(' ')) {
-            const std::string text(part.begin(), part.end());
+        std::istringstream words(list);
+        for (std::string text; words >> text;) {
             if (const auto arrow = text.find('>'); arrow != std::string::npos)
                 (void)edge(text.substr(0, arrow), text.substr(arrow + 1));
         }

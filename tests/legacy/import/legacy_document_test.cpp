@@ -268,7 +268,7 @@ TEST_F(LegacyDocumentTest, DocumentNameIsTheTrimmedStoredNameElseTheFileNameWith
     };
     int n = 0;
     for (const auto& [name, docName, expected] : rows) {
-        const auto url = writeDocument(std::to_string(++n) + "/" + name, [&](LegacyDocumentWriter& doc) {
+        const auto url = writeDocument(std::to_string(++n) + "/" + name, [&docName = docName](LegacyDocumentWriter& doc) {
             if (docName) doc.database().setValue("docName", *docName);
         });
         EXPECT_EQ(LegacyDocument(url).documentName(), expected) << name;

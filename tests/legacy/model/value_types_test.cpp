@@ -217,7 +217,7 @@ TEST(LegacyIconInfo, DamagedStoredFormsFailToRead) {
         {"not a dictionary", PropertyList(std::int64_t{1}), C::typeMismatch, ""},
     };
     for (const auto& [name, stored, expected, key] : cases) {
-        const DecodingError e = decodingError([&] { IconInfo::decode(stored); });
+        const DecodingError e = decodingError([&stored = stored] { IconInfo::decode(stored); });
         EXPECT_EQ(e.case_(), expected) << name;
         EXPECT_EQ(e.codingPath(), key.empty() ? std::vector<std::string>{} : std::vector<std::string>{key}) << name;
     }

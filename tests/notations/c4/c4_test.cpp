@@ -187,7 +187,7 @@ TEST(C4, AnInstallOverTakenIdsFailsAndLeavesTheGraph) {
     };
     for (const auto& [graph, error] : cases) {
         const ZGraph before = graph;
-        expectError([&] { (void)C4::addNotation(graph); }, error);
+        expectError([&graph = graph] { (void)C4::addNotation(graph); }, error);
         EXPECT_EQ(graph, before);
     }
 }
