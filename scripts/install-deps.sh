@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ clang cmake ninja-build pkg-config ccache
+  build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config ccache
   libsqlite3-dev sqlite3 libplist-dev libicu-dev libcli11-dev libspdlog-dev uuid-dev libpng-dev
   libabsl-dev libjemalloc-dev
   googletest libgmock-dev libgtest-dev libbenchmark-dev graphviz
