@@ -6,17 +6,23 @@
 #include <algorithm>
 #include <cassert>
 #include <compare>
+#include <stdexcept>
 
 namespace zgraph {
 
 EffectiveValues::EffectiveValues(const ZGraph& graph)
     : graph_(graph), inherited_(graph), walk_{Walked{Group::root(), inherited_.place(Group::root()), nullptr}},
-      edgeTypeEntries_(graph.typedGraph().edgeTypeMapping().manyToOne()) {}
+      walking_(graph.groupStructure().subGroups().size()), edgeTypeEntries_(graph.typedGraph().edgeTypeMapping().manyToOne()) {
+    if (walk_.back().at) walking_[*walk_.back().at] = true;
+}
 
 const ItemValues& EffectiveValues::enter(const Group& group) {
     const std::optional<std::size_t> at = inherited_.place(group);
+    // Entered again, a group would sit inside itself, and a climb from it would never end.
+    if (at && walking_[*at]) throw std::invalid_argument("EffectiveValues: the walk is in group " + group.id.id.str() + " already");
     if (at && walk_.back().at) inherited_.enter(*at, *walk_.back().at);
     const Walked& entered = walk_.emplace_back(Walked{group, at, &own(group.id.id)});
+    if (at) walking_[*at] = true;
     // Both layers are worked out while the group's values are at hand: its nodes ask the one,
     // edges meeting in it the other, and those come after every group.
     if (at)
@@ -26,12 +32,13 @@ const ItemValues& EffectiveValues::enter(const Group& group) {
 }
 
 void EffectiveValues::leave() {
-    assert(walk_.size() > 1);
+    if (walk_.size() == 1) throw std::invalid_argument("EffectiveValues: the walk cannot leave the root group");
+    if (walk_.back().at) walking_[*walk_.back().at] = false;
     walk_.pop_back();
 }
 
 std::string EffectiveValues::walked(const AttributeDefinition& attribute, bool around) {
-    assert(walk_.size() > (around ? 2U : 1U));
+    if (walk_.size() <= (around ? 2U : 1U)) throw std::invalid_argument("EffectiveValues: walked() asks of groups below the root group");
     const Walked& group = walk_[walk_.size() - (around ? 2 : 1)];
     return group.at ? inherited_.get(*group.at, group.own, attribute) : inherited_.get(group.group, attribute);
 }

@@ -32,10 +32,13 @@ public:
 
     /// Where a walk is that enters each group from the group it is in, starting at the root group:
     /// the group's values are then found by the walk's place rather than asked of the structure.
-    /// Gives the group's own values (`own(group.id.id)`).
+    /// Gives the group's own values (`own(group.id.id)`). std::invalid_argument, changing nothing,
+    /// for a group the walk is in already, the root group among them.
     const ItemValues& enter(const Group& group);
+    /// std::invalid_argument at the root group.
     void leave();
-    /// `graph.get(group, attribute)` of the group the walk is in, respectively of the group around it.
+    /// `graph.get(group, attribute)` of the group the walk is in, respectively of the group around it;
+    /// std::invalid_argument where that is the root group.
     [[nodiscard]] std::string walked(const AttributeDefinition& attribute, bool around = false);
 
     /// What a writer needs of an attribute id: its definition (nullptr: none), its written key
@@ -133,6 +136,7 @@ private:
         const ItemValues* own;
     };
     std::vector<Walked> walk_; // innermost last
+    std::vector<bool> walking_; // by place: whether the walk is in the group
     const ItemValues none_;
     // By canonical text, as the definitions are.
     std::unordered_map<std::string, Facts, text::Hash, text::Equal> facts_;

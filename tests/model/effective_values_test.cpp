@@ -1,5 +1,6 @@
 // The writer's service answers as the graph's own lookups do, on random graphs: random types,
-// nested groups, nodes in the root group or in others, and values at every level.
+// nested groups, nodes in the root group or in others, and values at every level; a walk that
+// would take a group into itself is refused.
 #include "model/effective_values.hpp"
 
 #include "model/graph_export_order_preservation.hpp"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,45 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         EXPECT_EQ(values.facts(AttributeId("undefined")).definition, nullptr);
         EXPECT_NE(values.facts(nodeA().id).number, values.facts(nodeB().id).number);
         EXPECT_EQ(values.facts(nodeA().id).number, values.facts(AttributeId(nodeA().id.id.str())).number);
+    }
+}
+
+// A walk that would enter a group it is in (the root group, where it starts, among them), or leave
+// or ask above the root group, is refused and left where it was: it goes on and answers as the graph.
+TEST(EffectiveValues, RefusesAWalkThatWouldEnterAGroupItIsIn) {
+    ZGraph g = ZGraph().add(NT("T")).define(graphA()).define(nodeA());
+    g = std::move(g).add(G("G"), Group::root()).add(G("H"), G("G")).add(N("h"), NT("T")).addTo(G("H"), N("h"));
+    g = std::move(g).set(G("G"), Attribute(graphA(), "on G")).set(G("G"), Attribute(nodeA(), "G node"));
+    const std::vector<const char*> down{"G", "H"};
+    struct Case {
+        const char* refused;
+        std::size_t entered; // of `down`, before the refused step
+        std::function<void(EffectiveValues&)> step;
+    };
+    const auto enter = [](const Group& group) { return [group](EffectiveValues& values) { (void)values.enter(group); }; };
+    const std::vector<Case> cases{
+        {"the root group at the start", 0, enter(Group::root())},
+        {"the root group further down", 2, enter(Group::root())},
+        {"the group it is in", 1, enter(G("G"))},
+        {"a group around the one it is in", 2, enter(G("G"))},
+        {"leaving the root group", 0, [](EffectiveValues& values) { values.leave(); }},
+        {"the root group's values", 0, [](EffectiveValues& values) { (void)values.walked(graphA()); }},
+        {"the values around a top group", 1, [](EffectiveValues& values) { (void)values.walked(graphA(), true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        EffectiveValues values(g);
+        for (std::size_t k = 0; k < c.entered; ++k) (void)values.enter(G(down[k]));
+        EXPECT_THROW(c.step(values), std::invalid_argument);
+        for (std::size_t k = c.entered; k < down.size(); ++k) (void)values.enter(G(down[k]));
+        EXPECT_EQ(values.walked(graphA()), g.get(G("H"), graphA()));
+        EXPECT_EQ(values.walked(graphA(), true), g.get(G("G"), graphA()));
+        const EffectiveValues::NodeValues answer = values.of(N("h"), G("H"));
+        EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(NT("T")), g.getOwnAttributes(N("h"))), g.getAttributes(N("h")));
+        // A group left may be entered again.
+        values.leave();
+        values.leave();
+        EXPECT_TRUE(values.enter(G("G")).contains(graphA().id));
     }
 }
 
