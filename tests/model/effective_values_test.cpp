@@ -4,6 +4,7 @@
 #include "model/effective_values.hpp"
 
 #include "model/graph_export_order_preservation.hpp"
+#include "model/graph_structure_traverser.hpp"
 #include "model/zgraph.hpp"
 
 #include "zgraph_checks.hpp"
@@ -15,6 +16,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace zgraph;
@@ -111,14 +113,40 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         SCOPED_TRACE(seed);
         const ZGraph g = randomGraph(seed);
         EffectiveValues values(g);
+        const auto askNode = [&](const NodeId& node, const Group& group) {
+            const NodeTypeId type = g.nodeType(node);
+            const EffectiveValues::NodeValues answer = values.of(node, group);
+            EXPECT_EQ(answer.type.id.str(), type.id.str());
+            EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
+                << node.id;
+        };
+        // Every other time as the writer asks: walking the groups, each node in the group walked.
         const auto askNodes = [&] {
-            for (const NodeId& node : g.nodes()) {
-                const NodeTypeId type = g.nodeType(node);
-                const EffectiveValues::NodeValues answer = values.of(node, *g.group(node));
-                EXPECT_EQ(answer.type.id.str(), type.id.str());
-                EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
-                    << node.id;
+            if (seed % 4 < 2) {
+                for (const NodeId& node : g.nodes()) askNode(node, *g.group(node));
+                return;
             }
+            std::vector<Group> open{Group::root()};
+            const auto walk = GraphStructureTraverser<std::monostate>::forSideEffects(
+                [&](const Group& group, const ZGraph&, int) {
+                    const ItemValues& own = values.enter(group);
+                    open.push_back(group);
+                    for (const AttributeDefinition* d : {&graphA(), &nodeA()}) {
+                        EXPECT_EQ(value(own, d->id), g.ads().getAttribute(group.id.id, d->id)) << group.id.id;
+                        EXPECT_EQ(values.walked(*d), g.get(group, *d)) << group.id.id;
+                        if (open.size() > 2) {
+                            EXPECT_EQ(values.walked(*d, true), g.get(open[open.size() - 2], *d)) << group.id.id;
+                        }
+                    }
+                    EXPECT_NO_THROW(values.checkInvariants()) << group.id.id;
+                },
+                [&](const Group&, const ZGraph&, int) {
+                    open.pop_back();
+                    values.leave();
+                },
+                [&](const NodeId& node, const ZGraph&, int) { askNode(node, open.back()); }, [](const auto&, const ZGraph&) {},
+                TraversalOrder::nodesFirst);
+            (void)walk.traverse(g);
         };
         const auto askEdges = [&] {
             GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
@@ -147,6 +175,7 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         EXPECT_EQ(values.facts(AttributeId("undefined")).definition, nullptr);
         EXPECT_NE(values.facts(nodeA().id).number, values.facts(nodeB().id).number);
         EXPECT_EQ(values.facts(nodeA().id).number, values.facts(AttributeId(nodeA().id.id.str())).number);
+        EXPECT_NO_THROW(values.checkInvariants());
     }
 }
 
@@ -177,6 +206,7 @@ TEST(EffectiveValues, RefusesAWalkThatWouldEnterAGroupItIsIn) {
         EffectiveValues values(g);
         for (std::size_t k = 0; k < c.entered; ++k) (void)values.enter(G(down[k]));
         EXPECT_THROW(c.step(values), std::invalid_argument);
+        EXPECT_NO_THROW(values.checkInvariants());
         for (std::size_t k = c.entered; k < down.size(); ++k) (void)values.enter(G(down[k]));
         EXPECT_EQ(values.walked(graphA()), g.get(G("H"), graphA()));
         EXPECT_EQ(values.walked(graphA(), true), g.get(G("G"), graphA()));
