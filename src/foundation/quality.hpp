@@ -64,7 +64,10 @@ public:
     [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
-    explicit QualityTarget(std::variant<Graph, Node, Edge> value) : value_(std::move(value)) {}
+    // Made in place from the case: for a whole variant moved in, GCC 12 optimising with the
+    // sanitizers warns wrongly of uninitialised members.
+    template <typename Alternative>
+    explicit QualityTarget(Alternative value) : value_(std::in_place_type<Alternative>, std::move(value)) {}
     std::variant<Graph, Node, Edge> value_;
 };
 

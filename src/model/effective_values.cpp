@@ -1,22 +1,29 @@
 #include "model/effective_values.hpp"
 
+#include "foundation/invariants.hpp"
 #include "foundation/zerror.hpp"
 #include "text/text.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <compare>
+#include <stdexcept>
+#include <string>
 
 namespace zgraph {
 
 EffectiveValues::EffectiveValues(const ZGraph& graph)
     : graph_(graph), inherited_(graph), walk_{Walked{Group::root(), inherited_.place(Group::root()), nullptr}},
-      edgeTypeEntries_(graph.typedGraph().edgeTypeMapping().manyToOne()) {}
+      walking_(graph.groupStructure().subGroups().size()), edgeTypeEntries_(graph.typedGraph().edgeTypeMapping().manyToOne()) {
+    if (walk_.back().at) walking_[*walk_.back().at] = true;
+}
 
 const ItemValues& EffectiveValues::enter(const Group& group) {
     const std::optional<std::size_t> at = inherited_.place(group);
+    // Entered again, a group would sit inside itself, and a climb from it would never end.
+    if (at && walking_[*at]) throw std::invalid_argument("EffectiveValues: the walk is in group " + group.id.id.str() + " already");
     if (at && walk_.back().at) inherited_.enter(*at, *walk_.back().at);
     const Walked& entered = walk_.emplace_back(Walked{group, at, &own(group.id.id)});
+    if (at) walking_[*at] = true;
     // Both layers are worked out while the group's values are at hand: its nodes ask the one,
     // edges meeting in it the other, and those come after every group.
     if (at)
@@ -26,12 +33,13 @@ const ItemValues& EffectiveValues::enter(const Group& group) {
 }
 
 void EffectiveValues::leave() {
-    assert(walk_.size() > 1);
+    if (walk_.size() == 1) throw std::invalid_argument("EffectiveValues: the walk cannot leave the root group");
+    if (walk_.back().at) walking_[*walk_.back().at] = false;
     walk_.pop_back();
 }
 
 std::string EffectiveValues::walked(const AttributeDefinition& attribute, bool around) {
-    assert(walk_.size() > (around ? 2U : 1U));
+    if (walk_.size() <= (around ? 2U : 1U)) throw std::invalid_argument("EffectiveValues: walked() asks of groups below the root group");
     const Walked& group = walk_[walk_.size() - (around ? 2 : 1)];
     return group.at ? inherited_.get(*group.at, group.own, attribute) : inherited_.get(group.group, attribute);
 }
@@ -62,9 +70,7 @@ EffectiveValues::NodeValues EffectiveValues::of(const NodeId& node, const Group&
     const NodeTypeId* held = graph_.typedGraph().nodeTypeMapping().one(key);
     const std::optional<std::uint32_t> slot = held != nullptr ? typeSlot(*held) : std::nullopt;
     if (!slot) throw ZError::nodeTypeNotFoundForNode(node);
-    const bool walking = text::sameBytes(walk_.back().group.id.id, group.id.id);
-    assert(!walking || walk_.back().group == group);
-    const std::optional<std::size_t> at = walking ? walk_.back().at : inherited_.place(group);
+    const std::optional<std::size_t> at = inherited_.place(group);
     // What edges ask of the node is found here anyway: kept by the node's place.
     if (const std::optional<std::int64_t> vertex = graph_.typedGraph().graph().indexOfVertex(key))
         endAt(static_cast<std::size_t>(*vertex)) =
@@ -105,8 +111,6 @@ EffectiveValues::End EffectiveValues::end(std::int32_t vertex, const NodeId& nod
     if (vertex < 0) return found(node);
     End& known = endAt(static_cast<std::size_t>(vertex));
     if (!known.known) known = found(node);
-    // What is kept by the place is what the lookups give for the node there.
-    assert(known == found(node));
     return known;
 }
 
@@ -144,32 +148,37 @@ const std::vector<EffectiveValues::Entry>& EffectiveValues::of(const GraphExport
 
 // The type's values and the group layer walked together by id, as `getAttributes` overlays them:
 // each id under the type's spelling where it holds it, with the group's value where it holds one.
+template <typename Visit> void EffectiveValues::overlay(const ItemValues& typeValues, const ValueTable& layer, Visit&& visit) {
+    auto t = typeValues.begin();
+    auto g = layer.begin();
+    while (t != typeValues.end() || g != layer.end()) {
+        const std::weak_ordering order = t == typeValues.end() ? std::weak_ordering::greater
+                                         : g == layer.end()    ? std::weak_ordering::less
+                                                               : t->first <=> g->first;
+        if (order > 0) {
+            visit(g->first, std::string_view(g->second), std::nullopt);
+            ++g;
+            continue;
+        }
+        const std::string_view typeValue = t->second.view();
+        const AttributeId& id = (t++)->first;
+        visit(id, order == 0 ? std::string_view((g++)->second) : typeValue, std::optional(typeValue));
+    }
+}
+
 template <typename Groups>
 const std::vector<EffectiveValues::Entry>& EffectiveValues::layers(Layers& known, std::uint32_t type,
                                                                    std::optional<std::uint32_t> layer,
                                                                    const ItemValues& typeValues, const Groups& groups) {
-    std::optional<std::vector<Entry>>* kept = layer ? &known(type, *layer) : nullptr;
-    if (kept != nullptr && *kept) return **kept;
-    std::vector<Entry>& merged = kept != nullptr ? kept->emplace() : scratch_;
-    merged.clear();
-    const ValueTable& group = groups();
-    auto t = typeValues.begin();
-    auto g = group.begin();
-    while (t != typeValues.end() || g != group.end()) {
-        const std::weak_ordering order = t == typeValues.end() ? std::weak_ordering::greater
-                                         : g == group.end()    ? std::weak_ordering::less
-                                                               : t->first <=> g->first;
-        if (order > 0) {
-            merged.push_back(Entry{&g->first, &facts(g->first), g->second, std::nullopt, false});
-            ++g;
-            continue;
-        }
-        Entry entry{&t->first, &facts(t->first), t->second.view(), t->second.view(), false};
-        ++t;
-        if (order == 0) entry.value = (g++)->second;
-        merged.push_back(entry);
-    }
-    return merged;
+    std::optional<Merged>* kept = layer ? &known(type, *layer) : nullptr;
+    if (kept != nullptr && *kept) return (*kept)->entries;
+    Merged& merged = kept != nullptr ? kept->emplace() : scratch_;
+    merged.entries.clear();
+    merged.layer = &groups();
+    overlay(typeValues, *merged.layer, [&](const AttributeId& id, std::string_view value, std::optional<std::string_view> typeValue) {
+        merged.entries.push_back(Entry{&id, &facts(id), value, typeValue, false});
+    });
+    return merged.entries;
 }
 
 // The element's own values over the outer layers, by id: the outer layers' spelling of an id where
@@ -201,6 +210,111 @@ bool EffectiveValues::exactlyOneEdgeType(const GraphExportOrderPreservation::Hel
     std::optional<bool>& known = oneEdgeType_(from, to);
     if (!known) known = graph_.getAllEdgeTypes(types_[from].id, types_[to].id).size() == 1;
     return *known;
+}
+
+void EffectiveValues::checkInvariants() const {
+    static constexpr std::string_view name = "EffectiveValues";
+    const auto broken = [](const std::string& rule) { invariantBroken(name, rule); };
+    const TypedGraph& typed = graph_.typedGraph();
+
+    // The walk starts at the root group and enters each group from the group around it, so a group
+    // entered links its place to the place before it: no group is on the walk twice, and climbing
+    // from a place the walk passed never comes back to it.
+    if (walk_.front().group != Group::root()) broken("the walk does not start at the root group");
+    for (std::size_t k = 0; k < walk_.size(); ++k) {
+        const Walked& walked = walk_[k];
+        const std::string id = walked.group.id.id.str();
+        if (walked.at != inherited_.place(walked.group)) broken("group " + id + " is walked at another place than its own");
+        if (k == 0) continue;
+        if (walked.own != &own(walked.group.id.id)) broken("group " + id + " is walked with other values than its own");
+        if (walked.at && walk_[k - 1].at && graph_.parentGroup(walked.group) != walk_[k - 1].group)
+            broken("group " + id + " is walked from a group it does not sit in");
+    }
+    std::size_t flagged = 0;
+    for (std::size_t at = 0; at < walking_.size(); ++at) {
+        if (!walking_[at]) continue;
+        ++flagged;
+        if (std::none_of(walk_.begin(), walk_.end(), [at](const Walked& walked) { return walked.at == at; }))
+            broken("the group at " + std::to_string(at) + " is marked walked but is not on the walk");
+    }
+    if (flagged != static_cast<std::size_t>(std::count_if(walk_.begin(), walk_.end(), [](const Walked& w) { return w.at.has_value(); })))
+        broken("the groups on the walk are not the groups marked walked");
+
+    // A type's place holds what the graph holds for the type, so that elements of the type need
+    // not ask.
+    for (const TypeSlot& slot : types_) {
+        const std::string id = slot.id.id.str();
+        if (!typed.has(slot.id)) broken("node type " + id + " has a place but is not in the metagraph");
+        if (slot.values != &own(slot.id.id)) broken("node type " + id + " is kept with other values than its own");
+        if (std::count_if(types_.begin(), types_.end(), [&](const TypeSlot& other) { return text::sameBytes(other.id.id, slot.id.id); }) != 1)
+            broken("node type " + id + " has two places");
+    }
+    for (const EdgeTypeSlot& slot : edgeTypes_) {
+        const std::string id = slot.held.id.str();
+        const std::optional<EdgeType> record = typed.get(slot.held);
+        if (!record || !text::sameBytes(record->id.id, slot.type.id.id) || record->from != slot.type.from || record->to != slot.type.to)
+            broken("edge type " + id + " is kept as another record than the metagraph's");
+        if (slot.values != &own(slot.type.id.id)) broken("edge type " + id + " is kept with other values than its own");
+    }
+
+    // What is kept of an end by the node's place is what the lookups give for the node there.
+    if (!ends_.empty() && ends_.size() != typed.graph().vertices().size()) broken("the ends are not kept by every node's place");
+    for (std::size_t vertex = 0; vertex < ends_.size(); ++vertex) {
+        const End& kept = ends_[vertex];
+        if (!kept.known) continue;
+        const NodeId& node = typed.graph().vertices()[vertex];
+        const std::string id = node.id.str();
+        const NodeTypeId* type = typed.nodeTypeMapping().one(node);
+        if (kept.type == End::none ? type != nullptr && typed.has(*type)
+                                   : kept.type >= types_.size() || type == nullptr || !text::sameBytes(types_[kept.type].id.id, type->id))
+            broken("node " + id + " is kept with another type than its own");
+        const std::optional<std::size_t> at = inherited_.place(node);
+        if (kept.groupAt != (at && *at < End::none ? static_cast<std::uint32_t>(*at) : End::none))
+            broken("node " + id + " is kept in another group than its own");
+    }
+
+    // An answer kept for a pair of node types is the metagraph's.
+    for (std::size_t from = 0; from < oneEdgeType_.rows.size(); ++from)
+        for (std::size_t to = 0; to < oneEdgeType_.rows[from].size(); ++to) {
+            const std::optional<bool>& kept = oneEdgeType_.rows[from][to];
+            if (kept && *kept != (graph_.getAllEdgeTypes(types_.at(from).id, types_.at(to).id).size() == 1))
+                broken("node types " + types_[from].id.id.str() + " and " + types_[to].id.id.str() +
+                       " are kept with another count of edge types than the metagraph's");
+        }
+
+    // A type's values merged onto a group layer are kept by the layer's number: groups that share a
+    // number share the table (`InheritedValues`), and what is kept is that table under the type's.
+    const auto checkMerged = [&](const Layers& kept, std::string_view target, const auto& typeValues) {
+        for (std::size_t type = 0; type < kept.rows.size(); ++type)
+            for (const std::optional<Merged>& merged : kept.rows[type]) {
+                if (!merged) continue;
+                std::size_t k = 0;
+                bool same = merged->layer != nullptr;
+                if (same)
+                    overlay(typeValues(type), *merged->layer, [&](const AttributeId& id, std::string_view value, std::optional<std::string_view> typeValue) {
+                        const auto known = facts_.find(id.id.view());
+                        same = same && k < merged->entries.size() && merged->entries[k].id == &id && merged->entries[k].value == value &&
+                               merged->entries[k].typeValue == typeValue && !merged->entries[k].own && known != facts_.end() &&
+                               merged->entries[k].facts == &known->second;
+                        ++k;
+                    });
+                if (!same || k != merged->entries.size())
+                    broken(std::string(target) + " values merged for type " + std::to_string(type) + " are not their type's over their layer");
+            }
+    };
+    checkMerged(nodeLayers_, "node", [&](std::size_t type) -> const ItemValues& { return *types_.at(type).values; });
+    checkMerged(edgeLayers_, "edge", [&](std::size_t type) -> const ItemValues& { return *edgeTypes_.at(type).values; });
+
+    // An id's facts are the definition's, and each id met has a number of its own.
+    std::vector<bool> numbered(facts_.size());
+    for (const auto& [id, facts] : facts_) {
+        const auto definition = graph_.attributeDefinitions().find(AttributeId(id));
+        const bool defined = definition != graph_.attributeDefinitions().end();
+        if (facts.definition != (defined ? &definition->second : nullptr) || facts.key != (defined ? definition->second.zglKey() : ""))
+            broken("attribute " + id + " is kept with facts other than its definition's");
+        if (facts.number >= numbered.size() || numbered[facts.number]) broken("attribute " + id + " shares its number");
+        numbered[facts.number] = true;
+    }
 }
 
 } // namespace zgraph

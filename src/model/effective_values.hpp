@@ -32,10 +32,13 @@ public:
 
     /// Where a walk is that enters each group from the group it is in, starting at the root group:
     /// the group's values are then found by the walk's place rather than asked of the structure.
-    /// Gives the group's own values (`own(group.id.id)`).
+    /// Gives the group's own values (`own(group.id.id)`). std::invalid_argument, changing nothing,
+    /// for a group the walk is in already, the root group among them.
     const ItemValues& enter(const Group& group);
+    /// std::invalid_argument at the root group.
     void leave();
-    /// `graph.get(group, attribute)` of the group the walk is in, respectively of the group around it.
+    /// `graph.get(group, attribute)` of the group the walk is in, respectively of the group around it;
+    /// std::invalid_argument where that is the root group.
     [[nodiscard]] std::string walked(const AttributeDefinition& attribute, bool around = false);
 
     /// What a writer needs of an attribute id: its definition (nullptr: none), its written key
@@ -60,8 +63,7 @@ public:
         const NodeTypeId& type;
         const std::vector<Entry>& entries;
     };
-    /// For a node in the group (`graph.group(node)`), found by the walk's place where the walk is
-    /// in the group. ZError nodeTypeNotFoundForNode.
+    /// For a node in the group (`graph.group(node)`). ZError nodeTypeNotFoundForNode.
     [[nodiscard]] NodeValues of(const NodeId& node, const Group& group);
 
 private:
@@ -100,14 +102,16 @@ public:
 
     [[nodiscard]] const ZGraph& graph() const { return graph_; }
 
+    /// Throws std::logic_error naming the first rule that what the service keeps breaks against
+    /// the graph: for the tests, after questions.
+    void checkInvariants() const;
+
 private:
     End found(const NodeId& node);
     End end(std::int32_t vertex, const NodeId& node);
     End& endAt(std::size_t vertex);
     // The type's place in `types_`; none for a type the metagraph lacks.
     std::optional<std::uint32_t> typeSlot(const NodeTypeId& type);
-    // A type's values and a group layer merged; kept by the type's number and the layer's
-    // (`InheritedValues::layerNumber`) where it has one, else made in `scratch_`.
     // What is known by a pair of numbers that count from 0: a row per first number, each grown as asked.
     template <typename T> struct ByPair {
         std::vector<std::vector<std::optional<T>>> rows;
@@ -118,11 +122,20 @@ private:
             return row[second];
         }
     };
-    using Layers = ByPair<std::vector<Entry>>;
+    // A type's values and a group layer merged, with the group layer they were made from; kept by
+    // the type's number and the layer's (`InheritedValues::layerNumber`) where it has one, else
+    // made in `scratch_`.
+    struct Merged {
+        std::vector<Entry> entries;
+        const ValueTable* layer = nullptr;
+    };
+    using Layers = ByPair<Merged>;
     // `groups()` gives the group layer.
     template <typename Groups>
     const std::vector<Entry>& layers(Layers& known, std::uint32_t type, std::optional<std::uint32_t> layer,
                                      const ItemValues& typeValues, const Groups& groups);
+    // Calls `visit(id, value, typeValue)` for each id of the merge, in order of id.
+    template <typename Visit> static void overlay(const ItemValues& typeValues, const ValueTable& layer, Visit&& visit);
     const std::vector<Entry>& merge(const std::vector<Entry>& layers, const ItemValues& own);
 
     const ZGraph& graph_;
@@ -133,6 +146,7 @@ private:
         const ItemValues* own;
     };
     std::vector<Walked> walk_; // innermost last
+    std::vector<bool> walking_; // by place: whether the walk is in the group
     const ItemValues none_;
     // By canonical text, as the definitions are.
     std::unordered_map<std::string, Facts, text::Hash, text::Equal> facts_;
@@ -153,7 +167,7 @@ private:
     InOrderCursor<TypedGraph::EdgeTypeMapping::BackView> edgeTypeEntries_;
     Layers nodeLayers_;
     Layers edgeLayers_;
-    std::vector<Entry> scratch_;
+    Merged scratch_;
     ByPair<bool> oneEdgeType_; // by the node types' places in `types_`
     std::vector<Entry> entries_;
 };

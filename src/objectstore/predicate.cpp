@@ -12,9 +12,10 @@
 
 namespace objectstore {
 
-PredicateValue::PredicateValue(const ManagedObject* v) {
-    if (v) value = v;
-}
+// Made as the case it is: assigned over an empty value, GCC 12 optimising with the sanitizers
+// warns wrongly of uninitialised members.
+PredicateValue::PredicateValue(const ManagedObject* v)
+    : value(v != nullptr ? Variant(std::in_place_type<const ManagedObject*>, v) : Variant()) {}
 
 PredicateValue::PredicateValue(const AttributeValue& v) {
     std::visit([this](const auto& x) { value = x; }, v);

@@ -61,13 +61,13 @@ public:
     NodeBackground(Value value) : value_(std::move(value)) {}
 
     [[nodiscard]] static NodeBackground appearance(NodeShape shape, SemanticColor color) {
-        return NodeBackground(Appearance{shape, std::move(color)});
+        return NodeBackground(std::in_place, Appearance{shape, std::move(color)});
     }
     [[nodiscard]] static NodeBackground solid(NodeShape shape, SemanticColor color) {
-        return NodeBackground(Solid{shape, std::move(color)});
+        return NodeBackground(std::in_place, Solid{shape, std::move(color)});
     }
-    [[nodiscard]] static NodeBackground clear(NodeShape shape) { return NodeBackground(Clear{shape}); }
-    [[nodiscard]] static NodeBackground pill(SemanticColor color) { return NodeBackground(Pill{std::move(color)}); }
+    [[nodiscard]] static NodeBackground clear(NodeShape shape) { return NodeBackground(std::in_place, Clear{shape}); }
+    [[nodiscard]] static NodeBackground pill(SemanticColor color) { return NodeBackground(std::in_place, Pill{std::move(color)}); }
 
     [[nodiscard]] const Value& value() const noexcept { return value_; }
     /// The case's shape; `box` for a pill.
@@ -83,6 +83,11 @@ public:
     friend bool operator==(const NodeBackground& a, const NodeBackground& b);
 
 private:
+    // Made in place from the case: for a whole variant moved in, GCC 12 optimising with the
+    // sanitizers warns wrongly of uninitialised members.
+    template <typename Alternative>
+    NodeBackground(std::in_place_t, Alternative value) : value_(std::in_place_type<Alternative>, std::move(value)) {}
+
     Value value_;
 };
 

@@ -1,17 +1,22 @@
 // The writer's service answers as the graph's own lookups do, on random graphs: random types,
-// nested groups, nodes in the root group or in others, and values at every level.
+// nested groups, nodes in the root group or in others, and values at every level; a walk that
+// would take a group into itself is refused.
 #include "model/effective_values.hpp"
 
 #include "model/graph_export_order_preservation.hpp"
+#include "model/graph_structure_traverser.hpp"
 #include "model/zgraph.hpp"
 
 #include "zgraph_checks.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace zgraph;
@@ -108,14 +113,40 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         SCOPED_TRACE(seed);
         const ZGraph g = randomGraph(seed);
         EffectiveValues values(g);
+        const auto askNode = [&](const NodeId& node, const Group& group) {
+            const NodeTypeId type = g.nodeType(node);
+            const EffectiveValues::NodeValues answer = values.of(node, group);
+            EXPECT_EQ(answer.type.id.str(), type.id.str());
+            EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
+                << node.id;
+        };
+        // Every other time as the writer asks: walking the groups, each node in the group walked.
         const auto askNodes = [&] {
-            for (const NodeId& node : g.nodes()) {
-                const NodeTypeId type = g.nodeType(node);
-                const EffectiveValues::NodeValues answer = values.of(node, *g.group(node));
-                EXPECT_EQ(answer.type.id.str(), type.id.str());
-                EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(type), g.getOwnAttributes(node)), g.getAttributes(node))
-                    << node.id;
+            if (seed % 4 < 2) {
+                for (const NodeId& node : g.nodes()) askNode(node, *g.group(node));
+                return;
             }
+            std::vector<Group> open{Group::root()};
+            const auto walk = GraphStructureTraverser<std::monostate>::forSideEffects(
+                [&](const Group& group, const ZGraph&, int) {
+                    const ItemValues& own = values.enter(group);
+                    open.push_back(group);
+                    for (const AttributeDefinition* d : {&graphA(), &nodeA()}) {
+                        EXPECT_EQ(value(own, d->id), g.ads().getAttribute(group.id.id, d->id)) << group.id.id;
+                        EXPECT_EQ(values.walked(*d), g.get(group, *d)) << group.id.id;
+                        if (open.size() > 2) {
+                            EXPECT_EQ(values.walked(*d, true), g.get(open[open.size() - 2], *d)) << group.id.id;
+                        }
+                    }
+                    EXPECT_NO_THROW(values.checkInvariants()) << group.id.id;
+                },
+                [&](const Group&, const ZGraph&, int) {
+                    open.pop_back();
+                    values.leave();
+                },
+                [&](const NodeId& node, const ZGraph&, int) { askNode(node, open.back()); }, [](const auto&, const ZGraph&) {},
+                TraversalOrder::nodesFirst);
+            (void)walk.traverse(g);
         };
         const auto askEdges = [&] {
             GraphExportOrderPreservation::visitEdgesByItemOrder(g, [&](const GraphExportOrderPreservation::HeldEdge& held) {
@@ -144,6 +175,47 @@ TEST(EffectiveValues, AnswersAsTheGraphOnRandomGraphs) {
         EXPECT_EQ(values.facts(AttributeId("undefined")).definition, nullptr);
         EXPECT_NE(values.facts(nodeA().id).number, values.facts(nodeB().id).number);
         EXPECT_EQ(values.facts(nodeA().id).number, values.facts(AttributeId(nodeA().id.id.str())).number);
+        EXPECT_NO_THROW(values.checkInvariants());
+    }
+}
+
+// A walk that would enter a group it is in (the root group, where it starts, among them), or leave
+// or ask above the root group, is refused and left where it was: it goes on and answers as the graph.
+TEST(EffectiveValues, RefusesAWalkThatWouldEnterAGroupItIsIn) {
+    ZGraph g = ZGraph().add(NT("T")).define(graphA()).define(nodeA());
+    g = std::move(g).add(G("G"), Group::root()).add(G("H"), G("G")).add(N("h"), NT("T")).addTo(G("H"), N("h"));
+    g = std::move(g).set(G("G"), Attribute(graphA(), "on G")).set(G("G"), Attribute(nodeA(), "G node"));
+    const std::vector<const char*> down{"G", "H"};
+    struct Case {
+        const char* refused;
+        std::size_t entered; // of `down`, before the refused step
+        std::function<void(EffectiveValues&)> step;
+    };
+    const auto enter = [](const Group& group) { return [group](EffectiveValues& values) { (void)values.enter(group); }; };
+    const std::vector<Case> cases{
+        {"the root group at the start", 0, enter(Group::root())},
+        {"the root group further down", 2, enter(Group::root())},
+        {"the group it is in", 1, enter(G("G"))},
+        {"a group around the one it is in", 2, enter(G("G"))},
+        {"leaving the root group", 0, [](EffectiveValues& values) { values.leave(); }},
+        {"the root group's values", 0, [](EffectiveValues& values) { (void)values.walked(graphA()); }},
+        {"the values around a top group", 1, [](EffectiveValues& values) { (void)values.walked(graphA(), true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        EffectiveValues values(g);
+        for (std::size_t k = 0; k < c.entered; ++k) (void)values.enter(G(down[k]));
+        EXPECT_THROW(c.step(values), std::invalid_argument);
+        EXPECT_NO_THROW(values.checkInvariants());
+        for (std::size_t k = c.entered; k < down.size(); ++k) (void)values.enter(G(down[k]));
+        EXPECT_EQ(values.walked(graphA()), g.get(G("H"), graphA()));
+        EXPECT_EQ(values.walked(graphA(), true), g.get(G("G"), graphA()));
+        const EffectiveValues::NodeValues answer = values.of(N("h"), G("H"));
+        EXPECT_EQ(checkedTable(answer.entries, g.getAllAttributes(NT("T")), g.getOwnAttributes(N("h"))), g.getAttributes(N("h")));
+        // A group left may be entered again.
+        values.leave();
+        values.leave();
+        EXPECT_TRUE(values.enter(G("G")).contains(graphA().id));
     }
 }
 
