@@ -465,7 +465,7 @@ public:
         edits_.advance();
         const Location at = pushRecord(std::move(*prepared.record), prepared.found, prepared.key);
         if (prepared.spelling)
-            keepSpelling(std::move(*prepared.spelling), at, prepared.key.hash());
+            keepSpelling(std::move(*prepared.spelling), at, prepared.key);
     }
     bool appendVertex(IdKey vertex) { return commit(prepareVertex(vertex)); }
     void appendLine(Index from, Index to, const Weight& weight, IdKey id) { commit(prepareLine(from, to, weight, id)); }
@@ -544,7 +544,7 @@ public:
         entry.setFirst(at);
         list.push_back(std::move(record));
         if (spelling)
-            keepSpelling(std::move(*spelling), at, key.hash());
+            keepSpelling(std::move(*spelling), at, key);
         return true;
     }
 
@@ -806,10 +806,10 @@ private:
         makeRoom(spelled_, extra);
         spelledIndex_.reserve(extra);
     }
-    // After roomForSpelling, for the record at `at`; `hash` is the record's id's.
-    void keepSpelling(Spelled&& spelling, Location at, std::size_t hash) noexcept {
+    // After roomForSpelling, for the record at `at` whose id is `key`.
+    void keepSpelling(Spelled&& spelling, Location at, IdKey key) noexcept {
         spelling.at = at;
-        spelledIndex_.push(hash);
+        spelledIndex_.push(key.hash());
         spelled_.push_back(std::move(spelling));
     }
     // The place of the record's ends kept aside, or none.
@@ -1016,18 +1016,19 @@ private:
         makeRoomFor(lines);
         std::vector<Record> records;
         records.reserve(lines.size());
-        // The ends kept aside for the k-th record, in the order of the records, with its id's hash.
+        // The ends kept aside for the k-th record, in the order of the records, with its id (a view
+        // of `lines`).
         struct Pending {
             std::size_t k;
             Spelled spelling;
-            std::size_t hash;
+            IdKey key;
         };
         std::vector<Pending> spellings;
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Line& line = lines[k];
             records.emplace_back(line.u, line.v, line.weight.id);
             if (std::optional<Spelled> spelling = spellingFor(line.u, line.v, line.weight))
-                spellings.push_back(Pending{k, std::move(*spelling), IdKey(line.weight.id).hash()});
+                spellings.push_back(Pending{k, std::move(*spelling), IdKey(line.weight.id)});
         }
         roomForSpelling(spellings.size());
         // Nothing below can fail. The ids keep their entries; each names its record's new place.
@@ -1042,7 +1043,7 @@ private:
             edgeIdEntries_[handles[k]].setFirst(at);
             list.push_back(std::move(records[k]));
             if (pending != spellings.end() && pending->k == k) {
-                keepSpelling(std::move(pending->spelling), at, pending->hash);
+                keepSpelling(std::move(pending->spelling), at, pending->key);
                 ++pending;
             }
         }
