@@ -108,6 +108,7 @@ const AttributeDefinition mood = textDefinition("mood-of-a-long-name", Attribute
 const AttributeDefinition size = textDefinition("size", AttributeTarget::node);
 const ZGraph::ValueText severalValues[] = {{&note, "one"}, {&note, "two, set over the first"}};
 const ZGraph::ValueText firstUseValues[] = {{&mood, "calm"}, {&note, "n"}, {&size, "a text of some length, on the heap"}};
+const ZGraph::ValueText edgeValues[] = {{&weight, "a text of some length, on the heap"}};
 
 struct Edit {
     const char* name;
@@ -185,6 +186,7 @@ const std::vector<Edit>& edits() {
                                                                            {edge("e7", "n2", "n1"), EdgeTypeId("dependsOn")}})),
         EDIT_IN_PLACE("set several values", setValues(node(2), severalValues)),
         EDIT_IN_PLACE("set several values, first use of their definitions", setValues(node(2), firstUseValues)),
+        EDIT_IN_PLACE("set several values of an edge", setValues(E("e2"), edgeValues)),
         EDIT_ON(typesOnly, "add the first node", add(N("first"), task)),
         EDIT_ON(typesOnly, "add the first group", add(G("first-group-of-the-graph"))),
         EDIT_ON(nodesOnly, "add the first edge", add(edge("first-edge-of-the-graph", "n1", "n1"), dependsOn)),
@@ -212,6 +214,7 @@ const std::vector<Edit>& edits() {
         EDIT("add group type", add(GroupTypeId("a-new-group-type-of-a-long-name"))),
         EDIT_ON(empty, "add the first group type of an empty document", add(GroupTypeId("SB"))),
         EDIT("placeholder group type", ensureUnknownGroupType()),
+        EDIT("define from a typed definition", define(Attributes::Edge::trailingComment())),
         EDIT("define a catalogue", defineAll(Attributes::Edge::Module())),
         EDIT("define the standard attributes", defineStandardAttributes()),
         EDIT_ON(empty, "define the standard attributes on an empty document", defineStandardAttributes()),
