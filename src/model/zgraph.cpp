@@ -44,12 +44,6 @@ const Attributes::Group::Module& groupCatalogue() {
     return group;
 }
 
-const CopyOnWrite<AttributeStore>& standardDocumentStore() {
-    static const CopyOnWrite<AttributeStore> store(
-        AttributeStore(*emptyDocumentStore()).define(nodeCatalogue()).define(edgeCatalogue()).define(groupCatalogue()));
-    return store;
-}
-
 // The three catalogues' definitions in one table, the node catalogue's first, then the edge's,
 // then the group's: a store takes them in one change as it would take the catalogues in turn.
 const DefinitionTable& standardDefinitions() {
@@ -62,6 +56,11 @@ const DefinitionTable& standardDefinitions() {
         return all;
     }();
     return table;
+}
+
+const CopyOnWrite<AttributeStore>& standardDocumentStore() {
+    static const CopyOnWrite<AttributeStore> store(AttributeStore(*emptyDocumentStore()).define(standardDefinitions()));
+    return store;
 }
 
 } // namespace
